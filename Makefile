@@ -1,0 +1,34 @@
+# The README's two commands. Each one installs the Debian packages the build
+# needs when they are missing, configures, builds and runs.
+.PHONY: all deps build test demo bench fuzz clean
+
+JOBS ?= $(shell nproc)
+
+all: build
+
+deps:
+	@sh scripts/install-deps.sh
+
+build: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+
+test: build
+	ctest --preset dev
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+demo: release
+	sh examples/demo.sh build/release
+
+bench: release
+	sh bench/run.sh build/release
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,43 @@
+// Basic types of the host interface: results, callback procedures, host
+// object references and the four-character codes that cross the interface.
+#pragma once
+
+#include <MacTypes.h>
+
+// Every host callback and entry point answers with a 32-bit result.
+typedef UInt32 XTResult;
+typedef SInt32 XTError;  // result of a host operation: 0 for success
+
+enum : XTResult {
+    kXTSuccess = 0,
+    // What activation, add-hooks and set-up answer when they fail.
+    kXTCallbackFailed = 0x51000401,
+};
+
+// A host callback: the host passes a pointer to the record of the callback
+// code under which it was registered.
+typedef XTResult (*xtcallbackproc)(void* record);
+
+// An XTension code or key as the host receives it: the value's bytes, read in
+// memory order, spell the code ('TLZP' is 0x505A4C54 on this machine).
+constexpr UInt32 XTCODE(const char (&code)[5])
+{
+    return UInt32(UInt8(code[0])) | (UInt32(UInt8(code[1])) << 8) |
+           (UInt32(UInt8(code[2])) << 16) | (UInt32(UInt8(code[3])) << 24);
+}
+static_assert(XTCODE("TLZP") == 0x505A4C54);
+static_assert(XTCODE("QPRF") == 0x46525051);
+
+// Host objects are opaque to the plug-in.
+typedef struct QXString* QXStringRef;
+typedef struct QXMutableString* QXMutableStringRef;
+typedef UInt32 XTResSpecRef;       // a resource specification of a bundle
+typedef UInt32 XTFunctionGroupID;  // identifier under which a group is asked for
+typedef const void* XTFuncGroupHandle;
+
+// Every function-group table starts with this header. Operations are appended
+// to a table, never reordered, so a larger size means a later revision.
+struct xtgroupheader {
+    UInt32 size;     // sizeof the table as the host built it
+    UInt32 version;  // the host's revision of the group
+};

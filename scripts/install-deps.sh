@@ -1,0 +1,31 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing need, when missing.
+# Runs apt-get as root directly, else through sudo, and says what it runs.
+set -eu
+
+PACKAGES="cmake make g++ pkg-config clang libclang-rt-14-dev
+libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+libglib2.0-dev libcairo2-dev liblcms2-dev libtiff-dev libjpeg-dev libpng-dev
+xdg-utils desktop-file-utils libtiff-tools libimage-exiftool-perl imagemagick
+strace shared-mime-info"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+elif command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+else
+    echo "install-deps: missing packages:$missing (need root or sudo)" >&2
+    exit 1
+fi
+echo "+ $SUDO apt-get update"
+$SUDO apt-get update -qq
+echo "+ $SUDO apt-get install -y --no-install-recommends$missing"
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
