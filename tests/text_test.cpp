@@ -115,6 +115,7 @@ struct EncodeCase {
     const char* name;
     std::string utf8;
     std::optional<std::string> macRoman;
+    friend void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UTF8ToMacRomanTest : public testing::TestWithParam<EncodeCase> {};
@@ -146,6 +147,7 @@ struct UTF8Case {
     const char* name;
     std::string utf8;
     std::optional<std::u16string> utf16;
+    friend void PrintTo(const UTF8Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class UTF8ToUTF16Test : public testing::TestWithParam<UTF8Case> {};
