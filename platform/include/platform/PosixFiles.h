@@ -37,7 +37,9 @@ void SetDirectoryIdFile(const std::string& path);
 void ForgetDirectoryIds();
 
 // System calls made by the File Manager so far (open, close, read, write,
-// stat, ...). Benchmarks and tests take differences of it.
+// stat, ...; resolving a path with realpath counts as one). Benchmarks and
+// tests take differences of it; an strace of the TIFF reader's pattern shows
+// the same calls.
 long FileSystemCallCount();
 
 }  // namespace macsys
