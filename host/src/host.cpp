@@ -53,6 +53,14 @@ XTResult Host::invoke(UInt32 code, void* record)
     return registration->proc(record);
 }
 
+std::optional<std::string> Host::stringArgument(const char* operation, QXStringRef string)
+{
+    std::optional<std::string> text = strings_.utf8(string);
+    if (!text)
+        log_.misuse(operation, "unknown or disposed host string");
+    return text;
+}
+
 XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
 {
     if (options_.withheldGroups.count(id) != 0)
