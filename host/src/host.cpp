@@ -53,6 +53,14 @@ XTResult Host::invoke(UInt32 code, void* record)
     return registration->proc(record);
 }
 
+std::optional<std::string> Host::stringArgument(const char* operation, QXStringRef string)
+{
+    std::optional<std::string> text = strings_.utf8(string);
+    if (!text)
+        log_.misuse(operation, "unknown or disposed host string");
+    return text;
+}
+
 XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
 {
     if (options_.withheldGroups.count(id) != 0)
@@ -62,11 +70,16 @@ XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
     return xtensions_.group(id);
 }
 
-static std::string Step(const std::string& path, const char* step, XTResult result)
+static std::string HexResult(XTResult result)
 {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08X", result);
-    return path + ": " + step + " failed with " + code;
+    return code;
+}
+
+static std::string Step(const std::string& path, const char* step, XTResult result)
+{
+    return path + ": " + step + " failed with " + HexResult(result);
 }
 
 bool Host::loadPlugin(const std::filesystem::path& path, std::string* error)
@@ -97,7 +110,7 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
 {
     xtactivaterec activation = {sizeof activation, &kCoreTable};
     XTResult result = activate(&activation);
-    log_.record("activation", std::to_string(result));
+    log_.record("activation", HexResult(result));
     if (result != kXTSuccess) {
         *error = Step(path, "activation", result);
         return false;
@@ -108,7 +121,7 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
     }
     xtaddxthooksrec hooks = {sizeof hooks};
     result = core_.addHooksProc(&hooks);
-    log_.record("add-hooks", std::to_string(result));
+    log_.record("add-hooks", HexResult(result));
     if (result != kXTSuccess) {
         *error = Step(path, "add-hooks", result);
         return false;
@@ -117,7 +130,7 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
     setupRecord_ = {sizeof(xtsetuprec), values.majorVersion, values.revision, values.setupVersion,
                     static_cast<UInt32>(options_.generation)};
     result = core_.setupProc(&setupRecord_);
-    log_.record("set-up", std::to_string(result));
+    log_.record("set-up", HexResult(result));
     if (result != kXTSuccess) {
         *error = Step(path, "set-up", result);
         return false;

@@ -68,6 +68,10 @@ public:
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
 
+    // The text of a host string the plug-in passed to `operation`; nullopt,
+    // and a misuse entry, when the host does not know the string.
+    std::optional<std::string> stringArgument(const char* operation, QXStringRef string);
+
     // Errors the plug-in reported through XTReportErrorCode, in order.
     std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
 
