@@ -246,20 +246,13 @@ OSErr MyParseTIFF(FSRef file, short* photometric, long* resolutionNumerator,
     if (OSErr err = OpenTIFFFork(file, &fork); err != noErr) {
         return err;
     }
+    // The RATIONAL is read through the same fork: closing and opening the
+    // file again in between would only cost system calls and let another
+    // file take the path between the two reads.
     UInt32 directoryOffset = 0, rationalOffset = 0;
-    const bool haveRational = ReadTIFFHeader(&fork, &directoryOffset) &&
-                              ScanFirstDirectory(&fork, directoryOffset, out, &rationalOffset);
-    if (OSErr err = CloseTIFFFork(&fork); err != noErr || !haveRational) {
-        return err;
+    if (ReadTIFFHeader(&fork, &directoryOffset) &&
+        ScanFirstDirectory(&fork, directoryOffset, out, &rationalOffset)) {
+        ReadRational(&fork, rationalOffset, out);
     }
-    // The value lies elsewhere in the file: it is read through a fork of its
-    // own (the File Manager keeps the file's cached blocks, so this costs an
-    // open and a close, not another read).
-    const bool bigEndian = fork.bigEndian;
-    if (OSErr err = OpenTIFFFork(file, &fork); err != noErr) {
-        return err;
-    }
-    fork.bigEndian = bigEndian;
-    ReadRational(&fork, rationalOffset, out);
     return CloseTIFFFork(&fork);
 }
