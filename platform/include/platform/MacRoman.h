@@ -1,0 +1,28 @@
+// The Mac OS Roman character set, in the modern Apple mapping (Mac OS 8.5 and
+// later): 0xDB is the euro sign U+20AC, 0xF0 the Apple logo U+F8FF (private
+// use), 0xBD U+03A9 and 0xC6 U+2206. Bytes 0x00-0x7F are ASCII.
+//
+// Every byte maps to exactly one code point and back, so the reverse
+// direction is the exact inverse of the table: a code point outside it
+// (including compatibility look-alikes such as U+2126 OHM SIGN) is not
+// representable and gives std::nullopt; nothing is approximated.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace macsys {
+
+char32_t MacRomanToUnicode(unsigned char byte) noexcept;
+std::optional<unsigned char> UnicodeToMacRoman(char32_t codePoint) noexcept;
+
+std::string MacRomanToUTF8(std::string_view macRoman);
+std::u16string MacRomanToUTF16(std::string_view macRoman);
+
+// nullopt when the input is not well-formed (see Unicode.h) or holds a
+// character that Mac Roman lacks.
+std::optional<std::string> UTF8ToMacRoman(std::string_view utf8);
+std::optional<std::string> UTF16ToMacRoman(std::u16string_view utf16);
+
+}  // namespace macsys

@@ -1,0 +1,365 @@
+// The data-fork calls of the File Manager: FSGetDataForkName, FSOpenFork,
+// FSRead, FSWrite, SetFPos, GetFPos, GetEOF, SetEOF, FSClose/FSCloseFork.
+// Each counts itself for fault injection first, then checks its arguments,
+// and reports system failures through OSErrFromErrno.
+#include <Files.h>
+
+#include "files/ErrnoMap.h"
+#include "files/FSRefImage.h"
+#include "files/ForkTable.h"
+#include "files/PosixCalls.h"
+
+#include <platform/FaultInjection.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+
+using namespace macsys::files;
+using macsys::Call;
+using macsys::detail::EnterCall;
+
+namespace {
+
+// Runs `body`, turning an allocation failure into memFullErr: no C++
+// exception leaves a File Manager call.
+template <typename F>
+OSErr guarded(F body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    } catch (...) {
+        return ioErr;
+    }
+}
+
+struct OpenMode {
+    int flags;
+    bool canRead;
+    bool canWrite;
+};
+
+// Reads the bytes at the mark into `destination`, from the cache where it
+// holds them; returns noErr or the system's error, with *done the count.
+OSErr readAt(Fork& fork, int64_t position, char* destination, size_t wanted, size_t* done)
+{
+    OpenFile& file = *fork.file;
+    *done = 0;
+    while (*done < wanted) {
+        int64_t at = position + int64_t(*done);
+        size_t remaining = wanted - *done;
+        size_t n = file.cache.CopyOut(at, destination + *done, remaining);
+        if (n > 0) {
+            *done += n;
+            continue;
+        }
+        if (int64_t(remaining) >= BlockCache::kFillSize) {
+            // A large read goes straight to the caller's buffer.
+            long got = sysPread(fork.fd, destination + *done, remaining, at);
+            if (got < 0)
+                return OSErrFromErrno(int(-got));
+            if (got == 0)
+                return eofErr;  // the file was shortened behind our back
+            *done += size_t(got);
+            continue;
+        }
+        int64_t start = BlockCache::FillStart(at);
+        int64_t length = std::min<int64_t>(BlockCache::kFillSize, file.endOfFile - start);
+        if (length <= 0)
+            return eofErr;
+        std::vector<char> bytes(static_cast<size_t>(length));
+        long got = sysPread(fork.fd, bytes.data(), bytes.size(), start);
+        if (got < 0)
+            return OSErrFromErrno(int(-got));
+        bytes.resize(size_t(got));
+        if (start + got <= at)
+            return eofErr;  // shortened behind our back
+        if (!file.filled) {
+            clock_gettime(CLOCK_REALTIME, &file.firstFill);
+            file.filled = true;
+        }
+        file.cache.Add(start, std::move(bytes));
+    }
+    return noErr;
+}
+
+OSErr openFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,
+               SInt8 permissions, FSIORefNum* forkRefNum)
+{
+    if (!ref || !forkRefNum || (forkNameLength > 0 && !forkName))
+        return paramErr;
+    if (forkNameLength > 0)
+        return errFSForkNotFound;  // only the data fork (empty name) exists here
+    if (permissions < fsCurPerm || permissions > fsRdWrShPerm)
+        return paramErr;  // deny modes (0x10, 0x20) are not supported: refused, not ignored
+
+    RefContents contents;
+    if (OSErr err = DecodeFSRef(*ref, &contents))
+        return err;
+    if (contents.isDirectory)
+        return notAFileErr;
+
+    ForkLock lock;
+    // One exclusive writer at a time; fsCurPerm settles for reading.
+    bool wantsWrite = permissions != fsRdPerm;
+    bool shared = permissions == fsRdWrShPerm;
+    if (wantsWrite && HasWriter(contents.identity, !shared)) {
+        if (permissions != fsCurPerm)
+            return opWrErr;
+        wantsWrite = false;
+    }
+    if (permissions == fsCurPerm && !wantsWrite)
+        permissions = fsRdPerm;
+
+    // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below.
+    OpenMode mode = wantsWrite ? OpenMode{O_RDWR, true, true} : OpenMode{O_RDONLY, true, false};
+    int fd = sysOpen(contents.path.c_str(), mode.flags | O_NONBLOCK);
+    if (fd == -EACCES || fd == -EROFS) {
+        if (permissions == fsCurPerm) {
+            mode = OpenMode{O_RDONLY, true, false};
+            fd = sysOpen(contents.path.c_str(), mode.flags | O_NONBLOCK);
+        } else if (permissions == fsWrPerm && fd == -EACCES) {
+            mode = OpenMode{O_WRONLY, false, true};
+            fd = sysOpen(contents.path.c_str(), mode.flags | O_NONBLOCK);
+        }
+    }
+    if (fd < 0) {
+        OSErr err = OSErrFromErrno(-fd);
+        return err == dirNFErr ? OSErr(fnfErr) : err;
+    }
+    FileStatus status;
+    OSErr err = noErr;
+    if (int r = sysStatFd(fd, &status); r < 0)
+        err = OSErrFromErrno(-r);
+    else if (!DescriptorMatches(contents, status))
+        err = fnfErr;  // another object has taken the path: the FSRef is stale
+    else if (!status.isRegular)
+        err = notAFileErr;
+    if (err == noErr) {
+        Fork fork;
+        fork.fd = fd;
+        fork.file = FileForOpen(contents.identity, status);
+        fork.canRead = mode.canRead;
+        fork.canWrite = mode.canWrite;
+        fork.sharedWrite = shared;
+        FSIORefNum refNum = AddFork(std::move(fork));
+        if (refNum != 0) {
+            *forkRefNum = refNum;
+            return noErr;
+        }
+        err = tmfoErr;
+    }
+    sysClose(fd);
+    return err;
+}
+
+}  // namespace
+
+OSErr FSGetDataForkName(HFSUniStr255* dataForkName)
+{
+    if (OSErr err = EnterCall(Call::FSGetDataForkName))
+        return err;
+    if (!dataForkName)
+        return paramErr;
+    dataForkName->length = 0;
+    return noErr;
+}
+
+OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,
+                 SInt8 permissions, FSIORefNum* forkRefNum)
+{
+    if (OSErr err = EnterCall(Call::FSOpenFork))
+        return err;
+    return guarded([&] { return openFork(ref, forkNameLength, forkName, permissions, forkRefNum); });
+}
+
+OSErr FSRead(FSIORefNum refNum, long* count, void* buffPtr)
+{
+    OSErr injected = EnterCall(Call::FSRead);
+    if (injected) {
+        if (count)
+            *count = 0;
+        return injected;
+    }
+    if (!count)
+        return paramErr;
+    long wanted = *count;
+    *count = 0;
+    return guarded([&]() -> OSErr {
+        ForkLock lock;
+        Fork* fork = FindFork(refNum);
+        if (!fork)
+            return rfNumErr;
+        if (wanted < 0 || (wanted > 0 && !buffPtr))
+            return paramErr;
+        if (!fork->canRead)
+            return permErr;  // opened write-only because the file cannot be read
+        int64_t available = std::max<int64_t>(0, fork->file->endOfFile - fork->mark);
+        size_t want = size_t(std::min<int64_t>(wanted, available));
+        size_t done = 0;
+        OSErr err = readAt(*fork, fork->mark, static_cast<char*>(buffPtr), want, &done);
+        fork->mark += int64_t(done);
+        *count = long(done);
+        if (err == noErr && long(done) < wanted)
+            err = eofErr;
+        return err;
+    });
+}
+
+OSErr FSWrite(FSIORefNum refNum, long* count, const void* buffPtr)
+{
+    OSErr injected = EnterCall(Call::FSWrite);
+    if (injected) {
+        if (count)
+            *count = 0;
+        return injected;
+    }
+    if (!count)
+        return paramErr;
+    long wanted = *count;
+    *count = 0;
+    return guarded([&]() -> OSErr {
+        ForkLock lock;
+        Fork* fork = FindFork(refNum);
+        if (!fork)
+            return rfNumErr;
+        if (wanted < 0 || (wanted > 0 && !buffPtr))
+            return paramErr;
+        if (!fork->canWrite)
+            return wrPermErr;
+        const char* src = static_cast<const char*>(buffPtr);
+        OpenFile& file = *fork->file;
+        long done = 0;
+        OSErr err = noErr;
+        while (done < wanted) {
+            long n = sysPwrite(fork->fd, src + done, size_t(wanted - done), fork->mark + done);
+            if (n < 0) {
+                err = OSErrFromErrno(int(-n));
+                break;
+            }
+            if (n == 0) {
+                err = dskFulErr;
+                break;
+            }
+            done += n;
+        }
+        if (done > 0) {
+            file.written = true;
+            file.cache.ApplyWrite(fork->mark, src, size_t(done));
+            fork->mark += done;
+            file.endOfFile = std::max(file.endOfFile, fork->mark);
+        }
+        *count = done;
+        return err;
+    });
+}
+
+OSErr SetFPos(FSIORefNum refNum, short posMode, long posOff)
+{
+    if (OSErr err = EnterCall(Call::SetFPos))
+        return err;
+    ForkLock lock;
+    Fork* fork = FindFork(refNum);
+    if (!fork)
+        return rfNumErr;
+    int64_t base;
+    switch (posMode) {
+    case fsAtMark:
+        return noErr;
+    case fsFromStart:
+        base = 0;
+        break;
+    case fsFromLEOF:
+        base = fork->file->endOfFile;
+        break;
+    case fsFromMark:
+        base = fork->mark;
+        break;
+    default:
+        return paramErr;
+    }
+    int64_t target;
+    if (__builtin_add_overflow(base, int64_t(posOff), &target) || target < 0)
+        return posErr;  // the mark stays where it was
+    if (target > fork->file->endOfFile) {
+        fork->mark = fork->file->endOfFile;
+        return eofErr;
+    }
+    fork->mark = target;
+    return noErr;
+}
+
+OSErr GetFPos(FSIORefNum refNum, long* filePos)
+{
+    if (OSErr err = EnterCall(Call::GetFPos))
+        return err;
+    if (!filePos)
+        return paramErr;
+    ForkLock lock;
+    Fork* fork = FindFork(refNum);
+    if (!fork)
+        return rfNumErr;
+    *filePos = long(fork->mark);
+    return noErr;
+}
+
+OSErr GetEOF(FSIORefNum refNum, long* logEOF)
+{
+    if (OSErr err = EnterCall(Call::GetEOF))
+        return err;
+    if (!logEOF)
+        return paramErr;
+    ForkLock lock;
+    Fork* fork = FindFork(refNum);
+    if (!fork)
+        return rfNumErr;
+    *logEOF = long(fork->file->endOfFile);
+    return noErr;
+}
+
+OSErr SetEOF(FSIORefNum refNum, long logEOF)
+{
+    if (OSErr err = EnterCall(Call::SetEOF))
+        return err;
+    return guarded([&]() -> OSErr {
+        ForkLock lock;
+        Fork* fork = FindFork(refNum);
+        if (!fork)
+            return rfNumErr;
+        if (!fork->canWrite)
+            return wrPermErr;
+        if (logEOF < 0)
+            return paramErr;
+        if (int r = sysFtruncate(fork->fd, logEOF); r < 0)
+            return OSErrFromErrno(-r);
+        OpenFile& file = *fork->file;
+        file.written = true;
+        file.endOfFile = logEOF;
+        file.cache.Truncate(logEOF);
+        // The mark moves back to the new end; other forks of the file find
+        // their marks past the end, where reads give eofErr.
+        fork->mark = std::min<int64_t>(fork->mark, logEOF);
+        return noErr;
+    });
+}
+
+OSErr FSCloseFork(FSIORefNum forkRefNum)
+{
+    // An injected failure is reported, but the fork is released all the
+    // same, as close() releases the descriptor even when it reports an error.
+    OSErr injected = EnterCall(Call::FSClose);
+    ForkLock lock;
+    if (!FindFork(forkRefNum))
+        return injected ? injected : OSErr(rfNumErr);
+    Fork fork = RemoveFork(forkRefNum);
+    int r = sysClose(fork.fd);
+    if (injected)
+        return injected;
+    return r < 0 ? OSErrFromErrno(-r) : OSErr(noErr);
+}
+
+OSErr FSClose(FSIORefNum refNum) { return FSCloseFork(refNum); }

@@ -1,0 +1,130 @@
+#include "files/PosixCalls.h"
+
+#include <platform/PosixFiles.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace macsys {
+namespace {
+std::atomic<long> gSystemCalls{0};
+}
+
+long FileSystemCallCount() { return gSystemCalls.load(); }
+
+namespace files {
+namespace {
+
+void count() { ++gSystemCalls; }
+
+// Runs `call` until it is not interrupted; returns its result or -errno.
+template <typename F>
+long retrying(F call)
+{
+    for (;;) {
+        count();
+        long result = call();
+        if (result >= 0)
+            return result;
+        if (errno != EINTR)
+            return -errno;
+    }
+}
+
+void fromStatx(const struct statx& sx, FileStatus* out)
+{
+    out->device = (uint64_t(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    out->inode = sx.stx_ino;
+    out->hasBirthTime = (sx.stx_mask & STATX_BTIME) != 0;
+    out->birthSec = out->hasBirthTime ? sx.stx_btime.tv_sec : 0;
+    out->birthNsec = out->hasBirthTime ? sx.stx_btime.tv_nsec : 0;
+    out->isDirectory = S_ISDIR(sx.stx_mode);
+    out->isRegular = S_ISREG(sx.stx_mode);
+    out->mode = sx.stx_mode;
+    out->size = int64_t(sx.stx_size);
+    out->mtimeSec = sx.stx_mtime.tv_sec;
+    out->mtimeNsec = sx.stx_mtime.tv_nsec;
+    out->ctimeSec = sx.stx_ctime.tv_sec;
+    out->ctimeNsec = sx.stx_ctime.tv_nsec;
+}
+
+constexpr unsigned kStatxMask = STATX_BASIC_STATS | STATX_BTIME;
+
+}  // namespace
+
+int sysOpen(const char* path, int flags, mode_t mode)
+{
+    return int(retrying([&] { return long(::open(path, flags | O_CLOEXEC, mode)); }));
+}
+
+int sysClose(int fd)
+{
+    // close() is not retried: the descriptor is released even when it fails.
+    count();
+    return ::close(fd) == 0 ? 0 : (errno == EINTR ? 0 : -errno);
+}
+
+long sysPread(int fd, void* buffer, size_t count, int64_t offset)
+{
+    return retrying([&] { return long(::pread(fd, buffer, count, off_t(offset))); });
+}
+
+long sysPwrite(int fd, const void* buffer, size_t count, int64_t offset)
+{
+    return retrying([&] { return long(::pwrite(fd, buffer, count, off_t(offset))); });
+}
+
+int sysFtruncate(int fd, int64_t length)
+{
+    return int(retrying([&] { return long(::ftruncate(fd, off_t(length))); }));
+}
+
+int sysStatPath(const char* path, FileStatus* out)
+{
+    struct statx sx {};
+    long r = retrying([&] { return long(::statx(AT_FDCWD, path, 0, kStatxMask, &sx)); });
+    if (r < 0)
+        return int(r);
+    fromStatx(sx, out);
+    return 0;
+}
+
+int sysStatFd(int fd, FileStatus* out)
+{
+    struct statx sx {};
+    long r = retrying([&] { return long(::statx(fd, "", AT_EMPTY_PATH, kStatxMask, &sx)); });
+    if (r < 0)
+        return int(r);
+    fromStatx(sx, out);
+    return 0;
+}
+
+int sysRealPath(const char* path, std::string* out)
+{
+    count();
+    char* resolved = ::realpath(path, nullptr);
+    if (!resolved)
+        return -errno;
+    *out = resolved;
+    std::free(resolved);
+    return 0;
+}
+
+long sysGetXattr(const char* path, const char* name, void* value, size_t size)
+{
+    return retrying([&] { return long(::getxattr(path, name, value, size)); });
+}
+
+int sysSetXattr(const char* path, const char* name, const void* value, size_t size)
+{
+    return int(retrying([&] { return long(::setxattr(path, name, value, size, 0)); }));
+}
+
+}  // namespace files
+}  // namespace macsys

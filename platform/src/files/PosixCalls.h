@@ -1,0 +1,45 @@
+// The system calls of the File Manager, in one place: each retries on EINTR,
+// returns -errno on failure (never touching errno's meaning for the caller),
+// and is counted, so tests and benchmarks can see how many calls an
+// operation costs (macsys::FileSystemCallCount).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+namespace macsys::files {
+
+// What the File Manager needs to know of a file object.
+struct FileStatus {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool hasBirthTime = false;  // the file system reports a creation time
+    int64_t birthSec = 0;
+    uint32_t birthNsec = 0;
+    bool isDirectory = false;
+    bool isRegular = false;
+    uint32_t mode = 0;
+    int64_t size = 0;
+    int64_t mtimeSec = 0;
+    uint32_t mtimeNsec = 0;
+    int64_t ctimeSec = 0;
+    uint32_t ctimeNsec = 0;
+};
+
+// Results: >= 0 success (a descriptor or a byte count), < 0 is -errno.
+int sysOpen(const char* path, int flags, mode_t mode = 0);
+int sysClose(int fd);
+long sysPread(int fd, void* buffer, size_t count, int64_t offset);
+long sysPwrite(int fd, const void* buffer, size_t count, int64_t offset);
+int sysFtruncate(int fd, int64_t length);
+int sysStatPath(const char* path, FileStatus* out);  // follows symbolic links
+int sysStatFd(int fd, FileStatus* out);
+// Canonical absolute path (symbolic links resolved), or -errno.
+int sysRealPath(const char* path, std::string* out);
+// Extended attributes: the value's length, or -errno.
+long sysGetXattr(const char* path, const char* name, void* value, size_t size);
+int sysSetXattr(const char* path, const char* name, const void* value, size_t size);
+
+}  // namespace macsys::files

@@ -1,0 +1,505 @@
+// File Manager over POSIX files: tables of Mac OS facts, each call made with
+// its outputs poisoned first so a forgotten output shows.
+#include <Files.h>
+#include <platform/FaultInjection.h>
+#include <platform/PosixFiles.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kPoisonCount = 0x5A5A5A;
+constexpr long kPoisonPos = -777777;
+constexpr char kHello[] = "Hello, world!";  // 13 bytes, no NUL written
+
+// A private folder for one test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/files_test.XXXXXX";
+        path_ = mkdtemp(pattern);
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, ec);
+        fs::remove_all(path_, ec);
+    }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+FSRef refOf(const std::string& path)
+{
+    FSRef ref;
+    std::memset(&ref, 0xEE, sizeof ref);
+    Boolean isDir = 0x77;
+    OSStatus err = FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isDir);
+    EXPECT_EQ(err, noErr) << path;
+    EXPECT_EQ(isDir, fs::is_directory(path) ? 1 : 0);
+    return ref;
+}
+
+FSIORefNum openFork(const FSRef& ref, SInt8 permission, OSErr expect = noErr)
+{
+    FSIORefNum refNum = -4242;
+    HFSUniStr255 forkName;
+    std::memset(&forkName, 0xEE, sizeof forkName);
+    EXPECT_EQ(FSGetDataForkName(&forkName), noErr);
+    EXPECT_EQ(forkName.length, 0);
+    EXPECT_EQ(FSOpenFork(&ref, forkName.length, forkName.unicode, permission, &refNum), expect);
+    return expect == noErr ? refNum : FSIORefNum(-4242);
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        macsys::ResetFaultInjection();
+        forksAtStart_ = macsys::OpenForkCount();
+        hello_ = dir_ / "hello.txt";
+        writeFile(hello_, kHello);
+    }
+    void TearDown() override { EXPECT_EQ(macsys::OpenForkCount(), forksAtStart_) << "a fork was left open"; }
+
+    TempFolder dir_;
+    std::string hello_;
+    long forksAtStart_ = 0;
+};
+
+// ---- reads: where the mark ends and what comes back -----------------------
+
+struct ReadFact {
+    const char* name;
+    short posMode;
+    long posOff;
+    long request;
+    OSErr expected;
+    long count;     // bytes read
+    long mark;      // position afterwards
+    const char* bytes;  // what was read
+};
+
+class ReadFacts : public FilesTest, public ::testing::WithParamInterface<ReadFact> {};
+
+TEST_P(ReadFacts, CountMarkAndBytes)
+{
+    const ReadFact& fact = GetParam();
+    FSRef ref = refOf(hello_);
+    FSIORefNum refNum = openFork(ref, fsRdPerm);
+    SetFPos(refNum, fact.posMode, fact.posOff);
+    char buffer[64];
+    std::memset(buffer, 0xAA, sizeof buffer);
+    long count = fact.request;
+    EXPECT_EQ(FSRead(refNum, &count, buffer), fact.expected);
+    EXPECT_EQ(count, fact.count);
+    EXPECT_EQ(std::string(buffer, size_t(count)), fact.bytes);
+    EXPECT_EQ(UInt8(buffer[count]), 0xAA) << "wrote past the bytes it reported";
+    long mark = kPoisonPos;
+    EXPECT_EQ(GetFPos(refNum, &mark), noErr);
+    EXPECT_EQ(mark, fact.mark);
+    EXPECT_EQ(FSClose(refNum), noErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, ReadFacts,
+    ::testing::Values(
+        ReadFact{"WholeFile", fsFromStart, 0, 13, noErr, 13, 13, "Hello, world!"},
+        ReadFact{"TwiceTheFile", fsFromStart, 0, 26, eofErr, 13, 13, "Hello, world!"},
+        ReadFact{"NothingAsked", fsFromStart, 0, 0, noErr, 0, 0, ""},
+        ReadFact{"AtEnd", fsFromStart, 13, 1, eofErr, 0, 13, ""},
+        ReadFact{"Middle", fsFromStart, 7, 5, noErr, 5, 12, "world"},
+        ReadFact{"FromEndBack3", fsFromLEOF, -3, 10, eofErr, 3, 13, "ld!"},
+        ReadFact{"AtMarkIgnoresOffset", fsAtMark, 5, 2, noErr, 2, 2, "He"},
+        ReadFact{"FromMark", fsFromMark, 4, 3, noErr, 3, 7, "o, "},
+        ReadFact{"NegativeCount", fsFromStart, 0, -1, paramErr, 0, 0, ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- positioning ----------------------------------------------------------
+
+struct PosFact {
+    const char* name;
+    long startMark;
+    short posMode;
+    long posOff;
+    OSErr expected;
+    long mark;
+};
+
+class PosFacts : public FilesTest, public ::testing::WithParamInterface<PosFact> {};
+
+TEST_P(PosFacts, MarkAfterSetFPos)
+{
+    const PosFact& fact = GetParam();
+    FSIORefNum refNum = openFork(refOf(hello_), fsRdPerm);
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, fact.startMark), noErr);
+    EXPECT_EQ(SetFPos(refNum, fact.posMode, fact.posOff), fact.expected);
+    long mark = kPoisonPos;
+    EXPECT_EQ(GetFPos(refNum, &mark), noErr);
+    EXPECT_EQ(mark, fact.mark);
+    EXPECT_EQ(FSClose(refNum), noErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, PosFacts,
+    ::testing::Values(PosFact{"FromStart", 0, fsFromStart, 4, noErr, 4},
+                      PosFact{"ToEnd", 0, fsFromStart, 13, noErr, 13},
+                      PosFact{"PastEndStopsAtEnd", 2, fsFromStart, 14, eofErr, 13},
+                      PosFact{"BeforeStartKeepsMark", 5, fsFromStart, -1, posErr, 5},
+                      PosFact{"FromEnd", 0, fsFromLEOF, -13, noErr, 0},
+                      PosFact{"FromEndForward", 3, fsFromLEOF, 1, eofErr, 13},
+                      PosFact{"FromMarkBack", 6, fsFromMark, -6, noErr, 0},
+                      PosFact{"FromMarkBeforeStart", 6, fsFromMark, -7, posErr, 6},
+                      PosFact{"AtMark", 9, fsAtMark, -100, noErr, 9},
+                      PosFact{"UnknownMode", 9, 7, 0, paramErr, 9}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- reference numbers ----------------------------------------------------
+
+TEST_F(FilesTest, ClosedAndUnknownRefNumsAreRfNumErr)
+{
+    FSIORefNum refNum = openFork(refOf(hello_), fsRdPerm);
+    ASSERT_GT(refNum, 0);
+    EXPECT_EQ(FSClose(refNum), noErr);
+    for (FSIORefNum bad : {refNum, FSIORefNum(0), FSIORefNum(-1), FSIORefNum(32767)}) {
+        char byte = 'x';
+        long count = 1;
+        long value = kPoisonPos;
+        EXPECT_EQ(FSRead(bad, &count, &byte), rfNumErr) << bad;
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(byte, 'x');
+        count = 1;
+        EXPECT_EQ(FSWrite(bad, &count, &byte), rfNumErr);
+        EXPECT_EQ(SetFPos(bad, fsFromStart, 0), rfNumErr);
+        EXPECT_EQ(GetFPos(bad, &value), rfNumErr);
+        EXPECT_EQ(GetEOF(bad, &value), rfNumErr);
+        EXPECT_EQ(value, kPoisonPos);
+        EXPECT_EQ(SetEOF(bad, 0), rfNumErr);
+        EXPECT_EQ(FSClose(bad), rfNumErr);
+        EXPECT_EQ(FSCloseFork(bad), rfNumErr);
+    }
+}
+
+TEST_F(FilesTest, ReopenedForkGetsAnotherNumber)
+{
+    FSRef ref = refOf(hello_);
+    FSIORefNum first = openFork(ref, fsRdPerm);
+    EXPECT_EQ(FSClose(first), noErr);
+    FSIORefNum second = openFork(ref, fsRdPerm);
+    EXPECT_NE(second, first) << "a closed number was reused at once";
+    long count = 1;
+    char byte;
+    EXPECT_EQ(FSRead(first, &count, &byte), rfNumErr);
+    EXPECT_EQ(FSClose(second), noErr);
+}
+
+// ---- opening --------------------------------------------------------------
+
+TEST_F(FilesTest, MissingFileIsFnfErr)
+{
+    FSRef ref;
+    std::memset(&ref, 0xEE, sizeof ref);
+    Boolean isDir = 0x77;
+    for (const std::string& path : {dir_ / "nothing.tif", dir_ / "no/such/folder/file", std::string()}) {
+        EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isDir), fnfErr) << path;
+        EXPECT_EQ(isDir, 0x77);
+    }
+    EXPECT_FALSE(macsys::FileExists((dir_ / "nothing.tif").c_str()));
+    EXPECT_TRUE(macsys::FileExists(hello_.c_str()));
+}
+
+TEST_F(FilesTest, OpenFacts)
+{
+    FSRef file = refOf(hello_);
+    FSRef folder = refOf(dir_.path());
+    FSRef junk;
+    std::memset(&junk, 0x11, sizeof junk);
+    UniChar resourceFork[] = {'R', 'E', 'S', 'O', 'U', 'R', 'C', 'E', '_', 'F', 'O', 'R', 'K'};
+    FSIORefNum refNum = -4242;
+
+    EXPECT_EQ(FSOpenFork(&folder, 0, nullptr, fsRdPerm, &refNum), notAFileErr);
+    EXPECT_EQ(FSOpenFork(&junk, 0, nullptr, fsRdPerm, &refNum), errFSBadFSRef);
+    EXPECT_EQ(FSOpenFork(&file, 13, resourceFork, fsRdPerm, &refNum), errFSForkNotFound);
+    EXPECT_EQ(FSOpenFork(&file, 0, nullptr, 0x10, &refNum), paramErr);
+    EXPECT_EQ(FSOpenFork(nullptr, 0, nullptr, fsRdPerm, &refNum), paramErr);
+    EXPECT_EQ(FSOpenFork(&file, 0, nullptr, fsRdPerm, nullptr), paramErr);
+    EXPECT_EQ(refNum, -4242);
+}
+
+TEST_F(FilesTest, ReadOnlyForkRefusesWrites)
+{
+    FSIORefNum refNum = openFork(refOf(hello_), fsRdPerm);
+    long count = 3;
+    EXPECT_EQ(FSWrite(refNum, &count, "abc"), wrPermErr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(SetEOF(refNum, 2), wrPermErr);
+    EXPECT_EQ(FSClose(refNum), noErr);
+    EXPECT_EQ(readFile(hello_), kHello);
+}
+
+TEST_F(FilesTest, OneExclusiveWriterAtATime)
+{
+    FSRef ref = refOf(hello_);
+    FSIORefNum writer = openFork(ref, fsRdWrPerm);
+    openFork(ref, fsRdWrPerm, opWrErr);
+    openFork(ref, fsWrPerm, opWrErr);
+    openFork(ref, fsRdWrShPerm, opWrErr);
+    FSIORefNum reader = openFork(ref, fsRdPerm);
+    // fsCurPerm settles for reading when write access is taken.
+    FSIORefNum current = openFork(ref, fsCurPerm);
+    long count = 1;
+    EXPECT_EQ(FSWrite(current, &count, "x"), wrPermErr);
+    for (FSIORefNum n : {writer, reader, current})
+        EXPECT_EQ(FSClose(n), noErr);
+}
+
+TEST_F(FilesTest, UnreadableFileIsPermErr)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads files whatever their mode";
+    FSRef ref = refOf(hello_);
+    fs::permissions(hello_, fs::perms::none);
+    openFork(ref, fsRdPerm, permErr);
+    fs::permissions(hello_, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// ---- writing and the end of file -------------------------------------------
+
+TEST_F(FilesTest, WriteExtendsAndReadsBack)
+{
+    FSIORefNum refNum = openFork(refOf(hello_), fsRdWrPerm);
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 7), noErr);
+    long count = 10;
+    EXPECT_EQ(FSWrite(refNum, &count, "Mac OS 9!!"), noErr);
+    EXPECT_EQ(count, 10);
+    long eof = kPoisonPos;
+    EXPECT_EQ(GetEOF(refNum, &eof), noErr);
+    EXPECT_EQ(eof, 17);
+    long mark = kPoisonPos;
+    EXPECT_EQ(GetFPos(refNum, &mark), noErr);
+    EXPECT_EQ(mark, 17);
+    char buffer[32] = {};
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 0), noErr);
+    count = 32;
+    EXPECT_EQ(FSRead(refNum, &count, buffer), eofErr);
+    EXPECT_EQ(std::string(buffer, size_t(count)), "Hello, Mac OS 9!!");
+    EXPECT_EQ(FSClose(refNum), noErr);
+    EXPECT_EQ(readFile(hello_), "Hello, Mac OS 9!!");
+}
+
+TEST_F(FilesTest, SetEOFShortensAndLengthens)
+{
+    FSIORefNum refNum = openFork(refOf(hello_), fsRdWrPerm);
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 10), noErr);
+    EXPECT_EQ(SetEOF(refNum, 5), noErr);
+    long value = kPoisonPos;
+    EXPECT_EQ(GetEOF(refNum, &value), noErr);
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(GetFPos(refNum, &value), noErr);
+    EXPECT_EQ(value, 5) << "the mark follows the end of file back";
+    EXPECT_EQ(SetEOF(refNum, -1), paramErr);
+    EXPECT_EQ(SetEOF(refNum, 8), noErr);
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 0), noErr);
+    char buffer[8];
+    long count = 8;
+    EXPECT_EQ(FSRead(refNum, &count, buffer), noErr);
+    EXPECT_EQ(std::string(buffer, 8), std::string("Hello\0\0\0", 8));
+    EXPECT_EQ(FSClose(refNum), noErr);
+    EXPECT_EQ(fs::file_size(hello_), 8u);
+}
+
+TEST_F(FilesTest, ForksOfOneFileSeeEachOthersWrites)
+{
+    FSRef ref = refOf(hello_);
+    FSIORefNum reader = openFork(ref, fsRdPerm);
+    char buffer[16];
+    long count = 5;
+    ASSERT_EQ(FSRead(reader, &count, buffer), noErr);  // fills the cache
+    FSIORefNum writer = openFork(ref, fsRdWrPerm);
+    count = 5;
+    ASSERT_EQ(FSWrite(writer, &count, "HOWDY"), noErr);
+    count = 20;
+    ASSERT_EQ(SetFPos(writer, fsFromLEOF, 0), noErr);
+    count = 3;
+    ASSERT_EQ(FSWrite(writer, &count, "!!!"), noErr);
+    ASSERT_EQ(SetFPos(reader, fsFromStart, 0), noErr);
+    count = 16;
+    EXPECT_EQ(FSRead(reader, &count, buffer), noErr);
+    EXPECT_EQ(std::string(buffer, 16), "HOWDY, world!!!!");
+    EXPECT_EQ(FSClose(writer), noErr);
+    EXPECT_EQ(FSClose(reader), noErr);
+}
+
+// ---- FSRef staleness --------------------------------------------------------
+
+TEST_F(FilesTest, FSRefGoesStaleWhenFileIsRemoved)
+{
+    FSRef ref = refOf(hello_);
+    EXPECT_TRUE(macsys::FSRefIsValid(ref));
+    fs::remove(hello_);
+    EXPECT_EQ(macsys::CheckFSRef(ref), fnfErr);
+    openFork(ref, fsRdPerm, fnfErr);
+    UInt8 path[1024];
+    std::memset(path, 0xEE, sizeof path);
+    EXPECT_EQ(FSRefMakePath(&ref, path, sizeof path), fnfErr);
+    // A new file under the old name is another object.
+    writeFile(hello_, "new contents");
+    EXPECT_EQ(macsys::CheckFSRef(ref), fnfErr);
+    openFork(ref, fsRdPerm, fnfErr);
+}
+
+TEST_F(FilesTest, FSRefGoesStaleWhenFileIsReplaced)
+{
+    FSRef ref = refOf(hello_);
+    writeFile(dir_ / "replacement", "other");
+    fs::rename(dir_ / "replacement", hello_);
+    EXPECT_EQ(macsys::CheckFSRef(ref), fnfErr);
+    openFork(ref, fsRdPerm, fnfErr);
+    EXPECT_EQ(macsys::PosixPathFromFSRef(ref), std::nullopt);
+}
+
+TEST_F(FilesTest, FSRefStaysValidWhenFileChangesInPlace)
+{
+    FSRef ref = refOf(hello_);
+    {
+        std::ofstream out(hello_, std::ios::binary | std::ios::app);
+        out << " And more.";
+    }
+    EXPECT_TRUE(macsys::FSRefIsValid(ref));
+    FSIORefNum refNum = openFork(ref, fsRdPerm);
+    long eof = kPoisonPos;
+    EXPECT_EQ(GetEOF(refNum, &eof), noErr);
+    EXPECT_EQ(eof, 23);
+    EXPECT_EQ(FSClose(refNum), noErr);
+}
+
+TEST_F(FilesTest, FSRefMovedAwayIsStale)
+{
+    FSRef ref = refOf(hello_);
+    fs::rename(hello_, dir_ / "moved.txt");
+    EXPECT_EQ(macsys::CheckFSRef(ref), fnfErr);
+}
+
+TEST_F(FilesTest, FSRefMakePathGivesCanonicalPath)
+{
+    fs::create_directory(dir_ / "sub");
+    fs::create_symlink(hello_, dir_ / "sub/link");
+    FSRef ref = refOf(dir_ / "sub/../sub/link");  // follows the leaf link
+    UInt8 path[1024];
+    std::memset(path, 0xEE, sizeof path);
+    EXPECT_EQ(FSRefMakePath(&ref, path, sizeof path), noErr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(path)), fs::canonical(hello_).string());
+    std::memset(path, 0xEE, sizeof path);
+    UInt32 exact = UInt32(fs::canonical(hello_).string().size());
+    EXPECT_EQ(FSRefMakePath(&ref, path, exact), pathTooLongErr) << "no room for the NUL";
+    EXPECT_EQ(FSRefMakePath(&ref, path, exact + 1), noErr);
+    EXPECT_TRUE(macsys::FSRefsNameSameObject(ref, refOf(hello_)));
+}
+
+// ---- the block cache --------------------------------------------------------
+
+// A parser's pattern: many 2- and 4-byte reads of one region.
+TEST_F(FilesTest, SmallReadsCostOneSystemReadForARegion)
+{
+    std::string bytes(100000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    writeFile(hello_, bytes);
+    FSRef ref = refOf(hello_);
+    long before = macsys::FileSystemCallCount();
+    FSIORefNum refNum = openFork(ref, fsRdPerm);
+    long afterOpen = macsys::FileSystemCallCount();
+    char value[4];
+    for (int i = 0; i < 40; ++i) {
+        long count = (i % 2) ? 4 : 2;
+        ASSERT_EQ(FSRead(refNum, &count, value), noErr);
+    }
+    long afterHeader = macsys::FileSystemCallCount();
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 90000), noErr);
+    for (int i = 0; i < 40; ++i) {
+        long count = 2;
+        ASSERT_EQ(FSRead(refNum, &count, value), noErr);
+        ASSERT_EQ(UInt8(value[0]), UInt8((90000 + 2 * i) * 7));
+    }
+    long afterDirectory = macsys::FileSystemCallCount();
+    EXPECT_EQ(FSClose(refNum), noErr);
+    EXPECT_EQ(afterOpen - before, 2) << "open and one status";
+    EXPECT_EQ(afterHeader - afterOpen, 1);
+    EXPECT_EQ(afterDirectory - afterHeader, 1);
+    EXPECT_EQ(macsys::FileSystemCallCount() - afterDirectory, 1) << "close";
+}
+
+// Close and reopen of an unchanged file is served from the kept cache.
+TEST_F(FilesTest, ReopeningAnUnchangedFileReadsNothingAgain)
+{
+    std::string bytes(5000, 'a');
+    writeFile(hello_, bytes);
+    // The kept cache is only trusted for a file not changed just before it
+    // was read (timestamp granularity).
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    FSRef ref = refOf(hello_);
+    FSIORefNum refNum = openFork(ref, fsRdPerm);
+    char buffer[8];
+    long count = 8;
+    ASSERT_EQ(FSRead(refNum, &count, buffer), noErr);
+    ASSERT_EQ(FSClose(refNum), noErr);
+    long before = macsys::FileSystemCallCount();
+    refNum = openFork(ref, fsRdPerm);
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 4000), noErr);
+    count = 8;
+    ASSERT_EQ(FSRead(refNum, &count, buffer), noErr);
+    ASSERT_EQ(FSClose(refNum), noErr);
+    EXPECT_EQ(macsys::FileSystemCallCount() - before, 3) << "open, status, close";
+
+    // A change is seen at the next open.
+    writeFile(hello_, std::string(5000, 'b'));
+    refNum = openFork(ref, fsRdPerm);
+    count = 1;
+    ASSERT_EQ(FSRead(refNum, &count, buffer), noErr);
+    EXPECT_EQ(buffer[0], 'b');
+    ASSERT_EQ(FSClose(refNum), noErr);
+}
+
+TEST_F(FilesTest, LargeReadBypassesTheCache)
+{
+    std::string bytes(200000, 'z');
+    bytes[150000] = 'Q';
+    writeFile(hello_, bytes);
+    FSIORefNum refNum = openFork(refOf(hello_), fsRdPerm);
+    std::string buffer(200001, '\0');
+    long count = 200001;
+    EXPECT_EQ(FSRead(refNum, &count, buffer.data()), eofErr);
+    EXPECT_EQ(count, 200000);
+    EXPECT_EQ(buffer[150000], 'Q');
+    EXPECT_EQ(FSClose(refNum), noErr);
+}
+
+}  // namespace
