@@ -18,7 +18,7 @@
 namespace macsys {
 
 // The profile's description ('desc' tag, the "en"/"US" entry or else the
-// first), in UTF-8, as read by lcms2. Nothing when the bytes are not a
+// first), in UTF-8, read through lcms2. Nothing when the bytes are not a
 // profile lcms2 accepts, it has no description, or the description is
 // empty. lcms2's own error messages are silenced.
 std::optional<std::string> IccProfileDescription(const uint8_t* profile, size_t size);
