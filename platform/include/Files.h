@@ -114,6 +114,29 @@ struct HFSUniStr255 {
 };
 static_assert(sizeof(HFSUniStr255) == 512);
 
+// A classic file specification: volume, parent directory and name, with the
+// 68K alignment of the Mac OS (no padding: 70 bytes).
+#pragma pack(push, 2)
+struct FSSpec {
+    SInt16 vRefNum;
+    SInt32 parID;
+    Str63 name;
+};
+#pragma pack(pop)
+typedef FSSpec* FSSpecPtr;
+static_assert(sizeof(FSSpec) == 70 && offsetof(FSSpec, parID) == 2 && offsetof(FSSpec, name) == 6);
+
+// Finder information of a file: type, creator, flags, icon location, folder.
+struct FInfo {
+    OSType fdType;
+    OSType fdCreator;
+    UInt16 fdFlags;
+    Point fdLocation;
+    SInt16 fdFldr;
+};
+static_assert(sizeof(FInfo) == 16 && offsetof(FInfo, fdFlags) == 8 &&
+              offsetof(FInfo, fdLocation) == 10 && offsetof(FInfo, fdFldr) == 14);
+
 // Data fork: name and I/O.
 OSErr FSGetDataForkName(HFSUniStr255* dataForkName);
 OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,

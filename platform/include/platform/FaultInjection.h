@@ -61,8 +61,10 @@ inline constexpr int kAnyCall = -1;
 const char* CallName(Call call);
 
 // Arms one fault (replacing any armed one). `call` is a Call value or
-// kAnyCall; `nth` counts from 1, from the moment of arming. With `persistent`
-// every call from the Nth on fails; otherwise only the Nth.
+// kAnyCall; `nth` counts from 1, from the moment of arming, and counts only
+// calls that can fail (with kAnyCall, DisposeHandle and the like are passed
+// over). With `persistent` every such call from the Nth on fails; otherwise
+// only the Nth.
 void ArmFault(int call, long nth, OSErr error, bool persistent);
 inline void ArmFault(Call call, long nth, OSErr error, bool persistent)
 {
