@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "Metadata.h"
+#include "platform/CFRuntime.h"
 #include "platform/IccProfile.h"
 
 namespace {
@@ -132,6 +134,131 @@ TEST_P(RealFile, TruncatedAnywhereGivesTheDescriptionOrNothing) {
             EXPECT_EQ(got, c.description) << "cut at " << length;
         }
     }
+}
+
+// ---------------------------------------------------------------------------
+// MDItem
+
+CFStringRef MakeCFString(const std::string& utf8) {
+    return CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(utf8.data()),
+                                   static_cast<CFIndex>(utf8.size()), kCFStringEncodingUTF8, false);
+}
+
+// The UTF-8 text of a CFString value; nullopt for NULL or another type.
+std::optional<std::string> TextOf(CFTypeRef value) {
+    if (value == nullptr || CFGetTypeID(value) != CFStringGetTypeID()) return std::nullopt;
+    auto s = static_cast<CFStringRef>(value);
+    CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(s), kCFStringEncodingUTF8) + 1;
+    std::string out(static_cast<size_t>(size), '\0');
+    if (!CFStringGetCString(s, out.data(), size, kCFStringEncodingUTF8)) return std::nullopt;
+    out.resize(std::strlen(out.c_str()));
+    return out;
+}
+
+// The kMDItemProfileName of the item for `path`, releasing all it made.
+// `exists` tells whether MDItemCreate gave an item.
+std::optional<std::string> ProfileNameAttribute(const std::string& path, bool* exists = nullptr) {
+    CFStringRef cfPath = MakeCFString(path);
+    MDItemRef item = MDItemCreate(kCFAllocatorDefault, cfPath);
+    CFRelease(cfPath);
+    if (exists) *exists = item != nullptr;
+    if (item == nullptr) return std::nullopt;
+    CFTypeRef value = MDItemCopyAttribute(item, kMDItemProfileName);
+    std::optional<std::string> text = TextOf(value);
+    EXPECT_EQ(value == nullptr, !text) << "the value is a CFString";
+    if (value) CFRelease(value);
+    CFRelease(item);
+    return text;
+}
+
+class MDItemTest : public testing::Test {
+protected:
+    void SetUp() override {
+        liveBefore_ = macsys::LiveCFObjectCount();
+        misuseBefore_ = macsys::CFMisuseCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(macsys::LiveCFObjectCount(), liveBefore_) << "every item and value released";
+        EXPECT_EQ(macsys::CFMisuseCount(), misuseBefore_ + expectedMisuse_);
+    }
+    size_t expectedMisuse_ = 0;
+
+private:
+    size_t liveBefore_ = 0;
+    size_t misuseBefore_ = 0;
+};
+
+TEST_P(RealFile, MetadataItemHasTheProfileName) {
+    const size_t live = macsys::LiveCFObjectCount();
+    bool exists = false;
+    EXPECT_EQ(ProfileNameAttribute(kDir + GetParam().file, &exists), GetParam().description);
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(macsys::LiveCFObjectCount(), live);
+}
+
+TEST_F(MDItemTest, NoItemForAPathWithNothingThere) {
+    bool exists = true;
+    EXPECT_EQ(ProfileNameAttribute(kDir + "no-such-file.tif", &exists), std::nullopt);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(ProfileNameAttribute("", &exists), std::nullopt);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(MDItemCreate(kCFAllocatorDefault, nullptr), nullptr);
+}
+
+TEST_F(MDItemTest, FolderIsAnItemWithoutAProfile) {
+    bool exists = false;
+    EXPECT_EQ(ProfileNameAttribute(kDir, &exists), std::nullopt);
+    EXPECT_TRUE(exists);
+}
+
+TEST_F(MDItemTest, OtherAttributesAreAbsent) {
+    CFStringRef path = MakeCFString(kDir + "jpeg-v4.jpg");
+    MDItemRef item = MDItemCreate(kCFAllocatorDefault, path);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(CFGetTypeID(item), MDItemGetTypeID());
+    EXPECT_EQ(MDItemCopyAttribute(item, CFSTR("kMDItemPixelWidth")), nullptr);
+    EXPECT_EQ(MDItemCopyAttribute(item, nullptr), nullptr);
+    // The name by value, not only the constant object itself.
+    CFStringRef sameName = MakeCFString("kMDItemProfileName");
+    CFTypeRef value = MDItemCopyAttribute(item, sameName);
+    EXPECT_EQ(TextOf(value), kV4Name);
+    if (value) CFRelease(value);
+    CFRelease(sameName);
+    CFRelease(item);
+    CFRelease(path);
+}
+
+TEST_F(MDItemTest, AttributeIsReadWhenCopied) {
+    const std::string path = testing::TempDir() + "metadata_test_replaced.jpg";
+    const Bytes withProfile = ReadFile(kDir + "jpeg-v4.jpg");
+    const Bytes without = ReadFile(kDir + "jpeg-none.jpg");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(without.data()),
+                                                static_cast<std::streamsize>(without.size()));
+    CFStringRef cfPath = MakeCFString(path);
+    MDItemRef item = MDItemCreate(kCFAllocatorDefault, cfPath);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(MDItemCopyAttribute(item, kMDItemProfileName), nullptr);
+
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(withProfile.data()),
+                                                static_cast<std::streamsize>(withProfile.size()));
+    CFTypeRef value = MDItemCopyAttribute(item, kMDItemProfileName);
+    EXPECT_EQ(TextOf(value), kV4Name);
+    if (value) CFRelease(value);
+
+    unlink(path.c_str());
+    EXPECT_EQ(MDItemCopyAttribute(item, kMDItemProfileName), nullptr) << "file gone";
+    CFRelease(item);
+    CFRelease(cfPath);
+}
+
+TEST_F(MDItemTest, WrongObjectsAreMisuseAndGiveNull) {
+    CFStringRef notAnItem = MakeCFString("x");
+    EXPECT_EQ(MDItemCopyAttribute(nullptr, kMDItemProfileName), nullptr);
+    EXPECT_EQ(MDItemCopyAttribute(reinterpret_cast<MDItemRef>(const_cast<__CFString*>(notAnItem)),
+                                  kMDItemProfileName),
+              nullptr);
+    CFRelease(notAnItem);
+    expectedMisuse_ = 2;
 }
 
 TEST(MetadataFiles, PathsThatAreNoReadableFileGiveNothing) {
