@@ -4,10 +4,16 @@
 #include <iconv.h>
 
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <vector>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "CoreFoundation.h"
+#include "TextUtils.h"
+#include "platform/CFRuntime.h"
 #include "platform/MacRoman.h"
 #include "platform/Unicode.h"
 
@@ -183,6 +189,388 @@ TEST(UTF16ToUTF8, UnpairedSurrogatesAreRefused)
     EXPECT_EQ(macsys::UTF16ToUTF8(std::u16string{char16_t(0xD800), u'a'}), std::nullopt);
     EXPECT_EQ(macsys::UTF16ToMacRoman(std::u16string{char16_t(0xD83D), char16_t(0xDE00)}),
               std::nullopt);
+}
+
+// ---------------------------------------------------------------------------
+// Core Foundation strings
+
+// Every CF test proves it released what it created and misused nothing
+// unless it says so.
+class CFStringTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        live_ = macsys::LiveCFObjectCount();
+        misuses_ = macsys::CFMisuseCount();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(macsys::LiveCFObjectCount(), live_) << "a CF object leaked";
+        EXPECT_EQ(macsys::CFMisuseCount() - misuses_, expectedMisuses_);
+    }
+    std::size_t expectedMisuses_ = 0;
+
+private:
+    std::size_t live_ = 0, misuses_ = 0;
+};
+
+constexpr unsigned char kPoison = 0xBE;
+
+std::u16string Contents(CFStringRef s)
+{
+    std::u16string out(std::size_t(CFStringGetLength(s)), u'\0');
+    CFStringGetCharacters(s, CFRangeMake(0, CFIndex(out.size())),
+                          reinterpret_cast<UniChar*>(out.data()));
+    return out;
+}
+
+CFStringRef FromUTF16(const std::u16string& text)
+{
+    return CFStringCreateWithCharacters(kCFAllocatorDefault,
+                                        reinterpret_cast<const UniChar*>(text.data()),
+                                        CFIndex(text.size()));
+}
+
+TEST_F(CFStringTest, RetainAndReleaseCountReferences)
+{
+    const std::size_t before = macsys::LiveCFObjectCount(CFStringGetTypeID());
+    CFStringRef s = CFStringCreateWithCString(kCFAllocatorDefault, "abc", kCFStringEncodingASCII);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(CFGetTypeID(s), CFStringGetTypeID());
+    EXPECT_EQ(CFGetRetainCount(s), 1);
+    EXPECT_EQ(macsys::LiveCFObjectCount(CFStringGetTypeID()), before + 1);
+    EXPECT_EQ(CFRetain(s), s);
+    EXPECT_EQ(CFGetRetainCount(s), 2);
+    CFRelease(s);
+    EXPECT_EQ(macsys::LiveCFObjectCount(CFStringGetTypeID()), before + 1);
+    CFRelease(s);
+    EXPECT_EQ(macsys::LiveCFObjectCount(CFStringGetTypeID()), before);
+}
+
+TEST_F(CFStringTest, ConstantStringsAreSharedAndImmortal)
+{
+    CFStringRef a = CFSTR("Master.strings");
+    EXPECT_EQ(a, CFSTR("Master.strings"));
+    CFRelease(a);
+    CFRelease(a);  // a constant survives any number of releases
+    EXPECT_EQ(CFStringGetLength(a), 14);
+    EXPECT_EQ(CFStringGetLength(CFSTR("\xCE\xB1")), 1);  // literals are UTF-8
+}
+
+TEST_F(CFStringTest, MisuseIsReportedNotFatal)
+{
+    expectedMisuses_ = 5;
+    CFRelease(nullptr);
+    EXPECT_EQ(CFRetain(nullptr), nullptr);
+    EXPECT_EQ(CFStringGetLength(nullptr), 0);
+    CFStringRef s = CFSTR("ab");
+    EXPECT_EQ(CFStringGetCharacterAtIndex(s, 2), 0);
+    UniChar out[4] = {0xBEBE, 0xBEBE, 0xBEBE, 0xBEBE};
+    CFStringGetCharacters(s, CFRangeMake(1, 2), out);
+    EXPECT_EQ(out[0], 0xBEBE);  // nothing copied for a range past the end
+}
+
+struct CreateCase {
+    const char* name;
+    std::vector<UInt8> bytes;
+    CFStringEncoding encoding;
+    bool external;
+    std::optional<std::u16string> text;  // nullopt: creation fails
+    friend void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CFStringCreateTest : public CFStringTest, public testing::WithParamInterface<CreateCase> {};
+
+TEST_P(CFStringCreateTest, FromBytes)
+{
+    const auto& c = GetParam();
+    CFStringRef s = CFStringCreateWithBytes(kCFAllocatorDefault, c.bytes.data(),
+                                            CFIndex(c.bytes.size()), c.encoding, c.external);
+    if (!c.text) {
+        EXPECT_EQ(s, nullptr);
+        return;
+    }
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Contents(s), *c.text);
+    CFRelease(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, CFStringCreateTest,
+    testing::Values(
+        CreateCase{"MacRomanEnDashEuroApple", {0x20, 0xD0, 0xDB, 0xF0}, kCFStringEncodingMacRoman,
+                   false, u" \u2013\u20AC\uF8FF"},
+        CreateCase{"MacRomanEmpty", {}, kCFStringEncodingMacRoman, false, u""},
+        CreateCase{"AsciiRefusesHighByte", {0x41, 0x80}, kCFStringEncodingASCII, false, std::nullopt},
+        CreateCase{"Latin1", {0xE9}, kCFStringEncodingISOLatin1, false, u"\u00E9"},
+        CreateCase{"UTF8Greek", {0xCE, 0xB1}, kCFStringEncodingUTF8, false, u"\u03B1"},
+        CreateCase{"UTF8Malformed", {0xC3}, kCFStringEncodingUTF8, false, std::nullopt},
+        CreateCase{"UTF16HostOrder", {0x41, 0x00, 0xB1, 0x03}, kCFStringEncodingUTF16, false,
+                   u"A\u03B1"},
+        CreateCase{"UTF16MarkBigEndian", {0xFE, 0xFF, 0x00, 0x41}, kCFStringEncodingUTF16, false,
+                   u"A"},
+        CreateCase{"UTF16MarkLittleEndian", {0xFF, 0xFE, 0x41, 0x00}, kCFStringEncodingUTF16, true,
+                   u"A"},
+        CreateCase{"UTF16ExternalWithoutMarkIsBigEndian", {0x00, 0x41}, kCFStringEncodingUTF16,
+                   true, u"A"},
+        CreateCase{"UTF16BE", {0x03, 0xB1}, kCFStringEncodingUTF16BE, false, u"\u03B1"},
+        CreateCase{"UTF16LE", {0xB1, 0x03}, kCFStringEncodingUTF16LE, false, u"\u03B1"},
+        CreateCase{"UTF16OddLength", {0x41, 0x00, 0x42}, kCFStringEncodingUTF16, false,
+                   std::nullopt},
+        CreateCase{"WindowsLatin1NotProvided", {0x41}, kCFStringEncodingWindowsLatin1, false,
+                   std::nullopt}),
+    CaseName<CreateCase>);
+
+TEST_F(CFStringTest, CreateFromCAndPascalStrings)
+{
+    CFStringRef c = CFStringCreateWithCString(kCFAllocatorDefault, "Caf\x8E", kCFStringEncodingMacRoman);
+    const unsigned char pascal[] = {4, 'C', 'a', 'f', 0x8E, 'X'};  // 'X' lies past the length
+    CFStringRef p = CFStringCreateWithPascalString(kCFAllocatorDefault, pascal, kCFStringEncodingMacRoman);
+    ASSERT_NE(c, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Contents(p), u"Caf\u00E9");
+    EXPECT_TRUE(CFEqual(c, p));
+    EXPECT_EQ(CFHash(c), CFHash(p));
+    EXPECT_EQ(CFStringGetCharacterAtIndex(p, 3), 0x00E9);
+    CFRelease(c);
+    CFRelease(p);
+}
+
+struct PascalCase {
+    const char* name;
+    std::u16string text;
+    CFIndex bufferSize;
+    CFStringEncoding encoding;
+    std::optional<std::string> bytes;  // nullopt: the call fails
+    friend void PrintTo(const PascalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CFStringGetPascalStringTest : public CFStringTest,
+                                    public testing::WithParamInterface<PascalCase> {};
+
+TEST_P(CFStringGetPascalStringTest, ConvertsOrFailsLeavingEmpty)
+{
+    const auto& c = GetParam();
+    CFStringRef s = FromUTF16(c.text);
+    ASSERT_NE(s, nullptr);
+    std::array<unsigned char, 300> buffer;
+    buffer.fill(kPoison);
+    const Boolean ok = CFStringGetPascalString(s, buffer.data(), c.bufferSize, c.encoding);
+    CFRelease(s);
+    EXPECT_EQ(bool(ok), c.bytes.has_value());
+    const std::string got(reinterpret_cast<const char*>(buffer.data()) + 1, buffer[0]);
+    EXPECT_EQ(got, c.bytes.value_or(""));
+    // Nothing is written past the caller's buffer.
+    for (std::size_t i = std::size_t(c.bufferSize); i < buffer.size(); ++i)
+        ASSERT_EQ(buffer[i], kPoison) << "byte " << i << " written";
+}
+
+const std::u16string k255(255, u'a'), k254(254, u'a'), k300(300, u'a');
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, CFStringGetPascalStringTest,
+    testing::Values(
+        PascalCase{"MacRoman", u"Caf\u00E9 \u2013", 256, kCFStringEncodingMacRoman,
+                   std::string("Caf\x8E \xD0")},
+        PascalCase{"Empty", u"", 256, kCFStringEncodingMacRoman, std::string()},
+        PascalCase{"GreekFailsInMacRoman", u"\u03B1.tif", 256, kCFStringEncodingMacRoman,
+                   std::nullopt},
+        PascalCase{"GreekAsUTF8", u"\u03B1.tif", 256, kCFStringEncodingUTF8,
+                   std::string("\xCE\xB1.tif")},
+        PascalCase{"DecomposedAccentComposes", u"Cafe\u0301", 256, kCFStringEncodingMacRoman,
+                   std::string("Caf\x8E")},
+        PascalCase{"CombiningWithoutComposedFormFails", u"q\u0301", 256, kCFStringEncodingMacRoman,
+                   std::nullopt},
+        PascalCase{"Full255In256", k255, 256, kCFStringEncodingMacRoman,
+                   std::string(255, 'a')},
+        // The buffer size counts the length byte: 255 bytes hold 254 characters.
+        PascalCase{"Full255In255Fails", k255, 255, kCFStringEncodingMacRoman, std::nullopt},
+        PascalCase{"Full254In255", k254, 255, kCFStringEncodingMacRoman, std::string(254, 'a')},
+        PascalCase{"NeverMoreThan255", std::u16string(256, u'a'), 300, kCFStringEncodingMacRoman,
+                   std::nullopt},
+        PascalCase{"Long300FailsInMacRoman", k300, 256, kCFStringEncodingMacRoman, std::nullopt},
+        PascalCase{"Long300FailsInUTF8", k300, 256, kCFStringEncodingUTF8, std::nullopt},
+        // 128 Greek letters are 256 UTF-8 bytes: one too many.
+        PascalCase{"UTF8BytesCountNotCharacters", std::u16string(128, u'\u03B1'), 256,
+                   kCFStringEncodingUTF8, std::nullopt},
+        PascalCase{"OnlyLengthByteRoom", u"a", 1, kCFStringEncodingMacRoman, std::nullopt},
+        PascalCase{"EmptyInOneByte", u"", 1, kCFStringEncodingMacRoman, std::string()},
+        PascalCase{"AsciiRefusesAccent", u"\u00E9", 256, kCFStringEncodingASCII, std::nullopt},
+        PascalCase{"UnpairedSurrogateFailsInUTF8", std::u16string(1, char16_t(0xD800)), 256,
+                   kCFStringEncodingUTF8, std::nullopt}),
+    CaseName<PascalCase>);
+
+TEST_F(CFStringTest, GetCStringNeedsRoomForTheTerminator)
+{
+    CFStringRef s = CFSTR("abc");
+    char buffer[8];
+    std::memset(buffer, kPoison, sizeof buffer);
+    EXPECT_FALSE(CFStringGetCString(s, buffer, 3, kCFStringEncodingUTF8));
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(static_cast<unsigned char>(buffer[3]), kPoison);
+    std::memset(buffer, kPoison, sizeof buffer);
+    EXPECT_TRUE(CFStringGetCString(s, buffer, 4, kCFStringEncodingUTF8));
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(CFStringGetCStringPtr(s, kCFStringEncodingUTF8), nullptr);
+}
+
+struct CompareCase {
+    const char* name;
+    std::u16string a, b;
+    CFStringCompareFlags flags;
+    CFComparisonResult expected;
+    friend void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CFStringCompareTest : public CFStringTest,
+                            public testing::WithParamInterface<CompareCase> {};
+
+TEST_P(CFStringCompareTest, Orders)
+{
+    const auto& c = GetParam();
+    CFStringRef a = FromUTF16(c.a), b = FromUTF16(c.b);
+    EXPECT_EQ(CFStringCompare(a, b, c.flags), c.expected);
+    EXPECT_EQ(CFStringCompare(b, a, c.flags), -c.expected);
+    EXPECT_EQ(bool(CFEqual(a, b)), c.a == c.b);
+    CFRelease(a);
+    CFRelease(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Facts, CFStringCompareTest,
+    testing::Values(
+        CompareCase{"Equal", u"Preview", u"Preview", 0, kCFCompareEqualTo},
+        CompareCase{"CaseMatters", u"preview", u"Preview", 0, kCFCompareGreaterThan},
+        CompareCase{"CaseIgnored", u"preview", u"PREVIEW", kCFCompareCaseInsensitive,
+                    kCFCompareEqualTo},
+        CompareCase{"AccentCaseIgnored", u"\u00E9t\u00E9", u"\u00C9T\u00C9",
+                    kCFCompareCaseInsensitive, kCFCompareEqualTo},
+        CompareCase{"GreekFinalSigma", u"\u03C3\u03C2", u"\u03A3\u03A3", kCFCompareCaseInsensitive,
+                    kCFCompareEqualTo},
+        CompareCase{"PrefixFirst", u"App", u"Apple", kCFCompareCaseInsensitive, kCFCompareLessThan},
+        CompareCase{"CodePointOrder", u"Z", u"a", 0, kCFCompareLessThan},
+        CompareCase{"FoldedOrder", u"Z", u"a", kCFCompareCaseInsensitive, kCFCompareGreaterThan},
+        CompareCase{"DecomposedDiffersLiterally", u"Cafe\u0301", u"Caf\u00E9", 0,
+                    kCFCompareLessThan},
+        CompareCase{"DecomposedEqualNonliteral", u"Cafe\u0301", u"Caf\u00E9",
+                    kCFCompareNonliteral, kCFCompareEqualTo},
+        CompareCase{"SupplementaryAfterPrivateUse", u"\U0001F600", u"\uF8FF", 0,
+                    kCFCompareGreaterThan}),
+    CaseName<CompareCase>);
+
+TEST_F(CFStringTest, MutableStringsAppend)
+{
+    CFMutableStringRef m = CFStringCreateMutable(kCFAllocatorDefault, 0);
+    ASSERT_NE(m, nullptr);
+    CFStringAppend(m, CFSTR("Spread "));
+    CFStringAppendCString(m, "\xD0", kCFStringEncodingMacRoman);
+    const UniChar more[] = {u' ', 0x03B1};
+    CFStringAppendCharacters(m, more, 2);
+    CFStringAppend(m, m);
+    EXPECT_EQ(Contents(m), u"Spread \u2013 \u03B1Spread \u2013 \u03B1");
+
+    CFStringRef copy = CFStringCreateCopy(kCFAllocatorDefault, m);
+    CFStringAppendCString(m, "!", kCFStringEncodingASCII);
+    EXPECT_EQ(CFStringGetLength(copy), 20);  // a copy does not follow later changes
+    CFRelease(copy);
+    CFRelease(m);
+}
+
+TEST_F(CFStringTest, MutableLimitsAndImmutableStringsRefuseChanges)
+{
+    expectedMisuses_ = 2;
+    CFMutableStringRef m = CFStringCreateMutable(kCFAllocatorDefault, 3);
+    CFStringAppendCString(m, "abc", kCFStringEncodingASCII);
+    CFStringAppendCString(m, "d", kCFStringEncodingASCII);  // past the maximum
+    EXPECT_EQ(Contents(m), u"abc");
+    CFStringRef fixed = CFStringCreateCopy(kCFAllocatorDefault, m);
+    CFStringAppend(const_cast<CFMutableStringRef>(fixed), CFSTR("x"));  // immutable
+    EXPECT_EQ(Contents(fixed), u"abc");
+    CFRelease(fixed);
+    CFRelease(m);
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+std::string PascalText(const unsigned char* s) { return std::string(reinterpret_cast<const char*>(s) + 1, s[0]); }
+
+TEST(NumToString, DecimalWithSign)
+{
+    struct Case { long value; const char* text; };
+    for (const auto c : {Case{0, "0"}, Case{7, "7"}, Case{-7, "-7"}, Case{300, "300"},
+                         Case{2147483647, "2147483647"}, Case{-2147483647 - 1, "-2147483648"},
+                         Case{LONG_MAX, "9223372036854775807"},
+                         Case{LONG_MIN, "-9223372036854775808"}}) {
+        Str255 out;
+        std::fill(std::begin(out), std::end(out), kPoison);
+        NumToString(c.value, out);
+        EXPECT_EQ(PascalText(out), c.text);
+        EXPECT_EQ(out[out[0] + 1], kPoison) << "wrote past the text";
+    }
+}
+
+struct StringToNumCase {
+    const char* name;
+    std::string text;
+    long value;
+    friend void PrintTo(const StringToNumCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StringToNumTest : public testing::TestWithParam<StringToNumCase> {};
+
+TEST_P(StringToNumTest, MacOSResult)
+{
+    Str255 in;
+    in[0] = static_cast<unsigned char>(GetParam().text.size());
+    std::memcpy(in + 1, GetParam().text.data(), GetParam().text.size());
+    long value = 0x5EBEBEBEL;
+    StringToNum(in, &value);
+    EXPECT_EQ(value, GetParam().value);
+}
+
+// The cases of Inside Macintosh: Text, and the words an EPS comment holds.
+INSTANTIATE_TEST_SUITE_P(
+    Facts, StringToNumTest,
+    testing::Values(StringToNumCase{"Negative", "-23", -23},
+                    StringToNumCase{"MinusZero", "-0", 0},
+                    StringToNumCase{"LeadingZeros", "055", 55},
+                    StringToNumCase{"Plus", "+12", 12},
+                    StringToNumCase{"TwoToThe31Wraps", "2147483648", -2147483647L - 1},
+                    StringToNumCase{"MinusTwoToThe31", "-2147483648", -2147483647L - 1},
+                    StringToNumCase{"TwoToThe32MinusOne", "4294967295", -1},
+                    StringToNumCase{"MinusTwoToThe32MinusOne", "-4294967295", 1},
+                    StringToNumCase{"ColonIsDigitTen", "2:", 30},
+                    StringToNumCase{"LettersByLowNibble", "CAT", 314},
+                    StringToNumCase{"PlusLetters", "+CAT", 314},
+                    StringToNumCase{"MinusLetters", "-CAT", -314},
+                    StringToNumCase{"SpaceIsZero", "1 ", 10},
+                    StringToNumCase{"Empty", "", 0},
+                    StringToNumCase{"SignOnly", "-", 0},
+                    StringToNumCase{"EpsWidth", "1500", 1500},
+                    StringToNumCase{"LongDigitRunWraps", std::string(255, '9'), -1L}),
+    CaseName<StringToNumCase>);
+
+TEST(StringToNum, NullStringGivesZero)
+{
+    long value = 99;
+    StringToNum(nullptr, &value);
+    EXPECT_EQ(value, 0);
+}
+
+TEST(PascalAndCStrings, CopyBothWaysInPlace)
+{
+    char buffer[300];
+    std::strcpy(buffer, "\x05hello");
+    CopyPascalStringToC(reinterpret_cast<unsigned char*>(buffer), buffer);
+    EXPECT_STREQ(buffer, "hello");
+    CopyCStringToPascal(buffer, reinterpret_cast<unsigned char*>(buffer));
+    EXPECT_EQ(PascalText(reinterpret_cast<unsigned char*>(buffer)), "hello");
+
+    const std::string longText(300, 'x');
+    Str255 out;
+    CopyCStringToPascal(longText.c_str(), out);
+    EXPECT_EQ(out[0], 255);
 }
 
 }  // namespace
