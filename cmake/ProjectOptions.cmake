@@ -12,3 +12,8 @@ if(ZP_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(zp_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(ZP_FUZZ)
+    # Coverage feedback for libFuzzer from all project code (the layers a
+    # harness calls into), not only from the harness itself.
+    target_compile_options(zp_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
