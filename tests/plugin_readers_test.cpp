@@ -5,13 +5,14 @@
 
 #include <platform/FaultInjection.h>
 
-#include "support/scratch_folder.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -19,10 +20,34 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<UInt8>;
 
-using zptest::RefForFile;
-using zptest::ScratchFolder;
+// The FSRef of an existing file; a failure fails the test.
+FSRef RefForFile(const fs::path& file)
+{
+    FSRef ref{};
+    Boolean isDirectory = true;
+    const OSStatus err =
+        FSPathMakeRef(reinterpret_cast<const UInt8*>(file.c_str()), &ref, &isDirectory);
+    EXPECT_EQ(err, noErr) << file;
+    EXPECT_FALSE(isDirectory) << file;
+    return ref;
+}
 
-// Test names from the `name` field of a table row.
+// A scratch folder whose files are handed out as FSRefs.
+class ScratchFolder : public zptest::TempDir {
+public:
+    FSRef Write(const std::string& name, const Bytes& bytes) const
+    {
+        return RefForFile(write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                                       bytes.size())));
+    }
+    FSRef Write(const std::string& name, const std::string& text) const
+    {
+        return RefForFile(write(name, text));
+    }
+};
+
+// Test names from the `name` field of a table row, which also stands for
+// the row in messages.
 template <typename Row>
 std::string RowName(const ::testing::TestParamInfo<Row>& row)
 {
@@ -100,6 +125,11 @@ struct TIFFCase {
     Bytes bytes;
     TIFFFields expected;
 };
+
+void PrintTo(const TIFFCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const TIFFCase kTIFFCases[] = {
     {"LittleEndian300dpi", kLittleEndian300, {noErr, 2, 300, 1, 2, 1}},
@@ -324,6 +354,11 @@ struct RealTIFF {
     std::string path;
     TIFFFields expected;
 };
+
+void PrintTo(const RealTIFF& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const RealTIFF kRealTIFFs[] = {
     // libtiff's own test images (shared public pictures).
