@@ -41,3 +41,7 @@ struct xtgroupheader {
     UInt32 size;     // sizeof the table as the host built it
     UInt32 version;  // the host's revision of the group
 };
+
+// The host's prefix for the identifiers of XTension bundles; a bundle's
+// identifier is this prefix followed by the bundle's own name.
+#define kXTBundleIdentifierPrefix "org.xthost.xtension."

@@ -1,0 +1,20 @@
+// The common plug-in library: localized strings, host-text conversion,
+// display names and name comparison.
+#pragma once
+
+#include "XTGroups.h"
+
+// The plug-in's localized string list.
+enum { kZorvaneStringList = 23333 };
+
+// Puts entry `index` of string list 23333 into `buffer` (room for 256
+// bytes) as a length-prefixed string; the empty string when the entry is
+// missing. `maxLength` is accepted for the callers' sake and not used.
+void GETSTRING(unsigned char* buffer, long index, long maxLength);
+
+// Converts a host string into a length-prefixed string of at most 255 bytes:
+// Mac Roman when the text can be written in it, else UTF-8, else empty.
+void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long, long);
+
+// True when the host's comparison of the two texts gives 0.
+Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b);

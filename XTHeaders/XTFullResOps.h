@@ -1,0 +1,13 @@
+// The settings group of the full-resolution preview XTension ('QPRF'), which
+// the host's XTension registry hands out for that XTension.
+#pragma once
+
+#include "XTTypes.h"
+
+struct xtfullres_group {
+    xtgroupheader header;
+    // Whether the box is drawn from the picture file at full resolution.
+    // Error -50 for a box that is not a picture box.
+    XTError (*getFullResPreview)(UInt32 boxID, Boolean* on);
+    XTError (*setFullResPreview)(UInt32 boxID, Boolean on);
+};

@@ -1,0 +1,43 @@
+// Groups whose operations the plug-in has not needed yet. Each table is
+// bound and checked at set-up like every other; operations are appended here
+// (or in a header of their own) as the plug-in comes to call them.
+#pragma once
+
+#include "XTTypes.h"
+
+#define XT_EMPTY_GROUP(name)                                                                       \
+    struct name##_group {                                                                          \
+        xtgroupheader header;                                                                      \
+    };                                                                                             \
+    extern const name##_group* name##_funchndl;
+
+XT_EMPTY_GROUP(xtbox)
+XT_EMPTY_GROUP(xtxtbox)
+XT_EMPTY_GROUP(xtpicture)
+XT_EMPTY_GROUP(xtinfo)
+XT_EMPTY_GROUP(xtmemory)
+XT_EMPTY_GROUP(xtdoc)
+XT_EMPTY_GROUP(xtdocdisplay)
+XT_EMPTY_GROUP(xtdocmeasure)
+XT_EMPTY_GROUP(xtmaster)
+XT_EMPTY_GROUP(xtpage)
+XT_EMPTY_GROUP(xtspread)
+XT_EMPTY_GROUP(xtscreen)
+XT_EMPTY_GROUP(xtxdcore)
+XT_EMPTY_GROUP(xtxddev)
+XT_EMPTY_GROUP(xtxdctltxt)
+XT_EMPTY_GROUP(xtxdctllst)
+XT_EMPTY_GROUP(xtxdctlbtn)
+XT_EMPTY_GROUP(xtxdctlssi)
+XT_EMPTY_GROUP(xtxdctlpcb)
+XT_EMPTY_GROUP(xtxmetalist)
+
+#undef XT_EMPTY_GROUP
+
+// The named service groups without operations of their own yet.
+struct xtservice_group {
+    xtgroupheader header;
+};
+struct gxidraw_group {
+    xtgroupheader header;
+};

@@ -1,0 +1,46 @@
+// Resources of the plug-in's bundle and the XTension registry.
+#pragma once
+
+#include "XTTypes.h"
+
+struct xtxrm_group {
+    xtgroupheader header;
+    // Makes a resource specification for the bundle whose identifier is
+    // `identifier` (`kind` 1: a loaded XTension's bundle). Error -192 when no
+    // loaded bundle has that identifier.
+    XTError (*newBundleResSpec)(QXStringRef identifier, UInt32 kind, XTResSpecRef* out);
+    // Adds the named file of the bundle's Resources folder to the
+    // specification. Error -43 when the file is missing, -50 when it cannot
+    // be parsed.
+    XTError (*addResourceFile)(XTResSpecRef spec, QXStringRef fileName, UInt32 reserved);
+    // Gives entry `index` (from 1) of string list `listID` as a host string
+    // that the caller disposes of. Error -192 when the list or entry is missing.
+    XTError (*getResourceString)(SInt32 listID, SInt32 index, XTResSpecRef spec, QXStringRef* out);
+};
+extern const xtxrm_group* xtxrm_funchndl;
+
+inline XTError XTNewBundleResSpec(QXStringRef identifier, UInt32 kind, XTResSpecRef* out)
+{
+    return xtxrm_funchndl->newBundleResSpec(identifier, kind, out);
+}
+inline XTError XTAddResourceFile(XTResSpecRef spec, QXStringRef fileName, UInt32 reserved)
+{
+    return xtxrm_funchndl->addResourceFile(spec, fileName, reserved);
+}
+inline XTError XTGetResourceString(SInt32 listID, SInt32 index, XTResSpecRef spec, QXStringRef* out)
+{
+    return xtxrm_funchndl->getResourceString(listID, index, spec, out);
+}
+
+struct xtxtension_group {
+    xtgroupheader header;
+    // The Resource Manager reference of the calling plug-in's own resource
+    // file; -1 when it has none.
+    XTError (*getXTensionResFile)(SInt16* resFile);
+};
+extern const xtxtension_group* xtxtension_funchndl;
+
+inline XTError XTGetXTensionResFile(SInt16* resFile)
+{
+    return xtxtension_funchndl->getXTensionResFile(resFile);
+}

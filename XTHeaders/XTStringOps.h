@@ -1,0 +1,77 @@
+// Host strings and length-prefixed text: the accessor and mutable string
+// service groups and the layer's numbers-and-strings group.
+#pragma once
+
+#include <CoreFoundation.h>
+
+#include "XTTypes.h"
+
+// Accessor string service group.
+struct qxaccessorstring_group {
+    xtgroupheader header;
+    // Makes a host string of `length` Mac Roman characters read from text + 1
+    // (`reserved` is 0). The caller owns *out and disposes of it with
+    // disposeString within the same callback. Error: -50 for a bad argument.
+    XTError (*createStringFromStr255)(ConstStr255Param text, UInt32 reserved, UInt32 length,
+                                      QXStringRef* out);
+    // Releases a host string made by the host for the plug-in. Error for an
+    // unknown or already released string.
+    XTError (*disposeString)(QXStringRef string);
+    // Gives a CFString of the text; the caller releases it with CFRelease.
+    XTError (*copyCFString)(QXStringRef string, CFStringRef* out);
+};
+extern const qxaccessorstring_group* gQXAccessorStringFuncGrpH;
+
+inline XTError XTCreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 length,
+                                        QXStringRef* out)
+{
+    return gQXAccessorStringFuncGrpH->createStringFromStr255(text, reserved, length, out);
+}
+inline XTError XTDisposeString(QXStringRef string)
+{
+    return gQXAccessorStringFuncGrpH->disposeString(string);
+}
+inline XTError XTCopyCFString(QXStringRef string, CFStringRef* out)
+{
+    return gQXAccessorStringFuncGrpH->copyCFString(string, out);
+}
+
+// Mutable string service group (operations arrive with the picture details).
+struct qxmutablestring_group {
+    xtgroupheader header;
+};
+extern const qxmutablestring_group* gQXMutableStringFuncGrpH;
+
+// Numbers and strings of the host-interface layer. Length-prefixed strings
+// are Mac Roman, at most 255 characters; what does not fit is cut.
+struct xtnumstr_group {
+    xtgroupheader header;
+    // Copies `source` into `destination` (room for 256 bytes). [any time]
+    void (*copyPString)(ConstStr255Param source, StringPtr destination);
+    // Appends `source` to `destination`, cutting at 255 characters. [any time]
+    void (*appendPString)(ConstStr255Param source, StringPtr destination);
+    // Orders two texts: 0 when equal, negative or positive otherwise. The
+    // host's one rule: Mac Roman letters compare without regard to case,
+    // accents and every other character count as written. [any time]
+    SInt32 (*comparePString)(ConstStr255Param a, ConstStr255Param b);
+    // Non-zero when comparePString would give 0. [any time]
+    Boolean (*equalPStrings)(ConstStr255Param a, ConstStr255Param b);
+};
+extern const xtnumstr_group* xtnumstr_funchndl;
+
+inline void XTCopyPString(ConstStr255Param source, StringPtr destination)
+{
+    xtnumstr_funchndl->copyPString(source, destination);
+}
+inline void XTAppendPString(ConstStr255Param source, StringPtr destination)
+{
+    xtnumstr_funchndl->appendPString(source, destination);
+}
+inline SInt32 XTComparePString(ConstStr255Param a, ConstStr255Param b)
+{
+    return xtnumstr_funchndl->comparePString(a, b);
+}
+inline Boolean XTEqualPStrings(ConstStr255Param a, ConstStr255Param b)
+{
+    return xtnumstr_funchndl->equalPStrings(a, b);
+}

@@ -1,0 +1,130 @@
+// The stand-in host: loads a plug-in module, runs its life cycle and answers
+// every host operation it calls. One Host is the running host of the
+// process at a time (the function-group tables are plain C functions and
+// find it through Host::current()).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "XTGroups.h"
+#include "host/CallLog.h"
+#include "host/HostMenus.h"
+#include "host/HostStrings.h"
+#include "host/NamedFiles.h"
+#include "host/PluginModule.h"
+#include "host/ResourceSpecs.h"
+#include "host/XTensionRegistry.h"
+
+namespace xthost {
+
+struct HostOptions {
+    int generation = 9;                            // the host generation to run as
+    std::set<XTFunctionGroupID> withheldGroups;    // groups XTGetFunctionGroup refuses
+    std::filesystem::path configHome;              // default: $XDG_CONFIG_HOME or ~/.config
+};
+
+// A callback the plug-in registered.
+struct Registration {
+    UInt32 code;
+    xtcallbackproc proc;
+    UInt32 kind;
+    UInt32 option;
+};
+
+class Host {
+public:
+    explicit Host(HostOptions options = {});
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The running host; misuse is recorded when a table operation is called
+    // with none.
+    static Host* current();
+
+    // Loads the module at `path` and runs activation, add-hooks and set-up in
+    // that order. Returns false with `error` naming the file and the step.
+    bool loadPlugin(const std::filesystem::path& path, std::string* error);
+    // Runs the same life cycle over a plug-in linked into this program (the
+    // white-box tests), with the resources of the bundle folder given.
+    bool runLinkedPlugin(XTResult (*activate)(xtactivaterec*),
+                         const std::filesystem::path& bundleFolder, std::string* error);
+    const PluginModule* plugin() const { return plugin_.get(); }
+
+    // Calls the callback registered under `code`; kXTCallbackFailed and a
+    // misuse entry when there is none.
+    XTResult invoke(UInt32 code, void* record);
+    const std::vector<Registration>& registrations() const { return registrations_; }
+    std::optional<Registration> registrationFor(UInt32 code) const;
+
+    const HostOptions& options() const { return options_; }
+    CallLog& log() { return log_; }
+    HostStrings& strings() { return strings_; }
+    ResourceSpecs& resources() { return resources_; }
+    NamedFiles& namedFiles() { return namedFiles_; }
+    XTensionRegistry& xtensions() { return xtensions_; }
+    HostMenus& menus() { return menus_; }
+
+    // Menus: the host builds them once after set-up (menu set-up callback),
+    // updates them before showing one (menu update callback), builds a
+    // context menu for the selected box (context-menu callback) and performs
+    // a chosen item (the command callback for a plug-in's item).
+    void buildMenus();
+    void updateMenus();
+    // The context menu, or null when none could be built; valid until the
+    // next context menu or closeContextMenu.
+    MenuRef openContextMenu();
+    void closeContextMenu();
+    // (menu << 16) + item, where item is a position or a host command number.
+    XTError performMenuCommand(SInt32 command);
+
+    // The text of a host string the plug-in passed to `operation`; nullopt,
+    // and a misuse entry, when the host does not know the string.
+    std::optional<std::string> stringArgument(const char* operation, QXStringRef string);
+
+    // Errors the plug-in reported through XTReportErrorCode, in order.
+    std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
+
+    // The host's side of the core table (used by core_group.cpp).
+    struct CoreState {
+        UInt32 defaultOption = 0;
+        xtcallbackproc setupProc = nullptr;
+        xtcallbackproc addHooksProc = nullptr;
+        UInt32 nextCallbackCode = 0x10000;
+    };
+    CoreState& core() { return core_; }
+    void addRegistration(const Registration& registration);
+
+    // The Resource Manager reference of the plug-in's own resource file (its
+    // bundle's Resources folder); -1 when it has none.
+    SInt16 pluginResFile() const { return pluginResFile_; }
+
+    // The table of group `id`, or null when the host does not offer it.
+    XTFuncGroupHandle functionGroup(XTFunctionGroupID id) const;
+
+private:
+    bool runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string& name,
+                      std::string* error);
+
+    HostOptions options_;
+    CallLog log_;
+    HostStrings strings_;
+    ResourceSpecs resources_;
+    NamedFiles namedFiles_;
+    XTensionRegistry xtensions_;
+    HostMenus menus_;
+    CoreState core_;
+    std::vector<Registration> registrations_;
+    std::vector<OSErr> reportedErrors_;
+    std::unique_ptr<PluginModule> plugin_;
+    SInt16 pluginResFile_ = -1;
+    xtsetuprec setupRecord_ = {};  // lives as long as the plug-in keeps it
+    Host* previous_ = nullptr;
+};
+
+}  // namespace xthost

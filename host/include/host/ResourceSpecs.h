@@ -1,0 +1,45 @@
+// Resource specifications of plug-in bundles, and the string lists of the
+// resource files attached to them.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "XTTypes.h"
+#include "platform/StringList.h"
+
+namespace xthost {
+
+// The string-list file format is the Resource Manager's, so the host and
+// GetIndString read "Master.strings" alike (platform/StringList.h).
+using StringLists = macsys::StringLists;
+using macsys::ParseStringLists;
+
+class ResourceSpecs {
+public:
+    // Registers a loaded bundle under its identifier.
+    void addBundle(const std::string& identifier, std::filesystem::path resourcesFolder);
+    // 0 when `identifier` names a registered bundle.
+    XTError newSpec(const std::string& identifier, XTResSpecRef* out);
+    // Attaches a file of the bundle's Resources folder (a plain name only).
+    XTError addFile(XTResSpecRef spec, const std::string& fileName);
+    // The text of an entry, or nullopt.
+    std::optional<std::string> string(XTResSpecRef spec, SInt32 list, SInt32 index) const;
+    // The attached files of a specification, in order.
+    std::vector<std::string> files(XTResSpecRef spec) const;
+
+private:
+    struct Spec {
+        std::filesystem::path folder;
+        std::vector<std::string> files;
+        StringLists lists;
+    };
+    std::map<std::string, std::filesystem::path> bundles_;
+    std::map<XTResSpecRef, Spec> specs_;
+    XTResSpecRef next_ = 1;
+};
+
+}  // namespace xthost

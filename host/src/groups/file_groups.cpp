@@ -1,0 +1,75 @@
+// Files opened by name for a plug-in, and error reporting.
+#include "groups/GroupTables.h"
+#include "host/Host.h"
+
+namespace xthost {
+
+namespace {
+
+XTError OpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission, long* refNum)
+{
+    Host* host = Host::current();
+    if (host == nullptr || refNum == nullptr)
+        return paramErr;
+    std::optional<std::string> text = host->stringArgument("XTOpenNamedFile", name);
+    if (!text)
+        return paramErr;
+    if (kind != 1 || permission < 1 || permission > 3) {
+        host->log().misuse("XTOpenNamedFile", "kind is 1, permission 1 to 3");
+        return paramErr;
+    }
+    FSIORefNum opened = 0;
+    OSErr err = host->namedFiles().open(*text, static_cast<SInt8>(permission), &opened);
+    host->log().record("XTOpenNamedFile", *text + " -> " + std::to_string(err));
+    if (err == noErr)
+        *refNum = opened;
+    return err;
+}
+
+XTError CreateNamedFile(QXStringRef name)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    std::optional<std::string> text = host->stringArgument("XTCreateNamedFile", name);
+    if (!text)
+        return paramErr;
+    OSErr err = host->namedFiles().create(*text);
+    host->log().record("XTCreateNamedFile", *text + " -> " + std::to_string(err));
+    return err;
+}
+
+XTError CloseFile(long refNum, UInt32 kind)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    OSErr err = host->namedFiles().close(static_cast<FSIORefNum>(refNum));
+    host->log().record("XTCloseFile", std::to_string(refNum) + " " + std::to_string(kind));
+    if (err != noErr)
+        host->log().misuse("XTCloseFile", "reference number not opened by XTOpenNamedFile");
+    return err;
+}
+
+XTError ReportErrorCode(OSErr error)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTReportErrorCode", std::to_string(error));
+    host->reportedErrors().push_back(error);
+    return 0;
+}
+
+}  // namespace
+
+const xtfile_group k_xtfile_table = {
+    {sizeof(xtfile_group), 1},
+    OpenNamedFile,
+    CreateNamedFile,
+    CloseFile,
+};
+
+const xterror_group k_xterror_table = {{sizeof(xterror_group), 1}, ReportErrorCode};
+
+}  // namespace xthost

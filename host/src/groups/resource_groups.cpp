@@ -1,0 +1,72 @@
+// Bundle resources and the plug-in's own resource file.
+#include "groups/GroupTables.h"
+#include "host/Host.h"
+
+namespace xthost {
+
+namespace {
+
+XTError NewBundleResSpec(QXStringRef identifier, UInt32 kind, XTResSpecRef* out)
+{
+    Host* host = Host::current();
+    if (host == nullptr || out == nullptr)
+        return paramErr;
+    std::optional<std::string> text = host->strings().utf8(identifier);
+    if (!text || kind != 1) {
+        host->log().misuse("XTNewBundleResSpec", "needs a live identifier string and kind 1");
+        return paramErr;
+    }
+    XTError err = host->resources().newSpec(*text, out);
+    host->log().record("XTNewBundleResSpec", *text + " -> " + std::to_string(err));
+    return err;
+}
+
+XTError AddResourceFile(XTResSpecRef spec, QXStringRef fileName, UInt32)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    std::optional<std::string> text = host->stringArgument("XTAddResourceFile", fileName);
+    if (!text)
+        return paramErr;
+    XTError err = host->resources().addFile(spec, *text);
+    host->log().record("XTAddResourceFile", *text + " -> " + std::to_string(err));
+    return err;
+}
+
+XTError GetResourceString(SInt32 listID, SInt32 index, XTResSpecRef spec, QXStringRef* out)
+{
+    Host* host = Host::current();
+    if (host == nullptr || out == nullptr)
+        return paramErr;
+    *out = nullptr;
+    std::optional<std::string> text = host->resources().string(spec, listID, index);
+    host->log().record("XTGetResourceString", std::to_string(listID) + " " + std::to_string(index));
+    if (!text)
+        return resNotFound;
+    *out = host->strings().make(*text);
+    return 0;
+}
+
+XTError GetXTensionResFile(SInt16* resFile)
+{
+    Host* host = Host::current();
+    if (host == nullptr || resFile == nullptr)
+        return paramErr;
+    host->log().record("XTGetXTensionResFile");
+    *resFile = host->pluginResFile();
+    return 0;
+}
+
+}  // namespace
+
+const xtxrm_group k_xtxrm_table = {
+    {sizeof(xtxrm_group), 1},
+    NewBundleResSpec,
+    AddResourceFile,
+    GetResourceString,
+};
+
+const xtxtension_group k_xtxtension_table = {{sizeof(xtxtension_group), 1}, GetXTensionResFile};
+
+}  // namespace xthost

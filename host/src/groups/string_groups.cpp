@@ -1,0 +1,118 @@
+// Host strings (accessor string group) and length-prefixed text (the
+// layer's numbers-and-strings group).
+#include <platform/MacRoman.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "groups/GroupTables.h"
+#include "host/Host.h"
+
+namespace xthost {
+
+namespace {
+
+XTError CreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 length,
+                               QXStringRef* out)
+{
+    Host* host = Host::current();
+    if (host == nullptr || out == nullptr || text == nullptr) {
+        if (host != nullptr)
+            host->log().misuse("XTCreateStringFromStr255", "null text or output");
+        return paramErr;
+    }
+    if (reserved != 0 || length > 255) {
+        host->log().misuse("XTCreateStringFromStr255", "reserved must be 0, length at most 255");
+        return paramErr;
+    }
+    std::string_view macRoman(reinterpret_cast<const char*>(text + 1), length);
+    *out = host->strings().make(macsys::MacRomanToUTF8(macRoman));
+    host->log().record("XTCreateStringFromStr255", std::string(macRoman));
+    return 0;
+}
+
+XTError DisposeString(QXStringRef string)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    if (!host->strings().dispose(string)) {
+        host->log().misuse("XTDisposeString", "unknown or already disposed string");
+        return paramErr;
+    }
+    host->log().record("XTDisposeString");
+    return 0;
+}
+
+XTError CopyCFString(QXStringRef string, CFStringRef* out)
+{
+    Host* host = Host::current();
+    if (host == nullptr || out == nullptr)
+        return paramErr;
+    std::optional<std::string> text = host->stringArgument("XTCopyCFString", string);
+    if (!text)
+        return paramErr;
+    *out = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text->data()),
+                                   static_cast<CFIndex>(text->size()), kCFStringEncodingUTF8,
+                                   false);
+    return *out != nullptr ? 0 : memFullErr;
+}
+
+// Mac Roman letters without regard to case: fold through Unicode so that
+// the accented capitals pair with their small letters.
+unsigned char FoldCase(unsigned char byte)
+{
+    char32_t c = macsys::MacRomanToUnicode(byte);
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        c += 0x20;
+    else if (c == 0x152)
+        c = 0x153;
+    else if (c == 0x178)
+        c = 0xFF;
+    return macsys::UnicodeToMacRoman(c).value_or(byte);
+}
+
+void CopyPString(ConstStr255Param source, StringPtr destination)
+{
+    std::memmove(destination, source, size_t(source[0]) + 1);
+}
+
+void AppendPString(ConstStr255Param source, StringPtr destination)
+{
+    size_t room = 255 - destination[0];
+    size_t count = std::min<size_t>(source[0], room);
+    std::memmove(destination + 1 + destination[0], source + 1, count);
+    destination[0] = static_cast<unsigned char>(destination[0] + count);
+}
+
+SInt32 ComparePString(ConstStr255Param a, ConstStr255Param b)
+{
+    size_t common = std::min(a[0], b[0]);
+    for (size_t i = 1; i <= common; ++i) {
+        int diff = int(FoldCase(a[i])) - int(FoldCase(b[i]));
+        if (diff != 0)
+            return diff;
+    }
+    return int(a[0]) - int(b[0]);
+}
+
+Boolean EqualPStrings(ConstStr255Param a, ConstStr255Param b) { return ComparePString(a, b) == 0; }
+
+}  // namespace
+
+const qxaccessorstring_group k_gQXAccessorStringFuncGrpH_table = {
+    {sizeof(qxaccessorstring_group), 1},
+    CreateStringFromStr255,
+    DisposeString,
+    CopyCFString,
+};
+
+const xtnumstr_group k_xtnumstr_table = {
+    {sizeof(xtnumstr_group), 1},
+    CopyPString,
+    AppendPString,
+    ComparePString,
+    EqualPStrings,
+};
+
+}  // namespace xthost

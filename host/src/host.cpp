@@ -1,0 +1,203 @@
+#include "host/Host.h"
+
+#include <cstdio>
+
+#include <platform/ResourceFiles.h>
+
+#include "XTInterfaceVersion.h"
+#include "groups/GroupTables.h"
+
+namespace xthost {
+
+static Host* gCurrentHost = nullptr;
+
+Host::Host(HostOptions options) : options_(std::move(options))
+{
+    namedFiles_.setFolder(options_.configHome.empty()
+                              ? NamedFiles::defaultFolder()
+                              : options_.configHome / "xthost" / "XTension Files");
+    previous_ = gCurrentHost;
+    gCurrentHost = this;
+}
+
+Host::~Host() { gCurrentHost = previous_; }
+
+Host* Host::current() { return gCurrentHost; }
+
+void Host::addRegistration(const Registration& registration)
+{
+    for (auto& existing : registrations_) {
+        if (existing.code == registration.code) {
+            existing = registration;
+            return;
+        }
+    }
+    registrations_.push_back(registration);
+}
+
+std::optional<Registration> Host::registrationFor(UInt32 code) const
+{
+    for (const auto& registration : registrations_)
+        if (registration.code == code)
+            return registration;
+    return std::nullopt;
+}
+
+XTResult Host::invoke(UInt32 code, void* record)
+{
+    std::optional<Registration> registration = registrationFor(code);
+    if (!registration) {
+        log_.misuse("invoke", "no callback registered under code " + std::to_string(code));
+        return kXTCallbackFailed;
+    }
+    return registration->proc(record);
+}
+
+std::optional<std::string> Host::stringArgument(const char* operation, QXStringRef string)
+{
+    std::optional<std::string> text = strings_.utf8(string);
+    if (!text)
+        log_.misuse(operation, "unknown or disposed host string");
+    return text;
+}
+
+XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
+{
+    if (options_.withheldGroups.count(id) != 0)
+        return nullptr;
+    if (XTFuncGroupHandle table = InterfaceGroupTable(id, options_.generation))
+        return table;
+    return xtensions_.group(id);
+}
+
+static std::string HexResult(XTResult result)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", result);
+    return code;
+}
+
+static std::string Step(const std::string& path, const char* step, XTResult result)
+{
+    return path + ": " + step + " failed with " + HexResult(result);
+}
+
+bool Host::loadPlugin(const std::filesystem::path& path, std::string* error)
+{
+    plugin_ = PluginModule::open(path, error);
+    if (!plugin_)
+        return false;
+    if (!plugin_->bundleIdentifier().empty())
+        resources_.addBundle(plugin_->bundleIdentifier(), plugin_->resourcesFolder());
+    pluginResFile_ = macsys::OpenResourceFolder(plugin_->resourcesFolder());
+    return runLifeCycle(
+        [](xtactivaterec* record) { return Host::current()->plugin()->activate(record); },
+        path.string(), error);
+}
+
+bool Host::runLinkedPlugin(XTResult (*activate)(xtactivaterec*),
+                           const std::filesystem::path& bundleFolder, std::string* error)
+{
+    std::string identifier = ReadBundleIdentifier(bundleFolder);
+    if (!identifier.empty())
+        resources_.addBundle(identifier, bundleFolder / "Resources");
+    pluginResFile_ = macsys::OpenResourceFolder(bundleFolder / "Resources");
+    return runLifeCycle(activate, bundleFolder.string() + " (linked)", error);
+}
+
+bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string& path,
+                        std::string* error)
+{
+    xtactivaterec activation = {sizeof activation, &kCoreTable};
+    XTResult result = activate(&activation);
+    log_.record("activation", HexResult(result));
+    if (result != kXTSuccess) {
+        *error = Step(path, "activation", result);
+        return false;
+    }
+    if (core_.addHooksProc == nullptr || core_.setupProc == nullptr) {
+        *error = path + ": activation registered no add-hooks or set-up callback";
+        return false;
+    }
+    xtaddxthooksrec hooks = {sizeof hooks};
+    result = core_.addHooksProc(&hooks);
+    log_.record("add-hooks", HexResult(result));
+    if (result != kXTSuccess) {
+        *error = Step(path, "add-hooks", result);
+        return false;
+    }
+    xtinterfacevalues values = xtinterfacefor(options_.generation);
+    setupRecord_ = {sizeof(xtsetuprec), values.majorVersion, values.revision, values.setupVersion,
+                    static_cast<UInt32>(options_.generation)};
+    result = core_.setupProc(&setupRecord_);
+    log_.record("set-up", HexResult(result));
+    if (result != kXTSuccess) {
+        *error = Step(path, "set-up", result);
+        return false;
+    }
+    buildMenus();
+    return true;
+}
+
+void Host::buildMenus()
+{
+    if (const XTensionEntry* varnoscope = xtensions_.find(XTCODE("TLVS"));
+        varnoscope != nullptr && varnoscope->presence != XTensionPresence::absent &&
+        !varnoscope->menuItem.empty())
+        menus_.addXTensionItem(kUtilitiesMenuID, varnoscope->menuItem);
+    if (!registrationFor(6))
+        return;
+    xtaddmenuitemsrec record = {sizeof record, UInt32(kUtilitiesMenuID), UInt32(kPictureStyleMenuID)};
+    invoke(6, &record);
+}
+
+void Host::updateMenus()
+{
+    if (!registrationFor(7))
+        return;
+    xtupdatemenuitemsrec record = {sizeof record};
+    invoke(7, &record);
+}
+
+MenuRef Host::openContextMenu()
+{
+    menus_.beginContextMenu();
+    MenuRef menu = menus_.contextMenu();
+    if (menu == nullptr)
+        return nullptr;
+    if (registrationFor(318)) {
+        xtshortcutmenurec record = {sizeof record, menu, menus_.contextItemMap()};
+        invoke(318, &record);
+        // Every item of the menu needs its entry in the map.
+        Size mapSize = GetHandleSize(menus_.contextItemMap());
+        if (mapSize != Size(CountMenuItems(menu) * sizeof(xtcontextmapentry)))
+            log_.misuse("context menu", "item map does not hold one entry per item");
+    }
+    return menu;
+}
+
+void Host::closeContextMenu() { menus_.endContextMenu(); }
+
+XTError Host::performMenuCommand(SInt32 command)
+{
+    SInt32 menuID = (command >> 16) & 0xFFFF;
+    SInt32 item = SInt16(command & 0xFFFF);
+    MenuRef menu = menus_.menu(menuID);
+    MenuCommand itemCommand = 0;
+    if (menu != nullptr && item >= 1 && item <= CountMenuItems(menu) &&
+        GetMenuItemCommandID(menu, static_cast<MenuItemIndex>(item), &itemCommand) == noErr &&
+        menus_.isPluginItemID(itemCommand)) {
+        if (!IsMenuItemEnabled(menu, static_cast<MenuItemIndex>(item)))
+            return 0;
+        xthandlecommandrec record = {sizeof record, static_cast<UInt16>(itemCommand)};
+        invoke(618, &record);
+        return 0;
+    }
+    std::string name = menus_.hostCommandName(menuID, item);
+    if (name.empty())
+        return menuItemNotFoundErr;
+    menus_.performed().push_back(name);
+    return 0;
+}
+
+}  // namespace xthost

@@ -1,0 +1,47 @@
+#include "host/PluginModule.h"
+
+#include <dlfcn.h>
+
+#include <fstream>
+
+#include "XTTypes.h"
+
+namespace xthost {
+
+std::string ReadBundleIdentifier(const std::filesystem::path& bundleFolder)
+{
+    std::ifstream file(bundleFolder / "BundleName");
+    std::string name;
+    if (!file || !std::getline(file, name) || name.empty())
+        return {};
+    return std::string(kXTBundleIdentifierPrefix) + name;
+}
+
+std::unique_ptr<PluginModule> PluginModule::open(const std::filesystem::path& path,
+                                                 std::string* error)
+{
+    std::unique_ptr<PluginModule> module(new PluginModule);
+    module->path_ = std::filesystem::absolute(path);
+    // RTLD_LOCAL: a plug-in's symbols never satisfy another module's.
+    module->handle_ = dlopen(module->path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module->handle_ == nullptr) {
+        *error = path.string() + ": cannot load the module: " + dlerror();
+        return nullptr;
+    }
+    void* entry = dlsym(module->handle_, "XTActivateCallback");
+    if (entry == nullptr) {
+        *error = path.string() + ": the module does not export XTActivateCallback";
+        return nullptr;
+    }
+    module->activate_ = reinterpret_cast<XTResult (*)(xtactivaterec*)>(entry);
+    module->identifier_ = ReadBundleIdentifier(module->path_.parent_path());
+    return module;
+}
+
+PluginModule::~PluginModule()
+{
+    if (handle_ != nullptr)
+        dlclose(handle_);
+}
+
+}  // namespace xthost

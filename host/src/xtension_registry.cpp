@@ -1,0 +1,117 @@
+#include "host/XTensionRegistry.h"
+
+#include "host/Host.h"
+
+namespace xthost {
+
+namespace {
+
+// Identifiers of the groups the maker's XTensions offer.
+constexpr XTFunctionGroupID kFullResGroupID = 0x51505201;
+constexpr XTFunctionGroupID kDropShadowGroupID = 0x51464101;
+
+XTError GetFullResPreview(UInt32 boxID, Boolean* on)
+{
+    Host* host = Host::current();
+    if (host == nullptr || on == nullptr)
+        return paramErr;
+    host->log().record("XTGetFullResPreview", std::to_string(boxID));
+    auto& state = host->xtensions().fullResPreview();
+    auto it = state.find(boxID);
+    *on = it != state.end() && it->second;
+    return 0;
+}
+
+XTError SetFullResPreview(UInt32 boxID, Boolean on)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTSetFullResPreview", std::to_string(boxID) + " " + std::to_string(on));
+    host->xtensions().fullResPreview()[boxID] = on != 0;
+    return 0;
+}
+
+const xtfullres_group kFullResGroup = {
+    {sizeof(xtfullres_group), 1},
+    GetFullResPreview,
+    SetFullResPreview,
+};
+
+// The drop-shadow XTension's group: the plug-in only needs it to be offered.
+const xtservice_group kDropShadowGroup = {{sizeof(xtservice_group), 1}};
+
+}  // namespace
+
+XTensionRegistry::XTensionRegistry()
+{
+    const struct {
+        const char* code;
+        UInt32 callbackCode;
+        XTFunctionGroupID group;
+    } known[] = {
+        {"QPRF", 0x7000, kFullResGroupID},
+        {"QFAU", 0x7001, kDropShadowGroupID},
+        {"QREO", 0x7002, 0},
+        {"TLVS", 0x7003, 0},
+    };
+    for (const auto& entry : known) {
+        UInt32 code = XTCODE(*reinterpret_cast<const char(*)[5]>(entry.code));
+        entries_[code] = {code, XTensionPresence::absent, entry.callbackCode, entry.group, 4, {}};
+    }
+    entries_[XTCODE("TLVS")].menuItem = "Tolme Varnoscope\u2026";
+}
+
+void XTensionRegistry::set(UInt32 code, XTensionPresence presence)
+{
+    auto& entry = entries_[code];
+    entry.code = code;
+    entry.presence = presence;
+}
+
+XTensionPresence XTensionRegistry::presence(UInt32 code) const
+{
+    const XTensionEntry* entry = find(code);
+    return entry == nullptr ? XTensionPresence::absent : entry->presence;
+}
+
+const XTensionEntry* XTensionRegistry::find(UInt32 code) const
+{
+    auto it = entries_.find(code);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+XTensionEntry* XTensionRegistry::find(UInt32 code)
+{
+    auto it = entries_.find(code);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+XTFuncGroupHandle XTensionRegistry::group(XTFunctionGroupID id) const
+{
+    for (const auto& [code, entry] : entries_) {
+        if (entry.groupID != id || entry.presence == XTensionPresence::absent ||
+            entry.presence == XTensionPresence::noSettings)
+            continue;
+        if (id == kFullResGroupID)
+            return &kFullResGroup;
+        if (id == kDropShadowGroupID)
+            return &kDropShadowGroup;
+    }
+    return nullptr;
+}
+
+std::optional<XTensionPresence> XTensionRegistry::ParsePresence(const std::string& text)
+{
+    if (text == "absent")
+        return XTensionPresence::absent;
+    if (text == "present")
+        return XTensionPresence::present;
+    if (text == "no-settings")
+        return XTensionPresence::noSettings;
+    if (text == "no-callback")
+        return XTensionPresence::noCallback;
+    return std::nullopt;
+}
+
+}  // namespace xthost

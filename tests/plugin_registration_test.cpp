@@ -1,0 +1,73 @@
+// What set-up finds of the maker's XTensions, and the callbacks that answer
+// without doing anything.
+#include <gtest/gtest.h>
+
+#include "support/LinkedPlugin.h"
+
+using xthost::XTensionPresence;
+using zptest::LinkedPluginTest;
+
+namespace {
+
+struct XTensionCase {
+    const char* name;
+    XTensionPresence fullRes;
+    XTensionPresence dropShadow;
+    bool fullResFound;
+    bool dropShadowFound;
+};
+
+class XTensionLookupTest : public zptest::LinkedPluginTest,
+                           public ::testing::WithParamInterface<XTensionCase> {};
+
+TEST_P(XTensionLookupTest, SetsTheFlagsOnlyWhenEveryLookupAnswers)
+{
+    const XTensionCase& c = GetParam();
+    makeHost();
+    host().xtensions().set(XTCODE("QPRF"), c.fullRes);
+    host().xtensions().set(XTCODE("QFAU"), c.dropShadow);
+    std::string error;
+    ASSERT_TRUE(startLinked(&error)) << error;
+    EXPECT_EQ(bool(G_FULLRESPREVIEWPRESENT), c.fullResFound);
+    EXPECT_EQ(bool(G_DROPSHADOWXTPRESENT), c.dropShadowFound);
+    EXPECT_EQ(gFullResSettingsFuncHndl != nullptr, c.fullResFound);
+    // Whatever the lookups found, the preferences are read.
+    EXPECT_EQ(host().log().details("XTOpenNamedFile").size(), 1u);
+}
+
+const XTensionCase kCases[] = {
+    {"BothLoaded", XTensionPresence::present, XTensionPresence::present, true, true},
+    {"NeitherLoaded", XTensionPresence::absent, XTensionPresence::absent, false, false},
+    {"PreviewWithoutSettingsGroup", XTensionPresence::noSettings, XTensionPresence::present, false,
+     true},
+    {"PreviewWithoutCallbackCode", XTensionPresence::noCallback, XTensionPresence::absent, false,
+     false},
+    {"ShadowWithoutCallbackCode", XTensionPresence::present, XTensionPresence::noCallback, true,
+     false},
+    {"ShadowWithoutGroup", XTensionPresence::absent, XTensionPresence::noSettings, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XTensionLookupTest, ::testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LinkedPluginTest, LanguageChangeAnswersZeroAndChangesNothing)
+{
+    ASSERT_TRUE(startLinked());
+    size_t calls = host().log().calls().size();
+    xtsetlanguagerec record = {sizeof record, 3};
+    EXPECT_EQ(host().invoke(kXTSetLanguageCallback, &record), 0u);
+    EXPECT_EQ(host().log().calls().size(), calls);
+}
+
+TEST_F(LinkedPluginTest, ResourcesAttachUnderTheBundleIdentifier)
+{
+    ASSERT_TRUE(startLinked());
+    EXPECT_NE(G_ResSpecRef, 0u);
+    EXPECT_EQ(host().resources().files(G_ResSpecRef),
+              (std::vector<std::string>{"Master.strings", "ZorvanePro4.nib"}));
+    EXPECT_EQ(host().log().details("XTNewBundleResSpec"),
+              std::vector<std::string>{
+                  "org.xthost.xtension.Tolme Zorvane Pro 4.5.Bundle -> 0"});
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// A test fixture that runs the stand-in host over a plug-in build, with its
+// per-user files in a temporary folder. At teardown it checks what every
+// test must leave behind: no misuse of the host, no live host string, no
+// named file or fork still open, and no more handles or Core Foundation
+// objects alive than when the test began.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host/Host.h"
+#include "support/TempDir.h"
+
+namespace zptest {
+
+// The module of a plug-in build in the build tree's bundles folder.
+std::filesystem::path PluginModulePath(const std::string& build = "ZorvanePro45");
+
+class PluginHostTest : public ::testing::Test {
+protected:
+    // Makes the host; call before load() to change its options.
+    xthost::Host& makeHost(xthost::HostOptions options = {});
+    // Loads the build into the host (made with defaults when there is none).
+    bool load(std::string* error = nullptr, const std::string& build = "ZorvanePro45");
+    xthost::Host& host() { return *host_; }
+    bool hasHost() const { return host_ != nullptr; }
+    const TempDir& temp() const { return temp_; }
+    // The folder in which the host keeps the plug-in's named files.
+    std::filesystem::path namedFilesFolder() const { return host_->namedFiles().folder(); }
+
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    long handlesAtStart_ = 0;
+    std::size_t cfObjectsAtStart_ = 0;
+    TempDir temp_;
+    std::unique_ptr<xthost::Host> host_;
+};
+
+}  // namespace zptest
