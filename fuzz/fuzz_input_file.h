@@ -14,9 +14,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zpfuzz {
+namespace zpfuzz
+{
 
-class ScratchInput {
+class ScratchInput
+{
 public:
     ScratchInput()
     {
@@ -68,7 +70,7 @@ inline FSRef InputAsFile(const uint8_t* data, size_t size)
     return input.Write(data, size);
 }
 
-}  // namespace zpfuzz
+} // namespace zpfuzz
 
 // With the fuzz preset the sanitizer runtime is a shared library (see
 // cmake/ProjectOptions.cmake) and libFuzzer puts libstdc++ ahead of it in
