@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -272,6 +273,21 @@ TEST(MetadataFiles, PathsThatAreNoReadableFileGiveNothing) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(macsys::IccDescriptionFromFile(fifo), std::nullopt);
     unlink(fifo.c_str());
+}
+
+// The fuzzer's corpus (seeds and every case it has found) replayed here,
+// under the sanitizers of the test build.
+TEST(FuzzCorpus, ReplaysWithoutFault) {
+    const std::filesystem::path dir = std::filesystem::path(ZP_SOURCE_DIR) / "fuzz/corpus/icc";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    size_t replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const Bytes bytes = ReadFile(entry.path().string());
+        (void)macsys::IccDescriptionFromBytes(bytes.data(), bytes.size());
+        (void)macsys::IccProfileDescription(bytes.data(), bytes.size());
+        ++replayed;
+    }
+    EXPECT_GT(replayed, 0u);
 }
 
 // ---------------------------------------------------------------------------
@@ -846,6 +862,12 @@ INSTANTIATE_TEST_SUITE_P(
         EpsCase{"OddDigitCount", Eps(ProfileSection(HexLines(kHex + "A", 64, "\n"))), false},
         EpsCase{"NotHex", Eps(ProfileSection(HexLines(kHex.substr(0, 100) + "G" + kHex.substr(100), 64, "\n"))), false},
         EpsCase{"NoEnd", Eps("%%BeginICCProfile: (Test) -1 Hex\n" + HexLines(kHex, 64, "\n")), false},
+        // A line longer than the reader's 32 KiB pieces, with a begin
+        // comment where its second piece starts: that is no line start.
+        EpsCase{"BeginInTheMiddleOfALongLine",
+                Eps(std::string(32 * 1024, 'x') + "%%BeginICCProfile: (x) -1 Hex\n% ZZ\n%%EndICCProfile\n" +
+                    ProfileSection(HexLines(kHex, 64, "\n"))),
+                true},
         EpsCase{"BeginNotAtLineStart", Eps(" " + ProfileSection(HexLines(kHex, 64, "\n"))), false},
         // A fake section inside binary data is passed over.
         EpsCase{"InsideBinaryData",

@@ -1,5 +1,6 @@
 #include "metadata/ByteSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -49,6 +50,22 @@ FileSource::~FileSource() {
 }
 
 bool FileSource::ReadAt(uint64_t offset, size_t count, uint8_t* out) {
+    if (count > kBlock) return ReadFromFile(offset, count, out);
+    if (offset < blockAt_ || offset - blockAt_ > block_.size() ||
+        count > block_.size() - (offset - blockAt_)) {
+        // Read() has checked that [offset, offset + count) is in the file.
+        block_.resize(static_cast<size_t>(std::min<uint64_t>(kBlock, Size() - offset)));
+        blockAt_ = offset;
+        if (!ReadFromFile(offset, block_.size(), block_.data())) {
+            block_.clear();
+            return false;
+        }
+    }
+    std::memcpy(out, block_.data() + (offset - blockAt_), count);
+    return true;
+}
+
+bool FileSource::ReadFromFile(uint64_t offset, size_t count, uint8_t* out) {
     if (fd_ < 0) return false;
     while (count > 0) {
         ssize_t got = pread(fd_, out, count, static_cast<off_t>(offset));

@@ -26,10 +26,11 @@ public:
     bool Contains(uint64_t offset, uint64_t count) const {
         return offset <= size_ && count <= size_ - offset;
     }
-    // Reads exactly `count` bytes at `offset`; false (out untouched in size)
-    // when any of them lies past the end or the read fails.
+    // Reads exactly `count` bytes at `offset`; false when any of them lies
+    // past the end or the read fails.
     bool Read(uint64_t offset, size_t count, uint8_t* out);
-    // Reads `count` bytes into `out` (resized); false as above.
+    // Reads `count` bytes into `out` (resized); false as above, and for a
+    // count over kMaxProfileSize, the most any reader needs at once.
     bool ReadVector(uint64_t offset, uint64_t count, std::vector<uint8_t>& out);
 
 protected:
@@ -52,6 +53,9 @@ private:
 
 // A regular file opened read-only; its size is taken once at open, so a file
 // that shrinks meanwhile makes reads fail instead of returning short data.
+// Small reads are served from one block read ahead, so walking a file's
+// structure 2, 4 or 8 bytes at a time costs a system call a block, not one
+// a field.
 class FileSource final : public ByteSource {
 public:
     // Opens `path`; Ok() is false when it cannot be opened or is not a
@@ -69,8 +73,12 @@ public:
 
 private:
     explicit FileSource(Opened opened) : ByteSource(opened.size), fd_(opened.fd) {}
+    static constexpr size_t kBlock = 4096;
     bool ReadAt(uint64_t offset, size_t count, uint8_t* out) override;
+    bool ReadFromFile(uint64_t offset, size_t count, uint8_t* out);
     int fd_ = -1;
+    std::vector<uint8_t> block_;
+    uint64_t blockAt_ = 0;
 };
 
 // Big- and little-endian fields of a buffer already read.

@@ -1,8 +1,8 @@
 // PNG: the profile is the zlib stream of the iCCP chunk (profile name,
 // NUL, compression method 0, compressed profile), which must come before
 // PLTE and IDAT. As libpng does by default, an iCCP chunk whose CRC does
-// not match is discarded and one after PLTE is ignored; a second iCCP chunk
-// is ignored too.
+// not match is discarded, one after PLTE is ignored, and so is any iCCP
+// chunk after a good one.
 #include <cstring>
 #include <zlib.h>
 
