@@ -53,6 +53,25 @@ XTResult Host::invoke(UInt32 code, void* record)
     return registration->proc(record);
 }
 
+Document& Host::openLayout(LoadedLayout layout)
+{
+    for (auto [code, presence] : layout.xtensions)
+        xtensions_.set(code, presence);
+    return documents_.add(std::move(layout.document));
+}
+
+bool Host::openLayoutFile(const std::filesystem::path& path, std::string* error)
+{
+    LayoutError fault;
+    std::optional<LoadedLayout> layout = LoadLayoutFile(path, &fault);
+    if (!layout) {
+        *error = fault.message();
+        return false;
+    }
+    openLayout(std::move(*layout));
+    return true;
+}
+
 XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
 {
     if (options_.withheldGroups.count(id) != 0)

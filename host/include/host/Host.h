@@ -13,7 +13,9 @@
 
 #include "XTGroups.h"
 #include "host/CallLog.h"
+#include "host/Document.h"
 #include "host/HostStrings.h"
+#include "host/LayoutFile.h"
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
 #include "host/ResourceSpecs.h"
@@ -67,6 +69,15 @@ public:
     ResourceSpecs& resources() { return resources_; }
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
+    Documents& documents() { return documents_; }
+
+    // Opens a layout: its XTension states go into the registry (so load the
+    // layout before the plug-in, whose set-up looks them up) and its document
+    // becomes the current one.
+    Document& openLayout(LoadedLayout layout);
+    // Loads and opens a layout file; false with `error` naming the file, the
+    // place and the fault.
+    bool openLayoutFile(const std::filesystem::path& path, std::string* error);
 
     // Errors the plug-in reported through XTReportErrorCode, in order.
     std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
@@ -98,6 +109,7 @@ private:
     ResourceSpecs resources_;
     NamedFiles namedFiles_;
     XTensionRegistry xtensions_;
+    Documents documents_;
     CoreState core_;
     std::vector<Registration> registrations_;
     std::vector<OSErr> reportedErrors_;
