@@ -5,6 +5,7 @@
 #include "XTCore.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
+#include "XTMenuOps.h"
 #include "XTOtherOps.h"
 #include "XTResourceOps.h"
 #include "XTStringOps.h"

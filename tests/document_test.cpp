@@ -78,8 +78,10 @@ TEST(DocumentTest, ImportLearnsTheFileAndItsIdentity)
     EXPECT_EQ(picture.currentKind(), xthost::kPictureKindOK);
     EXPECT_EQ(picture.linkStatus(), xthost::kLinkStatusLinked);
     EXPECT_EQ(picture.fileType(), xthost::kTIFFType);
-    EXPECT_EQ(picture.finderInfo.fdType, xthost::kTIFFType);
-    EXPECT_EQ(picture.finderInfo.fdCreator, FOUR_CHAR_CODE("????"));
+    FInfo info = picture.finderInfo;  // packed: copied before its fields are compared
+    OSType type = info.fdType, creator = info.fdCreator;
+    EXPECT_EQ(type, xthost::kTIFFType);
+    EXPECT_EQ(creator, FOUR_CHAR_CODE("????"));
     EXPECT_EQ(picture.dataSize, std::filesystem::file_size(Fixture("rgb-300dpi.tif")));
     ASSERT_TRUE(picture.fileRef);
     EXPECT_TRUE(macsys::FSRefIsValid(*picture.fileRef));

@@ -14,6 +14,7 @@
 #include "XTGroups.h"
 #include "host/CallLog.h"
 #include "host/Document.h"
+#include "host/HostMenus.h"
 #include "host/HostStrings.h"
 #include "host/LayoutFile.h"
 #include "host/NamedFiles.h"
@@ -79,6 +80,25 @@ public:
     // place and the fault.
     bool openLayoutFile(const std::filesystem::path& path, std::string* error);
 
+    HostMenus& menus() { return menus_; }
+
+    // Menus: the host builds them once after set-up (menu set-up callback),
+    // updates them before showing one (menu update callback), builds a
+    // context menu for the selected box (context-menu callback) and performs
+    // a chosen item (the command callback for a plug-in's item).
+    void buildMenus();
+    void updateMenus();
+    // The context menu, or null when none could be built; valid until the
+    // next context menu or closeContextMenu.
+    MenuRef openContextMenu();
+    void closeContextMenu();
+    // (menu << 16) + item, where item is a position or a host command number.
+    XTError performMenuCommand(SInt32 command);
+
+    // The text of a host string the plug-in passed to `operation`; nullopt,
+    // and a misuse entry, when the host does not know the string.
+    std::optional<std::string> stringArgument(const char* operation, QXStringRef string);
+
     // Errors the plug-in reported through XTReportErrorCode, in order.
     std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
 
@@ -110,6 +130,8 @@ private:
     NamedFiles namedFiles_;
     XTensionRegistry xtensions_;
     Documents documents_;
+
+    HostMenus menus_;
     CoreState core_;
     std::vector<Registration> registrations_;
     std::vector<OSErr> reportedErrors_;

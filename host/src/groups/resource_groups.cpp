@@ -26,11 +26,9 @@ XTError AddResourceFile(XTResSpecRef spec, QXStringRef fileName, UInt32)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->strings().utf8(fileName);
-    if (!text) {
-        host->log().misuse("XTAddResourceFile", "unknown file name string");
+    std::optional<std::string> text = host->stringArgument("XTAddResourceFile", fileName);
+    if (!text)
         return paramErr;
-    }
     XTError err = host->resources().addFile(spec, *text);
     host->log().record("XTAddResourceFile", *text + " -> " + std::to_string(err));
     return err;
