@@ -13,6 +13,7 @@
 
 #include "XTGroups.h"
 #include "host/CallLog.h"
+#include "host/DialogRuntime.h"
 #include "host/HostStrings.h"
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
@@ -67,6 +68,8 @@ public:
     ResourceSpecs& resources() { return resources_; }
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
+    // The dialog system: windows up, their items, the dialog driver.
+    DialogRuntime& dialogs() { return *dialogs_; }
 
     // Errors the plug-in reported through XTReportErrorCode, in order.
     std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
@@ -105,6 +108,7 @@ private:
     SInt16 pluginResFile_ = -1;
     xtsetuprec setupRecord_ = {};  // lives as long as the plug-in keeps it
     Host* previous_ = nullptr;
+    std::unique_ptr<DialogRuntime> dialogs_;  // last: its windows go first
 };
 
 }  // namespace xthost
