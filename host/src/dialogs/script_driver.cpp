@@ -86,6 +86,9 @@ std::string ScriptDriver::run(DialogSession& window, const std::string& line)
     else if (verb == "show" && need(1, false))
         out_ << window.snapshotText();
     else if (verb == "snapshot" && need(2, false)) {
+        const std::string& name = tokens[1].text;
+        if (name.empty() || name.find('/') != std::string::npos || name[0] == '.')
+            return "a snapshot's name is a plain file name";
         std::filesystem::path file = snapshots_ / (name + ".png");
         if (!window.writeSnapshotPNG(file, &error))
             return error;
