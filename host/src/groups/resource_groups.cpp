@@ -32,7 +32,10 @@ XTError AddResourceFile(XTResSpecRef spec, QXStringRef fileName, UInt32)
     if (!text)
         return paramErr;
     XTError err = host->resources().addFile(spec, *text);
-    host->log().record("XTAddResourceFile", *text + " -> " + std::to_string(err));
+    std::string detail = *text + " -> " + std::to_string(err);
+    if (!host->resources().lastError().empty())
+        detail += " (" + host->resources().lastError() + ")";
+    host->log().record("XTAddResourceFile", detail);
     return err;
 }
 
