@@ -6,6 +6,7 @@
 #include "XTDialogOps.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
+#include "XTLayoutOps.h"
 #include "XTMenuOps.h"
 #include "XTOtherOps.h"
 #include "XTResourceOps.h"
