@@ -2,11 +2,14 @@
 // binding functions.
 #pragma once
 
+#include "XTBoxOps.h"
 #include "XTCore.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
+#include "XTMeasureOps.h"
 #include "XTMenuOps.h"
 #include "XTOtherOps.h"
+#include "XTPictureOps.h"
 #include "XTResourceOps.h"
 #include "XTStringOps.h"
 

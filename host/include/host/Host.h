@@ -15,6 +15,7 @@
 #include "host/CallLog.h"
 #include "host/Document.h"
 #include "host/HostMenus.h"
+#include "host/HostObjects.h"
 #include "host/HostStrings.h"
 #include "host/LayoutFile.h"
 #include "host/NamedFiles.h"
@@ -71,6 +72,7 @@ public:
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
     Documents& documents() { return documents_; }
+    HostObjects& objects() { return objects_; }
 
     // Opens a layout: its XTension states go into the registry (so load the
     // layout before the plug-in, whose set-up looks them up) and its document
@@ -130,6 +132,7 @@ private:
     NamedFiles namedFiles_;
     XTensionRegistry xtensions_;
     Documents documents_;
+    HostObjects objects_;
 
     HostMenus menus_;
     CoreState core_;
