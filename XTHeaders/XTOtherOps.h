@@ -11,11 +11,7 @@
     };                                                                                             \
     extern const name##_group* name##_funchndl;
 
-XT_EMPTY_GROUP(xtbox)
 XT_EMPTY_GROUP(xtxtbox)
-XT_EMPTY_GROUP(xtpicture)
-XT_EMPTY_GROUP(xtmemory)
-XT_EMPTY_GROUP(xtdocmeasure)
 XT_EMPTY_GROUP(xtmaster)
 XT_EMPTY_GROUP(xtpage)
 

@@ -16,6 +16,7 @@
 #include "host/Document.h"
 #include "host/HostMenus.h"
 #include "host/DialogRuntime.h"
+#include "host/HostObjects.h"
 #include "host/HostStrings.h"
 #include "host/LayoutFile.h"
 #include "host/LayoutView.h"
@@ -75,6 +76,7 @@ public:
     Documents& documents() { return documents_; }
     // The layout window of a document (made when first asked for).
     LayoutView& view(const Document& document) { return views_[document.id()]; }
+    HostObjects& objects() { return objects_; }
 
     // Opens a layout: its XTension states go into the registry (so load the
     // layout before the plug-in, whose set-up looks them up) and its document
@@ -137,6 +139,7 @@ private:
     XTensionRegistry xtensions_;
     Documents documents_;
     std::map<UInt32, LayoutView> views_;
+    HostObjects objects_;
 
     HostMenus menus_;
     CoreState core_;
