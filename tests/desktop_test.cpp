@@ -52,7 +52,7 @@ int RunGioChild(int argc, char** argv)
     if (op == "default-app")
         answer = gio.DefaultApplicationFor(arg);
     else if (op == "open-url")
-        answer.error = gio.OpenUrl(arg);
+        answer = gio.OpenUrl(arg);
     else
         return 2;
     std::printf("%s\n%s\n", macsys::DesktopErrorName(answer.error), answer.value.c_str());
@@ -131,11 +131,11 @@ public:
         return AskGioChild(sandbox(), "default-app", path);
     }
 
-    DesktopError OpenUrl(const std::string& url)
+    DesktopResult<std::string> OpenUrl(const std::string& url)
     {
         if (recording_)
             return recording_->OpenUrl(url);
-        return AskGioChild(sandbox(), "open-url", url).error;
+        return AskGioChild(sandbox(), "open-url", url);
     }
 
     // The argument vector a launch gave the recorder program: what the
@@ -827,7 +827,9 @@ TEST_P(Conformance, UrlOpensWithTheSchemeHandler)
         Scope::userData, "browser.desktop",
         zptest::ApplicationEntry("Browser", recorder.program + " %u", "x-scheme-handler/https;"));
     const std::string url = "https://www.example.com/a%20b?q=1&r=$(x);s#frag";
-    ASSERT_EQ(desktop_.OpenUrl(url), DesktopError::none);
+    auto opened = desktop_.OpenUrl(url);
+    ASSERT_EQ(opened.error, DesktopError::none);
+    EXPECT_EQ(opened.value, sandbox().Folder(Scope::userData) + "/browser.desktop");
     EXPECT_EQ(desktop_.ArgvOf(recorder), (Argv{recorder.program, url}));
 }
 
@@ -842,7 +844,7 @@ TEST_P(Conformance, FileUrlOpensTheFileWithItsDefaultApplication)
     const std::string url = uri;
     g_free(uri);
     ASSERT_NE(url.find("my%20photo.png"), std::string::npos);
-    ASSERT_EQ(desktop_.OpenUrl(url), DesktopError::none);
+    ASSERT_EQ(desktop_.OpenUrl(url).error, DesktopError::none);
     EXPECT_EQ(desktop_.ArgvOf(recorder), (Argv{recorder.program, document}));
 }
 
@@ -864,7 +866,7 @@ TEST_P(Conformance, UrlFailures)
         {"file://remote-host/etc/hosts", DesktopError::badArgument},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(desktop_.OpenUrl(row.url), row.expected) << row.url;
+        EXPECT_EQ(desktop_.OpenUrl(row.url).error, row.expected) << row.url;
 }
 
 TEST_P(Conformance, RevealOfMissingItemFails)
@@ -1047,8 +1049,8 @@ TEST(Recording, UrlsAreRecordedWithTheirHandler)
     const std::string browser = recording.Sandbox().WriteDesktopEntry(
         Scope::systemData, "browser.desktop",
         zptest::ApplicationEntry("Browser", "/bin/true %u", "x-scheme-handler/https;"));
-    ASSERT_EQ(recording.OpenUrl("https://example.com/"), DesktopError::none);
-    EXPECT_EQ(recording.OpenUrl("mailto:someone@example.com"), DesktopError::noApplication);
+    ASSERT_EQ(recording.OpenUrl("https://example.com/").value, browser);
+    EXPECT_EQ(recording.OpenUrl("mailto:someone@example.com").error, DesktopError::noApplication);
     const auto& urls = recording.records().urls;
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[0].url, "https://example.com/");
