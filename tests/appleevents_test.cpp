@@ -324,6 +324,7 @@ struct RevealRequest {
 
 // Finds the 'MACS' process, addresses a kAEMakeObjectsVisible event to it,
 // and puts two aliases of the item in: the direct object and the selection.
+// Each step runs only if the one before it succeeded.
 void BuildReveal(const FSSpec& item, RevealRequest* request)
 {
     ProcessSerialNumber psn{0, kNoProcess};
@@ -337,36 +338,40 @@ void BuildReveal(const FSSpec& item, RevealRequest* request)
         found = GetProcessInformation(&psn, &info) == noErr &&
                 info.processSignature == FOUR_CHAR_CODE("MACS");
     }
-    ASSERT_TRUE(found);
-    AEAddressDesc address;
-    ASSERT_EQ(AECreateDesc(typeProcessSerialNumber, &psn, sizeof psn, &address), noErr);
-    OSErr err = AECreateAppleEvent(kAEMiscStandards, kAEMakeObjectsVisible, &address,
-                                   kAutoGenerateReturnID, kAnyTransactionID, &request->event);
+    OSErr& err = request->created;
+    err = found ? OSErr(noErr) : OSErr(procNotFound);
+    AEAddressDesc address{typeNull, nullptr};
+    if (err == noErr)
+        err = AECreateDesc(typeProcessSerialNumber, &psn, sizeof psn, &address);
+    if (err == noErr)
+        err = AECreateAppleEvent(kAEMiscStandards, kAEMakeObjectsVisible, &address,
+                                 kAutoGenerateReturnID, kAnyTransactionID, &request->event);
     AEDisposeDesc(&address);
-    ASSERT_EQ(err, noErr);
-    ASSERT_EQ(NewAlias(nullptr, &item, &request->first), noErr);
-    ASSERT_EQ(NewAlias(nullptr, &item, &request->second), noErr);
-    if (AEInteractWithUser(kAEDefaultTimeout, nullptr, nullptr) == noErr) {
-        EXPECT_EQ(SetFrontProcess(&psn), noErr);
-    }
-    AEDescList selection;
-    err = AECreateList(nullptr, 0, false, &selection);
-    if (err == noErr) {
-        HLock(reinterpret_cast<Handle>(request->first));
-        err = AEPutParamPtr(&request->event, keyDirectObject, typeAlias, *request->first,
-                            GetHandleSize(reinterpret_cast<Handle>(request->first)));
-        HUnlock(reinterpret_cast<Handle>(request->first));
-    }
-    if (err == noErr) {
-        HLock(reinterpret_cast<Handle>(request->second));
-        err = AEPutPtr(&selection, 0, typeAlias, *request->second,
-                       GetHandleSize(reinterpret_cast<Handle>(request->second)));
-        HUnlock(reinterpret_cast<Handle>(request->second));
+    if (err == noErr)
+        err = NewAlias(nullptr, &item, &request->first);
+    if (err == noErr)
+        err = NewAlias(nullptr, &item, &request->second);
+    if (err == noErr && AEInteractWithUser(kAEDefaultTimeout, nullptr, nullptr) == noErr)
+        SetFrontProcess(&psn);
+    AEDescList selection{typeNull, nullptr};
+    if (err == noErr)
+        err = AECreateList(nullptr, 0, false, &selection);
+    for (AliasHandle alias : {request->first, request->second}) {
+        if (err != noErr)
+            break;
+        Handle h = reinterpret_cast<Handle>(alias);
+        HLock(h);
+        err = MemError();
+        if (err == noErr)
+            err = alias == request->first
+                      ? AEPutParamPtr(&request->event, keyDirectObject, typeAlias, *h,
+                                      GetHandleSize(h))
+                      : AEPutPtr(&selection, 0, typeAlias, *h, GetHandleSize(h));
+        HUnlock(h);
     }
     if (err == noErr)
         err = AEPutParamDesc(&request->event, keySelection, &selection);
     AEDisposeDesc(&selection);
-    request->created = err;
 }
 
 OSErr SendReveal(const RevealRequest& request)
@@ -387,6 +392,46 @@ TEST_F(AppleEvents, MakeObjectsVisibleRevealsTheItemOnce)
         recording_.ClearRecords();
         ASSERT_EQ(SendReveal(request), noErr) << path;
         EXPECT_EQ(recording_.records().reveals, (std::vector<std::string>{path}));
+    }
+}
+
+// Every File Manager and Memory Manager call of the sequence fails in turn,
+// once and from then on: the reveal happens whole or not at all, and nothing
+// is left allocated.
+TEST_F(AppleEvents, RevealSurvivesEveryFailingCall)
+{
+    const std::string path = Item("photo.png");
+    FSSpec spec;
+    ASSERT_EQ(macsys::FSSpecFromPosixPath(path, &spec), noErr);
+    for (bool persistent : {false, true}) {
+        for (long nth = 1;; ++nth) {
+            recording_.ClearRecords();
+            OSErr sent = noErr;
+            long injected = 0;
+            {
+                RevealRequest request;
+                {
+                    macsys::ScopedFault fault(macsys::kAnyCall, nth, memFullErr, persistent);
+                    BuildReveal(spec, &request);
+                    if (request.created == noErr)
+                        sent = SendReveal(request);
+                    injected = macsys::FaultsInjected();
+                }
+                if (request.created == noErr && sent == noErr) {
+                    EXPECT_EQ(recording_.records().reveals, (std::vector<std::string>{path}))
+                        << "call " << nth;
+                } else {
+                    EXPECT_TRUE(recording_.records().reveals.empty()) << "call " << nth;
+                }
+            }
+            EXPECT_EQ(macsys::LiveAEDescCount(), descs_) << "call " << nth;
+            EXPECT_EQ(macsys::LiveHandleCount(), handles_) << "call " << nth;
+            if (injected == 0) {
+                // Two aliases: FSpMakeFSRef, NewHandle and HLock each twice.
+                EXPECT_GT(nth, 6) << "the sweep met fewer calls than the sequence makes";
+                break; // the sequence ran through before the Nth call
+            }
+        }
     }
 }
 

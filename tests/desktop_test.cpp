@@ -807,6 +807,16 @@ TEST_P(LaunchFailure, IsReportedAndStartsNothing)
     EXPECT_EQ(desktop.backend().LaunchApplication(entry, document), c.expected);
 }
 
+TEST_P(Conformance, LaunchWithoutDocumentDropsTheFileCode)
+{
+    const auto recorder = zptest::WriteArgvRecorder(sandbox(), "recorder");
+    const std::string entry = sandbox().WriteDesktopEntry(
+        Scope::userData, "recorder.desktop",
+        zptest::ApplicationEntry("Recorder", recorder.program + " %F --new-window"));
+    ASSERT_EQ(backend().LaunchApplication(entry, ""), DesktopError::none);
+    EXPECT_EQ(desktop_.ArgvOf(recorder), (Argv{recorder.program, "--new-window"}));
+}
+
 TEST_P(Conformance, LaunchOfRelativeEntryPathIsRefused)
 {
     const std::string document = WriteDocument(sandbox(), "photo.png");
