@@ -3,11 +3,14 @@
 #pragma once
 
 #include "XTCore.h"
+#include "XTDialogOps.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
+#include "XTLayoutOps.h"
 #include "XTMenuOps.h"
 #include "XTOtherOps.h"
 #include "XTResourceOps.h"
+#include "XTScreenOps.h"
 #include "XTStringOps.h"
 
 // One binding function per layer group: asks the host for the group, checks

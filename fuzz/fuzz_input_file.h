@@ -6,6 +6,8 @@
 
 #include <Files.h>
 
+#include "sanitizer_options.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +16,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zpfuzz {
+namespace zpfuzz
+{
 
-class ScratchInput {
+class ScratchInput
+{
 public:
     ScratchInput()
     {
@@ -68,12 +72,4 @@ inline FSRef InputAsFile(const uint8_t* data, size_t size)
     return input.Write(data, size);
 }
 
-}  // namespace zpfuzz
-
-// With the fuzz preset the sanitizer runtime is a shared library (see
-// cmake/ProjectOptions.cmake) and libFuzzer puts libstdc++ ahead of it in
-// the load order; libstdc++ replaces no allocator, so the order is harmless.
-extern "C" const char* __asan_default_options()
-{
-    return "verify_asan_link_order=0";
-}
+} // namespace zpfuzz

@@ -282,6 +282,17 @@ TEST_F(HFSTest, VolumeFSSpec)
     std::string name = pascal("Computer");
     EXPECT_EQ(FSMakeFSSpec(-100, fsRtParID, asStr255(name), &made), noErr);
     EXPECT_EQ(std::memcmp(&made, &spec, 6 + 9), 0);
+    // The volume's own catalog entry: its root folder, id fsRtDirID.
+    CInfoPBRec pb;
+    std::memset(&pb, kPoison, sizeof pb);
+    pb.dirInfo.ioVRefNum = -100;
+    pb.dirInfo.ioDrDirID = fsRtParID;
+    pb.dirInfo.ioNamePtr = spec.name;
+    pb.dirInfo.ioFDirIndex = 0;
+    EXPECT_EQ(PBGetCatInfoSync(&pb), noErr);
+    EXPECT_EQ(pb.dirInfo.ioFlAttrib & 0x10, 0x10);
+    EXPECT_EQ(pb.dirInfo.ioDrDirID, fsRtDirID);
+    EXPECT_EQ(pb.dirInfo.ioDrParID, fsRtParID);
     // A file directly in a volume's root folder has parent fsRtDirID.
     FSSpec tmp = poisonedSpec();
     ASSERT_EQ(macsys::FSSpecFromPosixPath("/tmp", &tmp), noErr);

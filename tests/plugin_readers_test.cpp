@@ -1,10 +1,12 @@
 // The plug-in's picture-file readers: MyParseTIFF over TIFF directories and
 // MyParsePhotoshopEPS over EPS headers, on inline byte fixtures, on files
 // written by real encoders, and under File Manager and Memory Manager faults.
+#include "inspect/photoshop_eps_reader.h"
 #include "inspect/tiff_header_reader.h"
 
 #include <platform/FaultInjection.h>
 
+#include "support/LinkedPlugin.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/LinkedHost.h"
+
+// The EPS reader compares words through the host.
+static ::testing::Environment* const kLinkedHost =
+    ::testing::AddGlobalTestEnvironment(new zptest::LinkedHostEnvironment);
 
 namespace {
 
@@ -403,6 +411,286 @@ INSTANTIATE_TEST_SUITE_P(Readers, RealTIFFFiles, ::testing::ValuesIn(kRealTIFFs)
                          RowName<RealTIFFFiles::ParamType>);
 
 // ---------------------------------------------------------------------------
+// EPS
+
+const unsigned char kImageDataKeyword[] = "\x0b%ImageData:";
+
+struct EPSFields {
+    OSErr result;
+    long width, depth, mode, padChannels, blockSize;
+    std::string cyanPlateName;
+};
+
+bool operator==(const EPSFields& a, const EPSFields& b)
+{
+    return a.result == b.result && a.width == b.width && a.depth == b.depth && a.mode == b.mode &&
+           a.padChannels == b.padChannels && a.blockSize == b.blockSize &&
+           a.cyanPlateName == b.cyanPlateName;
+}
+
+std::ostream& operator<<(std::ostream& out, const EPSFields& f)
+{
+    return out << "{result " << f.result << ", width " << f.width << ", depth " << f.depth
+               << ", mode " << f.mode << ", pad " << f.padChannels << ", block " << f.blockSize
+               << ", cyan \"" << f.cyanPlateName << "\" (" << f.cyanPlateName.size() << ")}";
+}
+
+// Poison for the numeric outputs: a "not found" leaves them so.
+constexpr long kUntouched = 0x5A5A5A5A;
+
+EPSFields ParseEPS(const FSRef& file, long postScriptOffset,
+                   const unsigned char* keyword = kImageDataKeyword)
+{
+    EPSFields f{12345, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, {}};
+    unsigned char cyan[256];
+    std::memset(cyan, 'Z', sizeof cyan);  // a length byte of 'Z' if never written
+    f.result = MyParsePhotoshopEPSForKeyword(keyword, postScriptOffset, file, &f.width, &f.depth,
+                                             &f.mode, &f.padChannels, &f.blockSize, cyan);
+    f.cyanPlateName.assign(reinterpret_cast<const char*>(cyan + 1), cyan[0]);
+    return f;
+}
+
+EPSFields NotFound(std::string cyan = {})
+{
+    return {-1, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, std::move(cyan)};
+}
+
+EPSFields Found(long width, long depth, long mode, long pad, long block, std::string cyan = {})
+{
+    return {noErr, width, depth, mode, pad, block, std::move(cyan)};
+}
+
+const std::string kPSHeader =
+    "%!PS-Adobe-3.0 EPSF-3.0\r%%Creator: test\r%%BoundingBox: 0 0 360 240\r";
+
+// Bytes of PostScript comment lines (each ending in CR) that fill `size`.
+std::string Filler(size_t size)
+{
+    std::string text;
+    while (text.size() < size) {
+        text += "%%Filler: abcdefghijklmnopqrstuvwxyz0123456789\r";
+    }
+    text.resize(size - 1);
+    return text + '\r';  // so that what follows starts a word
+}
+
+// A DOS-binary EPS header: magic, PostScript offset 32 and length, no
+// Windows metafile or TIFF preview, checksum 0xFFFF, then 2 bytes of padding.
+std::string DOSBinaryHeader(UInt32 postScriptLength)
+{
+    std::string header = "\xC5\xD0\xD3\xC6";
+    auto put32 = [&header](UInt32 v) {
+        for (int i = 0; i < 4; ++i) {
+            header += char((v >> (8 * i)) & 0xFF);
+        }
+    };
+    put32(32);                // PostScript offset
+    put32(postScriptLength);  // PostScript length
+    put32(0);                 // metafile offset
+    put32(0);                 // metafile length
+    put32(0);                 // TIFF offset
+    put32(0);                 // TIFF length
+    header += "\xFF\xFF";     // checksum
+    header.append(2, '\0');   // padding up to 32
+    return header;
+}
+
+struct EPSCase {
+    std::string name;
+    std::string text;
+    long postScriptOffset;
+    EPSFields expected;
+};
+
+void PrintTo(const EPSCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const std::string kImageData = "%ImageData: 1500 1200 8 3 0 1500 1 \"beginimage\"\r";
+const std::string kCyan300(300, 'c');
+const std::string kName254(254, 'n');
+
+const EPSCase kEPSCases[] = {
+    {"KeywordFound", kPSHeader + kImageData, 0, Found(1500, 8, 3, 0, 1500)},
+    {"KeywordFollowedByLineFeed", "%ImageData:\n1500 1200 8 3 0 1500 1\n", 0,
+     Found(1500, 8, 3, 0, 1500)},
+    {"KeywordFollowedByCarriageReturn", "%ImageData:\r1500\r1200\r8\r3\r0\r1500\r", 0,
+     Found(1500, 8, 3, 0, 1500)},
+    {"TwoBlanksShiftTheNumbers", "%ImageData: 1500  1200 8 3 0 1500 1\r", 0,
+     Found(1500, 1200, 8, 3, 0)},
+    {"CRLFGivesEmptyWords", "%ImageData: 1500 1200 8 3\r\n0 1500 1\r\n", 0,
+     Found(1500, 8, 3, 0, 0)},
+    {"KeywordMustStandAlone", "%ImageData:1500 1200 8 3 0 1500 1\r", 0, NotFound()},
+    {"KeywordInsideAWord", "x%ImageData: 1500 1200 8 3 0 1500 1\r", 0, NotFound()},
+    {"KeywordWithTwoPercentSigns", "%%ImageData: 1500 1200 8 3 0 1500 1\r", 0, NotFound()},
+    {"KeywordAfterByte2000", Filler(2000) + kImageData, 0, NotFound()},
+    {"KeywordCutAtByte2000", Filler(1995) + kImageData, 0, NotFound()},
+    {"KeywordEndingAtByte2000", Filler(2000 - 11) + kImageData, 0, Found(0, 0, 0, 0, 0)},
+    {"KeywordAsTheLastBytesOfTheFile", kPSHeader + "%ImageData:", 0, Found(0, 0, 0, 0, 0)},
+    {"NumbersCutByTheEndOfTheBuffer", Filler(2000 - 20) + "%ImageData: 1500 12008 3 0", 0,
+     Found(1500, 0, 0, 0, 0)},
+    {"SignedAndEmptyNumbers", "%ImageData: -7 1 +8 \r\r\r", 0, Found(-7, 8, 0, 0, 0)},
+    {"LongWordBeforeTheKeyword", std::string(300, 'w') + " " + kImageData, 0,
+     Found(1500, 8, 3, 0, 1500)},
+    {"NoKeyword", kPSHeader + "%%EndComments\r", 0, NotFound()},
+    {"EmptyFile", "", 0, NotFound()},
+    {"CyanPlateEndedByCR", "%%CyanPlate: picture.C\r%%MagentaPlate: picture.M\r" + kImageData, 0,
+     Found(1500, 8, 3, 0, 1500, "picture.C")},
+    {"CyanPlateEndedByLFRunsOn", "%%CyanPlate: picture.C\n%%MagentaPlate: picture.M\r", 0,
+     NotFound("picture.C\n%%MagentaPlate: picture.M")},
+    // The name starts one character after the keyword whatever that is.
+    {"CyanPlateEmptyTakesTheNextLine", "%%CyanPlate:\rpicture.C\r", 0, NotFound("picture.C")},
+    {"CyanPlate300CharactersCutAt254", "%%CyanPlate: " + kCyan300 + "\r", 0,
+     NotFound(std::string(254, 'c'))},
+    {"CyanPlate254CharactersKept", "%%CyanPlate: " + kName254 + "\r", 0, NotFound(kName254)},
+    {"CyanPlate255CharactersCut", "%%CyanPlate: " + kName254 + "x\r", 0, NotFound(kName254)},
+    {"CyanPlateUpToTheEndOfTheBuffer", kPSHeader + "%%CyanPlate: picture.C", 0,
+     NotFound("picture.C")},
+    {"CyanPlateAsTheLastBytes", kPSHeader + "%%CyanPlate:", 0, NotFound()},
+    {"LastCyanPlateCounts", "%%CyanPlate: a.C\r%%CyanPlate: b.C\r", 0, NotFound("b.C")},
+    {"CyanPlateAfterTheKeywordNotRead", kImageData + "%%CyanPlate: picture.C\r", 0,
+     Found(1500, 8, 3, 0, 1500)},
+    {"PostScriptOffsetSkipsLeadingBytes", Filler(3000) + kImageData, 3000,
+     Found(1500, 8, 3, 0, 1500)},
+    {"PostScriptOffsetAtTheEnd", kImageData, long(kImageData.size()), NotFound()},
+    {"PostScriptOffsetPastTheEnd", kImageData, long(kImageData.size()) + 1,
+     {memFullErr, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, {}}},
+    {"PostScriptOffsetNegative", kImageData, -1,
+     {posErr, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, {}}},
+    {"DOSBinaryHeader",
+     DOSBinaryHeader(UInt32(kPSHeader.size() + kImageData.size())) + kPSHeader + kImageData, 32,
+     Found(1500, 8, 3, 0, 1500)},
+    {"DOSBinaryHeaderReadFromItsStart",
+     DOSBinaryHeader(UInt32(kPSHeader.size() + kImageData.size())) + kPSHeader + kImageData, 0,
+     Found(1500, 8, 3, 0, 1500)},
+};
+
+class EPSFixtures : public ::testing::TestWithParam<EPSCase> {};
+
+TEST_P(EPSFixtures, GiveTheirFields)
+{
+    const EPSCase& c = GetParam();
+    ScratchFolder folder;
+    const long forksBefore = macsys::OpenForkCount();
+    const long handlesBefore = macsys::LiveHandleCount();
+    EXPECT_EQ(ParseEPS(folder.Write("case.eps", c.text), c.postScriptOffset), c.expected);
+    EXPECT_EQ(macsys::OpenForkCount(), forksBefore);
+    EXPECT_EQ(macsys::LiveHandleCount(), handlesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, EPSFixtures, ::testing::ValuesIn(kEPSCases),
+                         RowName<EPSFixtures::ParamType>);
+
+TEST(EPSReader, EmptyKeywordIsNeverFound)
+{
+    ScratchFolder folder;
+    // Two blanks make an empty word, which an empty keyword would match.
+    const FSRef file = folder.Write("empty-keyword.eps", "%%Title:  x 1 2 3 4 5 6\r");
+    EXPECT_EQ(ParseEPS(file, 0, reinterpret_cast<const unsigned char*>("")), NotFound());
+}
+
+// Files written by real encoders, with what exiftool 12.57 reports for them.
+struct RealEPS {
+    std::string name;
+    std::string file;
+    long postScriptOffset;
+    EPSFields expected;
+};
+
+void PrintTo(const RealEPS& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const RealEPS kRealEPSs[] = {
+    // exiftool: ImageData "30 20 8 3 0 1 1 "false 3 colorimage"", BoundingBox 0 0 30 20.
+    {"PillowRGB", "pillow-rgb-30x20.eps", 0, Found(30, 8, 3, 0, 1)},
+    // exiftool: ImageData "30 20 8 1 0 1 1 "image"".
+    {"PillowGray", "pillow-gray-30x20.eps", 0, Found(30, 8, 1, 0, 1)},
+    // DOS-binary EPS with a TIFF preview, PostScript at 30 (bytes 4 to 7 of
+    // the header); exiftool reports no ImageData for it.
+    {"ImageMagickDOSBinary", "im-dosbinary-preview.eps", 30, NotFound()},
+};
+
+class RealEPSFiles : public ::testing::TestWithParam<RealEPS> {};
+
+TEST_P(RealEPSFiles, AgreeWithExiftool)
+{
+    const fs::path path = fs::path(ZP_FIXTURES_DIR) / "readers" / GetParam().file;
+    EXPECT_EQ(ParseEPS(RefForFile(path), GetParam().postScriptOffset),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, RealEPSFiles, ::testing::ValuesIn(kRealEPSs),
+                         RowName<RealEPSFiles::ParamType>);
+
+// MyParsePhotoshopEPS itself takes its keyword from entry 1 of the string
+// list, so it runs in the plug-in as the host has set it up.
+class EPSReaderInPlugin : public zptest::LinkedPluginTest {
+protected:
+    void SetUp() override
+    {
+        LinkedPluginTest::SetUp();
+        ASSERT_TRUE(startLinked());
+    }
+
+    EPSFields Parse(const FSRef& file, long postScriptOffset)
+    {
+        EPSFields f{12345, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, {}};
+        unsigned char cyan[256];
+        std::memset(cyan, 'Z', sizeof cyan);
+        f.result = MyParsePhotoshopEPS(postScriptOffset, file, &f.width, &f.depth, &f.mode,
+                                       &f.padChannels, &f.blockSize, cyan);
+        f.cyanPlateName.assign(reinterpret_cast<const char*>(cyan + 1), cyan[0]);
+        return f;
+    }
+};
+
+TEST_F(EPSReaderInPlugin, FindsTheKeywordOfTheStringList)
+{
+    ScratchFolder folder;
+    const std::string text = kPSHeader + "%%CyanPlate: picture.C\r" + kImageData;
+    EXPECT_EQ(Parse(folder.Write("found.eps", text), 0),
+              Found(1500, 8, 3, 0, 1500, "picture.C"));
+    EXPECT_EQ(Parse(RefForFile(fs::path(ZP_FIXTURES_DIR) / "readers" / "pillow-gray-30x20.eps"), 0),
+              Found(30, 8, 1, 0, 1));
+    EXPECT_EQ(Parse(folder.Write("none.eps", kPSHeader), 0), NotFound());
+}
+
+// MyRead1PSWord reads only inside [start of the handle's text, end).
+TEST(EPSWordSplitter, StopsAtSeparatorsAndBounds)
+{
+    std::string text = "abc def\r\nxyz";
+    char* start = text.data();
+    char** handle = &start;
+    const long base = reinterpret_cast<long>(start);
+    const long end = base + long(text.size());
+    Str255 word;
+    auto read = [&](long position, long stop) {
+        std::memset(word, 'Q', sizeof word);
+        EXPECT_EQ(MyRead1PSWord(handle, position, stop, word), noErr);
+        return std::string(reinterpret_cast<const char*>(word + 1), word[0]);
+    };
+    EXPECT_EQ(read(base, end), "abc");
+    EXPECT_EQ(read(base + 4, end), "def");
+    EXPECT_EQ(read(base + 8, end), "");      // LF right after CR
+    EXPECT_EQ(read(base + 9, end), "xyz");   // up to the end
+    EXPECT_EQ(read(base + 9, base + 11), "xy");
+    EXPECT_EQ(read(end, end), "");           // at the end
+    EXPECT_EQ(read(end + 5, end), "");       // past the end
+    EXPECT_EQ(read(base - 1, end), "");      // before the start of the text
+    EXPECT_EQ(MyRead1PSWord(nullptr, base, end, word), noErr);
+    EXPECT_EQ(word[0], 0);
+
+    std::string longWord(300, 'w');
+    char* longStart = longWord.data();
+    const long longBase = reinterpret_cast<long>(longStart);
+    EXPECT_EQ(MyRead1PSWord(&longStart, longBase, longBase + 300, word), noErr);
+    EXPECT_EQ(word[0], 255);
+}
+
+// ---------------------------------------------------------------------------
 // Faults: every File Manager and Memory Manager call the readers make is
 // failed in turn, once and from then on. Each run must give the correct
 // result or the failure specified for that call, and close and release
@@ -467,6 +755,22 @@ TEST(ReaderFaults, TIFFGivesItsResultOrTheFailure)
         const TIFFFields f = ParseTIFF(file);
         if (f.result == noErr) {
             EXPECT_EQ(f, (TIFFFields{noErr, 2, 300, 1, 2, 1}));
+        }
+        return f.result;
+    });
+}
+
+TEST(ReaderFaults, EPSGivesItsResultOrTheFailure)
+{
+    ScratchFolder folder;
+    const std::string text = "%%CyanPlate: picture.C\r" + kImageData;
+    const FSRef file = folder.Write("faults.eps", DOSBinaryHeader(UInt32(text.size())) + text);
+    SweepFaults("MyParsePhotoshopEPS", noErr, [&] {
+        const EPSFields f = ParseEPS(file, 32);
+        if (f.result == noErr) {
+            EXPECT_EQ(f, Found(1500, 8, 3, 0, 1500, "picture.C"));
+        } else {
+            EXPECT_EQ(f.cyanPlateName, "");
         }
         return f.result;
     });

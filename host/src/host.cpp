@@ -11,7 +11,8 @@ namespace xthost {
 
 static Host* gCurrentHost = nullptr;
 
-Host::Host(HostOptions options) : options_(std::move(options))
+Host::Host(HostOptions options)
+    : options_(std::move(options)), dialogs_(std::make_unique<DialogRuntime>(*this))
 {
     namedFiles_.setFolder(options_.configHome.empty()
                               ? NamedFiles::defaultFolder()
@@ -51,6 +52,25 @@ XTResult Host::invoke(UInt32 code, void* record)
         return kXTCallbackFailed;
     }
     return registration->proc(record);
+}
+
+Document& Host::openLayout(LoadedLayout layout)
+{
+    for (auto [code, presence] : layout.xtensions)
+        xtensions_.set(code, presence);
+    return documents_.add(std::move(layout.document));
+}
+
+bool Host::openLayoutFile(const std::filesystem::path& path, std::string* error)
+{
+    LayoutError fault;
+    std::optional<LoadedLayout> layout = LoadLayoutFile(path, &fault);
+    if (!layout) {
+        *error = fault.message();
+        return false;
+    }
+    openLayout(std::move(*layout));
+    return true;
 }
 
 std::optional<std::string> Host::stringArgument(const char* operation, QXStringRef string)

@@ -85,7 +85,7 @@ enum : OSErr {
 enum : SInt8 {
     fsCurPerm = 0x00,     // read/write if allowed, else read-only
     fsRdPerm = 0x01,      // read only
-    fsWrPerm = 0x02,      // write (reads are allowed too, see FSRead)
+    fsWrPerm = 0x02,      // write; reads are answered too unless the file is unreadable
     fsRdWrPerm = 0x03,    // read and exclusive write
     fsRdWrShPerm = 0x04,  // read and shared write
 };

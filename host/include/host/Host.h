@@ -13,8 +13,12 @@
 
 #include "XTGroups.h"
 #include "host/CallLog.h"
+#include "host/Document.h"
 #include "host/HostMenus.h"
+#include "host/DialogRuntime.h"
 #include "host/HostStrings.h"
+#include "host/LayoutFile.h"
+#include "host/LayoutView.h"
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
 #include "host/ResourceSpecs.h"
@@ -68,6 +72,18 @@ public:
     ResourceSpecs& resources() { return resources_; }
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
+    Documents& documents() { return documents_; }
+    // The layout window of a document (made when first asked for).
+    LayoutView& view(const Document& document) { return views_[document.id()]; }
+
+    // Opens a layout: its XTension states go into the registry (so load the
+    // layout before the plug-in, whose set-up looks them up) and its document
+    // becomes the current one.
+    Document& openLayout(LoadedLayout layout);
+    // Loads and opens a layout file; false with `error` naming the file, the
+    // place and the fault.
+    bool openLayoutFile(const std::filesystem::path& path, std::string* error);
+
     HostMenus& menus() { return menus_; }
 
     // Menus: the host builds them once after set-up (menu set-up callback),
@@ -86,6 +102,8 @@ public:
     // The text of a host string the plug-in passed to `operation`; nullopt,
     // and a misuse entry, when the host does not know the string.
     std::optional<std::string> stringArgument(const char* operation, QXStringRef string);
+    // The dialog system: windows up, their items, the dialog driver.
+    DialogRuntime& dialogs() { return *dialogs_; }
 
     // Errors the plug-in reported through XTReportErrorCode, in order.
     std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
@@ -117,6 +135,9 @@ private:
     ResourceSpecs resources_;
     NamedFiles namedFiles_;
     XTensionRegistry xtensions_;
+    Documents documents_;
+    std::map<UInt32, LayoutView> views_;
+
     HostMenus menus_;
     CoreState core_;
     std::vector<Registration> registrations_;
@@ -125,6 +146,7 @@ private:
     SInt16 pluginResFile_ = -1;
     xtsetuprec setupRecord_ = {};  // lives as long as the plug-in keeps it
     Host* previous_ = nullptr;
+    std::unique_ptr<DialogRuntime> dialogs_;  // last: its windows go first
 };
 
 }  // namespace xthost

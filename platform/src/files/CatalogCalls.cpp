@@ -209,8 +209,10 @@ OSErr getCatInfo(CInfoPBRec* block)
     if (OSErr err = catInfoTarget(pb, &path))
         return err;
     std::string canonical;
-    if (int r = sysRealPath(path.c_str(), &canonical); r < 0)
-        return fnfErr;
+    if (int r = sysRealPath(path.c_str(), &canonical); r < 0) {
+        OSErr err = OSErrFromErrno(-r);
+        return err == dirNFErr ? OSErr(fnfErr) : err;  // the item is not there
+    }
     FileStatus status;
     if (int r = sysStatPath(canonical.c_str(), &status); r < 0)
         return OSErrFromErrno(-r);
@@ -312,8 +314,10 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
                 return OSErrFromErrno(-r);
         } else {
             std::string parent;
-            if (int r = sysRealPath(ParentOf(path).c_str(), &parent); r < 0)
-                return dirNFErr;
+            if (int r = sysRealPath(ParentOf(path).c_str(), &parent); r < 0) {
+                OSErr err = OSErrFromErrno(-r);
+                return err == fnfErr ? OSErr(dirNFErr) : err;  // it is the folder that is missing
+            }
             canonical = JoinPath(parent, LastComponentOf(path));
         }
         SpecOfLocation(LocationOfPath(canonical), spec);

@@ -31,12 +31,15 @@ OSErr canonicalize(const std::string& path, std::string* canonical, bool* isFold
     std::string trimmed = path;
     while (trimmed.size() > 1 && trimmed.back() == '/')
         trimmed.pop_back();
-    std::string parent = ParentOf(trimmed), parentCanonical;
-    std::string name = LastComponentOf(trimmed);
-    if (trimmed[0] != '/' && trimmed.find('/') == std::string::npos)
-        parent = ".";
-    if (int r = sysRealPath(parent.c_str(), &parentCanonical); r < 0)
-        return r == -ENOENT || r == -ENOTDIR ? OSErr(dirNFErr) : OSErrFromErrno(-r);
+    // A relative name without a folder is in the current folder.
+    size_t slash = trimmed.rfind('/');
+    std::string parent = slash == std::string::npos ? std::string(".") : ParentOf(trimmed);
+    std::string name = slash == std::string::npos ? trimmed : LastComponentOf(trimmed);
+    std::string parentCanonical;
+    if (int r = sysRealPath(parent.c_str(), &parentCanonical); r < 0) {
+        OSErr err = OSErrFromErrno(-r);
+        return err == fnfErr ? OSErr(dirNFErr) : err;  // it is the folder that is missing
+    }
     if (name.empty() || name == "." || name == "..")
         return bdNamErr;
     *canonical = JoinPath(parentCanonical, name);

@@ -26,10 +26,11 @@ public:
     bool Contains(uint64_t offset, uint64_t count) const {
         return offset <= size_ && count <= size_ - offset;
     }
-    // Reads exactly `count` bytes at `offset`; false (out untouched in size)
-    // when any of them lies past the end or the read fails.
+    // Reads exactly `count` bytes at `offset`; false when any of them lies
+    // past the end or the read fails.
     bool Read(uint64_t offset, size_t count, uint8_t* out);
-    // Reads `count` bytes into `out` (resized); false as above.
+    // Reads `count` bytes into `out` (resized); false as above, and for a
+    // count over kMaxProfileSize, the most any reader needs at once.
     bool ReadVector(uint64_t offset, uint64_t count, std::vector<uint8_t>& out);
 
 protected:
