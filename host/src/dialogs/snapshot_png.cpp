@@ -407,3 +407,13 @@ bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
 }
 
 }  // namespace xthost
+
+// Text drawing loads fontconfig's configuration once and keeps it for the
+// life of the process; LeakSanitizer would report those allocations at exit
+// in every sanitized program that drew a snapshot. Read only by the
+// sanitizer runtime.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
