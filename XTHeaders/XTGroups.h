@@ -4,6 +4,7 @@
 
 #include "XTCore.h"
 #include "XTDialogOps.h"
+#include "XTDrawOps.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
 #include "XTOtherOps.h"

@@ -31,6 +31,3 @@ XT_EMPTY_GROUP(xtxmenu)
 struct xtservice_group {
     xtgroupheader header;
 };
-struct gxidraw_group {
-    xtgroupheader header;
-};

@@ -30,6 +30,8 @@ const xtxdctlpcb_group* xtxdctlpcb_funchndl = nullptr;
 const xtxmetalist_group* xtxmetalist_funchndl = nullptr;
 const xtscreen_group* xtscreen_funchndl = nullptr;
 const qxaccessorstring_group* gQXAccessorStringFuncGrpH = nullptr;
+const gxidraw_group* gXGXIDrawFuncGrpH = nullptr;
+const gxiimagecontainer_group* gXGXIImageContainerFuncGrpH = nullptr;
 
 namespace {
 
@@ -89,16 +91,24 @@ Strings* gSequence = nullptr;
 std::string MessageText(const xdwapparamrec& record)
 {
     switch (record.message) {
-    case kXDMsgDescribeWindow: return "describe";
-    case kXDMsgInitItems: return "init";
-    case kXDMsgOpened: return "opened";
-    case kXDMsgWindowAttributes: return "attributes";
-    case kXDMsgDrawn: return "drawn";
-    case kXDMsgCommandMoment: return "command";
-    case kXDMsgClosing: return "closing";
+    case kXDMsgDescribeWindow:
+        return "describe";
+    case kXDMsgInitItems:
+        return "init";
+    case kXDMsgOpened:
+        return "opened";
+    case kXDMsgWindowAttributes:
+        return "attributes";
+    case kXDMsgDrawn:
+        return "drawn";
+    case kXDMsgCommandMoment:
+        return "command";
+    case kXDMsgClosing:
+        return "closing";
     case kXDMsgItemEvent:
         return "item " + std::to_string(record.itemID) + "/" + std::to_string(xdeventcode(&record));
-    default: return std::to_string(record.message);
+    default:
+        return std::to_string(record.message);
     }
 }
 
@@ -129,15 +139,25 @@ XTResult Procedure(TestWindow* window, void* raw)
         run(window->onOpened);
         record->result = 1;
         break;
-    case kXDMsgWindowAttributes: run(window->onAttributes); break;
-    case kXDMsgDrawn: run(window->onDrawn); break;
-    case kXDMsgCommandMoment: run(window->onCommand); break;
-    case kXDMsgClosing: run(window->onClosing); break;
+    case kXDMsgWindowAttributes:
+        run(window->onAttributes);
+        break;
+    case kXDMsgDrawn:
+        run(window->onDrawn);
+        break;
+    case kXDMsgCommandMoment:
+        run(window->onCommand);
+        break;
+    case kXDMsgClosing:
+        run(window->onClosing);
+        break;
     case kXDMsgItemEvent:
         if (window->onItem)
             window->onItem(record->itemID, xdeventcode(record));
         break;
-    default: record->result = 0; break;
+    default:
+        record->result = 0;
+        break;
     }
     return 0;
 }
@@ -145,8 +165,7 @@ XTResult Procedure(TestWindow* window, void* raw)
 XTResult MainProcedure(void* record) { return Procedure(gWindows[0], record); }
 XTResult NestedProcedure(void* record) { return Procedure(gWindows[1], record); }
 
-template <class Group>
-void Bind(const Group*& handle, XTFunctionGroupID id)
+template <class Group> void Bind(const Group*& handle, XTFunctionGroupID id)
 {
     handle = static_cast<const Group*>(xthost::Host::current()->functionGroup(id));
     ASSERT_NE(handle, nullptr);
@@ -221,6 +240,8 @@ protected:
         Bind(xtxmetalist_funchndl, k_xtxmetalist_id);
         Bind(xtscreen_funchndl, k_xtscreen_id);
         Bind(gQXAccessorStringFuncGrpH, 0x51534201);
+        Bind(gXGXIDrawFuncGrpH, XT_GXI_ID('A'));
+        Bind(gXGXIImageContainerFuncGrpH, XT_GXI_ID('C'));
         main_.windowID = 500;
         nested_.windowID = 501;
         gWindows[0] = &main_;
@@ -348,12 +369,18 @@ const EventCase kEventCases[] = {
     {"CheckBox", {}, [](DialogSession& w) { return w.click(5); }, {"item 5/1", "command"}},
     {"RadioButton", {}, [](DialogSession& w) { return w.click(7); }, {"item 7/1", "command"}},
     {"StaticText", {}, [](DialogSession& w) { return w.click(2); }, {"item 2/1", "command"}},
-    {"PopUpRowChanges", {}, [](DialogSession& w) { return w.choose(4, 2); },
+    {"PopUpRowChanges",
+     {},
+     [](DialogSession& w) { return w.choose(4, 2); },
      {"item 4/21", "command"}},
-    {"PopUpRowByText", {}, [](DialogSession& w) { return w.choose(4, "Beta"); },
+    {"PopUpRowByText",
+     {},
+     [](DialogSession& w) { return w.choose(4, "Beta"); },
      {"item 4/21", "command"}},
-    {"PopUpSameRowAgain", [] { XTListSetSelectedRow(4, 2); },
-     [](DialogSession& w) { return w.choose(4, 2); }, {}},
+    {"PopUpSameRowAgain",
+     [] { XTListSetSelectedRow(4, 2); },
+     [](DialogSession& w) { return w.choose(4, 2); },
+     {}},
     {"PictureButtonReportsPressAndRelease",
      [] { XTPictureButtonSetOptions(9, 0, 0x80082, 0); },
      [](DialogSession& w) {
@@ -361,16 +388,21 @@ const EventCase kEventCases[] = {
          return pressed ? w.release(9) : pressed;
      },
      {"item 9/3", "command", "item 9/1", "command"}},
-    {"PictureButtonReleasedOutside", [] { XTPictureButtonSetOptions(9, 0, 0x80082, 0); },
+    {"PictureButtonReleasedOutside",
+     [] { XTPictureButtonSetOptions(9, 0, 0x80082, 0); },
      [](DialogSession& w) {
          ActionResult pressed = w.press(9);
          return pressed ? w.release(9, false) : pressed;
      },
      {"item 9/3", "command", "item 9/2", "command"}},
-    {"PictureButtonClickOnly", [] { XTPictureButtonSetOptions(9, 0, 10, 0); },
-     [](DialogSession& w) { return w.click(9); }, {"item 9/1", "command"}},
-    {"ClickableImageItem", [] { XTImageItemSetOptions(8, 324, 0, 0); },
-     [](DialogSession& w) { return w.click(8); }, {"item 8/1", "command"}},
+    {"PictureButtonClickOnly",
+     [] { XTPictureButtonSetOptions(9, 0, 10, 0); },
+     [](DialogSession& w) { return w.click(9); },
+     {"item 9/1", "command"}},
+    {"ClickableImageItem",
+     [] { XTImageItemSetOptions(8, 324, 0, 0); },
+     [](DialogSession& w) { return w.click(8); },
+     {"item 8/1", "command"}},
 };
 
 class EventTest : public DialogTest, public ::testing::WithParamInterface<EventCase> {};
@@ -404,21 +436,35 @@ const RefusalCase kRefusalCases[] = {
      [](DialogSession& w) { return w.click(3); }, "item 3 is disabled"},
     {"HiddenItem", {}, [](DialogSession& w) { return w.click(10); }, "item 10 is hidden"},
     {"NoSuchItem", {}, [](DialogSession& w) { return w.click(99); }, "window 500 has no item 99"},
-    {"ClickOnPopUp", {}, [](DialogSession& w) { return w.click(4); },
+    {"ClickOnPopUp",
+     {},
+     [](DialogSession& w) { return w.click(4); },
      "item 4 is a pop-up: choose one of its rows"},
-    {"SeparatorRow", {}, [](DialogSession& w) { return w.choose(4, 1); },
+    {"SeparatorRow",
+     {},
+     [](DialogSession& w) { return w.choose(4, 1); },
      "row 1 of pop-up 4 is a separator"},
     {"DisabledRow", [] { XTListSetRowEnabled(4, 2, false); },
      [](DialogSession& w) { return w.choose(4, 2); }, "row 2 of pop-up 4 is disabled"},
-    {"RowOutOfRange", {}, [](DialogSession& w) { return w.choose(4, 3); },
+    {"RowOutOfRange",
+     {},
+     [](DialogSession& w) { return w.choose(4, 3); },
      "pop-up 4 has no row 3 (it has 3)"},
-    {"UnknownRowText", {}, [](DialogSession& w) { return w.choose(4, "Gamma"); },
+    {"UnknownRowText",
+     {},
+     [](DialogSession& w) { return w.choose(4, "Gamma"); },
      "pop-up 4 has no enabled row \"Gamma\""},
-    {"ImageItemNotClickable", {}, [](DialogSession& w) { return w.click(8); },
+    {"ImageItemNotClickable",
+     {},
+     [](DialogSession& w) { return w.click(8); },
      "image item 8 does not take clicks"},
-    {"PressOnPushButton", {}, [](DialogSession& w) { return w.press(3); },
+    {"PressOnPushButton",
+     {},
+     [](DialogSession& w) { return w.press(3); },
      "item 3 is a push button, not a picture button"},
-    {"ReleaseWithoutPress", {}, [](DialogSession& w) { return w.release(9); },
+    {"ReleaseWithoutPress",
+     {},
+     [](DialogSession& w) { return w.release(9); },
      "item 9 is not a pressed picture button"},
 };
 
@@ -503,9 +549,9 @@ TEST_F(DialogTest, NestedWindowRunsInFrontAndItsParentIsDrawnAgain)
     EXPECT_EQ(afterNested, mainID);
     EXPECT_EQ(sequence_,
               (Strings{"500 describe", "500 init", "500 opened", "500 attributes", "500 drawn",
-                       "500 item 3/1", "501 describe", "501 init", "501 opened",
-                       "501 attributes", "501 drawn", "501 item 1/1", "501 command",
-                       "501 closing", "500 drawn", "500 command", "500 closing"}));
+                       "500 item 3/1", "501 describe", "501 init", "501 opened", "501 attributes",
+                       "501 drawn", "501 item 1/1", "501 command", "501 closing", "500 drawn",
+                       "500 command", "500 closing"}));
     EXPECT_EQ(driver_.shown(501), 1);
 }
 
@@ -523,21 +569,26 @@ struct OperationCase {
 const RGBColor kYellow = {0xFFFF, 0xFFFF, 0};
 
 const OperationCase kOperationCases[] = {
-    {"Hidden", [] { XTSetItemState(2, kXDItemHidden); }, 2,
-     "    2 static text     \"Label\"  hidden", {"XTSetItemState: hidden"}},
+    {"Hidden",
+     [] { XTSetItemState(2, kXDItemHidden); },
+     2,
+     "    2 static text     \"Label\"  hidden",
+     {"XTSetItemState: hidden"}},
     {"DisabledThenEnabled",
      [] {
          XTSetItemState(5, kXDItemDisabled);
          XTSetItemState(5, kXDItemEnabled);
      },
-     5, "    5 check box       \"Check\"  enabled, [ ]",
+     5,
+     "    5 check box       \"Check\"  enabled, [ ]",
      {"XTSetItemState: disabled", "XTSetItemState: enabled"}},
     {"StyleAndBackColour",
      [] {
          XTTextSetStyle(2, 264);
          XTTextSetBackColor(2, &kYellow);
      },
-     2, "    2 static text     \"Label\"  enabled, style 264, on FFFF FFFF 0000",
+     2,
+     "    2 static text     \"Label\"  enabled, style 264, on FFFF FFFF 0000",
      {"XTTextSetStyle: style 264", "XTTextSetBackColor: back colour FFFF FFFF 0000"}},
     {"MetalistTextTwiceShowsTheSecond",
      [] {
@@ -549,13 +600,22 @@ const OperationCase kOperationCases[] = {
          XTTextGetMetalist(2, &second);
          EXPECT_EQ(first, second);  // the item's metalist is reused
      },
-     2, "    2 static text     \"Café\"  enabled, label \"Label\", flags 1",
+     2,
+     "    2 static text     \"Café\"  enabled, label \"Label\", flags 1",
      {"XTTextSetMetalist: text \"First\" flags 128", "XTTextSetMetalist: text \"Café\" flags 1"}},
-    {"EmptyText", [] { SetText(2, "", 0); }, 2,
-     "    2 static text     \"\"  enabled, label \"Label\"", {"XTTextSetMetalist: text \"\""}},
-    {"PictureButtonPicture", [] { SetPicture(9, 11); }, 9,
-     "    9 picture button  \"\"  enabled, picture 11", {"XTPictureButtonSetMetalist: picture 11"}},
-    {"PictureButtonOptions", [] { XTPictureButtonSetOptions(9, 0, 0x80082, 0); }, 9,
+    {"EmptyText",
+     [] { SetText(2, "", 0); },
+     2,
+     "    2 static text     \"\"  enabled, label \"Label\"",
+     {"XTTextSetMetalist: text \"\""}},
+    {"PictureButtonPicture",
+     [] { SetPicture(9, 11); },
+     9,
+     "    9 picture button  \"\"  enabled, picture 11",
+     {"XTPictureButtonSetMetalist: picture 11"}},
+    {"PictureButtonOptions",
+     [] { XTPictureButtonSetOptions(9, 0, 0x80082, 0); },
+     9,
      "    9 picture button  \"\"  enabled, picture 10",
      {"XTPictureButtonSetOptions: options 0x80082"}},
     {"MenuRowsSeparatorAndChosenRow",
@@ -564,7 +624,8 @@ const OperationCase kOperationCases[] = {
          XTListInsertSeparator(4, 1, 0);
          XTListSetSelectedRow(4, 2);
      },
-     4, "    4 pop-up          \"B\"  enabled, rows: \"A\" | - | *\"B\"",
+     4,
+     "    4 pop-up          \"B\"  enabled, rows: \"A\" | - | *\"B\"",
      {"XTListSetMenu: rows of menu 600 (2)", "XTListInsertSeparator: separator at row 1",
       "XTListSetSelectedRow: chosen row 2"}},
     {"AppendAndInsertAtTop",
@@ -590,14 +651,16 @@ const OperationCase kOperationCases[] = {
          XTListSetSelectedRow(4, 2);
          XTListInsertRow(4, 0, nullptr);
      },
-     4, "    4 pop-up          \"Beta\"  enabled, rows: \"\" | \"Alpha\" | - | *\"Beta\"",
+     4,
+     "    4 pop-up          \"Beta\"  enabled, rows: \"\" | \"Alpha\" | - | *\"Beta\"",
      {"XTListSetSelectedRow: chosen row 2", "XTListInsertRow: row inserted at 0"}},
     {"DeletingTheChosenRowChoosesNone",
      [] {
          XTListSetSelectedRow(4, 2);
          XTListDeleteRow(4, 2);
      },
-     4, "    4 pop-up          \"\"  enabled, rows: \"Alpha\" | -",
+     4,
+     "    4 pop-up          \"\"  enabled, rows: \"Alpha\" | -",
      {"XTListSetSelectedRow: chosen row 2", "XTListDeleteRow: row 2 deleted"}},
     {"RowDisabledAndRedraw",
      [] {
@@ -605,10 +668,13 @@ const OperationCase kOperationCases[] = {
          XTListSetRowEnabled(4, 0, false);
          XTListSetRedraw(4, true);
      },
-     4, "    4 pop-up          \"\"  enabled, rows: \"Alpha\" (disabled) | - | \"Beta\"",
+     4,
+     "    4 pop-up          \"\"  enabled, rows: \"Alpha\" (disabled) | - | \"Beta\"",
      {"XTListSetRedraw: drawing suspended", "XTListSetRowEnabled: row 0 disabled",
       "XTListSetRedraw: drawing resumed"}},
-    {"ListOptions", [] { XTListSetOptions(4, -1, kXDListPopUpMenu, 0); }, 4,
+    {"ListOptions",
+     [] { XTListSetOptions(4, -1, kXDListPopUpMenu, 0); },
+     4,
      "    4 pop-up          \"\"  enabled, rows: \"Alpha\" | - | \"Beta\"",
      {"XTListSetOptions: menu width -1 options 0x80000000"}},
     {"ButtonOptionsAndTitle",
@@ -618,7 +684,8 @@ const OperationCase kOperationCases[] = {
          XTButtonSetTitle(3, title);
          XTDisposeString(title);
      },
-     3, "    3 push button     \"Varnoscope…\"  enabled, label \"Nested\", default",
+     3,
+     "    3 push button     \"Varnoscope…\"  enabled, label \"Nested\", default",
      {"XTButtonSetOptions: look 2 kind 1", "XTButtonSetTitle: title \"Varnoscope…\""}},
     {"RadioGroupSelection",
      [] {
@@ -626,7 +693,8 @@ const OperationCase kOperationCases[] = {
          XTButtonSelectRadio(6);
          XTButtonSelectRadio(7);
      },
-     6, "    6 radio button    \"One\"  enabled, ( )",
+     6,
+     "    6 radio button    \"One\"  enabled, ( )",
      {"XTButtonGroupRadios: group 1", "XTButtonSelectRadio: on",
       "XTButtonSelectRadio: off (item 7 on)"}},
     {"CheckBoxValueAndOptions",
@@ -634,11 +702,18 @@ const OperationCase kOperationCases[] = {
          XTButtonSetCheckBoxOptions(5, 2);
          XTButtonSetValue(5, 1);
      },
-     5, "    5 check box       \"Check\"  enabled, [x]",
+     5,
+     "    5 check box       \"Check\"  enabled, [x]",
      {"XTButtonSetCheckBoxOptions: options 2", "XTButtonSetValue: value 1"}},
-    {"ImageItemOptions", [] { XTImageItemSetOptions(8, 324, 0, 0); }, 8,
-     "    8 image item      \"\"  enabled, clickable", {"XTImageItemSetOptions: options 324"}},
-    {"ItemOption", [] { XTSetItemOption(2, 0, 0); }, 2, "    2 static text     \"Label\"  enabled",
+    {"ImageItemOptions",
+     [] { XTImageItemSetOptions(8, 324, 0, 0); },
+     8,
+     "    8 image item      \"\"  enabled, clickable",
+     {"XTImageItemSetOptions: options 324"}},
+    {"ItemOption",
+     [] { XTSetItemOption(2, 0, 0); },
+     2,
+     "    2 static text     \"Label\"  enabled",
      {"XTSetItemOption: option 0 = 0"}},
 };
 
@@ -944,13 +1019,64 @@ TEST_F(DialogTest, PNGSnapshotLaysItemsOverWhatThePluginDrew)
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(png), (300 + 2) * 2);
     EXPECT_EQ(cairo_image_surface_get_height(png), (200 + 22 + 2) * 2);
-    EXPECT_EQ(SnapshotPixel(png, 250, 40), 0x000000u);  // inside item 8
-    EXPECT_EQ(SnapshotPixel(png, 205, 11), 0xFFFF00u);  // item 2's background
+    EXPECT_EQ(SnapshotPixel(png, 250, 40), 0x000000u);   // inside item 8
+    EXPECT_EQ(SnapshotPixel(png, 205, 11), 0xFFFF00u);   // item 2's background
     EXPECT_EQ(SnapshotPixel(png, 150, 150), 0xECECECu);  // the window's background
     if (const char* keep = std::getenv("ZP_SNAPSHOT_DIR"))
         std::filesystem::copy_file(file, std::filesystem::path(keep) / "dialogs_test.png",
                                    std::filesystem::copy_options::overwrite_existing);
     cairo_surface_destroy(png);
+}
+
+// The pixel of the window's port at (h, v), as 0xRRGGBB.
+UInt32 PortPixel(WindowRef window, int h, int v)
+{
+    cairo_surface_t* port = macsys::PortSurface(GetWindowPort(window));
+    cairo_surface_flush(port);
+    UInt32 argb;
+    std::memcpy(
+        &argb,
+        cairo_image_surface_get_data(port) + v * cairo_image_surface_get_stride(port) + h * 4, 4);
+    return argb & 0xFFFFFF;
+}
+
+TEST_F(DialogTest, HostImageIsDrawnIntoTheWindowsPort)
+{
+    cairo_surface_t* red = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 2);
+    cairo_t* cr = cairo_create(red);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    XTImageRef image = host().images().make(red);
+    cairo_surface_destroy(red);
+
+    UInt32 inside = 0, outside = 0;
+    main_.onDrawn = [&] {
+        WindowRef window = nullptr;
+        XTGetDialogWindow(&window);
+        XTDrawContextRef context = nullptr;
+        XTDrawerRef drawer = nullptr;
+        ASSERT_EQ(XTDrawNewPortContext(GetWindowPort(window), &context), 0);
+        ASSERT_EQ(XTDrawNewDrawer(context, &drawer), 0);
+        Rect area = {};
+        XTGetItemPortRect(8, &area);  // 64 x 64 at (220, 10)
+        xtdrawrect destination = {double(area.left), double(area.top + 16), double(area.right),
+                                  double(area.bottom - 16)};
+        EXPECT_EQ(XTDrawImageInRect(drawer, &destination, image), 0);
+        EXPECT_EQ(XTDrawReleaseContext(context), 0);
+        // A drawer whose context is gone cannot draw.
+        EXPECT_EQ(XTDrawImageInRect(drawer, &destination, image), paramErr);
+        EXPECT_EQ(TakeMisuse(), "XTDrawImageInRect: not a live drawer of a live context");
+        EXPECT_EQ(XTDrawReleaseDrawer(drawer), 0);
+        EXPECT_EQ(XTImageRelease(image), 0);
+        inside = PortPixel(window, 250, 40);
+        outside = PortPixel(window, 250, 20);
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(inside, 0xFF0000u);
+    EXPECT_EQ(outside, 0xECECECu);
+    EXPECT_EQ(host().images().live(), 0u);
+    EXPECT_EQ(host().images().liveDrawing(), 0u);
 }
 
 // The plug-in's own windows, filled the way its window code fills them.
@@ -972,8 +1098,10 @@ TEST_F(DialogTest, PluginWindowsDrawFromTheBundlesDescription)
         XTTextSetBackColor(43, &grey);
         XTTextSetStyle(44, 266);
         XTTextSetBackColor(44, &kYellow);
-        SetText(44, "Remove EditOriginal XT from the XTensions folder to avoid conflict with "
-                    "Zorvane Pro", 256);
+        SetText(44,
+                "Remove EditOriginal XT from the XTensions folder to avoid conflict with "
+                "Zorvane Pro",
+                256);
         for (SInt32 item : {4, 31, 35})
             XTListSetOptions(item, -1, kXDListPopUpMenu, 0);
         XTButtonSetOptions(13, 2, 1);
@@ -1003,10 +1131,16 @@ TEST_F(DialogTest, PluginWindowsDrawFromTheBundlesDescription)
         }
         XTListSetSelectedRow(4, 0);
         const std::pair<SInt32, const char*> values[] = {
-            {19, "photo.tif"}, {30, "TIFF (LZW)"}, {22, "2.4 MB"},
-            {24, "101.6 x 76.2 mm"}, {38, "100% x 100%"}, {26, "RGB"},
-            {28, "300 dpi (Effective: 300 dpi)"}, {40, "sRGB IEC61966-2.1"},
-            {8, "Friday, December 18, 2026 9:11:29 AM"}, {10, "OK"},
+            {19, "photo.tif"},
+            {30, "TIFF (LZW)"},
+            {22, "2.4 MB"},
+            {24, "101.6 x 76.2 mm"},
+            {38, "100% x 100%"},
+            {26, "RGB"},
+            {28, "300 dpi (Effective: 300 dpi)"},
+            {40, "sRGB IEC61966-2.1"},
+            {8, "Friday, December 18, 2026 9:11:29 AM"},
+            {10, "OK"},
             {43, "Spread 3 - Image 2 of 5"}};
         for (const auto& [item, text] : values)
             SetText(item, text, item == 19 || item == 43 ? 1 : 128);
@@ -1105,8 +1239,8 @@ TEST_F(DialogTest, ScriptActsOnTheFrontWindowLineByLine)
     host().dialogs().setDriver(&driver);
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(driver.failed()) << driver.error();
-    EXPECT_EQ(AfterDrawn(main_), (Strings{"item 3/1", "drawn", "command", "item 4/21", "command",
-                                          "closing"}));
+    EXPECT_EQ(AfterDrawn(main_),
+              (Strings{"item 3/1", "drawn", "command", "item 4/21", "command", "closing"}));
     EXPECT_EQ(AfterDrawn(nested_), (Strings{"item 1/1", "command", "closing"}));
     EXPECT_NE(out.str().find("    4 pop-up          \"Beta\""), std::string::npos) << out.str();
     // The last line was not read: no window was up any more.

@@ -11,8 +11,8 @@ namespace {
 
 using xthost::ItemKind;
 
-const std::filesystem::path kPluginNib = std::filesystem::path(ZP_SOURCE_DIR) / "resources" /
-                                         "ZorvanePro4.nib";
+const std::filesystem::path kPluginNib =
+    std::filesystem::path(ZP_SOURCE_DIR) / "resources" / "ZorvanePro4.nib";
 
 class PluginNibTest : public ::testing::Test {
 protected:
@@ -32,29 +32,51 @@ struct ExpectedItem {
 
 // Every item the windows' code addresses, with the control it must be.
 const ExpectedItem kExpectedItems[] = {
-    {23333, 1, ItemKind::pushButton},     {23333, 2, ItemKind::staticText},
-    {23333, 3, ItemKind::pictureButton},  {23334, 1, ItemKind::pushButton},
-    {23334, 2, ItemKind::pushButton},     {23334, 3, ItemKind::pushButton},
-    {23334, 4, ItemKind::popUp},          {23334, 6, ItemKind::pushButton},
-    {23334, 8, ItemKind::staticText},     {23334, 10, ItemKind::staticText},
-    {23334, 12, ItemKind::pushButton},    {23334, 13, ItemKind::pushButton},
-    {23334, 14, ItemKind::staticText},    {23334, 15, ItemKind::radioButton},
-    {23334, 16, ItemKind::radioButton},   {23334, 17, ItemKind::imageItem},
-    {23334, 19, ItemKind::staticText},    {23334, 20, ItemKind::imageItem},
-    {23334, 22, ItemKind::staticText},    {23334, 24, ItemKind::staticText},
-    {23334, 26, ItemKind::staticText},    {23334, 28, ItemKind::staticText},
-    {23334, 30, ItemKind::staticText},    {23334, 31, ItemKind::popUp},
-    {23334, 32, ItemKind::checkBox},      {23334, 35, ItemKind::popUp},
-    {23334, 38, ItemKind::staticText},    {23334, 40, ItemKind::staticText},
-    {23334, 41, ItemKind::pictureButton}, {23334, 42, ItemKind::pictureButton},
-    {23334, 43, ItemKind::staticText},    {23334, 44, ItemKind::staticText},
+    {23333, 1, ItemKind::pushButton},
+    {23333, 2, ItemKind::staticText},
+    {23333, 3, ItemKind::pictureButton},
+    {23334, 1, ItemKind::pushButton},
+    {23334, 2, ItemKind::pushButton},
+    {23334, 3, ItemKind::pushButton},
+    {23334, 4, ItemKind::popUp},
+    {23334, 6, ItemKind::pushButton},
+    {23334, 8, ItemKind::staticText},
+    {23334, 10, ItemKind::staticText},
+    {23334, 12, ItemKind::pushButton},
+    {23334, 13, ItemKind::pushButton},
+    {23334, 14, ItemKind::staticText},
+    {23334, 15, ItemKind::radioButton},
+    {23334, 16, ItemKind::radioButton},
+    {23334, 17, ItemKind::imageItem},
+    {23334, 19, ItemKind::staticText},
+    {23334, 20, ItemKind::imageItem},
+    {23334, 22, ItemKind::staticText},
+    {23334, 24, ItemKind::staticText},
+    {23334, 26, ItemKind::staticText},
+    {23334, 28, ItemKind::staticText},
+    {23334, 30, ItemKind::staticText},
+    {23334, 31, ItemKind::popUp},
+    {23334, 32, ItemKind::checkBox},
+    {23334, 35, ItemKind::popUp},
+    {23334, 38, ItemKind::staticText},
+    {23334, 40, ItemKind::staticText},
+    {23334, 41, ItemKind::pictureButton},
+    {23334, 42, ItemKind::pictureButton},
+    {23334, 43, ItemKind::staticText},
+    {23334, 44, ItemKind::staticText},
     // Labels, styled as labels by the generation-7 window.
-    {23334, 5, ItemKind::staticText},     {23334, 7, ItemKind::staticText},
-    {23334, 9, ItemKind::staticText},     {23334, 11, ItemKind::staticText},
-    {23334, 18, ItemKind::staticText},    {23334, 21, ItemKind::staticText},
-    {23334, 23, ItemKind::staticText},    {23334, 25, ItemKind::staticText},
-    {23334, 27, ItemKind::staticText},    {23334, 29, ItemKind::staticText},
-    {23334, 36, ItemKind::staticText},    {23334, 37, ItemKind::staticText},
+    {23334, 5, ItemKind::staticText},
+    {23334, 7, ItemKind::staticText},
+    {23334, 9, ItemKind::staticText},
+    {23334, 11, ItemKind::staticText},
+    {23334, 18, ItemKind::staticText},
+    {23334, 21, ItemKind::staticText},
+    {23334, 23, ItemKind::staticText},
+    {23334, 25, ItemKind::staticText},
+    {23334, 27, ItemKind::staticText},
+    {23334, 29, ItemKind::staticText},
+    {23334, 36, ItemKind::staticText},
+    {23334, 37, ItemKind::staticText},
     {23334, 39, ItemKind::staticText},
 };
 
@@ -132,7 +154,8 @@ const BadDescription kBadDescriptions[] = {
      "T.nib:3: window 1 is described twice"},
     {"ZeroWidth", "window 1 0 0 0 50 \"W\"\nend\n", "T.nib:1: width and height must be 1 to 4096"},
     {"IdZero", "menu 0 \"M\"\nend\n", "T.nib:1: menu id '0' is not a number from 1 to 32767"},
-    {"IdTooLarge", "window 40000 0 0 9 9 \"W\"\nend\n", "T.nib:1: window id '40000' is not a number"},
+    {"IdTooLarge", "window 40000 0 0 9 9 \"W\"\nend\n",
+     "T.nib:1: window id '40000' is not a number"},
     {"NotANumber", "window 1 0 0 9x 9 \"W\"\nend\n", "T.nib:1: width '9x' is not a number"},
     {"PictureInFolder", "picture 3 \"../p.png\"\n", "T.nib:1: picture 3: the file is a plain name"},
     {"UnknownOption", "window 1 0 0 100 50 \"W\"\nitem 2 text 0 0 9 9 bold\nend\n",

@@ -196,7 +196,8 @@ TEST(WindowTest, GlobalAndLocalPointsDifferByTheContentOrigin)
 TEST(WindowTest, TitlesInMacRomanAndThroughCF)
 {
     TestWindow window;
-    const unsigned char title[] = "\x09" "Caf\x8E Info";  // "Café Info"
+    const unsigned char title[] = "\x09"
+                                  "Caf\x8E Info";  // "Café Info"
     SetWTitle(window.get(), title);
     EXPECT_EQ(macsys::WindowTitleUTF8(window.get()), "Café Info");
     Str255 back = {};

@@ -57,14 +57,16 @@ struct Dialog {
     WindowRef window = nullptr;
     std::vector<DialogItem> items;  // in the order of the description
     Phase phase = Phase::initialising;
-    int drawCount = 0;        // times the items were drawn
+    int drawCount = 0;          // times the items were drawn
     bool needsDrawing = false;  // a window in front of it closed
     std::vector<std::unique_ptr<XTMetalist>> metalists;
 
     DialogItem* item(SInt32 itemID);
     const DialogItem* item(SInt32 itemID) const;
-    bool accepts() const { return phase == Phase::initialising || phase == Phase::open ||
-                                  phase == Phase::closing; }
+    bool accepts() const
+    {
+        return phase == Phase::initialising || phase == Phase::open || phase == Phase::closing;
+    }
 };
 
 // The outcome of a driver action: true when it was done, else why not.

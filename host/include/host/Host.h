@@ -14,6 +14,7 @@
 #include "XTGroups.h"
 #include "host/CallLog.h"
 #include "host/DialogRuntime.h"
+#include "host/HostImages.h"
 #include "host/HostStrings.h"
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
@@ -68,6 +69,8 @@ public:
     ResourceSpecs& resources() { return resources_; }
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
+    // Images handed to the plug-in, and its drawing contexts and drawers.
+    HostImages& images() { return images_; }
     // The dialog system: windows up, their items, the dialog driver.
     DialogRuntime& dialogs() { return *dialogs_; }
 
@@ -101,6 +104,7 @@ private:
     ResourceSpecs resources_;
     NamedFiles namedFiles_;
     XTensionRegistry xtensions_;
+    HostImages images_;
     CoreState core_;
     std::vector<Registration> registrations_;
     std::vector<OSErr> reportedErrors_;
