@@ -7,6 +7,8 @@
 #include "XTDrawOps.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
+#include "XTLayoutOps.h"
+#include "XTMenuOps.h"
 #include "XTOtherOps.h"
 #include "XTResourceOps.h"
 #include "XTScreenOps.h"

@@ -12,3 +12,13 @@ if(ZP_SANITIZE)
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(zp_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(ZP_FUZZ)
+    # libFuzzer sees coverage of all project code, not only of the targets.
+    # The project's libraries are shared and linked with -z defs, so with
+    # clang they take the sanitizer runtime as a shared library as well.
+    target_compile_options(zp_options INTERFACE -fsanitize=fuzzer-no-link)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+                    OUTPUT_VARIABLE zp_asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(zp_asan_runtime_dir ${zp_asan_runtime} DIRECTORY)
+    target_link_options(zp_options INTERFACE -shared-libasan -Wl,-rpath,${zp_asan_runtime_dir})
+endif()

@@ -1,6 +1,7 @@
 // File Manager over POSIX files: tables of Mac OS facts, each call made with
 // its outputs poisoned first so a forgotten output shows.
 #include <Files.h>
+#include <MacMemory.h>
 #include <platform/FaultInjection.h>
 #include <platform/PosixFiles.h>
 
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr long kPoisonCount = 0x5A5A5A;
 constexpr long kPoisonPos = -777777;
 constexpr char kHello[] = "Hello, world!";  // 13 bytes, no NUL written
 
@@ -488,6 +488,38 @@ TEST_F(FilesTest, ReopeningAnUnchangedFileReadsNothingAgain)
     ASSERT_EQ(FSClose(refNum), noErr);
 }
 
+// The TIFF reader's pattern on a file whose directory lies after the pixels:
+// header, directory, close, reopen for the resolution next to the directory.
+TEST_F(FilesTest, HeaderDirectoryAndReopenCostEightSystemCalls)
+{
+    writeFile(hello_, std::string(300000, 'p'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    FSRef ref = refOf(hello_);
+    char value[4];
+    long count;
+    long before = macsys::FileSystemCallCount();
+    FSIORefNum refNum = openFork(ref, fsRdPerm);
+    for (long size : {2, 2, 4}) {
+        count = size;
+        ASSERT_EQ(FSRead(refNum, &count, value), noErr);
+    }
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 250000), noErr);
+    for (int entry = 0; entry < 12 * 4; ++entry) {
+        count = (entry % 4 == 1) ? 4 : 2;
+        ASSERT_EQ(FSRead(refNum, &count, value), noErr);
+    }
+    ASSERT_EQ(FSClose(refNum), noErr);
+    refNum = openFork(ref, fsRdPerm);
+    ASSERT_EQ(SetFPos(refNum, fsFromStart, 250200), noErr);
+    for (int half = 0; half < 2; ++half) {
+        count = 4;
+        ASSERT_EQ(FSRead(refNum, &count, value), noErr);
+    }
+    ASSERT_EQ(FSClose(refNum), noErr);
+    EXPECT_EQ(macsys::FileSystemCallCount() - before, 8)
+        << "open, status, two reads, close; open, status, close";
+}
+
 TEST_F(FilesTest, LargeReadBypassesTheCache)
 {
     std::string bytes(200000, 'z');
@@ -500,6 +532,168 @@ TEST_F(FilesTest, LargeReadBypassesTheCache)
     EXPECT_EQ(count, 200000);
     EXPECT_EQ(buffer[150000], 'Q');
     EXPECT_EQ(FSClose(refNum), noErr);
+}
+
+// ---- fault injection: a sweep over a small reader ----------------------------
+
+// A small reader in the manner of a picture header parser: open, a few 2-
+// and 4-byte reads, a move, a close and a second open for a value stored
+// elsewhere; then a buffer from the Memory Manager for the text that
+// follows. Every failure is returned as it came.
+struct ReaderResult {
+    OSErr err = noErr;
+    UInt16 entries = 0;
+    UInt32 value = 0;
+    std::string text;
+    bool operator==(const ReaderResult&) const = default;
+};
+
+OSErr readValue(FSIORefNum refNum, void* out, long size)
+{
+    long count = size;
+    return FSRead(refNum, &count, out);
+}
+
+ReaderResult smallReader(const FSRef& ref)
+{
+    ReaderResult r;
+    HFSUniStr255 fork;
+    if ((r.err = FSGetDataForkName(&fork)))
+        return r;
+    FSIORefNum refNum;
+    if ((r.err = FSOpenFork(&ref, fork.length, fork.unicode, fsRdPerm, &refNum)))
+        return r;
+    UInt16 order = 0, version = 0;
+    UInt32 offset = 0, valueOffset = 0;
+    OSErr err = readValue(refNum, &order, 2);
+    if (!err)
+        err = readValue(refNum, &version, 2);
+    if (!err)
+        err = readValue(refNum, &offset, 4);
+    if (!err)
+        err = SetFPos(refNum, fsFromStart, long(offset));
+    if (!err)
+        err = readValue(refNum, &r.entries, 2);
+    for (UInt16 i = 0; !err && i < r.entries; ++i) {
+        UInt16 tag = 0;
+        err = readValue(refNum, &tag, 2);
+        if (!err)
+            err = readValue(refNum, &valueOffset, 4);
+    }
+    OSErr closed = FSClose(refNum);
+    if ((r.err = err ? err : closed))
+        return r;
+    if ((r.err = FSOpenFork(&ref, 0, nullptr, fsRdPerm, &refNum)))
+        return r;
+    long eof = 0;
+    err = GetEOF(refNum, &eof);
+    if (!err)
+        err = SetFPos(refNum, fsFromStart, long(valueOffset));
+    if (!err)
+        err = readValue(refNum, &r.value, 4);
+    Handle text = nullptr;
+    if (!err) {
+        text = NewHandle(eof - long(valueOffset) - 4);
+        if (!text)
+            err = MemError();
+    }
+    if (!err) {
+        HLock(text);
+        err = MemError();
+    }
+    if (!err) {
+        long count = GetHandleSize(text);
+        err = FSRead(refNum, &count, *text);
+        if (!err)
+            r.text.assign(*text, size_t(count));
+        HUnlock(text);
+    }
+    if (text)
+        DisposeHandle(text);
+    closed = FSClose(refNum);
+    r.err = err ? err : closed;
+    return r;
+}
+
+class FaultSweep : public FilesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FaultSweep, EveryCallFailsInTurnAndNothingLeaks)
+{
+    const bool persistent = GetParam();
+    // order "II", version 42, directory at 12, then 2 entries (tag, offset)
+    // whose last offset points at a value followed by text.
+    std::string file("II\x2A\0\x0C\0\0\0\0\0\0\0", 12);
+    file += std::string("\x02\0", 2);
+    file += std::string("\x00\x01\x00\x00\x00\x00", 6);
+    file += std::string("\x00\x02\x1A\x00\x00\x00", 6);  // value at 26
+    file += std::string("\x2C\x01\0\0", 4);              // 300
+    file += "the text after the value";
+    writeFile(hello_, file);
+    FSRef ref = refOf(hello_);
+
+    macsys::ResetFaultInjection();
+    const ReaderResult correct = smallReader(ref);
+    ASSERT_EQ(correct.err, noErr);
+    ASSERT_EQ(correct.entries, 2);
+    ASSERT_EQ(correct.value, 300u);
+    ASSERT_EQ(correct.text, "the text after the value");
+    const long calls = macsys::TotalCallCount();
+
+    const long forks = macsys::OpenForkCount();
+    const long handles = macsys::LiveHandleCount();
+    constexpr OSErr kInjected = -36;
+    long n = 1;
+    for (;; ++n) {
+        ASSERT_LE(n, calls + 1) << "the sweep never finished";
+        macsys::ArmFault(macsys::kAnyCall, n, kInjected, persistent);
+        ReaderResult result = smallReader(ref);
+        long injected = macsys::FaultsInjected();
+        macsys::DisarmFault();
+        EXPECT_EQ(macsys::OpenForkCount(), forks) << "call " << n << " left a fork open";
+        EXPECT_EQ(macsys::LiveHandleCount(), handles) << "call " << n << " left a handle alive";
+        if (injected == 0) {
+            EXPECT_EQ(result, correct) << "no fault at call " << n;
+            break;
+        }
+        // Every call of this reader can fail visibly, so an injected failure
+        // must come back as the result, not as a wrong answer.
+        EXPECT_EQ(result.err, kInjected) << "a failure at call " << n << " went unreported";
+    }
+    EXPECT_GT(n, 10) << "the reader makes more calls than that";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultSweep, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "Persistent" : "Once"; });
+
+TEST_F(FilesTest, InjectedFailuresLeaveOutputsAsARealFailure)
+{
+    FSRef ref = refOf(hello_);
+    FSIORefNum refNum = -4242;
+    {
+        macsys::ScopedFault fault(macsys::Call::FSOpenFork, 1, tmfoErr, false);
+        EXPECT_EQ(FSOpenFork(&ref, 0, nullptr, fsRdPerm, &refNum), tmfoErr);
+        EXPECT_EQ(refNum, -4242);
+        EXPECT_EQ(macsys::OpenForkCount(), forksAtStart_);
+    }
+    refNum = openFork(ref, fsRdPerm);
+    {
+        macsys::ScopedFault fault(macsys::Call::FSRead, 2, ioErr, false);
+        char buffer[4];
+        long count = 2;
+        EXPECT_EQ(FSRead(refNum, &count, buffer), noErr);
+        count = 2;
+        EXPECT_EQ(FSRead(refNum, &count, buffer), ioErr);
+        EXPECT_EQ(count, 0);
+        long mark = kPoisonPos;
+        EXPECT_EQ(GetFPos(refNum, &mark), noErr);
+        EXPECT_EQ(mark, 2) << "a failed read does not move the mark";
+    }
+    {
+        // A failed close still releases the fork.
+        macsys::ScopedFault fault(macsys::Call::FSClose, 1, ioErr, false);
+        EXPECT_EQ(FSClose(refNum), ioErr);
+    }
+    EXPECT_EQ(FSClose(refNum), rfNumErr);
 }
 
 }  // namespace

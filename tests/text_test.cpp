@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "CoreFoundation.h"
+#include "TextUtils.h"
 #include "platform/CFRuntime.h"
 #include "platform/MacRoman.h"
 #include "platform/Unicode.h"
@@ -486,6 +488,89 @@ TEST_F(CFStringTest, MutableLimitsAndImmutableStringsRefuseChanges)
     EXPECT_EQ(Contents(fixed), u"abc");
     CFRelease(fixed);
     CFRelease(m);
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+std::string PascalText(const unsigned char* s) { return std::string(reinterpret_cast<const char*>(s) + 1, s[0]); }
+
+TEST(NumToString, DecimalWithSign)
+{
+    struct Case { long value; const char* text; };
+    for (const auto c : {Case{0, "0"}, Case{7, "7"}, Case{-7, "-7"}, Case{300, "300"},
+                         Case{2147483647, "2147483647"}, Case{-2147483647 - 1, "-2147483648"},
+                         Case{LONG_MAX, "9223372036854775807"},
+                         Case{LONG_MIN, "-9223372036854775808"}}) {
+        Str255 out;
+        std::fill(std::begin(out), std::end(out), kPoison);
+        NumToString(c.value, out);
+        EXPECT_EQ(PascalText(out), c.text);
+        EXPECT_EQ(out[out[0] + 1], kPoison) << "wrote past the text";
+    }
+}
+
+struct StringToNumCase {
+    const char* name;
+    std::string text;
+    long value;
+    friend void PrintTo(const StringToNumCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StringToNumTest : public testing::TestWithParam<StringToNumCase> {};
+
+TEST_P(StringToNumTest, MacOSResult)
+{
+    Str255 in;
+    in[0] = static_cast<unsigned char>(GetParam().text.size());
+    std::memcpy(in + 1, GetParam().text.data(), GetParam().text.size());
+    long value = 0x5EBEBEBEL;
+    StringToNum(in, &value);
+    EXPECT_EQ(value, GetParam().value);
+}
+
+// The cases of Inside Macintosh: Text, and the words an EPS comment holds.
+INSTANTIATE_TEST_SUITE_P(
+    Facts, StringToNumTest,
+    testing::Values(StringToNumCase{"Negative", "-23", -23},
+                    StringToNumCase{"MinusZero", "-0", 0},
+                    StringToNumCase{"LeadingZeros", "055", 55},
+                    StringToNumCase{"Plus", "+12", 12},
+                    StringToNumCase{"TwoToThe31Wraps", "2147483648", -2147483647L - 1},
+                    StringToNumCase{"MinusTwoToThe31", "-2147483648", -2147483647L - 1},
+                    StringToNumCase{"TwoToThe32MinusOne", "4294967295", -1},
+                    StringToNumCase{"MinusTwoToThe32MinusOne", "-4294967295", 1},
+                    StringToNumCase{"ColonIsDigitTen", "2:", 30},
+                    StringToNumCase{"LettersByLowNibble", "CAT", 314},
+                    StringToNumCase{"PlusLetters", "+CAT", 314},
+                    StringToNumCase{"MinusLetters", "-CAT", -314},
+                    StringToNumCase{"SpaceIsZero", "1 ", 10},
+                    StringToNumCase{"Empty", "", 0},
+                    StringToNumCase{"SignOnly", "-", 0},
+                    StringToNumCase{"EpsWidth", "1500", 1500},
+                    StringToNumCase{"LongDigitRunWraps", std::string(255, '9'), -1L}),
+    CaseName<StringToNumCase>);
+
+TEST(StringToNum, NullStringGivesZero)
+{
+    long value = 99;
+    StringToNum(nullptr, &value);
+    EXPECT_EQ(value, 0);
+}
+
+TEST(PascalAndCStrings, CopyBothWaysInPlace)
+{
+    char buffer[300];
+    std::strcpy(buffer, "\x05hello");
+    CopyPascalStringToC(reinterpret_cast<unsigned char*>(buffer), buffer);
+    EXPECT_STREQ(buffer, "hello");
+    CopyCStringToPascal(buffer, reinterpret_cast<unsigned char*>(buffer));
+    EXPECT_EQ(PascalText(reinterpret_cast<unsigned char*>(buffer)), "hello");
+
+    const std::string longText(300, 'x');
+    Str255 out;
+    CopyCStringToPascal(longText.c_str(), out);
+    EXPECT_EQ(out[0], 255);
 }
 
 }  // namespace

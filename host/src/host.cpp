@@ -54,6 +54,33 @@ XTResult Host::invoke(UInt32 code, void* record)
     return registration->proc(record);
 }
 
+Document& Host::openLayout(LoadedLayout layout)
+{
+    for (auto [code, presence] : layout.xtensions)
+        xtensions_.set(code, presence);
+    return documents_.add(std::move(layout.document));
+}
+
+bool Host::openLayoutFile(const std::filesystem::path& path, std::string* error)
+{
+    LayoutError fault;
+    std::optional<LoadedLayout> layout = LoadLayoutFile(path, &fault);
+    if (!layout) {
+        *error = fault.message();
+        return false;
+    }
+    openLayout(std::move(*layout));
+    return true;
+}
+
+std::optional<std::string> Host::stringArgument(const char* operation, QXStringRef string)
+{
+    std::optional<std::string> text = strings_.utf8(string);
+    if (!text)
+        log_.misuse(operation, "unknown or disposed host string");
+    return text;
+}
+
 XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
 {
     if (options_.withheldGroups.count(id) != 0)
@@ -63,11 +90,16 @@ XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
     return xtensions_.group(id);
 }
 
-static std::string Step(const std::string& path, const char* step, XTResult result)
+static std::string HexResult(XTResult result)
 {
     char code[16];
     std::snprintf(code, sizeof code, "0x%08X", result);
-    return path + ": " + step + " failed with " + code;
+    return code;
+}
+
+static std::string Step(const std::string& path, const char* step, XTResult result)
+{
+    return path + ": " + step + " failed with " + HexResult(result);
 }
 
 bool Host::loadPlugin(const std::filesystem::path& path, std::string* error)
@@ -98,7 +130,7 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
 {
     xtactivaterec activation = {sizeof activation, &kCoreTable};
     XTResult result = activate(&activation);
-    log_.record("activation", std::to_string(result));
+    log_.record("activation", HexResult(result));
     if (result != kXTSuccess) {
         *error = Step(path, "activation", result);
         return false;
@@ -109,7 +141,7 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
     }
     xtaddxthooksrec hooks = {sizeof hooks};
     result = core_.addHooksProc(&hooks);
-    log_.record("add-hooks", std::to_string(result));
+    log_.record("add-hooks", HexResult(result));
     if (result != kXTSuccess) {
         *error = Step(path, "add-hooks", result);
         return false;
@@ -118,12 +150,74 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
     setupRecord_ = {sizeof(xtsetuprec), values.majorVersion, values.revision, values.setupVersion,
                     static_cast<UInt32>(options_.generation)};
     result = core_.setupProc(&setupRecord_);
-    log_.record("set-up", std::to_string(result));
+    log_.record("set-up", HexResult(result));
     if (result != kXTSuccess) {
         *error = Step(path, "set-up", result);
         return false;
     }
+    buildMenus();
     return true;
+}
+
+void Host::buildMenus()
+{
+    if (const XTensionEntry* varnoscope = xtensions_.find(XTCODE("TLVS"));
+        varnoscope != nullptr && varnoscope->presence != XTensionPresence::absent &&
+        !varnoscope->menuItem.empty())
+        menus_.addXTensionItem(kUtilitiesMenuID, varnoscope->menuItem);
+    if (!registrationFor(6))
+        return;
+    xtaddmenuitemsrec record = {sizeof record, UInt32(kUtilitiesMenuID), UInt32(kPictureStyleMenuID)};
+    invoke(6, &record);
+}
+
+void Host::updateMenus()
+{
+    if (!registrationFor(7))
+        return;
+    xtupdatemenuitemsrec record = {sizeof record};
+    invoke(7, &record);
+}
+
+MenuRef Host::openContextMenu()
+{
+    menus_.beginContextMenu();
+    MenuRef menu = menus_.contextMenu();
+    if (menu == nullptr)
+        return nullptr;
+    if (registrationFor(318)) {
+        xtshortcutmenurec record = {sizeof record, menu, menus_.contextItemMap()};
+        invoke(318, &record);
+        // Every item of the menu needs its entry in the map.
+        Size mapSize = GetHandleSize(menus_.contextItemMap());
+        if (mapSize != Size(CountMenuItems(menu) * sizeof(xtcontextmapentry)))
+            log_.misuse("context menu", "item map does not hold one entry per item");
+    }
+    return menu;
+}
+
+void Host::closeContextMenu() { menus_.endContextMenu(); }
+
+XTError Host::performMenuCommand(SInt32 command)
+{
+    SInt32 menuID = (command >> 16) & 0xFFFF;
+    SInt32 item = SInt16(command & 0xFFFF);
+    MenuRef menu = menus_.menu(menuID);
+    MenuCommand itemCommand = 0;
+    if (menu != nullptr && item >= 1 && item <= CountMenuItems(menu) &&
+        GetMenuItemCommandID(menu, static_cast<MenuItemIndex>(item), &itemCommand) == noErr &&
+        menus_.isPluginItemID(itemCommand)) {
+        if (!IsMenuItemEnabled(menu, static_cast<MenuItemIndex>(item)))
+            return 0;
+        xthandlecommandrec record = {sizeof record, static_cast<UInt16>(itemCommand)};
+        invoke(618, &record);
+        return 0;
+    }
+    std::string name = menus_.hostCommandName(menuID, item);
+    if (name.empty())
+        return menuItemNotFoundErr;
+    menus_.performed().push_back(name);
+    return 0;
 }
 
 }  // namespace xthost

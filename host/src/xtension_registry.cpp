@@ -10,15 +10,27 @@ namespace {
 constexpr XTFunctionGroupID kFullResGroupID = 0x51505201;
 constexpr XTFunctionGroupID kDropShadowGroupID = 0x51464101;
 
+// The picture of box `boxID` of the current document, or null when the box
+// is no picture box (the group's operations then answer -50).
+Picture* FullResPicture(Host* host, UInt32 boxID)
+{
+    Document* document = host->documents().current();
+    Box* box = document != nullptr ? document->findBox(boxID) : nullptr;
+    if (box == nullptr || !box->isPictureBox() || !box->picture)
+        return nullptr;
+    return &*box->picture;
+}
+
 XTError GetFullResPreview(UInt32 boxID, Boolean* on)
 {
     Host* host = Host::current();
     if (host == nullptr || on == nullptr)
         return paramErr;
     host->log().record("XTGetFullResPreview", std::to_string(boxID));
-    auto& state = host->xtensions().fullResPreview();
-    auto it = state.find(boxID);
-    *on = it != state.end() && it->second;
+    Picture* picture = FullResPicture(host, boxID);
+    if (picture == nullptr)
+        return paramErr;
+    *on = picture->fullResolution;
     return 0;
 }
 
@@ -28,7 +40,10 @@ XTError SetFullResPreview(UInt32 boxID, Boolean on)
     if (host == nullptr)
         return paramErr;
     host->log().record("XTSetFullResPreview", std::to_string(boxID) + " " + std::to_string(on));
-    host->xtensions().fullResPreview()[boxID] = on != 0;
+    Picture* picture = FullResPicture(host, boxID);
+    if (picture == nullptr)
+        return paramErr;
+    picture->fullResolution = on != 0;
     return 0;
 }
 

@@ -99,6 +99,8 @@ void PrintLifeCycle(xthost::Host& host)
             std::printf("%-10s result %s\n", op.c_str(), call.detail.c_str());
         else if (op == "XTGetXTensionCallbackCode" || op == "XTGetXTensionFunctionGroupID")
             std::printf("lookup     %s %s\n", op.c_str() + 2, call.detail.c_str());
+        else if (op == "XTGetFunctionGroup" && call.detail.find("(XTension)") != std::string::npos)
+            std::printf("lookup     GetFunctionGroup %s\n", call.detail.c_str());
         else if (op == "XTAddResourceFile")
             std::printf("resource   %s\n", call.detail.c_str());
         else if (op == "XTOpenNamedFile" || op == "XTCreateNamedFile")

@@ -16,6 +16,7 @@ class LinkedPluginTest : public PluginHostTest {
 protected:
     void SetUp() override
     {
+        PluginHostTest::SetUp();
         std::memset(&G_USERPREFS, 0, sizeof G_USERPREFS);
         G_FULLRESPREVIEWPRESENT = G_DROPSHADOWXTPRESENT = false;
         G_ResSpecRef = 0;

@@ -1,7 +1,8 @@
 // A test fixture that runs the stand-in host over a plug-in build, with its
 // per-user files in a temporary folder. At teardown it checks what every
 // test must leave behind: no misuse of the host, no live host string, no
-// named file still open.
+// named file or fork still open, and no more handles or Core Foundation
+// objects alive than when the test began.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,9 +29,12 @@ protected:
     // The folder in which the host keeps the plug-in's named files.
     std::filesystem::path namedFilesFolder() const { return host_->namedFiles().folder(); }
 
+    void SetUp() override;
     void TearDown() override;
 
 private:
+    long handlesAtStart_ = 0;
+    std::size_t cfObjectsAtStart_ = 0;
     TempDir temp_;
     std::unique_ptr<xthost::Host> host_;
 };

@@ -1,5 +1,6 @@
 #include "support/PluginHost.h"
 
+#include <platform/CFRuntime.h>
 #include <platform/FaultInjection.h>
 
 namespace zptest {
@@ -26,8 +27,16 @@ bool PluginHostTest::load(std::string* error, const std::string& build)
     return host_->loadPlugin(PluginModulePath(build), error != nullptr ? error : &ignored);
 }
 
+void PluginHostTest::SetUp()
+{
+    handlesAtStart_ = macsys::LiveHandleCount();
+    cfObjectsAtStart_ = macsys::LiveCFObjectCount();
+}
+
 void PluginHostTest::TearDown()
 {
+    EXPECT_EQ(macsys::LiveHandleCount(), handlesAtStart_) << "handles left alive";
+    EXPECT_EQ(macsys::LiveCFObjectCount(), cfObjectsAtStart_) << "CF objects left alive";
     if (!host_)
         return;
     EXPECT_EQ(host_->log().firstMisuse(), std::nullopt);

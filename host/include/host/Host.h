@@ -13,9 +13,13 @@
 
 #include "XTGroups.h"
 #include "host/CallLog.h"
+#include "host/Document.h"
+#include "host/HostMenus.h"
 #include "host/DialogRuntime.h"
 #include "host/HostImages.h"
 #include "host/HostStrings.h"
+#include "host/LayoutFile.h"
+#include "host/LayoutView.h"
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
 #include "host/ResourceSpecs.h"
@@ -69,6 +73,36 @@ public:
     ResourceSpecs& resources() { return resources_; }
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
+    Documents& documents() { return documents_; }
+    // The layout window of a document (made when first asked for).
+    LayoutView& view(const Document& document) { return views_[document.id()]; }
+
+    // Opens a layout: its XTension states go into the registry (so load the
+    // layout before the plug-in, whose set-up looks them up) and its document
+    // becomes the current one.
+    Document& openLayout(LoadedLayout layout);
+    // Loads and opens a layout file; false with `error` naming the file, the
+    // place and the fault.
+    bool openLayoutFile(const std::filesystem::path& path, std::string* error);
+
+    HostMenus& menus() { return menus_; }
+
+    // Menus: the host builds them once after set-up (menu set-up callback),
+    // updates them before showing one (menu update callback), builds a
+    // context menu for the selected box (context-menu callback) and performs
+    // a chosen item (the command callback for a plug-in's item).
+    void buildMenus();
+    void updateMenus();
+    // The context menu, or null when none could be built; valid until the
+    // next context menu or closeContextMenu.
+    MenuRef openContextMenu();
+    void closeContextMenu();
+    // (menu << 16) + item, where item is a position or a host command number.
+    XTError performMenuCommand(SInt32 command);
+
+    // The text of a host string the plug-in passed to `operation`; nullopt,
+    // and a misuse entry, when the host does not know the string.
+    std::optional<std::string> stringArgument(const char* operation, QXStringRef string);
     // Images handed to the plug-in, and its drawing contexts and drawers.
     HostImages& images() { return images_; }
     // The dialog system: windows up, their items, the dialog driver.
@@ -104,6 +138,10 @@ private:
     ResourceSpecs resources_;
     NamedFiles namedFiles_;
     XTensionRegistry xtensions_;
+    Documents documents_;
+    std::map<UInt32, LayoutView> views_;
+
+    HostMenus menus_;
     HostImages images_;
     CoreState core_;
     std::vector<Registration> registrations_;

@@ -9,16 +9,15 @@
 #include <vector>
 
 #include "XTTypes.h"
+#include "platform/StringList.h"
 #include "host/WindowDescriptions.h"
 
 namespace xthost {
 
-// String lists by id, each entries by index, texts in UTF-8.
-using StringLists = std::map<SInt32, std::map<SInt32, std::string>>;
-
-// Parses the host's string-list file format ("[id]" headers, "N<TAB>text"
-// lines, '#' comments, \t \n \\ escapes). False with `error` naming the line.
-bool ParseStringLists(std::string_view text, StringLists* lists, std::string* error);
+// The string-list file format is the Resource Manager's, so the host and
+// GetIndString read "Master.strings" alike (platform/StringList.h).
+using StringLists = macsys::StringLists;
+using macsys::ParseStringLists;
 
 class ResourceSpecs {
 public:

@@ -1,5 +1,7 @@
 // The host's registry of loaded XTensions other than the plug-in under test:
 // present or absent, with a status, a callback code and a function group.
+// The full-resolution preview group reads and sets the state that each
+// picture of the current document keeps (host/Document.h).
 #pragma once
 
 #include <map>
@@ -38,14 +40,10 @@ public:
     // The function group of a loaded XTension with the given group id.
     XTFuncGroupHandle group(XTFunctionGroupID id) const;
 
-    // Full-resolution preview state per box, as the 'QPRF' group keeps it.
-    std::map<UInt32, bool>& fullResPreview() { return fullRes_; }
-
     static std::optional<XTensionPresence> ParsePresence(const std::string& text);
 
 private:
     std::map<UInt32, XTensionEntry> entries_;
-    std::map<UInt32, bool> fullRes_;
 };
 
 }  // namespace xthost

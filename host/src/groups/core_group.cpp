@@ -96,7 +96,9 @@ XTError GetFunctionGroup(XTFunctionGroupID id, XTFuncGroupHandle* handle, UInt32
     if (host == nullptr || handle == nullptr)
         return paramErr;
     *handle = host->functionGroup(id);
-    host->log().record("XTGetFunctionGroup", Hex(id) + (*handle ? "" : " refused"));
+    bool ofInterface = InterfaceGroupTable(id, host->options().generation) != nullptr;
+    host->log().record("XTGetFunctionGroup", Hex(id) + (ofInterface ? "" : " (XTension)") +
+                                                 (*handle ? "" : " refused"));
     return *handle != nullptr ? 0 : kNotAvailable;
 }
 
@@ -105,10 +107,12 @@ XTError GetXTensionCallbackCode(UInt32 code, UInt32* callbackCode)
     Host* host = Host::current();
     if (host == nullptr || callbackCode == nullptr)
         return paramErr;
-    host->log().record("XTGetXTensionCallbackCode", Hex(code));
     const XTensionEntry* entry = host->xtensions().find(code);
-    if (entry == nullptr || entry->presence == XTensionPresence::absent ||
-        entry->presence == XTensionPresence::noCallback)
+    bool found = entry != nullptr && entry->presence != XTensionPresence::absent &&
+                 entry->presence != XTensionPresence::noCallback;
+    host->log().record("XTGetXTensionCallbackCode",
+                       Hex(code) + (found ? " -> " + Hex(entry->callbackCode) : " refused"));
+    if (!found)
         return kNotAvailable;
     *callbackCode = entry->callbackCode;
     return 0;
@@ -119,9 +123,12 @@ XTError GetXTensionFunctionGroupID(UInt32 code, XTFunctionGroupID* id)
     Host* host = Host::current();
     if (host == nullptr || id == nullptr)
         return paramErr;
-    host->log().record("XTGetXTensionFunctionGroupID", Hex(code));
     const XTensionEntry* entry = host->xtensions().find(code);
-    if (entry == nullptr || entry->presence == XTensionPresence::absent || entry->groupID == 0)
+    bool found = entry != nullptr && entry->presence != XTensionPresence::absent &&
+                 entry->groupID != 0;
+    host->log().record("XTGetXTensionFunctionGroupID",
+                       Hex(code) + (found ? " -> " + Hex(entry->groupID) : " refused"));
+    if (!found)
         return kNotAvailable;
     *id = entry->groupID;
     return 0;

@@ -11,11 +11,9 @@ XTError OpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission, long* re
     Host* host = Host::current();
     if (host == nullptr || refNum == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->strings().utf8(name);
-    if (!text) {
-        host->log().misuse("XTOpenNamedFile", "unknown name string");
+    std::optional<std::string> text = host->stringArgument("XTOpenNamedFile", name);
+    if (!text)
         return paramErr;
-    }
     if (kind != 1 || permission < 1 || permission > 3) {
         host->log().misuse("XTOpenNamedFile", "kind is 1, permission 1 to 3");
         return paramErr;
@@ -33,11 +31,9 @@ XTError CreateNamedFile(QXStringRef name)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->strings().utf8(name);
-    if (!text) {
-        host->log().misuse("XTCreateNamedFile", "unknown name string");
+    std::optional<std::string> text = host->stringArgument("XTCreateNamedFile", name);
+    if (!text)
         return paramErr;
-    }
     OSErr err = host->namedFiles().create(*text);
     host->log().record("XTCreateNamedFile", *text + " -> " + std::to_string(err));
     return err;

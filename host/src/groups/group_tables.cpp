@@ -7,16 +7,10 @@ namespace xthost {
 XT_EMPTY_TABLE(xtbox)
 XT_EMPTY_TABLE(xtxtbox)
 XT_EMPTY_TABLE(xtpicture)
-XT_EMPTY_TABLE(xtinfo)
 XT_EMPTY_TABLE(xtmemory)
-XT_EMPTY_TABLE(xtdoc)
-XT_EMPTY_TABLE(xtdocdisplay)
 XT_EMPTY_TABLE(xtdocmeasure)
 XT_EMPTY_TABLE(xtmaster)
 XT_EMPTY_TABLE(xtpage)
-XT_EMPTY_TABLE(xtspread)
-XT_EMPTY_TABLE(xtmenu)
-XT_EMPTY_TABLE(xtxmenu)
 #undef XT_EMPTY_TABLE
 
 #define XT_EMPTY_NAMED_TABLE(handle, type) const type k_##handle##_table = {{sizeof(type), 1}};

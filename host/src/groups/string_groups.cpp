@@ -49,11 +49,9 @@ XTError CopyCFString(QXStringRef string, CFStringRef* out)
     Host* host = Host::current();
     if (host == nullptr || out == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->strings().utf8(string);
-    if (!text) {
-        host->log().misuse("XTCopyCFString", "unknown string");
+    std::optional<std::string> text = host->stringArgument("XTCopyCFString", string);
+    if (!text)
         return paramErr;
-    }
     *out = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text->data()),
                                    static_cast<CFIndex>(text->size()), kCFStringEncodingUTF8,
                                    false);

@@ -27,8 +27,19 @@ inline bool FSRefIsValid(const FSRef& ref) { return CheckFSRef(ref) == noErr; }
 // True when both name the same file object (valid or not).
 bool FSRefsNameSameObject(const FSRef& a, const FSRef& b);
 
+// Where directory ids are kept between processes (see the FSSpec notes in
+// platform/HFSPaths.h); an empty path keeps them for this process only.
+// Tests point it at a private file.
+void SetDirectoryIdFile(const std::string& path);
+
+// Forgets every directory id this process has handed out or read, as a new
+// process would start (tests of ids kept between processes).
+void ForgetDirectoryIds();
+
 // System calls made by the File Manager so far (open, close, read, write,
-// stat, ...). Benchmarks and tests take differences of it.
+// stat, ...; resolving a path with realpath counts as one). Benchmarks and
+// tests take differences of it; an strace of the TIFF reader's pattern shows
+// the same calls.
 long FileSystemCallCount();
 
 }  // namespace macsys

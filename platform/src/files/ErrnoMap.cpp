@@ -37,6 +37,7 @@ constexpr ErrnoToOSErr kTable[] = {
     {ENODEV, nsvErr},
     {ENXIO, nsvErr},
     {ESTALE, volGoneErr},    // a network volume that went away
+    {ENOTSUP, wrgVolTypErr}, // the file system lacks the feature (extended attributes)
     {EIO, ioErr},
 };
 

@@ -6,6 +6,7 @@
 
 #include "files/ErrnoMap.h"
 #include "files/FSRefImage.h"
+#include "files/ForkCalls.h"
 #include "files/ForkTable.h"
 #include "files/PosixCalls.h"
 
@@ -87,8 +88,10 @@ OSErr readAt(Fork& fork, int64_t position, char* destination, size_t wanted, siz
     return noErr;
 }
 
-OSErr openFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,
-               SInt8 permissions, FSIORefNum* forkRefNum)
+}  // namespace
+
+OSErr macsys::files::OpenDataFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,
+                                  SInt8 permissions, FSIORefNum* forkRefNum)
 {
     if (!ref || !forkRefNum || (forkNameLength > 0 && !forkName))
         return paramErr;
@@ -157,8 +160,6 @@ OSErr openFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* for
     return err;
 }
 
-}  // namespace
-
 OSErr FSGetDataForkName(HFSUniStr255* dataForkName)
 {
     if (OSErr err = EnterCall(Call::FSGetDataForkName))
@@ -174,7 +175,7 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* f
 {
     if (OSErr err = EnterCall(Call::FSOpenFork))
         return err;
-    return guarded([&] { return openFork(ref, forkNameLength, forkName, permissions, forkRefNum); });
+    return guarded([&] { return OpenDataFork(ref, forkNameLength, forkName, permissions, forkRefNum); });
 }
 
 OSErr FSRead(FSIORefNum refNum, long* count, void* buffPtr)

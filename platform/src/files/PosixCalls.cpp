@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <climits>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace macsys {
@@ -48,6 +51,9 @@ void fromStatx(const struct statx& sx, FileStatus* out)
     out->isRegular = S_ISREG(sx.stx_mode);
     out->mode = sx.stx_mode;
     out->size = int64_t(sx.stx_size);
+    out->blocks = int64_t(sx.stx_blocks);
+    out->uid = sx.stx_uid;
+    out->gid = sx.stx_gid;
     out->mtimeSec = sx.stx_mtime.tv_sec;
     out->mtimeNsec = sx.stx_mtime.tv_nsec;
     out->ctimeSec = sx.stx_ctime.tv_sec;
@@ -124,6 +130,63 @@ long sysGetXattr(const char* path, const char* name, void* value, size_t size)
 int sysSetXattr(const char* path, const char* name, const void* value, size_t size)
 {
     return int(retrying([&] { return long(::setxattr(path, name, value, size, 0)); }));
+}
+
+int sysListFolder(const char* path, std::vector<std::string>* names)
+{
+    count();
+    DIR* dir = ::opendir(path);
+    if (!dir)
+        return -errno;
+    names->clear();
+    for (;;) {
+        errno = 0;
+        struct dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        count();
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names->emplace_back(name);
+    }
+    int error = errno;
+    ::closedir(dir);
+    count();
+    if (error)
+        return -error;
+    std::sort(names->begin(), names->end());
+    return 0;
+}
+
+int sysReadWholeFile(const char* path, std::string* contents)
+{
+    int fd = sysOpen(path, O_RDONLY);
+    if (fd < 0)
+        return fd;
+    contents->clear();
+    char buffer[8192];
+    for (;;) {
+        long n = retrying([&] { return long(::read(fd, buffer, sizeof buffer)); });
+        if (n < 0) {
+            sysClose(fd);
+            return int(n);
+        }
+        if (n == 0)
+            break;
+        contents->append(buffer, size_t(n));
+    }
+    sysClose(fd);
+    return 0;
+}
+
+int sysMakeFolder(const char* path, mode_t mode)
+{
+    return int(retrying([&] { return long(::mkdir(path, mode)); }));
+}
+
+int sysRename(const char* from, const char* to)
+{
+    return int(retrying([&] { return long(::rename(from, to)); }));
 }
 
 }  // namespace files

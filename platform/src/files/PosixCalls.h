@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace macsys::files {
 
@@ -22,6 +23,9 @@ struct FileStatus {
     bool isRegular = false;
     uint32_t mode = 0;
     int64_t size = 0;
+    int64_t blocks = 0;  // 512-byte blocks allocated
+    uint32_t uid = 0;
+    uint32_t gid = 0;
     int64_t mtimeSec = 0;
     uint32_t mtimeNsec = 0;
     int64_t ctimeSec = 0;
@@ -41,5 +45,11 @@ int sysRealPath(const char* path, std::string* out);
 // Extended attributes: the value's length, or -errno.
 long sysGetXattr(const char* path, const char* name, void* value, size_t size);
 int sysSetXattr(const char* path, const char* name, const void* value, size_t size);
+// The names in a folder (without "." and ".."), sorted by byte value, or -errno.
+int sysListFolder(const char* path, std::vector<std::string>* names);
+// Whole contents of a small file (such as /proc/self/mountinfo), or -errno.
+int sysReadWholeFile(const char* path, std::string* contents);
+int sysMakeFolder(const char* path, mode_t mode);
+int sysRename(const char* from, const char* to);
 
 }  // namespace macsys::files

@@ -1,16 +1,16 @@
+#include <MacMemory.h>
 #include <Resources.h>
 #include <platform/ResourceFiles.h>
 
-#include <map>
+#include <cstdint>
 
-namespace {
+#include "ResourceChain.h"
 
-struct ResourceChain {
-    std::map<SInt16, std::filesystem::path> open;  // excluding the system file
-    SInt16 current = 0;
-    SInt16 next = 1;
-    OSErr lastError = noErr;
-};
+using macsys::detail::Chain;
+using macsys::detail::ResourceChain;
+using macsys::detail::SetResError;
+
+namespace macsys::detail {
 
 ResourceChain& Chain()
 {
@@ -18,11 +18,11 @@ ResourceChain& Chain()
     return chain;
 }
 
-}  // namespace
+}  // namespace macsys::detail
 
 SInt16 CurResFile()
 {
-    Chain().lastError = noErr;
+    SetResError(noErr);
     return Chain().current;
 }
 
@@ -30,11 +30,11 @@ void UseResFile(SInt16 refNum)
 {
     ResourceChain& chain = Chain();
     if (refNum != 0 && chain.open.count(refNum) == 0) {
-        chain.lastError = resFNotFound;
+        SetResError(resFNotFound);
         return;
     }
     chain.current = refNum;
-    chain.lastError = noErr;
+    SetResError(noErr);
 }
 
 OSErr ResError() { return Chain().lastError; }
@@ -44,29 +44,33 @@ namespace macsys {
 SInt16 OpenResourceFolder(const std::filesystem::path& folder)
 {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-        return -1;
+    if (!std::filesystem::is_directory(folder, ec)) return -1;
     std::filesystem::path canonical = std::filesystem::canonical(folder, ec);
+    if (ec) return -1;
     ResourceChain& chain = Chain();
-    for (const auto& [refNum, path] : chain.open)
-        if (path == canonical)
-            return refNum;
-    SInt16 refNum = chain.next++;
-    chain.open[refNum] = canonical;
+    for (const auto& [refNum, file] : chain.open)
+        if (file.folder == canonical) return refNum;
+    if (chain.next == INT16_MAX) return -1;  // references are never reused
+    const SInt16 refNum = chain.next++;
+    chain.open[refNum].folder = canonical;
     return refNum;
 }
 
 void CloseResourceFolder(SInt16 refNum)
 {
     ResourceChain& chain = Chain();
-    if (chain.open.erase(refNum) != 0 && chain.current == refNum)
-        chain.current = 0;
+    const auto it = chain.open.find(refNum);
+    if (it == chain.open.end()) return;
+    // Closing a resource file releases every resource read from it.
+    for (const auto& [key, handle] : it->second.loaded) DisposeHandle(handle);
+    chain.open.erase(it);
+    if (chain.current == refNum) chain.current = 0;
 }
 
 std::filesystem::path ResourceFolderPath(SInt16 refNum)
 {
-    auto it = Chain().open.find(refNum);
-    return it == Chain().open.end() ? std::filesystem::path() : it->second;
+    const auto it = Chain().open.find(refNum);
+    return it == Chain().open.end() ? std::filesystem::path() : it->second.folder;
 }
 
 }  // namespace macsys

@@ -1,0 +1,199 @@
+// The host's document model: documents with one layout each, the layout's
+// spreads (numbered from 1) of pages, its master pages, and the boxes of
+// every spread and master in host order. A picture box holds at most one
+// picture; what the host knows of a picture it learnt when the picture was
+// imported from its file (see host/PictureImport.h), apart from what the
+// layout file says with an override.
+//
+// The model is plain data plus lookups; the host operations of the plug-in
+// interface (host/src/groups/) read it, and the layout view (displayed page,
+// going to a box) is to be built over it.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <Files.h>
+
+#include "host/PictureImport.h"
+
+namespace xthost {
+
+using BoxID = UInt32;  // unique within a document; 0 names no box
+
+// Units of measure of a document and of the host's fixed-unit formatting.
+enum class MeasureUnit { inches, millimetres, centimetres, points, picas };
+
+enum class BoxType { picture, text };
+
+// The host's picture kinds, as XTGetPictureKind gives them. 2, 6 and 8 are
+// pictures that the user can update from their file.
+enum PictureKind : SInt16 {
+    kPictureKindOK = 0,
+    kPictureKindMissing = 1,    // the file's details are not available
+    kPictureKindModified = 2,   // the file changed since it was imported
+    kPictureKindWrongType = 6,  // the file now holds another kind of picture
+    kPictureKindMoved = 8,      // the file was found at another place
+};
+// The name of a kind ("OK", "Missing", ...); nullopt for a code the host
+// does not define.
+std::optional<std::string> PictureKindName(SInt16 kind);
+
+// Link status of a picture, as XTGetPictureLinkInfo gives it.
+enum PictureLinkStatus : SInt16 {
+    kLinkStatusLinked = 0,      // linked to its file
+    kLinkStatusUnlinked = 1,    // the link to its file was broken
+    kLinkStatusNoFileOnDisk = 3,  // pasted or embedded: there is no file
+};
+
+// A picture placed in a box.
+struct Picture {
+    // The picture's file, absolute; empty for a picture without a file on
+    // disk (pasted), whose size the layout gives.
+    std::filesystem::path file;
+    // What the last import learnt; `imported.fileType` 0 when it failed.
+    ImportedPicture imported;
+    std::string importError;  // why the last import failed; empty when it worked
+    bool importedOK = false;
+    // The file as it was at the last import: its identity (so a replaced or
+    // removed file shows), Finder info, data size and modification time.
+    std::optional<FSRef> fileRef;
+    FInfo finderInfo = {};
+    UInt64 dataSize = 0;
+    std::optional<std::filesystem::file_time_type> modificationTime;
+
+    SInt16 kind = kPictureKindOK;  // as the last import or link check left it
+    bool linked = true;            // the picture keeps its link to the file
+    Fixed horizontalScale = 0x00010000;  // 1.0 is 100 %
+    Fixed verticalScale = 0x00010000;
+    bool fullResolution = false;  // drawn from the file at full resolution
+
+    // Overrides of the layout file, which win over what the file says.
+    std::optional<SInt16> kindOverride;
+    std::optional<bool> availableOverride;
+    std::optional<OSType> fileTypeOverride;
+
+    bool hasFileOnDisk() const { return !file.empty(); }
+    SInt16 currentKind() const { return kindOverride.value_or(kind); }
+    OSType fileType() const { return fileTypeOverride.value_or(imported.fileType); }
+    PictureLinkStatus linkStatus() const;
+    // Whether the file can be reached now (it exists and can be read).
+    bool fileAvailable() const;
+    // The picture's rectangle in whole points (top and left 0): its bounds
+    // rounded to the nearest point, but never below 1 for a side that is not
+    // zero, so a picture never reads as an empty box.
+    Rect pictureRect() const;
+};
+
+struct Box {
+    BoxID id = 0;
+    BoxType type = BoxType::picture;
+    FixedRect frame;  // on the spread, in points
+    std::optional<Picture> picture;  // picture boxes only; none: an empty box
+    std::string text;                // text boxes only
+    // Extra data that XTensions attach to a box, by four-character key (in
+    // the host's byte order). None at all: the box has no extra data.
+    std::optional<std::map<UInt32, bool>> extraFlags;
+
+    bool isPictureBox() const { return type == BoxType::picture; }
+};
+
+struct Page {
+    std::string master;  // the name of its master page; empty for none
+};
+
+struct Spread {
+    std::vector<Page> pages;
+    std::vector<Box> boxes;  // in host order
+};
+
+struct MasterPage {
+    std::string name;
+    std::vector<Box> boxes;  // in host order
+};
+
+struct Layout {
+    MeasureUnit horizontalUnit = MeasureUnit::inches;
+    MeasureUnit verticalUnit = MeasureUnit::inches;
+    std::vector<Spread> spreads;  // spread n is spreads[n - 1]
+    std::vector<MasterPage> masters;
+};
+
+// Where a box is: on spread `spread` (from 1), or on the master page
+// `master` (spread 0).
+struct BoxPlace {
+    SInt16 spread = 0;
+    std::string master;
+};
+
+class Document {
+public:
+    explicit Document(std::string name, std::filesystem::path file = {});
+
+    UInt32 id() const { return id_; }
+    const std::string& name() const { return name_; }
+    // The layout file the document came from; empty for one built in code.
+    const std::filesystem::path& file() const { return file_; }
+    Layout& layout() { return layout_; }
+    const Layout& layout() const { return layout_; }
+
+    // The box with `id` on any spread or master page; null when none.
+    Box* findBox(BoxID id);
+    const Box* findBox(BoxID id) const;
+    std::optional<BoxPlace> placeOf(BoxID id) const;
+    // The spread `number` (from 1); null when there is none.
+    Spread* spread(int number);
+    int spreadCount() const { return static_cast<int>(layout_.spreads.size()); }
+
+    // A box id not yet used in the document.
+    BoxID newBoxID();
+    // Keeps `id` from being handed out by newBoxID.
+    void reserveBoxID(BoxID id);
+
+    BoxID selectedBox() const { return selected_; }
+    void select(BoxID id) { selected_ = id; }
+
+    // Imports (again) the picture of box `id` from its file: what the file
+    // says replaces what the host knew, its kind becomes OK (Missing when the
+    // file cannot be read) and a kind override is dropped. False when the box
+    // has no picture with a file on disk.
+    bool updatePicture(BoxID id);
+    // Looks at every picture's file, as the host does when the user opens
+    // its usage list: a file that is gone makes its picture Missing, a file
+    // changed since import makes it Modified. Overrides stay.
+    void checkPictureLinks();
+
+private:
+    UInt32 id_;
+    std::string name_;
+    std::filesystem::path file_;
+    Layout layout_;
+    BoxID selected_ = 0;
+    BoxID nextBoxID_ = 1;
+};
+
+// Reads `picture.file` into `picture`: imported values, file identity,
+// Finder info, size and time, kind OK or Missing.
+void ImportPictureOfBox(Picture& picture);
+
+// The open documents and which one is current (the front layout).
+class Documents {
+public:
+    Document& add(std::unique_ptr<Document> document);  // becomes current
+    Document* current() { return current_; }
+    const Document* current() const { return current_; }
+    // The document with `id`; 0 names the current one.
+    Document* find(UInt32 id);
+    void close(UInt32 id);
+    std::size_t count() const { return documents_.size(); }
+
+private:
+    std::vector<std::unique_ptr<Document>> documents_;
+    Document* current_ = nullptr;
+};
+
+}  // namespace xthost

@@ -1,0 +1,100 @@
+// Picture import: what the host learns of a picture from its file's bytes.
+// The file type is sniffed from the first bytes, never taken from the name;
+// each format is read by the library made for it where Debian has one
+// (libtiff, libjpeg, libpng) and by a bounded header reader otherwise
+// (Photoshop, EPS, GIF, PICT). Only headers are read, never image data.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <MacTypes.h>
+
+#include "XTTypes.h"
+
+namespace xthost {
+
+// Host file type codes (Mac OS OSTypes, first character most significant).
+inline constexpr OSType kTIFFType = FOUR_CHAR_CODE("TIFF");
+inline constexpr OSType kEPSType = FOUR_CHAR_CODE("EPSF");
+inline constexpr OSType kJPEGType = FOUR_CHAR_CODE("JPEG");
+inline constexpr OSType kPhotoshopType = FOUR_CHAR_CODE("8BPS");
+inline constexpr OSType kPNGType = FOUR_CHAR_CODE("PNGf");
+inline constexpr OSType kGIFType = FOUR_CHAR_CODE("GIFf");
+inline constexpr OSType kPICTType = FOUR_CHAR_CODE("PICT");
+
+// Colour-space codes of raster pictures, in the host's byte order (their
+// bytes in memory spell the code), as XTGetPictureColorSpace gives them.
+inline constexpr UInt32 kColourSpaceGrey = XTCODE("QGRY");
+inline constexpr UInt32 kColourSpaceRGB = XTCODE("QRGB");
+inline constexpr UInt32 kColourSpaceCMYK = XTCODE("QCMK");
+inline constexpr UInt32 kColourSpaceLab = XTCODE("QLAB");
+inline constexpr UInt32 kColourSpaceIndexed = XTCODE("QIDX");
+inline constexpr UInt32 kColourSpaceBitmap = XTCODE("QBIT");
+inline constexpr UInt32 kColourSpaceMultichannel = XTCODE("QMCH");
+inline constexpr UInt32 kColourSpaceDuotone = XTCODE("QDUO");
+
+// Picture bounds in points, 16.16 fixed.
+struct FixedRect {
+    Fixed top = 0;
+    Fixed left = 0;
+    Fixed bottom = 0;
+    Fixed right = 0;
+    bool operator==(const FixedRect&) const = default;
+};
+
+// Bits of EPSDetails::flags.
+enum : UInt8 {
+    kEPSFlagDCS1 = 0x40,  // DCS 1.0: the plates are files of their own
+    kEPSFlagDCS2 = 0x80,  // DCS 2.0: plates named by %%PlateFile comments
+};
+
+// What the host keeps of an EPS picture.
+struct EPSDetails {
+    UInt8 flags = 0;
+    // Where the PostScript text begins: 0, or the offset that a DOS binary
+    // EPS header gives.
+    UInt32 postScriptOffset = 0;
+    UInt32 postScriptLength = 0;  // 0 for a plain EPS file (to its end)
+    // %%HiResBoundingBox when the file has one, else %%BoundingBox, in
+    // points (PostScript coordinates: y grows upward).
+    Fixed llx = 0, lly = 0, urx = 0, ury = 0;
+    // The TIFF preview of a DOS binary header (both 0 when there is none).
+    UInt32 previewOffset = 0;
+    UInt32 previewLength = 0;
+    // DCS plate files: %%CyanPlate, %%MagentaPlate, %%YellowPlate and
+    // %%BlackPlate (DCS 1.0), and the %%PlateFile lines (DCS 2.0).
+    std::vector<std::string> plateNames;
+    std::vector<std::string> secondPlateNames;
+};
+
+struct ImportedPicture {
+    OSType fileType = 0;
+    UInt32 pixelWidth = 0;   // 0 for EPS pictures, which have no pixels
+    UInt32 pixelHeight = 0;
+    double horizontalResolution = 72.0;  // dots per inch
+    double verticalResolution = 72.0;
+    FixedRect bounds;   // 0, 0, height, width in points
+    bool oneBit = false;  // one sample of one bit per pixel
+    std::optional<UInt32> colourSpace;  // kColourSpace...; none when not known
+    std::optional<EPSDetails> eps;      // EPS pictures only
+};
+
+// The host's file type of a file that starts with `head` (the first bytes,
+// 600 or more are enough for every format); 0 when no format is recognised.
+OSType SniffPictureType(std::span<const unsigned char> head);
+
+// Reads the picture file at `path`. nullopt with `error` (naming the file
+// and the fault) when it cannot be read or is no picture the host imports.
+std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& path,
+                                                 std::string* error);
+
+// The bounds of a picture of `pixels` across at `resolution` dots per inch,
+// in 16.16 points; a resolution that is not a positive number counts as 72.
+Fixed PointsFromPixels(UInt32 pixels, double resolution);
+
+}  // namespace xthost

@@ -1,0 +1,236 @@
+#include "host/Document.h"
+
+#include <FixMath.h>
+#include <platform/PosixFiles.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace xthost {
+
+std::optional<std::string> PictureKindName(SInt16 kind)
+{
+    switch (kind) {
+    case kPictureKindOK: return "OK";
+    case kPictureKindMissing: return "Missing";
+    case kPictureKindModified: return "Modified";
+    case kPictureKindWrongType: return "Wrong Type";
+    case kPictureKindMoved: return "Moved";
+    default: return std::nullopt;
+    }
+}
+
+PictureLinkStatus Picture::linkStatus() const
+{
+    if (!hasFileOnDisk())
+        return kLinkStatusNoFileOnDisk;
+    return linked ? kLinkStatusLinked : kLinkStatusUnlinked;
+}
+
+bool Picture::fileAvailable() const
+{
+    if (availableOverride)
+        return *availableOverride;
+    std::error_code ignored;
+    return hasFileOnDisk() && std::filesystem::is_regular_file(file, ignored) &&
+           ::access(file.c_str(), R_OK) == 0;
+}
+
+namespace {
+
+SInt16 WholePoints(Fixed from, Fixed to)
+{
+    std::int64_t size = std::int64_t(to) - std::int64_t(from);
+    if (size <= 0)
+        return 0;
+    Fixed pinned = static_cast<Fixed>(std::min<std::int64_t>(size, INT32_MAX));
+    return std::max<SInt16>(1, FixRound(pinned));
+}
+
+}  // namespace
+
+Rect Picture::pictureRect() const
+{
+    const FixedRect& b = imported.bounds;
+    return {0, 0, WholePoints(b.top, b.bottom), WholePoints(b.left, b.right)};
+}
+
+namespace {
+
+UInt32 gNextDocumentID = 1;
+
+// The Finder info the host records for a picture file: the type its bytes
+// tell, creator unknown.
+FInfo FinderInfoFor(OSType sniffedType)
+{
+    FInfo info = {};
+    info.fdType = sniffedType;
+    info.fdCreator = FOUR_CHAR_CODE("????");
+    return info;
+}
+
+template <class Visit>
+void ForEachBoxList(Layout& layout, Visit visit)
+{
+    for (Spread& spread : layout.spreads)
+        visit(spread.boxes);
+    for (MasterPage& master : layout.masters)
+        visit(master.boxes);
+}
+
+}  // namespace
+
+void ImportPictureOfBox(Picture& picture)
+{
+    if (!picture.hasFileOnDisk())
+        return;
+    picture.imported = {};
+    picture.importError.clear();
+    picture.importedOK = false;
+    picture.fileRef.reset();
+    picture.finderInfo = {};
+    picture.dataSize = 0;
+    picture.modificationTime.reset();
+
+    FSRef ref;
+    if (macsys::FSRefFromPosixPath(picture.file.string(), &ref) == noErr)
+        picture.fileRef = ref;
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(picture.file, error);
+    if (!error)
+        picture.dataSize = size;
+    auto time = std::filesystem::last_write_time(picture.file, error);
+    if (!error)
+        picture.modificationTime = time;
+
+    std::string fault;
+    if (std::optional<ImportedPicture> imported = ImportPictureFile(picture.file, &fault)) {
+        picture.imported = std::move(*imported);
+        picture.importedOK = true;
+        picture.kind = kPictureKindOK;
+        picture.finderInfo = FinderInfoFor(picture.imported.fileType);
+    } else {
+        picture.importError = fault;
+        picture.kind = kPictureKindMissing;
+    }
+}
+
+Document::Document(std::string name, std::filesystem::path file)
+    : id_(gNextDocumentID++), name_(std::move(name)), file_(std::move(file))
+{
+}
+
+Box* Document::findBox(BoxID id)
+{
+    return const_cast<Box*>(static_cast<const Document*>(this)->findBox(id));
+}
+
+const Box* Document::findBox(BoxID id) const
+{
+    if (id == 0)
+        return nullptr;
+    auto inList = [id](const std::vector<Box>& boxes) -> const Box* {
+        auto it = std::find_if(boxes.begin(), boxes.end(), [id](const Box& b) { return b.id == id; });
+        return it == boxes.end() ? nullptr : &*it;
+    };
+    for (const Spread& spread : layout_.spreads)
+        if (const Box* box = inList(spread.boxes))
+            return box;
+    for (const MasterPage& master : layout_.masters)
+        if (const Box* box = inList(master.boxes))
+            return box;
+    return nullptr;
+}
+
+std::optional<BoxPlace> Document::placeOf(BoxID id) const
+{
+    auto holds = [id](const std::vector<Box>& boxes) {
+        return std::any_of(boxes.begin(), boxes.end(), [id](const Box& b) { return b.id == id; });
+    };
+    for (std::size_t i = 0; i < layout_.spreads.size(); ++i)
+        if (holds(layout_.spreads[i].boxes))
+            return BoxPlace{static_cast<SInt16>(i + 1), {}};
+    for (const MasterPage& master : layout_.masters)
+        if (holds(master.boxes))
+            return BoxPlace{0, master.name};
+    return std::nullopt;
+}
+
+Spread* Document::spread(int number)
+{
+    if (number < 1 || number > spreadCount())
+        return nullptr;
+    return &layout_.spreads[static_cast<std::size_t>(number - 1)];
+}
+
+BoxID Document::newBoxID()
+{
+    while (findBox(nextBoxID_) != nullptr)
+        ++nextBoxID_;
+    return nextBoxID_++;
+}
+
+void Document::reserveBoxID(BoxID id) { nextBoxID_ = std::max(nextBoxID_, id + 1); }
+
+bool Document::updatePicture(BoxID id)
+{
+    Box* box = findBox(id);
+    if (box == nullptr || !box->picture || !box->picture->hasFileOnDisk())
+        return false;
+    box->picture->kindOverride.reset();
+    box->picture->fileTypeOverride.reset();
+    ImportPictureOfBox(*box->picture);
+    return true;
+}
+
+void Document::checkPictureLinks()
+{
+    ForEachBoxList(layout_, [](std::vector<Box>& boxes) {
+        for (Box& box : boxes) {
+            if (!box.picture || !box.picture->hasFileOnDisk())
+                continue;
+            Picture& picture = *box.picture;
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(picture.file, error)) {
+                picture.kind = kPictureKindMissing;
+                continue;
+            }
+            if (!picture.importedOK)
+                continue;
+            auto time = std::filesystem::last_write_time(picture.file, error);
+            std::uintmax_t size = std::filesystem::file_size(picture.file, error);
+            if (error || time != picture.modificationTime || size != picture.dataSize)
+                picture.kind = kPictureKindModified;
+        }
+    });
+}
+
+Document& Documents::add(std::unique_ptr<Document> document)
+{
+    documents_.push_back(std::move(document));
+    current_ = documents_.back().get();
+    return *current_;
+}
+
+Document* Documents::find(UInt32 id)
+{
+    if (id == 0)
+        return current_;
+    for (auto& document : documents_)
+        if (document->id() == id)
+            return document.get();
+    return nullptr;
+}
+
+void Documents::close(UInt32 id)
+{
+    Document* document = find(id);
+    if (document == nullptr)
+        return;
+    std::erase_if(documents_, [document](const auto& d) { return d.get() == document; });
+    if (current_ == document)
+        current_ = documents_.empty() ? nullptr : documents_.back().get();
+}
+
+}  // namespace xthost

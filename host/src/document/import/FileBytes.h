@@ -1,0 +1,50 @@
+// Bounded reads of a picture file for the header readers: every read names
+// its offset and size, and a read past the end gives what is there, so no
+// reader can run off the file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace xthost::import {
+
+class FileBytes {
+public:
+    // Opens `path` for reading; ok() tells whether it worked, error() why not.
+    explicit FileBytes(const std::filesystem::path& path);
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    const std::string& error() const { return error_; }
+    std::uint64_t size() const { return size_; }
+
+    // Up to `count` bytes at `offset`; fewer (or none) at the end of the file.
+    std::vector<unsigned char> read(std::uint64_t offset, std::size_t count) const;
+    // Exactly `count` bytes at `offset` into `out`; false when the file is
+    // shorter or cannot be read.
+    bool readExact(std::uint64_t offset, std::size_t count, unsigned char* out) const;
+
+private:
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    std::string error_;
+};
+
+// Big- and little-endian numbers out of a byte buffer (the caller checks
+// that the bytes are there).
+inline std::uint16_t BigEndian16(const unsigned char* p) { return std::uint16_t(p[0] << 8 | p[1]); }
+inline std::uint32_t BigEndian32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+inline std::uint16_t LittleEndian16(const unsigned char* p) { return std::uint16_t(p[1] << 8 | p[0]); }
+inline std::uint32_t LittleEndian32(const unsigned char* p)
+{
+    return std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+}
+
+}  // namespace xthost::import

@@ -1,0 +1,67 @@
+#include "document/import/FileBytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace xthost::import {
+
+FileBytes::FileBytes(const std::filesystem::path& path)
+{
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = std::strerror(errno);
+        return;
+    }
+    struct stat info;
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error_ = S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file";
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    size_ = static_cast<std::uint64_t>(info.st_size);
+}
+
+FileBytes::~FileBytes()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::vector<unsigned char> FileBytes::read(std::uint64_t offset, std::size_t count) const
+{
+    std::vector<unsigned char> bytes;
+    if (fd_ < 0 || offset >= size_)
+        return bytes;
+    if (count > size_ - offset)
+        count = static_cast<std::size_t>(size_ - offset);
+    bytes.resize(count);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t got = ::pread(fd_, bytes.data() + done, count - done,
+                              static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+bool FileBytes::readExact(std::uint64_t offset, std::size_t count, unsigned char* out) const
+{
+    std::vector<unsigned char> bytes = read(offset, count);
+    if (bytes.size() != count)
+        return false;
+    if (count != 0)
+        std::memcpy(out, bytes.data(), count);
+    return true;
+}
+
+}  // namespace xthost::import

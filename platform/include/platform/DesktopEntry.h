@@ -1,0 +1,86 @@
+// Desktop entry files (the freedesktop Desktop Entry specification): reading
+// the keys an application launch needs, and turning the Exec line and one
+// document into the argument vector of the program.
+//
+// The argument vector is built here and handed to the program directly; no
+// shell ever sees it. The Exec line is split into words once (with the
+// specification's quoting rules), then each field code is replaced inside its
+// word, so a document reaches the program as exactly one argument, byte for
+// byte, whatever characters its path holds.
+#pragma once
+
+#include <platform/DesktopBackend.h>
+
+#include <string>
+#include <vector>
+
+namespace macsys
+{
+
+struct DesktopEntry {
+    std::string path;             // the entry file
+    std::string type;             // Type ("Application", "Link", ...)
+    std::string name;             // localized Name; may be empty
+    std::string icon;             // localized Icon; may be empty
+    std::string exec;             // Exec, unescaped by the key-file rules; may be empty
+    std::string tryExec;          // TryExec; may be empty
+    std::string workingDirectory; // Path; may be empty
+    bool hidden = false;          // Hidden=true: the entry counts as deleted
+    bool terminal = false;        // Terminal=true: run inside a terminal emulator
+};
+
+// Reads a desktop entry file. notFound when there is no such file (a
+// dangling symlink included), notAnApplication when it is not a readable key
+// file whose first group is [Desktop Entry].
+DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path);
+
+// An entry that the mime-apps rules count as installed: an Application, not
+// Hidden, whose TryExec (if any) and Exec program are found. An entry without
+// Exec counts as installed, as GIO counts it; launching it fails later.
+bool IsInstalledApplication(const DesktopEntry& entry);
+
+// How a launch passes its one argument to the Exec field codes.
+enum class LaunchArgument {
+    file, // a local path: given unchanged to %f %F %u %U (the specification lets %u take a path)
+    url,  // a URL: given unchanged to %u %U; an entry with only %f %F cannot take it
+};
+
+// The program and its arguments for launching `entry` with `argument`
+// (empty: no document). badCommand when Exec is empty, cannot be split, uses
+// more than one of %f %F %u %U, puts %F %U %i inside a word, uses an unknown
+// field code, or names its program by a relative path. Terminal entries run
+// through "x-terminal-emulator -e". An entry with no file field code is
+// started without the document, as the specification says.
+DesktopResult<std::vector<std::string>>
+BuildLaunchArgv(const DesktopEntry& entry, const std::string& argument, LaunchArgument kind);
+
+// The name a file manager shows for an item: a desktop entry's localized
+// Name, else the item's file name (bytes that are not UTF-8 shown as
+// U+FFFD). notFound when the item does not exist; badArgument for a
+// relative path.
+DesktopResult<std::string> DisplayNameOfItem(const std::string& path);
+
+// The icon a desktop entry names: an absolute Icon is an image file (notFound
+// when it is not there); any other is an icon-theme name, without the image
+// extension that some entries wrongly give it. notFound when Icon is empty.
+DesktopResult<AppIcon> IconOfEntry(const std::string& entryPath);
+
+// What starting a program needs: its arguments and working folder.
+struct LaunchPlan {
+    std::vector<std::string> argv;
+    std::string workingDirectory; // empty: the caller's
+};
+
+// Everything a launch checks before it starts anything, shared by every
+// backend so they agree: both paths absolute (badArgument), the document
+// there (notFound), the entry a launchable application (notFound,
+// notAnApplication), its Exec line sound (badCommand) and its program found
+// (launchFailed).
+DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std::string& argument,
+                                        LaunchArgument kind);
+
+// Starts the program without a shell and without waiting for it; the child is
+// reaped by the system. launchFailed when it cannot be started.
+DesktopError SpawnDetached(const LaunchPlan& plan);
+
+} // namespace macsys

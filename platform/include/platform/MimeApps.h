@@ -1,0 +1,64 @@
+// The freedesktop rules that pick an application for a content type
+// (the "mime-apps" and desktop-entry specifications), over an explicit set of
+// XDG folders.
+//
+// GIO applies the same rules to the process's own XDG folders, read once and
+// cached for the life of the process; this resolver reads the folders it is
+// given at every call, so a backend can answer from a sandbox of its own. The
+// desktop tests check that both give the same answers.
+#pragma once
+
+#include <platform/DesktopBackend.h>
+
+#include <string>
+#include <vector>
+
+namespace macsys
+{
+
+// The XDG base folders that the rules search, in precedence order within
+// each list.
+struct XdgDirs {
+    std::string configHome;                   // XDG_CONFIG_HOME
+    std::vector<std::string> configDirs;      // XDG_CONFIG_DIRS
+    std::string dataHome;                     // XDG_DATA_HOME
+    std::vector<std::string> dataDirs;        // XDG_DATA_DIRS
+    std::vector<std::string> currentDesktops; // XDG_CURRENT_DESKTOP, as given
+
+    // The folders of this process's environment, with the specification's
+    // defaults for unset variables.
+    static XdgDirs FromEnvironment();
+};
+
+// The desktop entry path of the default application for `contentType`: the
+// first installed entry among the [Default Applications] of every
+// mimeapps.list (desktop-specific lists first in each folder), then among the
+// associations ([Added Associations], then the entries' MimeType keys as the
+// folder's mimeinfo.cache indexes them, which is where GIO takes them from),
+// less [Removed Associations]; then the same for each parent type.
+// noApplication when none is installed.
+DesktopResult<std::string> FindDefaultApplication(const XdgDirs& dirs,
+                                                  const std::string& contentType);
+
+// The installed desktop entry for a desktop id ("vendor-app.desktop" may
+// live at applications/vendor/app.desktop): the first data folder, in
+// order, whose entry of that id is installed. notFound when no folder has
+// the id, notAnApplication when every entry of that id is hidden or not
+// launchable.
+DesktopResult<std::string> FindDesktopEntry(const XdgDirs& dirs, const std::string& desktopId);
+
+// Indexes the MimeType keys of the desktop entries below an applications
+// folder into its mimeinfo.cache, as update-desktop-database does when a
+// package installs an entry. notFound when the index cannot be written.
+DesktopError WriteMimeInfoCache(const std::string& applicationsFolder);
+
+// The content type of a file from its name and its first bytes, as the
+// process's shared MIME database says; "inode/directory" for a folder.
+// notFound when the item does not exist.
+DesktopResult<std::string> ContentTypeOfFile(const std::string& path);
+
+// The content type and its ancestors (sub-class-of), breadth first, from the
+// MIME databases in the data folders of `dirs`; aliases are resolved first.
+std::vector<std::string> ContentTypeLineage(const XdgDirs& dirs, const std::string& contentType);
+
+} // namespace macsys

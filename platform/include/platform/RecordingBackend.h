@@ -1,0 +1,87 @@
+// The desktop backend of tests and scripted xthost sessions.
+//
+// It answers from its own XdgSandbox by the same freedesktop rules as the
+// real desktop (platform/MimeApps.h), and records every request: beeps,
+// launches with their exact argument vector, URLs opened, reveals, chooser
+// and alert requests. It starts no program unless SetRealLaunches(true) says
+// so; choosers and alerts get the answers a test queued, and fail with
+// `unavailable` when none is queued.
+#pragma once
+
+#include <platform/DesktopBackend.h>
+#include <platform/XdgSandbox.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace macsys
+{
+
+class RecordingBackend final : public DesktopBackend
+{
+public:
+    struct Launch {
+        std::string entryPath;
+        std::string document;          // the path, or the URL for an opened URL
+        std::vector<std::string> argv; // what the program gets (empty when refused)
+        DesktopError result = DesktopError::none;
+    };
+    struct OpenedUrl {
+        std::string url;
+        std::string handlerPath; // the desktop entry that opens it; empty when none
+        DesktopError result = DesktopError::none;
+    };
+    struct Records {
+        std::vector<short> beeps;             // SysBeep durations, in order
+        std::vector<Launch> launches;         // LaunchApplication and OpenUrl launches
+        std::vector<OpenedUrl> urls;          // OpenUrl requests
+        std::vector<std::string> reveals;     // Reveal requests that reached the file manager
+        std::vector<ChooserRequest> choosers; // ChooseFile requests
+        std::vector<AlertRequest> alerts;     // ShowAlert requests
+    };
+
+    RecordingBackend() = default;
+
+    XdgSandbox& Sandbox() { return sandbox_; }
+    const Records& records() const { return records_; }
+    void ClearRecords() { records_ = Records{}; }
+
+    // Answers to the next chooser requests, in order.
+    void QueueChooserAnswer(std::string path)
+    {
+        choosers_.push_back({DesktopError::none, std::move(path)});
+    }
+    void QueueChooserCancel() { choosers_.push_back({DesktopError::cancelled, {}}); }
+    // Answers to the next alerts: the item hit (1 default, 2 cancel, 3 other).
+    void QueueAlertAnswer(SInt16 itemHit) { alerts_.push_back({DesktopError::none, itemHit}); }
+    // What a reveal of an existing item answers, e.g. `unavailable` for a
+    // session without a file manager.
+    void SetRevealResult(DesktopError result) { revealResult_ = result; }
+    // Really start the programs of launches (the recording is kept).
+    void SetRealLaunches(bool real) { realLaunches_ = real; }
+
+    DesktopResult<std::string> DefaultApplicationFor(const std::string& path) override;
+    DesktopResult<std::string> DisplayNameOf(const std::string& path) override;
+    DesktopError LaunchApplication(const std::string& entryPath,
+                                   const std::string& documentPath) override;
+    DesktopError OpenUrl(const std::string& url) override;
+    DesktopError Reveal(const std::string& path) override;
+    DesktopResult<AppIcon> ApplicationIcon(const std::string& entryPath) override;
+    void Beep(short duration) override;
+    DesktopResult<std::string> ChooseFile(const ChooserRequest& request) override;
+    AlertAnswer ShowAlert(const AlertRequest& request) override;
+
+private:
+    DesktopError RecordLaunch(const std::string& entryPath, const std::string& argument,
+                              bool isUrl);
+
+    XdgSandbox sandbox_;
+    Records records_;
+    std::deque<DesktopResult<std::string>> choosers_;
+    std::deque<AlertAnswer> alerts_;
+    DesktopError revealResult_ = DesktopError::none;
+    bool realLaunches_ = false;
+};
+
+} // namespace macsys

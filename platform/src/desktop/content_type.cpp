@@ -1,0 +1,80 @@
+// The content type of a file, from its name and first bytes.
+#include <platform/MimeApps.h>
+
+#include "desktop/glib_util.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace macsys
+{
+namespace
+{
+
+// As much of the file as the shared MIME database's magic rules look at
+// in practice; GIO's own local-file sniffing reads the same amount.
+constexpr size_t kSniffBytes = 4096;
+
+// Special files are named by their kind and never opened: opening a FIFO
+// would wait for a writer.
+const char* SpecialFileType(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "inode/directory";
+    if (S_ISCHR(mode))
+        return "inode/chardevice";
+    if (S_ISBLK(mode))
+        return "inode/blockdevice";
+    if (S_ISFIFO(mode))
+        return "inode/fifo";
+    if (S_ISSOCK(mode))
+        return "inode/socket";
+    return nullptr;
+}
+
+// The first bytes of the file, or none when it cannot be read (the name
+// alone then decides).
+std::string FirstBytes(const std::string& path)
+{
+    std::string data(kSniffBytes, '\0');
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    size_t have = 0;
+    while (have < data.size()) {
+        const ssize_t n = read(fd, data.data() + have, data.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        have += size_t(n);
+    }
+    close(fd);
+    data.resize(have);
+    return data;
+}
+
+} // namespace
+
+DesktopResult<std::string> ContentTypeOfFile(const std::string& path)
+{
+    struct stat info {
+    };
+    if (path.empty() || stat(path.c_str(), &info) != 0)
+        return {DesktopError::notFound, {}};
+    if (const char* special = SpecialFileType(info.st_mode))
+        return {DesktopError::none, special};
+
+    const std::string data = FirstBytes(path);
+    glib::CharPtr name(g_path_get_basename(path.c_str()));
+    gboolean uncertain = FALSE;
+    std::string type = glib::TakeString(g_content_type_guess(
+        name.get(), reinterpret_cast<const guchar*>(data.data()), data.size(), &uncertain));
+    if (type.empty())
+        type = "application/octet-stream";
+    return {DesktopError::none, std::move(type)};
+}
+
+} // namespace macsys

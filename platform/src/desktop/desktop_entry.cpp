@@ -1,0 +1,256 @@
+// Desktop entry files and the Exec line: see platform/DesktopEntry.h.
+#include <platform/DesktopEntry.h>
+
+#include "desktop/glib_util.h"
+
+#include <sys/stat.h>
+
+namespace macsys
+{
+namespace
+{
+
+constexpr const char* kGroup = G_KEY_FILE_DESKTOP_GROUP; // "Desktop Entry"
+
+std::string StringKey(GKeyFile* file, const char* key)
+{
+    return glib::TakeString(g_key_file_get_string(file, kGroup, key, nullptr));
+}
+
+std::string LocaleStringKey(GKeyFile* file, const char* key)
+{
+    return glib::TakeString(g_key_file_get_locale_string(file, kGroup, key, nullptr, nullptr));
+}
+
+bool BooleanKey(GKeyFile* file, const char* key)
+{
+    return g_key_file_get_boolean(file, kGroup, key, nullptr) != FALSE;
+}
+
+// A program name as the specification allows it: absolute, or a bare name
+// looked up in PATH. Either way it must be there and executable.
+bool ProgramFound(const std::string& program)
+{
+    if (program.empty())
+        return false;
+    glib::CharPtr found(g_find_program_in_path(program.c_str()));
+    return found != nullptr;
+}
+
+// Splits an Exec line into words by the specification's quoting rules (a
+// subset of the POSIX shell's, which g_shell_parse_argv implements as a
+// tokenizer only: nothing is expanded or run). False when it cannot be split.
+bool SplitExecLine(const std::string& exec, std::vector<std::string>* words)
+{
+    gint argc = 0;
+    gchar** argv = nullptr;
+    if (!g_shell_parse_argv(exec.c_str(), &argc, &argv, nullptr))
+        return false;
+    glib::StrvPtr owned(argv);
+    words->assign(argv, argv + argc);
+    return !words->empty();
+}
+
+bool IsFileCode(char code)
+{
+    return code == 'f' || code == 'F' || code == 'u' || code == 'U';
+}
+
+// Field codes the specification deprecates: removed from the command line.
+bool IsDeprecatedCode(char code)
+{
+    return code == 'd' || code == 'D' || code == 'n' || code == 'N' || code == 'v' || code == 'm';
+}
+
+// Expands the field codes of one word that is not a field code by itself.
+// Only %f and %u may stand inside a word; %F, %U and %i expand to a list, so
+// they must be words of their own. Sets *dropped when the word held nothing
+// but deprecated codes, which the specification removes with the word.
+DesktopError ExpandWord(const std::string& word, const DesktopEntry& entry,
+                        const std::string& argument, LaunchArgument kind, int* fileCodes,
+                        std::string* out, bool* dropped)
+{
+    out->clear();
+    bool kept = false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            out->push_back(word[i]);
+            kept = true;
+            continue;
+        }
+        if (++i == word.size())
+            return DesktopError::badCommand; // a lone '%' at the end
+        const char code = word[i];
+        if (code == '%') {
+            out->push_back('%');
+            kept = true;
+        } else if (code == 'f' || code == 'u') {
+            if (code == 'f' && kind == LaunchArgument::url)
+                return DesktopError::badCommand;
+            ++*fileCodes;
+            out->append(argument);
+            kept = true;
+        } else if (code == 'c') {
+            out->append(entry.name);
+            kept = true;
+        } else if (code == 'k') {
+            out->append(entry.path);
+            kept = true;
+        } else if (!IsDeprecatedCode(code)) {
+            return DesktopError::badCommand; // %F %U %i inside a word, or no such code
+        }
+    }
+    *dropped = !kept;
+    return DesktopError::none;
+}
+
+} // namespace
+
+DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path)
+{
+    struct stat info {
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return {DesktopError::notFound, {}};
+    if (!S_ISREG(info.st_mode))
+        return {DesktopError::notAnApplication, {}};
+
+    glib::KeyFilePtr file(g_key_file_new());
+    if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr))
+        return {DesktopError::notAnApplication, {}};
+    glib::CharPtr start(g_key_file_get_start_group(file.get()));
+    if (!start || std::string(start.get()) != kGroup)
+        return {DesktopError::notAnApplication, {}};
+
+    DesktopEntry entry;
+    entry.path = path;
+    entry.type = StringKey(file.get(), G_KEY_FILE_DESKTOP_KEY_TYPE);
+    entry.name = LocaleStringKey(file.get(), G_KEY_FILE_DESKTOP_KEY_NAME);
+    entry.icon = LocaleStringKey(file.get(), G_KEY_FILE_DESKTOP_KEY_ICON);
+    entry.exec = StringKey(file.get(), G_KEY_FILE_DESKTOP_KEY_EXEC);
+    entry.tryExec = StringKey(file.get(), G_KEY_FILE_DESKTOP_KEY_TRY_EXEC);
+    entry.workingDirectory = StringKey(file.get(), G_KEY_FILE_DESKTOP_KEY_PATH);
+    entry.hidden = BooleanKey(file.get(), G_KEY_FILE_DESKTOP_KEY_HIDDEN);
+    entry.terminal = BooleanKey(file.get(), G_KEY_FILE_DESKTOP_KEY_TERMINAL);
+    return {DesktopError::none, std::move(entry)};
+}
+
+bool IsInstalledApplication(const DesktopEntry& entry)
+{
+    if (entry.type != G_KEY_FILE_DESKTOP_TYPE_APPLICATION || entry.hidden)
+        return false;
+    if (!entry.tryExec.empty() && !ProgramFound(entry.tryExec))
+        return false;
+    if (entry.exec.empty())
+        return true;
+    std::vector<std::string> words;
+    return SplitExecLine(entry.exec, &words) && ProgramFound(words[0]);
+}
+
+DesktopResult<std::vector<std::string>>
+BuildLaunchArgv(const DesktopEntry& entry, const std::string& argument, LaunchArgument kind)
+{
+    const DesktopResult<std::vector<std::string>> bad{DesktopError::badCommand, {}};
+    std::vector<std::string> words;
+    if (entry.exec.empty() || !SplitExecLine(entry.exec, &words))
+        return bad;
+    // The program itself is never a field code, and a relative name with a
+    // slash would depend on the caller's working folder.
+    const std::string& program = words[0];
+    if (program.find('%') != std::string::npos ||
+        (program.find('/') != std::string::npos && program[0] != '/'))
+        return bad;
+
+    std::vector<std::string> argv;
+    if (entry.terminal)
+        argv = {"x-terminal-emulator", "-e"};
+    argv.push_back(program);
+
+    int fileCodes = 0;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.size() == 2 && word[0] == '%' && IsFileCode(word[1])) {
+            if (kind == LaunchArgument::url && (word[1] == 'f' || word[1] == 'F'))
+                return bad;
+            ++fileCodes;
+            if (!argument.empty())
+                argv.push_back(argument);
+            continue;
+        }
+        if (word == "%i") {
+            if (!entry.icon.empty()) {
+                argv.push_back("--icon");
+                argv.push_back(entry.icon);
+            }
+            continue;
+        }
+        std::string expanded;
+        bool dropped = false;
+        if (ExpandWord(word, entry, argument, kind, &fileCodes, &expanded, &dropped) !=
+            DesktopError::none)
+            return bad;
+        if (!dropped)
+            argv.push_back(std::move(expanded));
+    }
+    // "A command line may contain at most one %f, %u, %F or %U field code."
+    if (fileCodes > 1)
+        return bad;
+    return {DesktopError::none, std::move(argv)};
+}
+
+DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std::string& argument,
+                                        LaunchArgument kind)
+{
+    if (!g_path_is_absolute(entryPath.c_str()) || argument.empty())
+        return {DesktopError::badArgument, {}};
+    if (kind == LaunchArgument::file) {
+        // Relative documents are refused: one whose name starts with '-'
+        // would reach the program looking like an option.
+        if (!g_path_is_absolute(argument.c_str()))
+            return {DesktopError::badArgument, {}};
+        struct stat info {
+        };
+        if (stat(argument.c_str(), &info) != 0)
+            return {DesktopError::notFound, {}};
+    }
+
+    auto entry = LoadDesktopEntry(entryPath);
+    if (!entry.ok())
+        return {entry.error, {}};
+    const DesktopEntry& e = entry.value;
+    if (e.type != G_KEY_FILE_DESKTOP_TYPE_APPLICATION || e.hidden)
+        return {DesktopError::notAnApplication, {}};
+    if (!e.tryExec.empty() && !ProgramFound(e.tryExec))
+        return {DesktopError::notAnApplication, {}};
+
+    auto argv = BuildLaunchArgv(e, argument, kind);
+    if (!argv.ok())
+        return {argv.error, {}};
+    if (!ProgramFound(argv.value[0]))
+        return {DesktopError::launchFailed, {}};
+    return {DesktopError::none, LaunchPlan{std::move(argv.value), e.workingDirectory}};
+}
+
+DesktopError SpawnDetached(const LaunchPlan& plan)
+{
+    if (plan.argv.empty())
+        return DesktopError::badArgument;
+    std::vector<gchar*> argv;
+    for (const std::string& arg : plan.argv)
+        argv.push_back(const_cast<gchar*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    // Without G_SPAWN_DO_NOT_REAP_CHILD GLib starts the program from an
+    // intermediate child, so it is reaped by init and leaves no zombie here.
+    // Its output is discarded: the host's own standard output is a transcript
+    // that an application must not write into. Its diagnostics stay visible.
+    const auto flags =
+        GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL);
+    const char* folder = plan.workingDirectory.empty() ? nullptr : plan.workingDirectory.c_str();
+    glib::ErrorSlot error;
+    if (!g_spawn_async(folder, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, error.out()))
+        return DesktopError::launchFailed;
+    return DesktopError::none;
+}
+
+} // namespace macsys

@@ -1,0 +1,135 @@
+// The desktop backend of the real desktop, through GIO: default applications
+// by GIO's mime-apps lookup over the process's XDG folders, launches without
+// a shell, reveals through the session's file manager.
+#include <platform/DesktopBackend.h>
+#include <platform/DesktopEntry.h>
+#include <platform/MimeApps.h>
+
+#include "desktop/file_manager.h"
+#include "desktop/glib_util.h"
+#include "desktop/url_target.h"
+
+#include <gio/gdesktopappinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace macsys
+{
+namespace
+{
+
+std::atomic<DialogDriver*> gDialogDriver{nullptr};
+
+// GIO's default application for a content type, as a desktop entry path.
+// GIO reads the XDG folders once per process, so a change to mimeapps.list
+// made while the process runs is seen only once GIO notices it.
+DesktopResult<std::string> GioDefaultForType(const std::string& contentType)
+{
+    glib::ObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(contentType.c_str(), FALSE));
+    if (!app || !G_IS_DESKTOP_APP_INFO(app.get()))
+        return {DesktopError::noApplication, {}};
+    const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.get()));
+    if (!file)
+        return {DesktopError::noApplication, {}};
+    return {DesktopError::none, file};
+}
+
+DesktopError Launch(const std::string& entryPath, const std::string& argument, LaunchArgument kind)
+{
+    auto plan = PrepareLaunch(entryPath, argument, kind);
+    if (!plan.ok())
+        return plan.error;
+    return SpawnDetached(plan.value);
+}
+
+class GioBackend final : public DesktopBackend
+{
+public:
+    DesktopResult<std::string> DefaultApplicationFor(const std::string& path) override
+    {
+        if (!g_path_is_absolute(path.c_str()))
+            return {DesktopError::badArgument, {}};
+        auto type = ContentTypeOfFile(path);
+        if (!type.ok())
+            return type;
+        return GioDefaultForType(type.value);
+    }
+
+    DesktopResult<std::string> DisplayNameOf(const std::string& path) override
+    {
+        return DisplayNameOfItem(path);
+    }
+
+    DesktopError LaunchApplication(const std::string& entryPath,
+                                   const std::string& documentPath) override
+    {
+        return Launch(entryPath, documentPath, LaunchArgument::file);
+    }
+
+    DesktopError OpenUrl(const std::string& url) override
+    {
+        auto target = ClassifyUrl(url);
+        if (!target.ok())
+            return target.error;
+        if (target.value.isFile) {
+            auto app = DefaultApplicationFor(target.value.path);
+            return app.ok() ? Launch(app.value, target.value.path, LaunchArgument::file)
+                            : app.error;
+        }
+        auto handler = GioDefaultForType(target.value.handlerType);
+        return handler.ok() ? Launch(handler.value, url, LaunchArgument::url) : handler.error;
+    }
+
+    DesktopError Reveal(const std::string& path) override
+    {
+        const DesktopError checked = CheckRevealItem(path);
+        return checked == DesktopError::none ? ShowItemInFileManager(path) : checked;
+    }
+
+    DesktopResult<AppIcon> ApplicationIcon(const std::string& entryPath) override
+    {
+        return IconOfEntry(entryPath);
+    }
+
+    // A host on this system is a terminal program: its alert sound is the
+    // terminal's bell. Nothing sounds when standard error is not a terminal.
+    void Beep(short) override
+    {
+        if (isatty(STDERR_FILENO)) {
+            const ssize_t written = write(STDERR_FILENO, "\a", 1);
+            (void)written;
+        }
+    }
+
+    DesktopResult<std::string> ChooseFile(const ChooserRequest& request) override
+    {
+        DialogDriver* driver = gDialogDriver.load();
+        if (!driver)
+            return {DesktopError::unavailable, {}};
+        return driver->ChooseFile(request);
+    }
+
+    AlertAnswer ShowAlert(const AlertRequest& request) override
+    {
+        DialogDriver* driver = gDialogDriver.load();
+        if (!driver)
+            return {DesktopError::unavailable, 0};
+        return driver->ShowAlert(request);
+    }
+};
+
+} // namespace
+
+DesktopBackend& GioDesktopBackend()
+{
+    static GioBackend backend;
+    return backend;
+}
+
+DialogDriver* SetDialogDriver(DialogDriver* driver)
+{
+    return gDialogDriver.exchange(driver);
+}
+
+} // namespace macsys

@@ -1,0 +1,414 @@
+// The mime-apps rules over explicit XDG folders: see platform/MimeApps.h.
+//
+// The order of the rules follows GIO's g_app_info_get_default_for_type, so
+// a sandboxed backend and the real desktop agree:
+//  - the folders are searched as XDG_CONFIG_HOME, XDG_CONFIG_DIRS,
+//    XDG_DATA_HOME/applications, XDG_DATA_DIRS/applications;
+//  - in each folder the desktop-specific lists ("gnome-mimeapps.list" for
+//    XDG_CURRENT_DESKTOP=GNOME) come before mimeapps.list, and a data folder's
+//    old defaults.list counts as more [Default Applications];
+//  - [Default Applications] are not subject to [Removed Associations];
+//  - an association named in a folder for a desktop id that a folder of
+//    higher precedence defines is ignored (that folder's entry speaks for it);
+//  - the associations of the entries' MimeType keys are read from each
+//    applications folder's mimeinfo.cache, never from the entries themselves;
+//  - a desktop id is installed when one of the data folders holding it has an
+//    installed entry for it, the first such folder winning. A Hidden entry
+//    therefore does not hide the same id in a lower folder (the Desktop Entry
+//    specification says it should; GIO 2.74 does not, and this follows GIO).
+// Within one folder, several entries claiming a type come in the order of the
+// folder's mimeinfo.cache.
+#include <platform/DesktopEntry.h>
+#include <platform/MimeApps.h>
+
+#include "desktop/glib_util.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace macsys
+{
+namespace
+{
+
+constexpr const char* kMimeCache = "mimeinfo.cache";
+
+using IdList = std::vector<std::string>;
+using TypeMap = std::map<std::string, IdList>; // content type -> desktop ids
+
+// The MIME database facts the rules need: aliases and sub-class-of.
+struct MimeDatabase {
+    std::map<std::string, std::string> aliases; // alias -> canonical type
+    TypeMap parents;                            // type -> parent types
+
+    std::string Unalias(const std::string& type) const
+    {
+        auto it = aliases.find(type);
+        return it == aliases.end() ? type : it->second;
+    }
+};
+
+// Reads "first second" pairs, one a line, as the MIME database's aliases and
+// subclasses files hold them.
+void ReadPairs(const std::string& path, const std::function<void(std::string, std::string)>& add)
+{
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first, second;
+        if (words >> first >> second)
+            add(std::move(first), std::move(second));
+    }
+}
+
+std::vector<std::string> DataFolders(const XdgDirs& dirs)
+{
+    std::vector<std::string> folders{dirs.dataHome};
+    folders.insert(folders.end(), dirs.dataDirs.begin(), dirs.dataDirs.end());
+    return folders;
+}
+
+MimeDatabase ReadMimeDatabase(const XdgDirs& dirs)
+{
+    MimeDatabase db;
+    // Lower folders first, so that a higher folder's alias replaces theirs.
+    const std::vector<std::string> folders = DataFolders(dirs);
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        ReadPairs(*it + "/mime/aliases",
+                  [&](std::string alias, std::string type) { db.aliases[alias] = type; });
+    }
+    for (const std::string& folder : folders) {
+        ReadPairs(folder + "/mime/subclasses", [&](std::string type, std::string parent) {
+            IdList& list = db.parents[type];
+            if (std::find(list.begin(), list.end(), parent) == list.end())
+                list.push_back(std::move(parent));
+        });
+    }
+    return db;
+}
+
+void AppendUnique(IdList* list, const std::string& id)
+{
+    if (std::find(list->begin(), list->end(), id) == list->end())
+        list->push_back(id);
+}
+
+bool Contains(const IdList& list, const std::string& id)
+{
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// One folder of the search: its mimeapps lists and, for a data folder, the
+// desktop entries it holds.
+struct Folder {
+    TypeMap defaults, added, removed;           // by unaliased content type
+    std::map<std::string, std::string> entries; // desktop id -> file
+    TypeMap claims; // content type -> desktop ids whose MimeType lists it (from the index)
+};
+
+void ReadGroup(GKeyFile* file, const char* group, const MimeDatabase& db, TypeMap* into)
+{
+    gsize count = 0;
+    glib::StrvPtr keys(g_key_file_get_keys(file, group, &count, nullptr));
+    for (gsize i = 0; keys && i < count; ++i) {
+        gsize n = 0;
+        glib::StrvPtr ids(g_key_file_get_string_list(file, group, keys.get()[i], &n, nullptr));
+        IdList& list = (*into)[db.Unalias(keys.get()[i])];
+        for (gsize j = 0; ids && j < n; ++j) {
+            if (ids.get()[j][0] != '\0')
+                AppendUnique(&list, ids.get()[j]);
+        }
+    }
+}
+
+// A list that cannot be read (missing, unreadable, a dangling symlink, not
+// a key file) contributes nothing, as the specification's readers do.
+void ReadMimeappsList(const std::string& path, bool defaultsOnly, const MimeDatabase& db,
+                      Folder* folder)
+{
+    glib::KeyFilePtr file(g_key_file_new());
+    if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr))
+        return;
+    ReadGroup(file.get(), "Default Applications", db, &folder->defaults);
+    if (defaultsOnly)
+        return;
+    ReadGroup(file.get(), "Added Associations", db, &folder->added);
+    ReadGroup(file.get(), "Removed Associations", db, &folder->removed);
+}
+
+std::string Lowercase(std::string text)
+{
+    for (char& c : text)
+        c = g_ascii_tolower(c);
+    return text;
+}
+
+// Desktop ids of the entries below `root`: "kde/foo.desktop" is "kde-foo.desktop".
+void ScanEntries(const std::string& root, const std::string& prefix, int depth,
+                 std::map<std::string, std::string>* entries)
+{
+    if (depth > 8)
+        return; // a symlink loop, or no sane layout
+    DIR* dir = opendir(root.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = root + "/" + name;
+        struct stat info {
+        };
+        if (stat(path.c_str(), &info) != 0)
+            continue; // dangling symlink
+        if (S_ISDIR(info.st_mode)) {
+            ScanEntries(path, prefix + name + "-", depth + 1, entries);
+        } else if (g_str_has_suffix(name.c_str(), ".desktop")) {
+            entries->emplace(prefix + name, path);
+        }
+    }
+}
+
+// The MimeType keys of the entries of an applications folder, by content
+// type, as update-desktop-database indexes them.
+TypeMap ClaimsOfEntries(const std::map<std::string, std::string>& entries)
+{
+    TypeMap claims;
+    for (const auto& [id, path] : entries) {
+        glib::KeyFilePtr file(g_key_file_new());
+        if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr))
+            continue;
+        gsize n = 0;
+        glib::StrvPtr types(g_key_file_get_string_list(
+            file.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_MIME_TYPE, &n, nullptr));
+        for (gsize i = 0; types && i < n; ++i) {
+            if (types.get()[i][0] != '\0')
+                AppendUnique(&claims[types.get()[i]], id);
+        }
+    }
+    return claims;
+}
+
+Folder ReadFolder(const std::string& path, bool isData, const XdgDirs& dirs, const MimeDatabase& db)
+{
+    Folder folder;
+    for (const std::string& desktop : dirs.currentDesktops) {
+        if (!desktop.empty())
+            ReadMimeappsList(path + "/" + Lowercase(desktop) + "-mimeapps.list", false, db,
+                             &folder);
+    }
+    ReadMimeappsList(path + "/mimeapps.list", false, db, &folder);
+    if (isData) {
+        ReadMimeappsList(path + "/defaults.list", true, db, &folder);
+        ScanEntries(path, "", 0, &folder.entries);
+        // The associations of the entries' MimeType keys come from the
+        // folder's index, as GIO takes them: an entry that was never indexed
+        // (or indexed before a change) is seen as the index says.
+        glib::KeyFilePtr cache(g_key_file_new());
+        if (g_key_file_load_from_file(cache.get(), (path + "/" + kMimeCache).c_str(),
+                                      G_KEY_FILE_NONE, nullptr))
+            ReadGroup(cache.get(), "MIME Cache", db, &folder.claims);
+    }
+    return folder;
+}
+
+// Every folder of the search in precedence order; `firstData` is the index
+// of XDG_DATA_HOME/applications.
+struct Search {
+    std::vector<Folder> folders;
+    size_t firstData = 0;
+
+    // An id that a data folder before `index` defines is masked in `index`.
+    bool Masked(size_t index, const std::string& id) const
+    {
+        for (size_t i = firstData; i < index; ++i) {
+            if (folders[i].entries.count(id))
+                return true;
+        }
+        return false;
+    }
+};
+
+Search ReadSearch(const XdgDirs& dirs, const MimeDatabase& db)
+{
+    Search search;
+    search.folders.push_back(ReadFolder(dirs.configHome, false, dirs, db));
+    for (const std::string& dir : dirs.configDirs)
+        search.folders.push_back(ReadFolder(dir, false, dirs, db));
+    search.firstData = search.folders.size();
+    for (const std::string& dir : DataFolders(dirs))
+        search.folders.push_back(ReadFolder(dir + "/applications", true, dirs, db));
+    return search;
+}
+
+const IdList& Lookup(const TypeMap& map, const std::string& type)
+{
+    static const IdList none;
+    auto it = map.find(type);
+    return it == map.end() ? none : it->second;
+}
+
+// The candidates for one content type, best first.
+IdList Candidates(const Search& search, const std::string& type, IdList* blocked)
+{
+    IdList hits;
+    for (const Folder& folder : search.folders) {
+        for (const std::string& id : Lookup(folder.defaults, type))
+            AppendUnique(&hits, id);
+    }
+    for (size_t i = 0; i < search.folders.size(); ++i) {
+        const Folder& folder = search.folders[i];
+        auto usable = [&](const std::string& id) {
+            return !search.Masked(i, id) && !Contains(*blocked, id) && !Contains(hits, id);
+        };
+        for (const std::string& id : Lookup(folder.added, type)) {
+            if (usable(id))
+                hits.push_back(id);
+        }
+        for (const std::string& id : Lookup(folder.removed, type)) {
+            if (usable(id))
+                blocked->push_back(id);
+        }
+        for (const std::string& id : Lookup(folder.claims, type)) {
+            if (usable(id))
+                hits.push_back(id);
+        }
+    }
+    return hits;
+}
+
+// The first data folder that holds an installed entry for `id`.
+DesktopResult<std::string> InstalledEntry(const Search& search, const std::string& id)
+{
+    DesktopError error = DesktopError::notFound;
+    for (size_t i = search.firstData; i < search.folders.size(); ++i) {
+        auto it = search.folders[i].entries.find(id);
+        if (it == search.folders[i].entries.end())
+            continue;
+        auto entry = LoadDesktopEntry(it->second);
+        if (entry.ok() && IsInstalledApplication(entry.value))
+            return {DesktopError::none, it->second};
+        error = DesktopError::notAnApplication;
+    }
+    return {error, {}};
+}
+
+std::vector<std::string> LineageOf(const MimeDatabase& db, const std::string& contentType)
+{
+    std::vector<std::string> lineage{db.Unalias(contentType)};
+    for (size_t i = 0; i < lineage.size(); ++i) {
+        for (const std::string& parent : Lookup(db.parents, lineage[i]))
+            AppendUnique(&lineage, db.Unalias(parent));
+    }
+    return lineage;
+}
+
+std::vector<std::string> SplitPathList(const char* value)
+{
+    std::vector<std::string> list;
+    if (!value)
+        return list;
+    glib::StrvPtr parts(g_strsplit(value, ":", -1));
+    for (gchar** p = parts.get(); *p; ++p) {
+        // The base-directory specification ignores relative entries.
+        if (g_path_is_absolute(*p))
+            list.push_back(*p);
+    }
+    return list;
+}
+
+std::string AbsoluteOr(const char* value, const std::string& fallback)
+{
+    return value && g_path_is_absolute(value) ? std::string(value) : fallback;
+}
+
+} // namespace
+
+XdgDirs XdgDirs::FromEnvironment()
+{
+    const char* home = g_getenv("HOME");
+    const std::string homeDir = home ? home : g_get_home_dir();
+    XdgDirs dirs;
+    dirs.configHome = AbsoluteOr(g_getenv("XDG_CONFIG_HOME"), homeDir + "/.config");
+    dirs.dataHome = AbsoluteOr(g_getenv("XDG_DATA_HOME"), homeDir + "/.local/share");
+    dirs.configDirs = SplitPathList(g_getenv("XDG_CONFIG_DIRS"));
+    if (dirs.configDirs.empty())
+        dirs.configDirs = {"/etc/xdg"};
+    dirs.dataDirs = SplitPathList(g_getenv("XDG_DATA_DIRS"));
+    if (dirs.dataDirs.empty())
+        dirs.dataDirs = {"/usr/local/share", "/usr/share"};
+    if (const char* desktops = g_getenv("XDG_CURRENT_DESKTOP")) {
+        glib::StrvPtr parts(g_strsplit(desktops, ":", -1));
+        for (gchar** p = parts.get(); *p; ++p) {
+            if (**p)
+                dirs.currentDesktops.push_back(*p);
+        }
+    }
+    return dirs;
+}
+
+std::vector<std::string> ContentTypeLineage(const XdgDirs& dirs, const std::string& contentType)
+{
+    return LineageOf(ReadMimeDatabase(dirs), contentType);
+}
+
+DesktopResult<std::string> FindDefaultApplication(const XdgDirs& dirs,
+                                                  const std::string& contentType)
+{
+    if (contentType.empty())
+        return {DesktopError::badArgument, {}};
+    const MimeDatabase db = ReadMimeDatabase(dirs);
+    const Search search = ReadSearch(dirs, db);
+    IdList blocked; // kept from a type to its parents, as GIO keeps it
+    for (const std::string& type : LineageOf(db, contentType)) {
+        for (const std::string& id : Candidates(search, type, &blocked)) {
+            auto entry = InstalledEntry(search, id);
+            if (entry.ok())
+                return entry;
+        }
+    }
+    return {DesktopError::noApplication, {}};
+}
+
+DesktopError WriteMimeInfoCache(const std::string& applicationsFolder)
+{
+    std::map<std::string, std::string> entries;
+    ScanEntries(applicationsFolder, "", 0, &entries);
+    std::string text = "[MIME Cache]\n";
+    for (const auto& [type, ids] : ClaimsOfEntries(entries)) {
+        text += type + "=";
+        for (const std::string& id : ids)
+            text += id + ";";
+        text += "\n";
+    }
+    const std::string path = applicationsFolder + "/" + kMimeCache;
+    if (!g_file_set_contents(path.c_str(), text.data(), gssize(text.size()), nullptr))
+        return DesktopError::notFound;
+    return DesktopError::none;
+}
+
+DesktopResult<std::string> FindDesktopEntry(const XdgDirs& dirs, const std::string& desktopId)
+{
+    if (desktopId.empty() || desktopId.find('/') != std::string::npos)
+        return {DesktopError::badArgument, {}};
+    const MimeDatabase db = ReadMimeDatabase(dirs);
+    return InstalledEntry(ReadSearch(dirs, db), desktopId);
+}
+
+} // namespace macsys

@@ -1,0 +1,107 @@
+// The recording desktop backend: see platform/RecordingBackend.h.
+#include <platform/DesktopEntry.h>
+#include <platform/MimeApps.h>
+#include <platform/RecordingBackend.h>
+
+#include "desktop/file_manager.h"
+#include "desktop/url_target.h"
+
+#include <glib.h>
+
+namespace macsys
+{
+
+DesktopResult<std::string> RecordingBackend::DefaultApplicationFor(const std::string& path)
+{
+    if (!g_path_is_absolute(path.c_str()))
+        return {DesktopError::badArgument, {}};
+    auto type = ContentTypeOfFile(path);
+    if (!type.ok())
+        return type;
+    return FindDefaultApplication(sandbox_.Dirs(), type.value);
+}
+
+DesktopResult<std::string> RecordingBackend::DisplayNameOf(const std::string& path)
+{
+    return DisplayNameOfItem(path);
+}
+
+DesktopError RecordingBackend::RecordLaunch(const std::string& entryPath,
+                                            const std::string& argument, bool isUrl)
+{
+    auto plan =
+        PrepareLaunch(entryPath, argument, isUrl ? LaunchArgument::url : LaunchArgument::file);
+    Launch launch{entryPath, argument, plan.value.argv, plan.error};
+    if (plan.ok() && realLaunches_)
+        launch.result = SpawnDetached(plan.value);
+    records_.launches.push_back(launch);
+    return launch.result;
+}
+
+DesktopError RecordingBackend::LaunchApplication(const std::string& entryPath,
+                                                 const std::string& documentPath)
+{
+    return RecordLaunch(entryPath, documentPath, false);
+}
+
+DesktopError RecordingBackend::OpenUrl(const std::string& url)
+{
+    OpenedUrl opened{url, {}, DesktopError::none};
+    auto target = ClassifyUrl(url);
+    DesktopResult<std::string> handler{target.error, {}};
+    if (target.ok()) {
+        handler = target.value.isFile
+                      ? DefaultApplicationFor(target.value.path)
+                      : FindDefaultApplication(sandbox_.Dirs(), target.value.handlerType);
+    }
+    opened.handlerPath = handler.value;
+    opened.result = handler.error;
+    if (handler.ok()) {
+        opened.result = target.value.isFile ? RecordLaunch(handler.value, target.value.path, false)
+                                            : RecordLaunch(handler.value, url, true);
+    }
+    records_.urls.push_back(opened);
+    return opened.result;
+}
+
+DesktopError RecordingBackend::Reveal(const std::string& path)
+{
+    const DesktopError checked = CheckRevealItem(path);
+    if (checked != DesktopError::none)
+        return checked;
+    if (revealResult_ == DesktopError::none)
+        records_.reveals.push_back(path);
+    return revealResult_;
+}
+
+DesktopResult<AppIcon> RecordingBackend::ApplicationIcon(const std::string& entryPath)
+{
+    return IconOfEntry(entryPath);
+}
+
+void RecordingBackend::Beep(short duration)
+{
+    records_.beeps.push_back(duration);
+}
+
+DesktopResult<std::string> RecordingBackend::ChooseFile(const ChooserRequest& request)
+{
+    records_.choosers.push_back(request);
+    if (choosers_.empty())
+        return {DesktopError::unavailable, {}};
+    auto answer = choosers_.front();
+    choosers_.pop_front();
+    return answer;
+}
+
+AlertAnswer RecordingBackend::ShowAlert(const AlertRequest& request)
+{
+    records_.alerts.push_back(request);
+    if (alerts_.empty())
+        return {DesktopError::unavailable, 0};
+    auto answer = alerts_.front();
+    alerts_.pop_front();
+    return answer;
+}
+
+} // namespace macsys

@@ -1,0 +1,61 @@
+#include "desktop/url_target.h"
+
+#include "desktop/glib_util.h"
+
+namespace macsys
+{
+namespace
+{
+
+bool IsHexDigit(char c)
+{
+    return g_ascii_isxdigit(c) != FALSE;
+}
+
+// Only the characters RFC 3986 lets a URI hold, and '%' only as the start of
+// an escape: no spaces, quotes, control or non-ASCII bytes reach a handler.
+// (GLib's parser lets some of them through inside the host.)
+bool HasOnlyUriCharacters(const std::string& url)
+{
+    static const std::string allowed = "-._~:/?#[]@!$&'()*+,;=";
+    for (size_t i = 0; i < url.size(); ++i) {
+        const char c = url[i];
+        if (c == '%') {
+            if (i + 2 >= url.size() || !IsHexDigit(url[i + 1]) || !IsHexDigit(url[i + 2]))
+                return false;
+        } else if (!g_ascii_isalnum(c) && allowed.find(c) == std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+DesktopResult<UrlTarget> ClassifyUrl(const std::string& url)
+{
+    // Absolute URLs only (a scheme, then a well-formed rest), so whatever is
+    // handed on is one well-formed URL and never a relative path or option.
+    if (url.empty() || !HasOnlyUriCharacters(url) ||
+        !g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr))
+        return {DesktopError::badArgument, {}};
+    const std::string scheme = glib::TakeString(g_uri_parse_scheme(url.c_str()));
+    if (scheme.empty())
+        return {DesktopError::badArgument, {}};
+    UrlTarget target;
+    if (g_ascii_strcasecmp(scheme.c_str(), "file") == 0) {
+        // A file: URL names a local file only without a host or with localhost.
+        gchar* host = nullptr;
+        target.isFile = true;
+        target.path = glib::TakeString(g_filename_from_uri(url.c_str(), &host, nullptr));
+        const std::string hostName = glib::TakeString(host);
+        if (target.path.empty() || (!hostName.empty() && hostName != "localhost"))
+            return {DesktopError::badArgument, {}};
+        return {DesktopError::none, std::move(target)};
+    }
+    target.handlerType =
+        "x-scheme-handler/" + glib::TakeString(g_ascii_strdown(scheme.c_str(), -1));
+    return {DesktopError::none, std::move(target)};
+}
+
+} // namespace macsys

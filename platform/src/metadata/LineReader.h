@@ -1,0 +1,38 @@
+// Lines of a byte range of a ByteSource, read through a window so that a
+// large PostScript section is scanned with a few big reads. Lines end at
+// CR, LF or CR LF. A line longer than kMaxPiece comes in pieces; every piece
+// after the first is marked as a continuation, so that callers looking for
+// comments at the start of a line are not fooled by the middle of one.
+#pragma once
+
+#include <string_view>
+
+#include "metadata/ByteSource.h"
+
+namespace macsys::icc {
+
+class LineReader {
+public:
+    static constexpr size_t kMaxPiece = 32 * 1024;
+
+    LineReader(ByteSource& src, uint64_t begin, uint64_t end)
+        : src_(src), pos_(begin), end_(end) {}
+
+    // The next line or piece, without its line end; valid until the next
+    // call. False at the end of the range or when a read fails.
+    bool Next(std::string_view& line, bool& continued);
+    // Passes over `count` bytes from the current position (binary data).
+    void Skip(uint64_t count) { pos_ = count < end_ - pos_ ? pos_ + count : end_; }
+
+private:
+    bool Fill();
+
+    ByteSource& src_;
+    uint64_t pos_;
+    uint64_t end_;
+    std::vector<uint8_t> window_;
+    uint64_t windowAt_ = 0;
+    bool midLine_ = false;
+};
+
+}  // namespace macsys::icc

@@ -1,0 +1,220 @@
+// The host's document model: boxes and their places, picture rectangles,
+// and what the host learns of a picture's file when it is imported, updated
+// and its link checked.
+#include <FixMath.h>
+#include <platform/PosixFiles.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "host/Document.h"
+#include "support/TempDir.h"
+
+using xthost::Box;
+using xthost::BoxID;
+using xthost::BoxType;
+using xthost::Document;
+using xthost::Picture;
+
+namespace {
+
+std::filesystem::path Fixture(const std::string& name)
+{
+    return std::filesystem::path(ZP_FIXTURES_DIR) / "inspect" / name;
+}
+
+// A document built in code: spread 1 with a picture box of `file` and a
+// text box, spread 2 empty, one master page with a picture box.
+std::unique_ptr<Document> TwoSpreads(const std::filesystem::path& file)
+{
+    auto document = std::make_unique<Document>("test");
+    xthost::Layout& layout = document->layout();
+    layout.masters.push_back({"A-Master", {}});
+    layout.spreads.resize(2);
+    layout.spreads[0].pages = {{"A-Master"}, {"A-Master"}};
+    layout.spreads[1].pages = {{}};
+
+    Box picture;
+    picture.id = 7;
+    picture.picture.emplace();
+    picture.picture->file = file;
+    xthost::ImportPictureOfBox(*picture.picture);
+    layout.spreads[0].boxes.push_back(std::move(picture));
+    Box text;
+    text.id = 8;
+    text.type = BoxType::text;
+    layout.spreads[0].boxes.push_back(text);
+    Box onMaster;
+    onMaster.id = 2;
+    layout.masters[0].boxes.push_back(onMaster);
+    for (BoxID id : {2u, 7u, 8u})
+        document->reserveBoxID(id);
+    return document;
+}
+
+TEST(DocumentTest, FindsBoxesOnSpreadsAndMasterPages)
+{
+    auto document = TwoSpreads(Fixture("rgb-300dpi.tif"));
+    EXPECT_EQ(document->findBox(7)->id, 7u);
+    EXPECT_EQ(document->findBox(2)->id, 2u);
+    EXPECT_EQ(document->findBox(0), nullptr);
+    EXPECT_EQ(document->findBox(99), nullptr);
+    EXPECT_EQ(document->placeOf(8)->spread, 1);
+    EXPECT_EQ(document->placeOf(2)->spread, 0);
+    EXPECT_EQ(document->placeOf(2)->master, "A-Master");
+    EXPECT_FALSE(document->placeOf(99));
+    EXPECT_EQ(document->spread(0), nullptr);
+    EXPECT_EQ(document->spread(2)->boxes.size(), 0u);
+    EXPECT_EQ(document->newBoxID(), 9u);
+    EXPECT_EQ(document->newBoxID(), 10u);
+}
+
+TEST(DocumentTest, ImportLearnsTheFileAndItsIdentity)
+{
+    auto document = TwoSpreads(Fixture("rgb-300dpi.tif"));
+    const Picture& picture = *document->findBox(7)->picture;
+    EXPECT_TRUE(picture.importedOK);
+    EXPECT_EQ(picture.currentKind(), xthost::kPictureKindOK);
+    EXPECT_EQ(picture.linkStatus(), xthost::kLinkStatusLinked);
+    EXPECT_EQ(picture.fileType(), xthost::kTIFFType);
+    FInfo info = picture.finderInfo;  // packed: copied before its fields are compared
+    OSType type = info.fdType, creator = info.fdCreator;
+    EXPECT_EQ(type, xthost::kTIFFType);
+    EXPECT_EQ(creator, FOUR_CHAR_CODE("????"));
+    EXPECT_EQ(picture.dataSize, std::filesystem::file_size(Fixture("rgb-300dpi.tif")));
+    ASSERT_TRUE(picture.fileRef);
+    EXPECT_TRUE(macsys::FSRefIsValid(*picture.fileRef));
+    EXPECT_TRUE(picture.modificationTime);
+    EXPECT_TRUE(picture.fileAvailable());
+    // 30 x 20 pixels at 300 dpi: 7.2 x 4.8 points, rounded to 7 x 5.
+    Rect rect = picture.pictureRect();
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.bottom, 5);
+    EXPECT_EQ(rect.right, 7);
+}
+
+struct RectCase {
+    const char* name;
+    double width, height;  // bounds in points
+    SInt16 right, bottom;
+};
+
+class PictureRectTest : public ::testing::TestWithParam<RectCase> {};
+
+TEST_P(PictureRectTest, RoundsToWholePointsButKeepsAPictureFromLookingEmpty)
+{
+    Picture picture;
+    picture.imported.bounds = {0, 0, X2Fix(GetParam().height), X2Fix(GetParam().width)};
+    EXPECT_EQ(picture.pictureRect().right, GetParam().right);
+    EXPECT_EQ(picture.pictureRect().bottom, GetParam().bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureRectTest,
+                         ::testing::Values(RectCase{"Whole", 72, 36, 72, 36},
+                                           RectCase{"HalvesRoundUp", 10.5, 3.49, 11, 3},
+                                           RectCase{"TinyIsOnePoint", 0.2, 0.001, 1, 1},
+                                           RectCase{"ZeroStaysZero", 0, 12, 0, 12},
+                                           RectCase{"LargestPinned", 32767.9, 1, 32767, 1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class PictureFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file_ = temp_.path() / "picture.tif";
+        std::filesystem::copy_file(Fixture("rgb-300dpi.tif"), file_);
+        document_ = TwoSpreads(file_);
+    }
+    Picture& picture() { return *document_->findBox(7)->picture; }
+
+    zptest::TempDir temp_;
+    std::filesystem::path file_;
+    std::unique_ptr<Document> document_;
+};
+
+TEST_F(PictureFileTest, AFileThatIsGoneStaysAsImportedUntilTheLinksAreChecked)
+{
+    std::filesystem::remove(file_);
+    // What the host learnt at import stays; the file is no longer reachable.
+    EXPECT_EQ(picture().currentKind(), xthost::kPictureKindOK);
+    EXPECT_FALSE(picture().fileAvailable());
+    EXPECT_FALSE(macsys::FSRefIsValid(*picture().fileRef));
+    EXPECT_GT(picture().dataSize, 0u);
+
+    document_->checkPictureLinks();
+    EXPECT_EQ(picture().currentKind(), xthost::kPictureKindMissing);
+}
+
+TEST_F(PictureFileTest, AChangedFileMakesThePictureModified)
+{
+    document_->checkPictureLinks();
+    EXPECT_EQ(picture().currentKind(), xthost::kPictureKindOK);
+
+    std::filesystem::last_write_time(file_, std::filesystem::last_write_time(file_) +
+                                                std::chrono::seconds(5));
+    document_->checkPictureLinks();
+    EXPECT_EQ(picture().currentKind(), xthost::kPictureKindModified);
+}
+
+TEST_F(PictureFileTest, UpdatingImportsTheFileAgainAndDropsTheOverrides)
+{
+    std::filesystem::copy_file(Fixture("gray-118ppcm.tif"), file_,
+                               std::filesystem::copy_options::overwrite_existing);
+    picture().kindOverride = xthost::kPictureKindModified;
+    picture().fileTypeOverride = 0;
+    picture().availableOverride = false;
+    EXPECT_EQ(picture().imported.pixelWidth, 30u);
+
+    ASSERT_TRUE(document_->updatePicture(7));
+    EXPECT_EQ(picture().imported.pixelWidth, 24u);
+    EXPECT_EQ(picture().imported.colourSpace, xthost::kColourSpaceGrey);
+    EXPECT_EQ(picture().currentKind(), xthost::kPictureKindOK);
+    EXPECT_EQ(picture().fileType(), xthost::kTIFFType);
+    EXPECT_FALSE(picture().fileAvailable()) << "the link state override stays";
+    EXPECT_EQ(picture().dataSize, std::filesystem::file_size(file_));
+
+    EXPECT_FALSE(document_->updatePicture(8)) << "a text box has no picture";
+    EXPECT_FALSE(document_->updatePicture(99));
+}
+
+TEST_F(PictureFileTest, AFileThatCannotBeReadIsMissing)
+{
+    temp_.write("picture.tif", "II*\0 truncated");
+    ASSERT_TRUE(document_->updatePicture(7));
+    EXPECT_EQ(picture().currentKind(), xthost::kPictureKindMissing);
+    EXPECT_FALSE(picture().importedOK);
+    EXPECT_NE(picture().importError.find("picture.tif"), std::string::npos);
+    EXPECT_TRUE(picture().fileAvailable()) << "the file is there, only not readable as a picture";
+}
+
+TEST(PictureKindTest, TheHostNamesItsKinds)
+{
+    EXPECT_EQ(xthost::PictureKindName(0), "OK");
+    EXPECT_EQ(xthost::PictureKindName(1), "Missing");
+    EXPECT_EQ(xthost::PictureKindName(2), "Modified");
+    EXPECT_EQ(xthost::PictureKindName(6), "Wrong Type");
+    EXPECT_EQ(xthost::PictureKindName(8), "Moved");
+    EXPECT_EQ(xthost::PictureKindName(3), std::nullopt);
+    EXPECT_EQ(xthost::PictureKindName(-1), std::nullopt);
+}
+
+TEST(DocumentsTest, TheLastOpenedIsCurrentUntilClosed)
+{
+    xthost::Documents documents;
+    EXPECT_EQ(documents.current(), nullptr);
+    EXPECT_EQ(documents.find(0), nullptr);
+    Document& first = documents.add(std::make_unique<Document>("one"));
+    Document& second = documents.add(std::make_unique<Document>("two"));
+    EXPECT_NE(first.id(), second.id());
+    EXPECT_EQ(documents.current(), &second);
+    EXPECT_EQ(documents.find(first.id()), &first);
+    documents.close(second.id());
+    EXPECT_EQ(documents.current(), &first);
+    EXPECT_EQ(documents.count(), 1u);
+    documents.close(0);
+    EXPECT_EQ(documents.current(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// Layout files: what a layout gives the document model, and how a bad one is
+// refused (file, place, fault).
+#include <FixMath.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "host/Host.h"
+#include "host/LayoutFile.h"
+#include "support/TempDir.h"
+
+using xthost::Box;
+using xthost::LayoutError;
+using xthost::LoadedLayout;
+
+namespace {
+
+std::filesystem::path Fixture(const std::string& name)
+{
+    return std::filesystem::path(ZP_FIXTURES_DIR) / "inspect" / name;
+}
+
+class LayoutFileTest : public ::testing::Test {
+protected:
+    // Writes `json` as layout.json beside a pictures/ folder holding two of
+    // the encoder fixtures, and loads it.
+    std::optional<LoadedLayout> load(const std::string& json, LayoutError* error)
+    {
+        std::filesystem::create_directories(temp_.path() / "pictures");
+        for (const char* name : {"rgb-300dpi.tif", "dosbinary-preview.eps"})
+            std::filesystem::copy_file(Fixture(name), temp_.path() / "pictures" / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return xthost::LoadLayoutFile(temp_.write("layout.json", json), error);
+    }
+    const zptest::TempDir& temp() const { return temp_; }
+
+private:
+    zptest::TempDir temp_;
+};
+
+constexpr const char* kBrochure = R"({
+  "layout": 1,
+  "name": "Spring brochure",
+  "units": {"horizontal": "mm", "vertical": "pt"},
+  "xtensions": {"QPRF": "present", "QFAU": "no-settings"},
+  "masters": [{"name": "A-Master", "boxes": [{"type": "text", "text": "Folio"}]}],
+  "spreads": [
+    {"pages": [{"master": "A-Master"}, {}],
+     "boxes": [
+       {"id": 10, "type": "picture", "frame": [36, 36, 288, 396],
+        "picture": {"file": "pictures/rgb-300dpi.tif", "scale": [200, 100], "fullResolution": true}},
+       {"type": "text", "text": "Caption"},
+       {"id": 3, "type": "picture", "extraData": {"SHDQ": true, "XYZW": false}},
+       {"id": 12, "type": "picture",
+        "picture": {"file": "pictures/missing.tif"}},
+       {"id": 13, "type": "picture", "picture": {"pasted": {"width": 144.5, "height": 72}}}
+     ]},
+    {"boxes": [
+       {"type": "picture",
+        "picture": {"file": "pictures/dosbinary-preview.eps", "scale": 50,
+                    "override": {"kind": 2, "linked": false, "available": false, "fileType": 0}}}
+     ]}
+  ],
+  "selection": 12
+})";
+
+TEST_F(LayoutFileTest, GivesTheDocumentItsSpreadsBoxesAndPictures)
+{
+    LayoutError error;
+    std::optional<LoadedLayout> loaded = load(kBrochure, &error);
+    ASSERT_TRUE(loaded) << error.message();
+    xthost::Document& document = *loaded->document;
+    EXPECT_EQ(document.name(), "Spring brochure");
+    EXPECT_EQ(document.layout().horizontalUnit, xthost::MeasureUnit::millimetres);
+    EXPECT_EQ(document.layout().verticalUnit, xthost::MeasureUnit::points);
+    ASSERT_EQ(document.spreadCount(), 2);
+    ASSERT_EQ(document.layout().masters.size(), 1u);
+    EXPECT_EQ(document.spread(1)->pages.size(), 2u);
+    EXPECT_EQ(document.spread(1)->pages[0].master, "A-Master");
+    EXPECT_EQ(document.spread(2)->pages.size(), 1u);
+    EXPECT_EQ(document.spread(3), nullptr);
+    EXPECT_EQ(document.selectedBox(), 12u);
+
+    // Host order is file order; boxes without an id get the next free ones,
+    // master pages first.
+    std::vector<xthost::BoxID> order;
+    for (const Box& box : document.spread(1)->boxes)
+        order.push_back(box.id);
+    EXPECT_EQ(order, (std::vector<xthost::BoxID>{10, 15, 3, 12, 13}));
+    EXPECT_EQ(document.layout().masters[0].boxes[0].id, 14u);
+    EXPECT_EQ(document.spread(2)->boxes[0].id, 16u);
+    EXPECT_EQ(document.placeOf(14)->master, "A-Master");
+    EXPECT_EQ(document.placeOf(16)->spread, 2);
+
+    // A picture imported from its file, the path taken from the layout's folder.
+    const Box& photo = *document.findBox(10);
+    ASSERT_TRUE(photo.picture);
+    EXPECT_EQ(photo.picture->file, temp().path() / "pictures" / "rgb-300dpi.tif");
+    EXPECT_EQ(photo.picture->currentKind(), xthost::kPictureKindOK);
+    EXPECT_EQ(photo.picture->fileType(), xthost::kTIFFType);
+    EXPECT_EQ(photo.picture->horizontalScale, Long2Fix(2));
+    EXPECT_EQ(photo.picture->verticalScale, Long2Fix(1));
+    EXPECT_TRUE(photo.picture->fullResolution);
+    EXPECT_TRUE(photo.picture->fileRef);
+    EXPECT_EQ(photo.picture->dataSize, std::filesystem::file_size(photo.picture->file));
+    EXPECT_EQ(photo.frame.right, Long2Fix(396));
+
+    // An empty picture box with extra data; a text box.
+    const Box& shadow = *document.findBox(3);
+    EXPECT_FALSE(shadow.picture);
+    ASSERT_TRUE(shadow.extraFlags);
+    EXPECT_EQ(shadow.extraFlags->at(XTCODE("SHDQ")), true);
+    EXPECT_EQ(shadow.extraFlags->at(XTCODE("XYZW")), false);
+    EXPECT_FALSE(photo.extraFlags);
+    EXPECT_EQ(document.findBox(15)->type, xthost::BoxType::text);
+    EXPECT_EQ(document.findBox(15)->text, "Caption");
+
+    // A picture file that is not there is a Missing picture, not a fault.
+    const xthost::Picture& missing = *document.findBox(12)->picture;
+    EXPECT_EQ(missing.currentKind(), xthost::kPictureKindMissing);
+    EXPECT_NE(missing.importError.find("missing.tif"), std::string::npos);
+    EXPECT_FALSE(missing.fileAvailable());
+
+    // A pasted picture has no file on disk and the size the layout gives.
+    const xthost::Picture& pasted = *document.findBox(13)->picture;
+    EXPECT_EQ(pasted.linkStatus(), xthost::kLinkStatusNoFileOnDisk);
+    EXPECT_EQ(pasted.imported.bounds.right, X2Fix(144.5));
+    EXPECT_EQ(pasted.pictureRect().right, 145);  // 144.5 rounds up
+    EXPECT_EQ(pasted.pictureRect().bottom, 72);
+
+    // Overrides win over what the file says.
+    const xthost::Picture& eps = *document.findBox(16)->picture;
+    EXPECT_EQ(eps.imported.fileType, xthost::kEPSType);
+    EXPECT_EQ(eps.fileType(), 0u);
+    EXPECT_EQ(eps.currentKind(), xthost::kPictureKindModified);
+    EXPECT_EQ(eps.linkStatus(), xthost::kLinkStatusUnlinked);
+    EXPECT_FALSE(eps.fileAvailable());
+    EXPECT_EQ(eps.horizontalScale, fixed1 / 2);
+
+    EXPECT_EQ(loaded->xtensions.size(), 2u);
+}
+
+TEST_F(LayoutFileTest, OpeningItSetsTheXTensionsAndTheCurrentDocument)
+{
+    LayoutError ignored;
+    ASSERT_TRUE(load(R"({"layout": 1, "spreads": [{}]})", &ignored));  // lays out pictures/
+    std::filesystem::path file = temp().write("b.json", kBrochure);
+    xthost::Host host;
+    std::string error;
+    ASSERT_TRUE(host.openLayoutFile(file, &error)) << error;
+    ASSERT_NE(host.documents().current(), nullptr);
+    EXPECT_EQ(host.documents().current()->name(), "Spring brochure");
+    EXPECT_EQ(host.documents().find(0), host.documents().current());
+    EXPECT_EQ(host.xtensions().presence(XTCODE("QPRF")), xthost::XTensionPresence::present);
+    EXPECT_EQ(host.xtensions().presence(XTCODE("QFAU")), xthost::XTensionPresence::noSettings);
+    EXPECT_EQ(host.xtensions().presence(XTCODE("TLVS")), xthost::XTensionPresence::absent);
+}
+
+TEST_F(LayoutFileTest, TheNameDefaultsToTheFileName)
+{
+    LayoutError error;
+    std::optional<LoadedLayout> loaded = load(R"({"layout": 1, "spreads": [{}]})", &error);
+    ASSERT_TRUE(loaded) << error.message();
+    EXPECT_EQ(loaded->document->name(), "layout");
+    EXPECT_EQ(loaded->document->layout().horizontalUnit, xthost::MeasureUnit::inches);
+    EXPECT_EQ(loaded->document->selectedBox(), 0u);
+}
+
+TEST(LayoutFileErrorTest, AFileThatCannotBeReadNamesItself)
+{
+    LayoutError error;
+    EXPECT_FALSE(xthost::LoadLayoutFile("/nonexistent/layout.json", &error));
+    EXPECT_EQ(error.file, "/nonexistent/layout.json");
+    EXPECT_EQ(error.message().rfind("/nonexistent/layout.json: file: cannot be read", 0), 0u)
+        << error.message();
+}
+
+struct BadLayout {
+    const char* name;
+    std::string json;
+    std::string place;
+    std::string fault;  // a part of the fault's text
+};
+
+class BadLayoutTest : public ::testing::TestWithParam<BadLayout> {};
+
+TEST_P(BadLayoutTest, IsRefusedWithItsPlaceAndFault)
+{
+    const BadLayout& c = GetParam();
+    LayoutError error;
+    EXPECT_FALSE(xthost::ParseLayout(c.json, "bad.json", &error));
+    EXPECT_EQ(error.file, "bad.json");
+    EXPECT_EQ(error.place, c.place) << error.message();
+    EXPECT_NE(error.fault.find(c.fault), std::string::npos) << error.message();
+    EXPECT_EQ(error.message(), "bad.json: " + error.place + ": " + error.fault);
+}
+
+// A layout whose first spread holds `box`.
+std::string WithBox(const std::string& box)
+{
+    return R"({"layout": 1, "spreads": [{"boxes": [)" + box + "]}]}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadLayoutTest,
+    ::testing::Values(
+        BadLayout{"SyntaxError", "{\n  \"layout\": 1,\n  \"spreads\": [}\n", "line 3, column 15",
+                  "syntax error"},
+        BadLayout{"NotAnObject", "[1, 2]", "/", "expected an object, found array"},
+        BadLayout{"NoVersion", R"({"spreads": [{}]})", "/", "missing \"layout\""},
+        BadLayout{"LaterVersion", R"({"layout": 2, "spreads": [{}]})", "/layout",
+                  "from 1 to 1, found 2"},
+        BadLayout{"UnknownKey", R"({"layout": 1, "spreads": [{}], "selecton": 3})", "/selecton",
+                  "unknown key \"selecton\""},
+        BadLayout{"NoSpreads", R"({"layout": 1, "spreads": []})", "/spreads",
+                  "at least one spread"},
+        BadLayout{"UnknownUnit", R"({"layout": 1, "units": "furlong", "spreads": [{}]})",
+                  "/units", "unknown unit \"furlong\""},
+        BadLayout{"UnknownXTensionState",
+                  R"({"layout": 1, "xtensions": {"QPRF": "loaded"}, "spreads": [{}]})",
+                  "/xtensions/QPRF", "unknown state \"loaded\""},
+        BadLayout{"XTensionCodeOfFiveCharacters",
+                  R"({"layout": 1, "xtensions": {"QPRFX": "present"}, "spreads": [{}]})",
+                  "/xtensions/QPRFX", "four-character code"},
+        BadLayout{"UnknownMaster",
+                  R"({"layout": 1, "spreads": [{"pages": [{"master": "B-Master"}]}]})",
+                  "/spreads/0/pages/0/master", "no master page is named \"B-Master\""},
+        BadLayout{"TwoMastersOfOneName",
+                  R"({"layout": 1, "masters": [{"name": "A"}, {"name": "A"}], "spreads": [{}]})",
+                  "/masters/1/name", "a second master page named \"A\""},
+        BadLayout{"BoxWithoutType", WithBox(R"({"id": 4})"), "/spreads/0/boxes/0",
+                  "missing \"type\""},
+        BadLayout{"UnknownBoxType", WithBox(R"({"type": "line"})"), "/spreads/0/boxes/0/type",
+                  "unknown box type \"line\""},
+        BadLayout{"DuplicateID", WithBox(R"({"id": 4, "type": "text"}, {"id": 4, "type": "text"})"),
+                  "/spreads/0/boxes/1/id", "a second box with id 4"},
+        BadLayout{"IDZero", WithBox(R"({"id": 0, "type": "text"})"), "/spreads/0/boxes/0/id",
+                  "from 1 to 4294967295"},
+        BadLayout{"IDAsText", WithBox(R"({"id": "4", "type": "text"})"), "/spreads/0/boxes/0/id",
+                  "expected a whole number"},
+        BadLayout{"FrameOfThree", WithBox(R"({"type": "text", "frame": [0, 0, 10]})"),
+                  "/spreads/0/boxes/0/frame", "[top, left, bottom, right]"},
+        BadLayout{"FrameUpsideDown", WithBox(R"({"type": "text", "frame": [10, 0, 0, 10]})"),
+                  "/spreads/0/boxes/0/frame", "may not lie above"},
+        BadLayout{"PictureInATextBox", WithBox(R"({"type": "text", "picture": {"file": "a.tif"}})"),
+                  "/spreads/0/boxes/0/picture", "only a picture box"},
+        BadLayout{"TextInAPictureBox", WithBox(R"({"type": "picture", "text": "x"})"),
+                  "/spreads/0/boxes/0/text", "only a text box"},
+        BadLayout{"FileAndPasted",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "pasted": {}}})"),
+                  "/spreads/0/boxes/0/picture", "either \"file\" or \"pasted\""},
+        BadLayout{"NeitherFileNorPasted", WithBox(R"({"type": "picture", "picture": {}})"),
+                  "/spreads/0/boxes/0/picture", "either \"file\" or \"pasted\""},
+        BadLayout{"EmptyFileName", WithBox(R"({"type": "picture", "picture": {"file": ""}})"),
+                  "/spreads/0/boxes/0/picture/file", "an empty file name"},
+        BadLayout{"PastedWithoutHeight",
+                  WithBox(R"({"type": "picture", "picture": {"pasted": {"width": 5}}})"),
+                  "/spreads/0/boxes/0/picture/pasted", "\"width\" and \"height\""},
+        BadLayout{"ScaleZero",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": 0}})"),
+                  "/spreads/0/boxes/0/picture/scale", "found 0"},
+        BadLayout{"ScaleOfThree",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": [1, 2, 3]}})"),
+                  "/spreads/0/boxes/0/picture/scale", "[horizontal, vertical]"},
+        BadLayout{"VerticalScaleAsText",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": [100, "x"]}})"),
+                  "/spreads/0/boxes/0/picture/scale/1", "expected a number, found string"},
+        BadLayout{"KindWithoutName",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"kind": 5}}})"),
+                  "/spreads/0/boxes/0/picture/override/kind", "no picture kind 5"},
+        BadLayout{"FileTypeOfThree",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"fileType": "TIF"}}})"),
+                  "/spreads/0/boxes/0/picture/override/fileType", "four-character type or 0"},
+        BadLayout{"FileTypeNumberOtherThanZero",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"fileType": 7}}})"),
+                  "/spreads/0/boxes/0/picture/override/fileType", "from 0 to 0"},
+        BadLayout{"PastedPictureUnlinked",
+                  WithBox(R"({"type": "picture", "picture": {"pasted": {"width": 5, "height": 5}, "override": {"linked": true}}})"),
+                  "/spreads/0/boxes/0/picture/override/linked", "a pasted picture has no link"},
+        BadLayout{"ExtraDataNotBoolean",
+                  WithBox(R"({"type": "picture", "extraData": {"SHDQ": 1}})"),
+                  "/spreads/0/boxes/0/extraData/SHDQ", "expected true or false"},
+        BadLayout{"SelectionOfNoBox", R"({"layout": 1, "spreads": [{}], "selection": 99})",
+                  "/selection", "no box has id 99"},
+        BadLayout{"KeyWithSlash", WithBox(R"({"type": "text", "a/b": 1})"),
+                  "/spreads/0/boxes/0/a~1b", "unknown key \"a/b\""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

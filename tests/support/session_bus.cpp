@@ -1,0 +1,178 @@
+#include "support/session_bus.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace zptest
+{
+
+PrivateSessionBus::PrivateSessionBus(const std::string& folder)
+{
+    const std::string config = folder + "/session-bus.conf";
+    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus "
+                             "Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig>\n"
+                             "  <type>session</type>\n"
+                             "  <listen>unix:path="
+                          << folder
+                          << "/session-bus</listen>\n"
+                             "  <auth>EXTERNAL</auth>\n"
+                             "  <policy context=\"default\">\n"
+                             "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                             "    <allow eavesdrop=\"true\"/>\n"
+                             "    <allow own=\"*\"/>\n"
+                             "  </policy>\n"
+                             "</busconfig>\n";
+    const std::string configArg = "--config-file=" + config;
+    gchar* argv[] = {const_cast<gchar*>("dbus-daemon"), const_cast<gchar*>("--nofork"),
+                     const_cast<gchar*>(configArg.c_str()), const_cast<gchar*>("--print-address=1"),
+                     nullptr};
+    gint out = -1;
+    const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD);
+    if (!g_spawn_async_with_pipes(nullptr, argv, nullptr, flags, nullptr, nullptr, &pid_, nullptr,
+                                  &out, nullptr, nullptr)) {
+        pid_ = 0;
+        return;
+    }
+    // The daemon prints its address once it listens, then nothing more;
+    // if it fails it exits and the pipe ends.
+    std::string line;
+    char c = 0;
+    while (read(out, &c, 1) == 1 && c != '\n')
+        line.push_back(c);
+    close(out);
+    address_ = line;
+}
+
+PrivateSessionBus::~PrivateSessionBus()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        g_spawn_close_pid(pid_);
+    }
+}
+
+namespace
+{
+
+constexpr const char* kIntrospection = "<node>"
+                                       "  <interface name='org.freedesktop.FileManager1'>"
+                                       "    <method name='ShowItems'>"
+                                       "      <arg type='as' name='URIs' direction='in'/>"
+                                       "      <arg type='s' name='StartupId' direction='in'/>"
+                                       "    </method>"
+                                       "  </interface>"
+                                       "</node>";
+
+void OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+                  GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self)
+{
+    if (g_strcmp0(method, "ShowItems") == 0) {
+        GVariantIter* iter = nullptr;
+        const gchar* startup = nullptr;
+        g_variant_get(parameters, "(as&s)", &iter, &startup);
+        std::vector<std::string> uris;
+        const gchar* uri = nullptr;
+        while (g_variant_iter_next(iter, "&s", &uri))
+            uris.push_back(uri);
+        g_variant_iter_free(iter);
+        static_cast<FakeFileManager*>(self)->Record(std::move(uris));
+    }
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+}
+
+} // namespace
+
+FakeFileManager::FakeFileManager(const std::string& busAddress)
+{
+    context_ = g_main_context_new();
+    loop_ = g_main_loop_new(context_, FALSE);
+    thread_ = std::thread(&FakeFileManager::Serve, this, busAddress);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return started_; });
+}
+
+void FakeFileManager::Serve(std::string address)
+{
+    g_main_context_push_thread_default(context_);
+    const auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
+    GDBusConnection* bus =
+        g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
+    bool owned = false;
+    if (bus && node) {
+        static const GDBusInterfaceVTable vtable = {OnMethodCall, nullptr, nullptr, {}};
+        g_dbus_connection_register_object(bus, "/org/freedesktop/FileManager1", node->interfaces[0],
+                                          &vtable, this, nullptr, nullptr);
+        // 4: DBUS_NAME_FLAG_DO_NOT_QUEUE; reply 1: now the primary owner.
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "RequestName", g_variant_new("(su)", "org.freedesktop.FileManager1", 4u),
+            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, nullptr);
+        if (reply) {
+            guint32 result = 0;
+            g_variant_get(reply, "(u)", &result);
+            owned = result == 1;
+            g_variant_unref(reply);
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        started_ = true;
+        ready_ = owned;
+    }
+    changed_.notify_all();
+    if (owned)
+        g_main_loop_run(loop_);
+    if (node)
+        g_dbus_node_info_unref(node);
+    if (bus) {
+        g_dbus_connection_close_sync(bus, nullptr, nullptr);
+        g_object_unref(bus);
+    }
+    // Let the connection's last callbacks run before the context goes.
+    while (g_main_context_iteration(context_, FALSE)) {
+    }
+    g_main_context_pop_thread_default(context_);
+}
+
+FakeFileManager::~FakeFileManager()
+{
+    g_main_context_invoke(
+        context_,
+        [](gpointer loop) {
+            g_main_loop_quit(static_cast<GMainLoop*>(loop));
+            return G_SOURCE_REMOVE;
+        },
+        loop_);
+    thread_.join();
+    g_main_loop_unref(loop_);
+    g_main_context_unref(context_);
+}
+
+void FakeFileManager::Record(std::vector<std::string> uris)
+{
+    {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(uris));
+    }
+    changed_.notify_all();
+}
+
+std::vector<std::string> FakeFileManager::WaitForShowItems(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, limit, [this] { return !calls_.empty(); }))
+        return {};
+    std::vector<std::string> first = std::move(calls_.front());
+    calls_.erase(calls_.begin());
+    return first;
+}
+
+} // namespace zptest
