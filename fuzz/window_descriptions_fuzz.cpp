@@ -10,7 +10,8 @@
 #include "host/WindowDescriptions.h"
 #include "sanitizer_options.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::string_view text(reinterpret_cast<const char*>(data), size);
     xthost::WindowDescriptions out;
     std::string error;

@@ -322,6 +322,31 @@ TEST_F(DialogTest, MessagesArriveInTheOrderTheWindowsCodeReliesOn)
     EXPECT_EQ(state->frontDialogID, 0);
 }
 
+TEST_F(DialogTest, MenuCommandsCanRunOnlyAtTheCommandMoment)
+{
+    Strings seen;
+    auto note = [&](const char* when) {
+        seen.push_back(std::string(when) + (host().dialogs().canRunMenuCommand() ? " yes" : " no"));
+    };
+    main_.onItem = [&](SInt32 item, SInt32) {
+        note("event");
+        if (item == 3)
+            XTDoDialog(kNestedCode, 0, 0);
+    };
+    main_.onCommand = [&] { note("command"); };
+    nested_.onOpened = [&] { note("nested opened"); };
+    nested_.onCommand = [&] { note("nested command"); };
+    driver_.on(500, [](DialogSession& window) {
+        window.click(5);
+        window.click(3);
+    });
+    driver_.on(501, [](DialogSession& window) { window.click(1); });
+    EXPECT_TRUE(host().dialogs().canRunMenuCommand());
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(seen, (Strings{"event no", "command yes", "event no", "nested opened no",
+                             "nested command yes", "command yes"}));
+}
+
 TEST_F(DialogTest, WithoutADriverTheWindowClosesAsSoonAsItIsShown)
 {
     host().dialogs().setDriver(nullptr);

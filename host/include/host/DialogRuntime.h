@@ -165,6 +165,10 @@ public:
     // `operation`) when there is none or its items do not exist.
     Dialog* target(const char* operation);
 
+    // Whether the host can run a menu command now: no modal window is up,
+    // or the front one is being sent kXDMsgCommandMoment.
+    bool canRunMenuCommand() const { return stack_.empty() || inCommandMoment_; }
+
     XTError beginAccess(SInt32 dialogID);
     XTError endAccess();
     const xtmodaldialogstate* modalState();
@@ -208,6 +212,7 @@ private:
     std::vector<SInt32> access_;
     SInt32 nextDialogID_ = 1;
     xtmodaldialogstate modalState_ = {0, 0};
+    bool inCommandMoment_ = false;
     std::vector<std::string> closedSnapshots_;
 };
 

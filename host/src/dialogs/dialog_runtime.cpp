@@ -89,6 +89,9 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     Dialog& dialog = *made;
     stack_.push_back(std::move(made));
     modalState();
+    // A window opened at a command moment has moments of its own.
+    bool outerMoment = inCommandMoment_;
+    inCommandMoment_ = false;
 
     send(dialog, kXDMsgInitItems);
     send(dialog, kXDMsgOpened);
@@ -109,6 +112,7 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     if (!stack_.empty())
         stack_.back()->needsDrawing = true;
     modalState();
+    inCommandMoment_ = outerMoment;
     return 0;
 }
 
@@ -310,7 +314,9 @@ void DialogRuntime::itemEvent(Dialog& dialog, DialogItem& item, SInt32 subCode)
         ++dialog.drawCount;
         send(dialog, kXDMsgDrawn);
     }
+    inCommandMoment_ = true;
     send(dialog, kXDMsgCommandMoment);
+    inCommandMoment_ = false;
 }
 
 ActionResult DialogRuntime::click(Dialog& dialog, SInt32 itemID)
