@@ -435,7 +435,7 @@ class EventTest : public DialogTest, public ::testing::WithParamInterface<EventC
 TEST_P(EventTest, ActionSendsItsItemEvents)
 {
     main_.onInit = GetParam().setUp;
-    driver_.on(500, [this](DialogSession& window) {
+    driver_.on(500, [](DialogSession& window) {
         ActionResult result = GetParam().act(window);
         EXPECT_TRUE(result) << result.error;
         EXPECT_TRUE(window.close());
@@ -498,7 +498,7 @@ class RefusalTest : public DialogTest, public ::testing::WithParamInterface<Refu
 TEST_P(RefusalTest, ActionIsRefusedAndSendsNothing)
 {
     main_.onInit = GetParam().setUp;
-    driver_.on(500, [this](DialogSession& window) {
+    driver_.on(500, [](DialogSession& window) {
         EXPECT_EQ(GetParam().act(window).error, GetParam().error);
         EXPECT_TRUE(window.close());
     });
