@@ -4,6 +4,7 @@
 
 #include "XTBoxOps.h"
 #include "XTCore.h"
+#include "XTDialogOps.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
 #include "XTMeasureOps.h"
@@ -11,6 +12,7 @@
 #include "XTOtherOps.h"
 #include "XTPictureOps.h"
 #include "XTResourceOps.h"
+#include "XTScreenOps.h"
 #include "XTStringOps.h"
 
 // One binding function per layer group: asks the host for the group, checks

@@ -18,15 +18,6 @@ XT_EMPTY_GROUP(xtdocdisplay)
 XT_EMPTY_GROUP(xtmaster)
 XT_EMPTY_GROUP(xtpage)
 XT_EMPTY_GROUP(xtspread)
-XT_EMPTY_GROUP(xtscreen)
-XT_EMPTY_GROUP(xtxdcore)
-XT_EMPTY_GROUP(xtxddev)
-XT_EMPTY_GROUP(xtxdctltxt)
-XT_EMPTY_GROUP(xtxdctllst)
-XT_EMPTY_GROUP(xtxdctlbtn)
-XT_EMPTY_GROUP(xtxdctlssi)
-XT_EMPTY_GROUP(xtxdctlpcb)
-XT_EMPTY_GROUP(xtxmetalist)
 
 #undef XT_EMPTY_GROUP
 

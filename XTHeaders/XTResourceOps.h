@@ -37,10 +37,18 @@ struct xtxtension_group {
     // The Resource Manager reference of the calling plug-in's own resource
     // file; -1 when it has none.
     XTError (*getXTensionResFile)(SInt16* resFile);
+    // The status of the XTension with that code as the host's XTensions
+    // Manager shows it: 0 when it is not loaded, else its status (4 for one
+    // that is running). [after set-up]
+    XTError (*getXTensionStatus)(UInt32 xtensionCode, SInt32* status);
 };
 extern const xtxtension_group* xtxtension_funchndl;
 
 inline XTError XTGetXTensionResFile(SInt16* resFile)
 {
     return xtxtension_funchndl->getXTensionResFile(resFile);
+}
+inline XTError XTGetXTensionStatus(UInt32 xtensionCode, SInt32* status)
+{
+    return xtxtension_funchndl->getXTensionStatus(xtensionCode, status);
 }

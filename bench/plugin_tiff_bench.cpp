@@ -26,13 +26,14 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
 struct BenchFile {
     const char* name;
-    UInt32 side;  // width and height in pixels of an 8-bit RGB picture
+    UInt32 side; // width and height in pixels of an 8-bit RGB picture
     std::string path;
     FSRef ref;
 };
@@ -132,8 +133,7 @@ bool ParseWithLibTIFF(const BenchFile& file, Fields* f)
     return ok;
 }
 
-template <bool (*Parse)(const BenchFile&, Fields*)>
-void BM_Parse(benchmark::State& state)
+template <bool (*Parse)(const BenchFile&, Fields*)> void BM_Parse(benchmark::State& state)
 {
     const BenchFile& file = g_files[state.range(0)];
     state.SetLabel(file.name);
@@ -148,9 +148,8 @@ void BM_Parse(benchmark::State& state)
     }
     // System calls of the File Manager per parse (none for libtiff, which
     // does its own I/O: bench/run.sh counts those with strace).
-    state.counters["fm_syscalls"] =
-        benchmark::Counter(double(macsys::FileSystemCallCount() - callsBefore),
-                           benchmark::Counter::kAvgIterations);
+    state.counters["fm_syscalls"] = benchmark::Counter(
+        double(macsys::FileSystemCallCount() - callsBefore), benchmark::Counter::kAvgIterations);
     state.counters["bytes"] = double(fs::file_size(file.path));
 }
 
@@ -193,7 +192,7 @@ int TraceOnce()
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -17,8 +17,10 @@ if [ -x "$tiff" ] && command -v strace >/dev/null 2>&1; then
     echo "+ strace -f $tiff --trace-once"
     strace -f -o "$trace" "$tiff" --trace-once 2>/dev/null || status=1
     # Count the calls between the marker lines the program writes to stderr.
-    awk '/write\(2, "== / { if (name != "" && name != "end") printf "%-20s %d system calls\n", name, n
-                            name = $0; sub(/.*"== /, "", name); sub(/\\n".*/, "", name); n = 0; next }
+    awk '/write\(2, "== / {
+             if (name != "" && name != "end") printf "%-20s %d system calls\n", name, n
+             name = $0; sub(/.*"== /, "", name); sub(/\\n".*/, "", name); n = 0; next
+         }
          { n++ }' "$trace"
     rm -f "$trace"
 elif [ -x "$tiff" ]; then

@@ -8,8 +8,24 @@
 
 #include <platform/FaultInjection.h>
 
+#include "core/Registration.h"
+#include "host/Host.h"
+
+// The reader compares words through the host, so the plug-in runs in a
+// stand-in host for the whole run.
+static bool StartHost()
+{
+    static xthost::Host host;
+    std::string error;
+    return host.runLinkedPlugin(&XTActivateCallback,
+                                std::string(ZP_BUNDLES_DIR) + "/ZorvanePro45.bundle", &error);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const bool started = StartHost();
+    if (!started)
+        __builtin_trap();
     long offset = 0;
     if (size >= 8 && data[0] == 0xC5 && data[1] == 0xD0 && data[2] == 0xD3 && data[3] == 0xC6) {
         offset = SInt32(UInt32(data[4]) | UInt32(data[5]) << 8 | UInt32(data[6]) << 16 |

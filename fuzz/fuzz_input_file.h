@@ -6,6 +6,8 @@
 
 #include <Files.h>
 
+#include "sanitizer_options.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -71,11 +73,3 @@ inline FSRef InputAsFile(const uint8_t* data, size_t size)
 }
 
 } // namespace zpfuzz
-
-// With the fuzz preset the sanitizer runtime is a shared library (see
-// cmake/ProjectOptions.cmake) and libFuzzer puts libstdc++ ahead of it in
-// the load order; libstdc++ replaces no allocator, so the order is harmless.
-extern "C" const char* __asan_default_options()
-{
-    return "verify_asan_link_order=0";
-}

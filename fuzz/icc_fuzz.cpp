@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/IccProfile.h"
+#include "sanitizer_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The profile alone as well, so lcms2's side is reached from any bytes.

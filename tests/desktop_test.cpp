@@ -109,7 +109,7 @@ void PrintTo(Backend backend, std::ostream* os)
 class Desktop
 {
 public:
-    explicit Desktop(Backend kind) : kind_(kind)
+    explicit Desktop(Backend kind)
     {
         if (kind == Backend::gio)
             gioSandbox_ = std::make_unique<XdgSandbox>();
@@ -161,7 +161,6 @@ public:
     }
 
 private:
-    Backend kind_;
     std::unique_ptr<XdgSandbox> gioSandbox_;
     std::unique_ptr<macsys::RecordingBackend> recording_;
 };

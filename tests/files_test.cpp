@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr long kPoisonCount = 0x5A5A5A;
 constexpr long kPoisonPos = -777777;
 constexpr char kHello[] = "Hello, world!";  // 13 bytes, no NUL written
 

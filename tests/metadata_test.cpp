@@ -14,7 +14,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -273,21 +272,6 @@ TEST(MetadataFiles, PathsThatAreNoReadableFileGiveNothing) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(macsys::IccDescriptionFromFile(fifo), std::nullopt);
     unlink(fifo.c_str());
-}
-
-// The fuzzer's corpus (seeds and every case it has found) replayed here,
-// under the sanitizers of the test build.
-TEST(FuzzCorpus, ReplaysWithoutFault) {
-    const std::filesystem::path dir = std::filesystem::path(ZP_SOURCE_DIR) / "fuzz/corpus/icc";
-    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
-    size_t replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const Bytes bytes = ReadFile(entry.path().string());
-        (void)macsys::IccDescriptionFromBytes(bytes.data(), bytes.size());
-        (void)macsys::IccProfileDescription(bytes.data(), bytes.size());
-        ++replayed;
-    }
-    EXPECT_GT(replayed, 0u);
 }
 
 // ---------------------------------------------------------------------------

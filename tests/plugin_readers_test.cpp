@@ -17,6 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "support/LinkedHost.h"
+
+// The EPS reader compares words through the host.
+static ::testing::Environment* const kLinkedHost =
+    ::testing::AddGlobalTestEnvironment(new zptest::LinkedHostEnvironment);
+
 namespace {
 
 namespace fs = std::filesystem;

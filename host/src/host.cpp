@@ -11,7 +11,8 @@ namespace xthost {
 
 static Host* gCurrentHost = nullptr;
 
-Host::Host(HostOptions options) : options_(std::move(options))
+Host::Host(HostOptions options)
+    : options_(std::move(options)), dialogs_(std::make_unique<DialogRuntime>(*this))
 {
     namedFiles_.setFolder(options_.configHome.empty()
                               ? NamedFiles::defaultFolder()

@@ -5,6 +5,8 @@
 // outside the buffer whatever the text holds.
 #include "inspect/photoshop_eps_reader.h"
 
+#include "XTGroups.h"
+
 #include <MacMemory.h>
 #include <TextUtils.h>
 
@@ -29,10 +31,11 @@ bool EndsPSWord(char c)
     return c == '\r' || c == '\n' || c == ' ';
 }
 
-// Words are compared byte for byte, as length-prefixed strings.
+// Words are compared by the host's string equality, as every text of the
+// plug-in is.
 bool SamePSWord(const unsigned char* a, const unsigned char* b)
 {
-    return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0;
+    return XTEqualPStrings(a, b) != 0;
 }
 
 long AddressOf(char** text)

@@ -10,7 +10,8 @@
 // `file`. Every output is set to -1 first; one that is still -1 afterwards was
 // not in the directory. The 32-bit halves are stored as the signed 32-bit
 // values they are in the file (0xFFFFFFFF reads as -1), as a 32-bit `long`
-// holds them.
+// holds them. A zero denominator is given as it stands: the reader divides
+// nothing, and such a resolution is for the caller to treat as unknown.
 //
 // Returns noErr, also for a file that is no TIFF (every output then -1), or
 // the first File Manager error met; the fork is closed on every return and

@@ -13,6 +13,7 @@
 
 #include "XTGroups.h"
 #include "host/CallLog.h"
+#include "host/DialogRuntime.h"
 #include "host/Document.h"
 #include "host/HostMenus.h"
 #include "host/HostObjects.h"
@@ -100,6 +101,8 @@ public:
     // The text of a host string the plug-in passed to `operation`; nullopt,
     // and a misuse entry, when the host does not know the string.
     std::optional<std::string> stringArgument(const char* operation, QXStringRef string);
+    // The dialog system: windows up, their items, the dialog driver.
+    DialogRuntime& dialogs() { return *dialogs_; }
 
     // Errors the plug-in reported through XTReportErrorCode, in order.
     std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
@@ -142,6 +145,7 @@ private:
     SInt16 pluginResFile_ = -1;
     xtsetuprec setupRecord_ = {};  // lives as long as the plug-in keeps it
     Host* previous_ = nullptr;
+    std::unique_ptr<DialogRuntime> dialogs_;  // last: its windows go first
 };
 
 }  // namespace xthost

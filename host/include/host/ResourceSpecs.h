@@ -10,6 +10,7 @@
 
 #include "XTTypes.h"
 #include "platform/StringList.h"
+#include "host/WindowDescriptions.h"
 
 namespace xthost {
 
@@ -24,10 +25,19 @@ public:
     void addBundle(const std::string& identifier, std::filesystem::path resourcesFolder);
     // 0 when `identifier` names a registered bundle.
     XTError newSpec(const std::string& identifier, XTResSpecRef* out);
-    // Attaches a file of the bundle's Resources folder (a plain name only).
+    // Attaches a file of the bundle's Resources folder (a plain name only):
+    // string lists (".strings") and window descriptions (".nib") are read
+    // then. paramErr when the file cannot be parsed (lastError() says why).
     XTError addFile(XTResSpecRef spec, const std::string& fileName);
+    // Why the last addFile failed, naming the file, the line and the fault.
+    const std::string& lastError() const { return lastError_; }
     // The text of an entry, or nullopt.
     std::optional<std::string> string(XTResSpecRef spec, SInt32 list, SInt32 index) const;
+    // A window description, menu or picture of the specification's window
+    // description files, or null.
+    const WindowDescription* window(XTResSpecRef spec, SInt32 windowID) const;
+    const MenuDescription* menu(XTResSpecRef spec, SInt32 menuID) const;
+    const PictureDescription* picture(XTResSpecRef spec, SInt32 pictureID) const;
     // The attached files of a specification, in order.
     std::vector<std::string> files(XTResSpecRef spec) const;
 
@@ -36,10 +46,13 @@ private:
         std::filesystem::path folder;
         std::vector<std::string> files;
         StringLists lists;
+        WindowDescriptions descriptions;
     };
+    const Spec* find(XTResSpecRef ref) const;
     std::map<std::string, std::filesystem::path> bundles_;
     std::map<XTResSpecRef, Spec> specs_;
     XTResSpecRef next_ = 1;
+    std::string lastError_;
 };
 
 }  // namespace xthost

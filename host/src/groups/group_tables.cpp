@@ -11,15 +11,6 @@ XT_EMPTY_TABLE(xtdocdisplay)
 XT_EMPTY_TABLE(xtmaster)
 XT_EMPTY_TABLE(xtpage)
 XT_EMPTY_TABLE(xtspread)
-XT_EMPTY_TABLE(xtscreen)
-XT_EMPTY_TABLE(xtxdcore)
-XT_EMPTY_TABLE(xtxddev)
-XT_EMPTY_TABLE(xtxdctltxt)
-XT_EMPTY_TABLE(xtxdctllst)
-XT_EMPTY_TABLE(xtxdctlbtn)
-XT_EMPTY_TABLE(xtxdctlssi)
-XT_EMPTY_TABLE(xtxdctlpcb)
-XT_EMPTY_TABLE(xtxmetalist)
 #undef XT_EMPTY_TABLE
 
 #define XT_EMPTY_NAMED_TABLE(handle, type) const type k_##handle##_table = {{sizeof(type), 1}};

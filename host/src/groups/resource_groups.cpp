@@ -1,4 +1,6 @@
 // Bundle resources and the plug-in's own resource file.
+#include <cstdio>
+
 #include "groups/GroupTables.h"
 #include "host/Host.h"
 
@@ -30,7 +32,10 @@ XTError AddResourceFile(XTResSpecRef spec, QXStringRef fileName, UInt32)
     if (!text)
         return paramErr;
     XTError err = host->resources().addFile(spec, *text);
-    host->log().record("XTAddResourceFile", *text + " -> " + std::to_string(err));
+    std::string detail = *text + " -> " + std::to_string(err);
+    if (!host->resources().lastError().empty())
+        detail += " (" + host->resources().lastError() + ")";
+    host->log().record("XTAddResourceFile", detail);
     return err;
 }
 
@@ -58,6 +63,19 @@ XTError GetXTensionResFile(SInt16* resFile)
     return 0;
 }
 
+XTError GetXTensionStatus(UInt32 code, SInt32* status)
+{
+    Host* host = Host::current();
+    if (host == nullptr || status == nullptr)
+        return paramErr;
+    const XTensionEntry* entry = host->xtensions().find(code);
+    *status = entry == nullptr || entry->presence == XTensionPresence::absent ? 0 : entry->status;
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%08X -> %d", code, int(*status));
+    host->log().record("XTGetXTensionStatus", text);
+    return 0;
+}
+
 }  // namespace
 
 const xtxrm_group k_xtxrm_table = {
@@ -67,6 +85,10 @@ const xtxrm_group k_xtxrm_table = {
     GetResourceString,
 };
 
-const xtxtension_group k_xtxtension_table = {{sizeof(xtxtension_group), 1}, GetXTensionResFile};
+const xtxtension_group k_xtxtension_table = {
+    {sizeof(xtxtension_group), 1},
+    GetXTensionResFile,
+    GetXTensionStatus,
+};
 
 }  // namespace xthost

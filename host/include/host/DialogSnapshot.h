@@ -1,0 +1,32 @@
+// Snapshots of a window as a person sees it: a text rendering, one line per
+// item (its kind, what it shows, its state, label, style, colour and value),
+// and a PNG picture of the window with its items laid out as its window
+// description places them, over what the plug-in drew into the window's
+// port.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace xthost {
+
+struct Dialog;
+class DialogRuntime;
+
+// For example:
+//   window 23333 "About" 360 x 200
+//     1 push button     "OK"  enabled, closes
+//     2 static text     "Tolme Zorvane Pro"  enabled, style 3
+std::string RenderDialogText(const Dialog& dialog);
+
+struct SnapshotOptions {
+    int scale = 2;  // device pixels per window pixel
+};
+
+// Writes the PNG; false with `error` when the window has closed or the file
+// cannot be written.
+bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
+                    const std::filesystem::path& file, std::string* error,
+                    SnapshotOptions options = {});
+
+}  // namespace xthost

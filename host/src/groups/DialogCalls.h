@@ -1,0 +1,56 @@
+// What every dialog item operation does first: find the running host, the
+// dialog the operation addresses and the item, check the item's kind, and
+// record the call; misuse is recorded under the operation's name.
+#pragma once
+
+#include <initializer_list>
+#include <new>
+#include <string>
+
+#include "host/Host.h"
+
+namespace xthost {
+
+class ItemCall {
+public:
+    // Records `operation` with `arguments` in the host's log and looks the
+    // item up; `kinds` empty accepts every kind.
+    ItemCall(const char* operation, SInt32 itemID, std::initializer_list<ItemKind> kinds,
+             const std::string& arguments);
+
+    explicit operator bool() const { return item_ != nullptr; }
+    Host& host() { return *host_; }
+    Dialog& dialog() { return *dialog_; }
+    DialogItem& item() { return *item_; }
+
+    // Records the misuse and answers paramErr.
+    XTError misuse(const std::string& why);
+    // Adds what the call set to the item's history.
+    void changed(const std::string& detail);
+    // A text argument: the host string's UTF-8, or nullopt (misuse recorded).
+    std::optional<std::string> text(QXStringRef string);
+
+private:
+    const char* operation_;
+    Host* host_ = nullptr;
+    Dialog* dialog_ = nullptr;
+    DialogItem* item_ = nullptr;
+};
+
+// Runs an operation's body; the host running out of memory answers
+// memFullErr instead of letting the exception cross into the plug-in.
+template <class Body>
+XTError Guarded(Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    } catch (...) {
+        return paramErr;
+    }
+}
+
+std::string HexWord(UInt32 value);
+
+}  // namespace xthost
