@@ -7,6 +7,7 @@
 #include "XTDialogOps.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
+#include "XTLayoutOps.h"
 #include "XTMeasureOps.h"
 #include "XTMenuOps.h"
 #include "XTOtherOps.h"

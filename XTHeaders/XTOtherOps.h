@@ -12,12 +12,8 @@
     extern const name##_group* name##_funchndl;
 
 XT_EMPTY_GROUP(xtxtbox)
-XT_EMPTY_GROUP(xtinfo)
-XT_EMPTY_GROUP(xtdoc)
-XT_EMPTY_GROUP(xtdocdisplay)
 XT_EMPTY_GROUP(xtmaster)
 XT_EMPTY_GROUP(xtpage)
-XT_EMPTY_GROUP(xtspread)
 
 #undef XT_EMPTY_GROUP
 

@@ -19,6 +19,7 @@
 #include "host/HostObjects.h"
 #include "host/HostStrings.h"
 #include "host/LayoutFile.h"
+#include "host/LayoutView.h"
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
 #include "host/ResourceSpecs.h"
@@ -74,6 +75,8 @@ public:
     XTensionRegistry& xtensions() { return xtensions_; }
     Documents& documents() { return documents_; }
     HostObjects& objects() { return objects_; }
+    // The layout window of a document (made when first asked for).
+    LayoutView& view(const Document& document) { return views_[document.id()]; }
 
     // Opens a layout: its XTension states go into the registry (so load the
     // layout before the plug-in, whose set-up looks them up) and its document
@@ -136,6 +139,7 @@ private:
     XTensionRegistry xtensions_;
     Documents documents_;
     HostObjects objects_;
+    std::map<UInt32, LayoutView> views_;
 
     HostMenus menus_;
     CoreState core_;

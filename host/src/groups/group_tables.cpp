@@ -5,12 +5,8 @@ namespace xthost {
 // Groups without operations of their own yet.
 #define XT_EMPTY_TABLE(name) const name##_group k_##name##_table = {{sizeof(name##_group), 1}};
 XT_EMPTY_TABLE(xtxtbox)
-XT_EMPTY_TABLE(xtinfo)
-XT_EMPTY_TABLE(xtdoc)
-XT_EMPTY_TABLE(xtdocdisplay)
 XT_EMPTY_TABLE(xtmaster)
 XT_EMPTY_TABLE(xtpage)
-XT_EMPTY_TABLE(xtspread)
 #undef XT_EMPTY_TABLE
 
 #define XT_EMPTY_NAMED_TABLE(handle, type) const type k_##handle##_table = {{sizeof(type), 1}};
