@@ -4,6 +4,7 @@
 // G_INFO.
 #include <DateTimeUtils.h>
 #include <FixMath.h>
+#include <platform/HFSPaths.h>
 #include <platform/MacRoman.h>
 #include <platform/PosixFiles.h>
 
@@ -327,6 +328,34 @@ TEST_F(PictureInfoTest, HostFileTypeZeroShowsTheFinderTypesFourCharacters)
     collect(R"({"file": "pictures/rgb.gif", "override": {"fileType": 0}})");
     EXPECT_EQ(Row(G_INFO.formatText), "GIFf");
     EXPECT_EQ(Row(G_INFO.colourModeText), kEmpty);
+}
+
+// The Finder type the file system keeps for the file, as FSpSetFInfo set it.
+bool SetFinderType(const std::filesystem::path& file, OSType type)
+{
+    FSSpec spec;
+    FInfo info = {};
+    if (macsys::FSSpecFromPosixPath(file.string(), &spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+        return false;
+    info.fdType = type;
+    return FSpSetFInfo(&spec, &info) == noErr;
+}
+
+TEST_F(PictureInfoTest, HostFileTypeZeroTakesTheTypeTheFileSystemKeeps)
+{
+    if (!SetFinderType(pictures() / "rgb.gif", FOUR_CHAR_CODE("GIF ")))
+        GTEST_SKIP() << "the temporary folder's file system keeps no Finder info";
+    collect(R"({"file": "pictures/rgb.gif", "override": {"fileType": 0}})");
+    EXPECT_EQ(Row(G_INFO.formatText), "GIF ");
+}
+
+TEST_F(PictureInfoTest, NoTypeFromHostOrFinderKeepsTheFormatRowEmpty)
+{
+    if (!SetFinderType(pictures() / "rgb.gif", 0))
+        GTEST_SKIP() << "the temporary folder's file system keeps no Finder info";
+    collect(R"({"file": "pictures/rgb.gif", "override": {"fileType": 0}})");
+    EXPECT_EQ(Row(G_INFO.formatText), kEmpty) << "no four NUL characters";
+    EXPECT_NE(Row(G_INFO.fileSizeText), kEmpty);
 }
 
 TEST_F(PictureInfoTest, AFileGoneSinceImportIsDescribedButNotReachable)

@@ -229,11 +229,13 @@ void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXString
         return;
     }
     if (type == 0) {
-        // The Finder's type, as its four characters: no name is looked up.
+        // The Finder's type, as its four characters: no name is looked up
+        // (and none is shown when the Finder has no type either).
         type = finderInfo.fdType;
         Str255 code;
         MyOSTypeToString(type, code);
-        SetRow(info->formatText, code);
+        if (type != 0)
+            SetRow(info->formatText, code);
     }
     SetFileSizeRow(dataSize, info);
 
