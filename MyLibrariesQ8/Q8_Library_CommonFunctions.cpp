@@ -34,3 +34,29 @@ Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b)
 {
     return XTComparePString(a, b) == 0;
 }
+
+void Enable1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kItemEnabled); }
+void Disable1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kItemDisabled); }
+void Hide1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kItemHidden); }
+
+Boolean MyIsBtnChecked(long item)
+{
+    SInt32 value = 0;
+    XTButtonGetValue(static_cast<SInt32>(item), &value);
+    return value == 1;
+}
+
+Boolean IsADialogOpen()
+{
+    const xtmodaldialogstate* state = nullptr;
+    if (XTGetModalDialogState(&state) != 0 || state == nullptr)
+        return false;
+    return state->openCount != 0;
+}
+
+Boolean IsXTensionRunning(UInt32 xtensionCode)
+{
+    SInt32 status = 0;
+    XTGetXTensionStatus(xtensionCode, &status);
+    return status != 0 && status != -1;
+}

@@ -18,3 +18,16 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
 
 // True when the host's comparison of the two texts gives 0.
 Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b);
+
+// Item states of the host's dialog items.
+enum { kItemHidden = 1, kItemDisabled = 2, kItemEnabled = 4 };
+
+void Enable1Control(long item);
+void Disable1Control(long item);
+void Hide1Control(long item);
+// True when the check box's value is exactly 1.
+Boolean MyIsBtnChecked(long item);
+// True while the host shows a modal dialog.
+Boolean IsADialogOpen();
+// True unless the host reports the XTension's status as 0 or -1.
+Boolean IsXTensionRunning(UInt32 xtensionCode);

@@ -1,7 +1,14 @@
-// Files that the host opens by name for a plug-in, and error reporting.
+// Files that the host opens by name for a plug-in, the files of pictures,
+// and error reporting.
 #pragma once
 
+#include <Files.h>
+
 #include "XTTypes.h"
+
+// A file the host links a picture to [the caller releases it with
+// XTReleaseFile within the same callback].
+typedef struct XTFile* XTFileRef;
 
 struct xtfile_group {
     xtgroupheader header;
@@ -16,6 +23,27 @@ struct xtfile_group {
     // Closes a reference number from openNamedFile. `kind` is 1. Error -51
     // for a reference that is not open.
     XTError (*closeFile)(long refNum, UInt32 kind);
+
+    // Picture files (from XTGetPictureFile). Every one answers -50 for a
+    // file object the host did not hand out or has taken back. [after set-up]
+    // Whether the picture keeps its link to the file.
+    XTError (*fileIsLinked)(XTFileRef file, Boolean* linked);
+    // The file's full HFS path ("Volume:folder:name") [the caller disposes
+    // of *path]; also for a file that is no longer there.
+    XTError (*getFilePath)(XTFileRef file, QXStringRef* path);
+    // The file's Finder info and data size as the host recorded them when
+    // it imported the picture. Error -43 when it never could read the file.
+    XTError (*getFileInfo)(XTFileRef file, FInfo* info, UInt64* dataSize);
+    // Whether the file can be reached now.
+    XTError (*fileIsAvailable)(XTFileRef file, Boolean* available);
+    // The FSRef the host keeps of the file since its import (it names the
+    // file object, so it goes stale when the file is removed or replaced).
+    // Error -43 when the host has none.
+    XTError (*getFileFSRef)(XTFileRef file, FSRef* ref);
+    // Whether an FSRef still names its file. Error -50 for a null FSRef.
+    XTError (*fsRefIsValid)(const FSRef* ref, Boolean* valid);
+    // Takes back a file object.
+    XTError (*releaseFile)(XTFileRef file);
 };
 extern const xtfile_group* xtfile_funchndl;
 
@@ -25,6 +53,28 @@ inline XTError XTOpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission,
 }
 inline XTError XTCreateNamedFile(QXStringRef name) { return xtfile_funchndl->createNamedFile(name); }
 inline XTError XTCloseFile(long refNum, UInt32 kind) { return xtfile_funchndl->closeFile(refNum, kind); }
+inline XTError XTFileIsLinked(XTFileRef file, Boolean* linked)
+{
+    return xtfile_funchndl->fileIsLinked(file, linked);
+}
+inline XTError XTGetFilePath(XTFileRef file, QXStringRef* path)
+{
+    return xtfile_funchndl->getFilePath(file, path);
+}
+inline XTError XTGetFileInfo(XTFileRef file, FInfo* info, UInt64* dataSize)
+{
+    return xtfile_funchndl->getFileInfo(file, info, dataSize);
+}
+inline XTError XTFileIsAvailable(XTFileRef file, Boolean* available)
+{
+    return xtfile_funchndl->fileIsAvailable(file, available);
+}
+inline XTError XTGetFileFSRef(XTFileRef file, FSRef* ref) { return xtfile_funchndl->getFileFSRef(file, ref); }
+inline XTError XTFSRefIsValid(const FSRef* ref, Boolean* valid)
+{
+    return xtfile_funchndl->fsRefIsValid(ref, valid);
+}
+inline XTError XTReleaseFile(XTFileRef file) { return xtfile_funchndl->releaseFile(file); }
 
 struct xterror_group {
     xtgroupheader header;

@@ -11,3 +11,16 @@ struct xtfullres_group {
     XTError (*getFullResPreview)(UInt32 boxID, Boolean* on);
     XTError (*setFullResPreview)(UInt32 boxID, Boolean on);
 };
+
+// The plug-in's handle of the group, bound at set-up when the XTension is
+// there [null otherwise: callers test G_FULLRESPREVIEWPRESENT first].
+extern const xtfullres_group* gFullResSettingsFuncHndl;
+
+inline XTError XTGetFullResPreview(UInt32 boxID, Boolean* on)
+{
+    return gFullResSettingsFuncHndl->getFullResPreview(boxID, on);
+}
+inline XTError XTSetFullResPreview(UInt32 boxID, Boolean on)
+{
+    return gFullResSettingsFuncHndl->setFullResPreview(boxID, on);
+}

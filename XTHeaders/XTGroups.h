@@ -2,12 +2,16 @@
 // binding functions.
 #pragma once
 
+#include "XTBoxOps.h"
 #include "XTCore.h"
 #include "XTDialogOps.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
+#include "XTLayoutOps.h"
+#include "XTMeasureOps.h"
 #include "XTMenuOps.h"
 #include "XTOtherOps.h"
+#include "XTPictureOps.h"
 #include "XTResourceOps.h"
 #include "XTScreenOps.h"
 #include "XTStringOps.h"

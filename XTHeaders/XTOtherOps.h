@@ -11,17 +11,9 @@
     };                                                                                             \
     extern const name##_group* name##_funchndl;
 
-XT_EMPTY_GROUP(xtbox)
 XT_EMPTY_GROUP(xtxtbox)
-XT_EMPTY_GROUP(xtpicture)
-XT_EMPTY_GROUP(xtinfo)
-XT_EMPTY_GROUP(xtmemory)
-XT_EMPTY_GROUP(xtdoc)
-XT_EMPTY_GROUP(xtdocdisplay)
-XT_EMPTY_GROUP(xtdocmeasure)
 XT_EMPTY_GROUP(xtmaster)
 XT_EMPTY_GROUP(xtpage)
-XT_EMPTY_GROUP(xtspread)
 
 #undef XT_EMPTY_GROUP
 

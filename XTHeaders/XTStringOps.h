@@ -36,11 +36,44 @@ inline XTError XTCopyCFString(QXStringRef string, CFStringRef* out)
     return gQXAccessorStringFuncGrpH->copyCFString(string, out);
 }
 
-// Mutable string service group (operations arrive with the picture details).
+// Mutable string service group. A mutable string is the plug-in's own
+// until it disposes of it with disposeMutableString, within the callback
+// that made it.
 struct qxmutablestring_group {
     xtgroupheader header;
+    // A mutable copy of a host string. Error -50, *copy null, for an unknown
+    // string. [after set-up]
+    XTError (*newMutableStringCopy)(QXStringRef source, QXMutableStringRef* copy);
+    // Cuts a path to its last component: what follows the last ':' (a
+    // trailing ':' of a folder's path is dropped first); a text without ':'
+    // stays as it is.
+    XTError (*reduceToFileName)(QXMutableStringRef string);
+    // The text of a mutable string as a host string [owned by the mutable
+    // string: valid until it changes or is disposed of; never disposed of
+    // itself].
+    XTError (*mutableStringAsString)(QXMutableStringRef string, QXStringRef* view);
+    // Releases a mutable string. Error -50 for one the host did not make or
+    // has already released.
+    XTError (*disposeMutableString)(QXMutableStringRef string);
 };
 extern const qxmutablestring_group* gQXMutableStringFuncGrpH;
+
+inline XTError XTNewMutableStringCopy(QXStringRef source, QXMutableStringRef* copy)
+{
+    return gQXMutableStringFuncGrpH->newMutableStringCopy(source, copy);
+}
+inline XTError XTReduceToFileName(QXMutableStringRef string)
+{
+    return gQXMutableStringFuncGrpH->reduceToFileName(string);
+}
+inline XTError XTMutableStringAsString(QXMutableStringRef string, QXStringRef* view)
+{
+    return gQXMutableStringFuncGrpH->mutableStringAsString(string, view);
+}
+inline XTError XTDisposeMutableString(QXMutableStringRef string)
+{
+    return gQXMutableStringFuncGrpH->disposeMutableString(string);
+}
 
 // Numbers and strings of the host-interface layer. Length-prefixed strings
 // are Mac Roman, at most 255 characters; what does not fit is cut.

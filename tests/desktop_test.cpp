@@ -52,7 +52,7 @@ int RunGioChild(int argc, char** argv)
     if (op == "default-app")
         answer = gio.DefaultApplicationFor(arg);
     else if (op == "open-url")
-        answer.error = gio.OpenUrl(arg);
+        answer = gio.OpenUrl(arg);
     else
         return 2;
     std::printf("%s\n%s\n", macsys::DesktopErrorName(answer.error), answer.value.c_str());
@@ -131,11 +131,11 @@ public:
         return AskGioChild(sandbox(), "default-app", path);
     }
 
-    DesktopError OpenUrl(const std::string& url)
+    DesktopResult<std::string> OpenUrl(const std::string& url)
     {
         if (recording_)
             return recording_->OpenUrl(url);
-        return AskGioChild(sandbox(), "open-url", url).error;
+        return AskGioChild(sandbox(), "open-url", url);
     }
 
     // The argument vector a launch gave the recorder program: what the
@@ -806,6 +806,16 @@ TEST_P(LaunchFailure, IsReportedAndStartsNothing)
     EXPECT_EQ(desktop.backend().LaunchApplication(entry, document), c.expected);
 }
 
+TEST_P(Conformance, LaunchWithoutDocumentDropsTheFileCode)
+{
+    const auto recorder = zptest::WriteArgvRecorder(sandbox(), "recorder");
+    const std::string entry = sandbox().WriteDesktopEntry(
+        Scope::userData, "recorder.desktop",
+        zptest::ApplicationEntry("Recorder", recorder.program + " %F --new-window"));
+    ASSERT_EQ(backend().LaunchApplication(entry, ""), DesktopError::none);
+    EXPECT_EQ(desktop_.ArgvOf(recorder), (Argv{recorder.program, "--new-window"}));
+}
+
 TEST_P(Conformance, LaunchOfRelativeEntryPathIsRefused)
 {
     const std::string document = WriteDocument(sandbox(), "photo.png");
@@ -826,7 +836,9 @@ TEST_P(Conformance, UrlOpensWithTheSchemeHandler)
         Scope::userData, "browser.desktop",
         zptest::ApplicationEntry("Browser", recorder.program + " %u", "x-scheme-handler/https;"));
     const std::string url = "https://www.example.com/a%20b?q=1&r=$(x);s#frag";
-    ASSERT_EQ(desktop_.OpenUrl(url), DesktopError::none);
+    auto opened = desktop_.OpenUrl(url);
+    ASSERT_EQ(opened.error, DesktopError::none);
+    EXPECT_EQ(opened.value, sandbox().Folder(Scope::userData) + "/browser.desktop");
     EXPECT_EQ(desktop_.ArgvOf(recorder), (Argv{recorder.program, url}));
 }
 
@@ -841,7 +853,7 @@ TEST_P(Conformance, FileUrlOpensTheFileWithItsDefaultApplication)
     const std::string url = uri;
     g_free(uri);
     ASSERT_NE(url.find("my%20photo.png"), std::string::npos);
-    ASSERT_EQ(desktop_.OpenUrl(url), DesktopError::none);
+    ASSERT_EQ(desktop_.OpenUrl(url).error, DesktopError::none);
     EXPECT_EQ(desktop_.ArgvOf(recorder), (Argv{recorder.program, document}));
 }
 
@@ -863,7 +875,7 @@ TEST_P(Conformance, UrlFailures)
         {"file://remote-host/etc/hosts", DesktopError::badArgument},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(desktop_.OpenUrl(row.url), row.expected) << row.url;
+        EXPECT_EQ(desktop_.OpenUrl(row.url).error, row.expected) << row.url;
 }
 
 TEST_P(Conformance, RevealOfMissingItemFails)
@@ -1046,8 +1058,8 @@ TEST(Recording, UrlsAreRecordedWithTheirHandler)
     const std::string browser = recording.Sandbox().WriteDesktopEntry(
         Scope::systemData, "browser.desktop",
         zptest::ApplicationEntry("Browser", "/bin/true %u", "x-scheme-handler/https;"));
-    ASSERT_EQ(recording.OpenUrl("https://example.com/"), DesktopError::none);
-    EXPECT_EQ(recording.OpenUrl("mailto:someone@example.com"), DesktopError::noApplication);
+    ASSERT_EQ(recording.OpenUrl("https://example.com/").value, browser);
+    EXPECT_EQ(recording.OpenUrl("mailto:someone@example.com").error, DesktopError::noApplication);
     const auto& urls = recording.records().urls;
     ASSERT_EQ(urls.size(), 2u);
     EXPECT_EQ(urls[0].url, "https://example.com/");

@@ -86,6 +86,7 @@ TEST(DocumentTest, ImportLearnsTheFileAndItsIdentity)
     ASSERT_TRUE(picture.fileRef);
     EXPECT_TRUE(macsys::FSRefIsValid(*picture.fileRef));
     EXPECT_TRUE(picture.modificationTime);
+    EXPECT_GT(picture.modificationDate, 3'000'000'000u) << "seconds since 1904: after 1999";
     EXPECT_TRUE(picture.fileAvailable());
     // 30 x 20 pixels at 300 dpi: 7.2 x 4.8 points, rounded to 7 x 5.
     Rect rect = picture.pictureRect();

@@ -54,6 +54,8 @@ constexpr const char* kBrochure = R"({
        {"id": 3, "type": "picture", "extraData": {"SHDQ": true, "XYZW": false}},
        {"id": 12, "type": "picture",
         "picture": {"file": "pictures/missing.tif"}},
+       {"id": 20, "type": "picture",
+        "picture": {"file": "pictures/missing.tif", "override": {"size": [144, 72.5]}}},
        {"id": 13, "type": "picture", "picture": {"pasted": {"width": 144.5, "height": 72}}}
      ]},
     {"boxes": [
@@ -87,11 +89,11 @@ TEST_F(LayoutFileTest, GivesTheDocumentItsSpreadsBoxesAndPictures)
     std::vector<xthost::BoxID> order;
     for (const Box& box : document.spread(1)->boxes)
         order.push_back(box.id);
-    EXPECT_EQ(order, (std::vector<xthost::BoxID>{10, 15, 3, 12, 13}));
-    EXPECT_EQ(document.layout().masters[0].boxes[0].id, 14u);
-    EXPECT_EQ(document.spread(2)->boxes[0].id, 16u);
-    EXPECT_EQ(document.placeOf(14)->master, "A-Master");
-    EXPECT_EQ(document.placeOf(16)->spread, 2);
+    EXPECT_EQ(order, (std::vector<xthost::BoxID>{10, 22, 3, 12, 20, 13}));
+    EXPECT_EQ(document.layout().masters[0].boxes[0].id, 21u);
+    EXPECT_EQ(document.spread(2)->boxes[0].id, 23u);
+    EXPECT_EQ(document.placeOf(21)->master, "A-Master");
+    EXPECT_EQ(document.placeOf(23)->spread, 2);
 
     // A picture imported from its file, the path taken from the layout's folder.
     const Box& photo = *document.findBox(10);
@@ -113,14 +115,19 @@ TEST_F(LayoutFileTest, GivesTheDocumentItsSpreadsBoxesAndPictures)
     EXPECT_EQ(shadow.extraFlags->at(XTCODE("SHDQ")), true);
     EXPECT_EQ(shadow.extraFlags->at(XTCODE("XYZW")), false);
     EXPECT_FALSE(photo.extraFlags);
-    EXPECT_EQ(document.findBox(15)->type, xthost::BoxType::text);
-    EXPECT_EQ(document.findBox(15)->text, "Caption");
+    EXPECT_EQ(document.findBox(22)->type, xthost::BoxType::text);
+    EXPECT_EQ(document.findBox(22)->text, "Caption");
 
     // A picture file that is not there is a Missing picture, not a fault.
     const xthost::Picture& missing = *document.findBox(12)->picture;
     EXPECT_EQ(missing.currentKind(), xthost::kPictureKindMissing);
     EXPECT_NE(missing.importError.find("missing.tif"), std::string::npos);
     EXPECT_FALSE(missing.fileAvailable());
+    EXPECT_EQ(missing.pictureRect().right, 0) << "no size without an override";
+    const xthost::Picture& sized = *document.findBox(20)->picture;
+    EXPECT_EQ(sized.currentKind(), xthost::kPictureKindMissing);
+    EXPECT_EQ(sized.pictureRect().right, 144);
+    EXPECT_EQ(sized.pictureRect().bottom, 73);
 
     // A pasted picture has no file on disk and the size the layout gives.
     const xthost::Picture& pasted = *document.findBox(13)->picture;
@@ -130,7 +137,7 @@ TEST_F(LayoutFileTest, GivesTheDocumentItsSpreadsBoxesAndPictures)
     EXPECT_EQ(pasted.pictureRect().bottom, 72);
 
     // Overrides win over what the file says.
-    const xthost::Picture& eps = *document.findBox(16)->picture;
+    const xthost::Picture& eps = *document.findBox(23)->picture;
     EXPECT_EQ(eps.imported.fileType, xthost::kEPSType);
     EXPECT_EQ(eps.fileType(), 0u);
     EXPECT_EQ(eps.currentKind(), xthost::kPictureKindModified);
@@ -272,6 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"FileTypeOfThree",
                   WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"fileType": "TIF"}}})"),
                   "/spreads/0/boxes/0/picture/override/fileType", "four-character type or 0"},
+        BadLayout{"SizeOfOne",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"size": [5]}}})"),
+                  "/spreads/0/boxes/0/picture/override/size", "[width, height]"},
         BadLayout{"FileTypeNumberOtherThanZero",
                   WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"fileType": 7}}})"),
                   "/spreads/0/boxes/0/picture/override/fileType", "from 0 to 0"},

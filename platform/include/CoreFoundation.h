@@ -4,3 +4,4 @@
 
 #include "CFBase.h"
 #include "CFString.h"
+#include "CFURL.h"

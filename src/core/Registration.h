@@ -4,6 +4,7 @@
 
 #include <Events.h>
 
+#include "XTFullResOps.h"
 #include "XTGroups.h"
 
 extern UInt32 gXtaboutwapcbcode;
@@ -11,7 +12,7 @@ extern UInt32 gXtmainwapcbcode;
 extern XTResSpecRef G_ResSpecRef;
 extern Boolean G_FULLRESPREVIEWPRESENT;
 extern Boolean G_DROPSHADOWXTPRESENT;
-extern XTFuncGroupHandle gFullResSettingsFuncHndl;
+
 
 // Callback codes of the host that the plug-in registers for.
 enum : UInt32 {

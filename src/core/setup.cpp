@@ -12,7 +12,7 @@
 XTResSpecRef G_ResSpecRef = 0;
 Boolean G_FULLRESPREVIEWPRESENT = false;
 Boolean G_DROPSHADOWXTPRESENT = false;
-XTFuncGroupHandle gFullResSettingsFuncHndl = nullptr;
+const xtfullres_group* gFullResSettingsFuncHndl = nullptr;
 
 // Values the XTension lookups store; only the success of each lookup counts.
 static UInt32 gFullResBaseCBCode = 0;

@@ -65,6 +65,7 @@ struct Picture {
     FInfo finderInfo = {};
     UInt64 dataSize = 0;
     std::optional<std::filesystem::file_time_type> modificationTime;
+    UInt32 modificationDate = 0;  // the same as Mac OS seconds (local time)
 
     SInt16 kind = kPictureKindOK;  // as the last import or link check left it
     bool linked = true;            // the picture keeps its link to the file

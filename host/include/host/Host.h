@@ -16,8 +16,10 @@
 #include "host/Document.h"
 #include "host/HostMenus.h"
 #include "host/DialogRuntime.h"
+#include "host/HostObjects.h"
 #include "host/HostStrings.h"
 #include "host/LayoutFile.h"
+#include "host/LayoutView.h"
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
 #include "host/ResourceSpecs.h"
@@ -72,6 +74,9 @@ public:
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
     Documents& documents() { return documents_; }
+    // The layout window of a document (made when first asked for).
+    LayoutView& view(const Document& document) { return views_[document.id()]; }
+    HostObjects& objects() { return objects_; }
 
     // Opens a layout: its XTension states go into the registry (so load the
     // layout before the plug-in, whose set-up looks them up) and its document
@@ -133,6 +138,8 @@ private:
     NamedFiles namedFiles_;
     XTensionRegistry xtensions_;
     Documents documents_;
+    std::map<UInt32, LayoutView> views_;
+    HostObjects objects_;
 
     HostMenus menus_;
     CoreState core_;

@@ -1,7 +1,10 @@
 #include "host/Document.h"
 
 #include <FixMath.h>
+#include <platform/HFSPaths.h>
+#include <platform/MacTime.h>
 #include <platform/PosixFiles.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,14 +63,25 @@ namespace {
 
 UInt32 gNextDocumentID = 1;
 
-// The Finder info the host records for a picture file: the type its bytes
-// tell, creator unknown.
-FInfo FinderInfoFor(OSType sniffedType)
+// The file's Finder info as the File Manager gives it; all zero when it
+// gives none.
+FInfo FinderInfoOf(const std::filesystem::path& file)
 {
     FInfo info = {};
-    info.fdType = sniffedType;
-    info.fdCreator = FOUR_CHAR_CODE("????");
+    FSSpec spec;
+    if (macsys::FSSpecFromPosixPath(file.string(), &spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+        info = {};
     return info;
+}
+
+// Mac OS seconds of the file's modification time; 0 when it has none.
+UInt32 ModificationDateOf(const std::filesystem::path& file)
+{
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0)
+        return 0;
+    std::int64_t seconds = macsys::UnixToMacSeconds(info.st_mtime);
+    return seconds < 0 || seconds > UINT32_MAX ? 0 : static_cast<UInt32>(seconds);
 }
 
 template <class Visit>
@@ -92,6 +106,7 @@ void ImportPictureOfBox(Picture& picture)
     picture.finderInfo = {};
     picture.dataSize = 0;
     picture.modificationTime.reset();
+    picture.modificationDate = 0;
 
     FSRef ref;
     if (macsys::FSRefFromPosixPath(picture.file.string(), &ref) == noErr)
@@ -103,13 +118,14 @@ void ImportPictureOfBox(Picture& picture)
     auto time = std::filesystem::last_write_time(picture.file, error);
     if (!error)
         picture.modificationTime = time;
+    picture.modificationDate = ModificationDateOf(picture.file);
+    picture.finderInfo = FinderInfoOf(picture.file);
 
     std::string fault;
     if (std::optional<ImportedPicture> imported = ImportPictureFile(picture.file, &fault)) {
         picture.imported = std::move(*imported);
         picture.importedOK = true;
         picture.kind = kPictureKindOK;
-        picture.finderInfo = FinderInfoFor(picture.imported.fileType);
     } else {
         picture.importError = fault;
         picture.kind = kPictureKindMissing;

@@ -418,7 +418,7 @@ private:
 
     void readOverride(const Node& node, Picture* picture)
     {
-        node.expectObject({"kind", "linked", "available", "fileType"});
+        node.expectObject({"kind", "linked", "available", "fileType", "size"});
         if (node.has("kind")) {
             Node kind = node["kind"];
             auto code = static_cast<SInt16>(kind.integer(0, 32767));
@@ -433,6 +433,17 @@ private:
         }
         if (node.has("available"))
             picture->availableOverride = node["available"].boolean();
+        if (node.has("size")) {
+            // What an earlier import had learnt, for a picture whose file
+            // cannot be read now.
+            Node size = node["size"];
+            size.expectArray();
+            if (size.value().size() != 2)
+                size.fail("expected [width, height] in points");
+            Fixed width = X2Fix(size.at(0).number(0, kMaxPoints));
+            Fixed height = X2Fix(size.at(1).number(0, kMaxPoints));
+            picture->imported.bounds = {0, 0, height, width};
+        }
         if (node.has("fileType")) {
             Node type = node["fileType"];
             if (type.value().is_number()) {

@@ -1,5 +1,6 @@
 // Files opened by name for a plug-in, and error reporting.
 #include "groups/GroupTables.h"
+#include "groups/PictureFileOps.h"
 #include "host/Host.h"
 
 namespace xthost {
@@ -68,6 +69,13 @@ const xtfile_group k_xtfile_table = {
     OpenNamedFile,
     CreateNamedFile,
     CloseFile,
+    fileops::FileIsLinked,
+    fileops::GetFilePath,
+    fileops::GetFileInfo,
+    fileops::FileIsAvailable,
+    fileops::GetFileFSRef,
+    fileops::FSRefIsValid,
+    fileops::ReleaseFile,
 };
 
 const xterror_group k_xterror_table = {{sizeof(xterror_group), 1}, ReportErrorCode};

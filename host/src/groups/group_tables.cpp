@@ -4,17 +4,9 @@ namespace xthost {
 
 // Groups without operations of their own yet.
 #define XT_EMPTY_TABLE(name) const name##_group k_##name##_table = {{sizeof(name##_group), 1}};
-XT_EMPTY_TABLE(xtbox)
 XT_EMPTY_TABLE(xtxtbox)
-XT_EMPTY_TABLE(xtpicture)
-XT_EMPTY_TABLE(xtinfo)
-XT_EMPTY_TABLE(xtmemory)
-XT_EMPTY_TABLE(xtdoc)
-XT_EMPTY_TABLE(xtdocdisplay)
-XT_EMPTY_TABLE(xtdocmeasure)
 XT_EMPTY_TABLE(xtmaster)
 XT_EMPTY_TABLE(xtpage)
-XT_EMPTY_TABLE(xtspread)
 #undef XT_EMPTY_TABLE
 
 #define XT_EMPTY_NAMED_TABLE(handle, type) const type k_##handle##_table = {{sizeof(type), 1}};
@@ -35,7 +27,6 @@ XT_EMPTY_NAMED_TABLE(gXGXIUtilityFuncGrpH, xtservice_group)
 XT_EMPTY_NAMED_TABLE(gXGXIColorTableFuncGrpH, xtservice_group)
 XT_EMPTY_NAMED_TABLE(gXGXILookupTableFuncGrpH, xtservice_group)
 XT_EMPTY_NAMED_TABLE(gQXStringArrayFuncGrpH, xtservice_group)
-XT_EMPTY_NAMED_TABLE(gQXMutableStringFuncGrpH, qxmutablestring_group)
 XT_EMPTY_NAMED_TABLE(gXOpenTypeFuncGrpH, xtservice_group)
 #undef XT_EMPTY_NAMED_TABLE
 

@@ -36,6 +36,11 @@ XTError DisposeString(QXStringRef string)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
+    if (host->strings().isMutableView(string)) {
+        host->log().misuse("XTDisposeString",
+                           "a mutable string's text is disposed of with XTDisposeMutableString");
+        return paramErr;
+    }
     if (!host->strings().dispose(string)) {
         host->log().misuse("XTDisposeString", "unknown or already disposed string");
         return paramErr;

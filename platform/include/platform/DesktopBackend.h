@@ -103,14 +103,15 @@ public:
     virtual DesktopResult<std::string> DisplayNameOf(const std::string& path) = 0;
 
     // Starts the application of `entryPath` with `documentPath` as its one
-    // document, following the entry's Exec field codes; no shell is involved.
-    // Returns without waiting for the application.
+    // document (empty: no document), following the entry's Exec field codes;
+    // no shell is involved. Returns without waiting for the application.
     virtual DesktopError LaunchApplication(const std::string& entryPath,
                                            const std::string& documentPath) = 0;
 
     // Opens `url` with the handler of its scheme (x-scheme-handler/SCHEME);
-    // a file: URL opens the file with its default application.
-    virtual DesktopError OpenUrl(const std::string& url) = 0;
+    // a file: URL opens the file with its default application. Gives the
+    // desktop entry of the application that was started.
+    virtual DesktopResult<std::string> OpenUrl(const std::string& url) = 0;
 
     // Asks the file manager to show the item selected in its folder.
     virtual DesktopError Reveal(const std::string& path) = 0;

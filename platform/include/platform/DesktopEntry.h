@@ -72,8 +72,8 @@ struct LaunchPlan {
 };
 
 // Everything a launch checks before it starts anything, shared by every
-// backend so they agree: both paths absolute (badArgument), the document
-// there (notFound), the entry a launchable application (notFound,
+// backend so they agree: both paths absolute (badArgument; an empty file
+// argument means no document), the document there (notFound), the entry a launchable application (notFound,
 // notAnApplication), its Exec line sound (badCommand) and its program found
 // (launchFailed).
 DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std::string& argument,

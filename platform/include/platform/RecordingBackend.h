@@ -65,7 +65,7 @@ public:
     DesktopResult<std::string> DisplayNameOf(const std::string& path) override;
     DesktopError LaunchApplication(const std::string& entryPath,
                                    const std::string& documentPath) override;
-    DesktopError OpenUrl(const std::string& url) override;
+    DesktopResult<std::string> OpenUrl(const std::string& url) override;
     DesktopError Reveal(const std::string& path) override;
     DesktopResult<AppIcon> ApplicationIcon(const std::string& entryPath) override;
     void Beep(short duration) override;

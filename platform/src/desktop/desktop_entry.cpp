@@ -201,9 +201,9 @@ BuildLaunchArgv(const DesktopEntry& entry, const std::string& argument, LaunchAr
 DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std::string& argument,
                                         LaunchArgument kind)
 {
-    if (!g_path_is_absolute(entryPath.c_str()) || argument.empty())
+    if (!g_path_is_absolute(entryPath.c_str()) || (kind == LaunchArgument::url && argument.empty()))
         return {DesktopError::badArgument, {}};
-    if (kind == LaunchArgument::file) {
+    if (kind == LaunchArgument::file && !argument.empty()) {
         // Relative documents are refused: one whose name starts with '-'
         // would reach the program looking like an option.
         if (!g_path_is_absolute(argument.c_str()))

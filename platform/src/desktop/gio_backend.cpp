@@ -43,6 +43,18 @@ DesktopError Launch(const std::string& entryPath, const std::string& argument, L
     return SpawnDetached(plan.value);
 }
 
+// The launch of `entry` as the answer of an open request.
+DesktopResult<std::string> Opened(const DesktopResult<std::string>& entry,
+                                  const std::string& argument, LaunchArgument kind)
+{
+    if (!entry.ok())
+        return entry;
+    const DesktopError error = Launch(entry.value, argument, kind);
+    if (error != DesktopError::none)
+        return {error, {}};
+    return entry;
+}
+
 class GioBackend final : public DesktopBackend
 {
 public:
@@ -67,18 +79,16 @@ public:
         return Launch(entryPath, documentPath, LaunchArgument::file);
     }
 
-    DesktopError OpenUrl(const std::string& url) override
+    DesktopResult<std::string> OpenUrl(const std::string& url) override
     {
         auto target = ClassifyUrl(url);
         if (!target.ok())
-            return target.error;
+            return {target.error, {}};
         if (target.value.isFile) {
-            auto app = DefaultApplicationFor(target.value.path);
-            return app.ok() ? Launch(app.value, target.value.path, LaunchArgument::file)
-                            : app.error;
+            return Opened(DefaultApplicationFor(target.value.path), target.value.path,
+                          LaunchArgument::file);
         }
-        auto handler = GioDefaultForType(target.value.handlerType);
-        return handler.ok() ? Launch(handler.value, url, LaunchArgument::url) : handler.error;
+        return Opened(GioDefaultForType(target.value.handlerType), url, LaunchArgument::url);
     }
 
     DesktopError Reveal(const std::string& path) override

@@ -16,9 +16,6 @@ struct FreeDeleter {
 struct StrvDeleter {
     void operator()(gchar** p) const { g_strfreev(p); }
 };
-struct ErrorDeleter {
-    void operator()(GError* p) const { g_error_free(p); }
-};
 struct KeyFileDeleter {
     void operator()(GKeyFile* p) const { g_key_file_free(p); }
 };
@@ -31,7 +28,6 @@ struct VariantDeleter {
 
 using CharPtr = std::unique_ptr<gchar, FreeDeleter>;
 using StrvPtr = std::unique_ptr<gchar*, StrvDeleter>;
-using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
 using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileDeleter>;
 using VariantPtr = std::unique_ptr<GVariant, VariantDeleter>;
 template <class T> using ObjectPtr = std::unique_ptr<T, ObjectDeleter>;

@@ -44,7 +44,7 @@ DesktopError RecordingBackend::LaunchApplication(const std::string& entryPath,
     return RecordLaunch(entryPath, documentPath, false);
 }
 
-DesktopError RecordingBackend::OpenUrl(const std::string& url)
+DesktopResult<std::string> RecordingBackend::OpenUrl(const std::string& url)
 {
     OpenedUrl opened{url, {}, DesktopError::none};
     auto target = ClassifyUrl(url);
@@ -61,7 +61,9 @@ DesktopError RecordingBackend::OpenUrl(const std::string& url)
                                             : RecordLaunch(handler.value, url, true);
     }
     records_.urls.push_back(opened);
-    return opened.result;
+    if (opened.result != DesktopError::none)
+        return {opened.result, {}};
+    return {DesktopError::none, opened.handlerPath};
 }
 
 DesktopError RecordingBackend::Reveal(const std::string& path)

@@ -12,10 +12,11 @@ bool IsHexDigit(char c)
     return g_ascii_isxdigit(c) != FALSE;
 }
 
-// Only the characters RFC 3986 lets a URI hold, and '%' only as the start of
-// an escape: no spaces, quotes, control or non-ASCII bytes reach a handler.
-// (GLib's parser lets some of them through inside the host.)
-bool HasOnlyUriCharacters(const std::string& url)
+} // namespace
+
+// GLib's parser lets some of these characters through inside the host, so
+// they are refused here before any URL reaches a handler.
+bool HasOnlyUriCharacters(std::string_view url)
 {
     static const std::string allowed = "-._~:/?#[]@!$&'()*+,;=";
     for (size_t i = 0; i < url.size(); ++i) {
@@ -30,14 +31,12 @@ bool HasOnlyUriCharacters(const std::string& url)
     return true;
 }
 
-} // namespace
-
 DesktopResult<UrlTarget> ClassifyUrl(const std::string& url)
 {
     // Absolute URLs only (a scheme, then a well-formed rest), so whatever is
     // handed on is one well-formed URL and never a relative path or option.
     if (url.empty() || !HasOnlyUriCharacters(url) ||
-        !g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr))
+        !g_uri_is_valid(url.c_str(), G_URI_FLAGS_ENCODED, nullptr))
         return {DesktopError::badArgument, {}};
     const std::string scheme = glib::TakeString(g_uri_parse_scheme(url.c_str()));
     if (scheme.empty())

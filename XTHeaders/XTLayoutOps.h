@@ -1,0 +1,144 @@
+// The layout: documents, the selection, the spreads' box order, boxes'
+// extra data, and the layout window's view (page shown, going to a box).
+#pragma once
+
+#include "XTTypes.h"
+
+typedef SInt16 DocID;                  // -1 names no document
+typedef struct XTDocument* DocRef;     // [owned by the host, valid while the document is open]
+typedef struct XTLayoutView* LayoutRef;  // a document's layout window, same lifetime
+typedef UInt32 XTBoxExtraDataRef;      // 0: the box has no extra data
+
+struct xtdoc_group {
+    xtgroupheader header;
+    // The front document; -1 and an error when no document is open.
+    XTError (*getCurrentDocID)(DocID* id);
+    // The document `id`; null when there is no such document.
+    DocRef (*getDocRef)(DocID id);
+    // The document's layout window; paramErr for a document that is not open.
+    XTError (*getDocLayout)(DocRef doc, LayoutRef* layout);
+    // The selected box of the front document; 0 when none is selected.
+    XTError (*getCurrentBox)(UInt32* boxID);
+};
+extern const xtdoc_group* xtdoc_funchndl;
+
+inline XTError XTGetCurrentDocID(DocID* id) { return xtdoc_funchndl->getCurrentDocID(id); }
+inline DocRef XTGetDocRef(DocID id) { return xtdoc_funchndl->getDocRef(id); }
+inline XTError XTGetDocLayout(DocRef doc, LayoutRef* layout)
+{
+    return xtdoc_funchndl->getDocLayout(doc, layout);
+}
+inline XTError XTGetCurrentBox(UInt32* boxID) { return xtdoc_funchndl->getCurrentBox(boxID); }
+
+// The spreads of the front document and their boxes in host order.
+struct xtspread_group {
+    xtgroupheader header;
+    // Number of spreads of `doc`; paramErr (and *count unchanged) for a
+    // document that is not open.
+    XTError (*getSpreadCount)(DocRef doc, SInt32* count);
+    // The first box of spread `spread` (from 1) of the front document
+    // (`reserved` 0); 0 when the spread has no box or does not exist.
+    UInt32 (*getSpreadFirstBox)(UInt32 reserved, SInt16 spread);
+    // The box after / before `boxID` on its spread or master page; 0 past
+    // the end and for a box that does not exist.
+    UInt32 (*getNextBox)(UInt32 boxID, UInt32 reserved);
+    UInt32 (*getPreviousBox)(UInt32 boxID, UInt32 reserved);
+    // The spread that holds the box; 0 for a box of a master page. paramErr
+    // for a box that does not exist.
+    XTError (*getBoxSpreadNumber)(UInt32 boxID, UInt32 reserved, SInt16* spread);
+};
+extern const xtspread_group* xtspread_funchndl;
+
+inline XTError XTGetSpreadCount(DocRef doc, SInt32* count)
+{
+    return xtspread_funchndl->getSpreadCount(doc, count);
+}
+inline UInt32 XTGetSpreadFirstBox(UInt32 reserved, SInt16 spread)
+{
+    return xtspread_funchndl->getSpreadFirstBox(reserved, spread);
+}
+inline UInt32 XTGetNextBox(UInt32 boxID, UInt32 reserved)
+{
+    return xtspread_funchndl->getNextBox(boxID, reserved);
+}
+inline UInt32 XTGetPreviousBox(UInt32 boxID, UInt32 reserved)
+{
+    return xtspread_funchndl->getPreviousBox(boxID, reserved);
+}
+inline XTError XTGetBoxSpreadNumber(UInt32 boxID, UInt32 reserved, SInt16* spread)
+{
+    return xtspread_funchndl->getBoxSpreadNumber(boxID, reserved, spread);
+}
+
+// Extra data of boxes and re-importing pictures.
+struct xtinfo_group {
+    xtgroupheader header;
+    // The extra data XTensions attached to the box; 0 when it has none.
+    XTBoxExtraDataRef (*getBoxExtraData)(UInt32 boxID);
+    // The Boolean stored under `key` (host byte order); an error when the
+    // data holds no such key (the flag is then unchanged).
+    XTError (*getBoxExtraFlag)(XTBoxExtraDataRef data, UInt32 key, Boolean* flag);
+    // Imports the box's picture again from its file (`reserved` 0): date,
+    // size, bounds and kind follow the file. An error for a box without a
+    // picture file.
+    XTError (*reimportPicture)(UInt32 boxID, UInt32 reserved);
+};
+extern const xtinfo_group* xtinfo_funchndl;
+
+inline XTBoxExtraDataRef XTGetBoxExtraData(UInt32 boxID)
+{
+    return xtinfo_funchndl->getBoxExtraData(boxID);
+}
+inline XTError XTGetBoxExtraFlag(XTBoxExtraDataRef data, UInt32 key, Boolean* flag)
+{
+    return xtinfo_funchndl->getBoxExtraFlag(data, key, flag);
+}
+// The host-interface layer's name for re-importing.
+inline XTError reimportpic(UInt32 boxID, UInt32 reserved)
+{
+    return xtinfo_funchndl->reimportPicture(boxID, reserved);
+}
+
+// The layout window's view.
+struct xtdocdisplay_group {
+    xtgroupheader header;
+    // Scrolls the layout to the box (showing its spread or master page);
+    // `select` 1 also selects it. *done is true when the box was shown.
+    XTError (*goToBox)(LayoutRef layout, UInt32 boxID, UInt32 select, Boolean* done);
+    // Whether the layout shows a master page rather than document pages.
+    Boolean (*isMasterDisplayed)(LayoutRef layout);
+    // The document page shown (from 1); 0 for a layout that is not open.
+    SInt16 (*getDisplayedPage)(LayoutRef layout);
+    // Shows master page `master` (from 1), or, with 0, document pages again.
+    XTError (*gotoMaster)(LayoutRef layout, SInt16 master);
+    // Shows document page `page` (from 1). paramErr for a page that does not exist.
+    XTError (*goToPage)(LayoutRef layout, SInt16 page);
+    // Redraws the front layout window (the six values as the plug-in passes them).
+    XTError (*refreshDisplay)(SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 f);
+};
+extern const xtdocdisplay_group* xtdocdisplay_funchndl;
+
+inline XTError XTGoToBox(LayoutRef layout, UInt32 boxID, UInt32 select, Boolean* done)
+{
+    return xtdocdisplay_funchndl->goToBox(layout, boxID, select, done);
+}
+inline Boolean XTIsMasterDisplayed(LayoutRef layout)
+{
+    return xtdocdisplay_funchndl->isMasterDisplayed(layout);
+}
+inline SInt16 XTGetDisplayedPage(LayoutRef layout)
+{
+    return xtdocdisplay_funchndl->getDisplayedPage(layout);
+}
+inline XTError XTGotoMaster(LayoutRef layout, SInt16 master)
+{
+    return xtdocdisplay_funchndl->gotoMaster(layout, master);
+}
+inline XTError XTGoToPage(LayoutRef layout, SInt16 page)
+{
+    return xtdocdisplay_funchndl->goToPage(layout, page);
+}
+inline XTError XTRefreshDisplay(SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 f)
+{
+    return xtdocdisplay_funchndl->refreshDisplay(a, b, c, d, e, f);
+}

@@ -1,0 +1,48 @@
+// What the box, picture and file operations share: finding the box, picture
+// or file that a plug-in's argument names in the current document, with the
+// misuse recorded where the argument is one the host never handed out.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/Host.h"
+
+namespace xthost::access {
+
+// The box `boxID` of the current document, or null.
+Box* CurrentBox(Host* host, BoxID boxID);
+
+// The box and picture behind a picture object. Null box (and a misuse
+// entry naming `operation`) for an object the host did not hand out or whose
+// box is gone; a box without picture for an empty box.
+struct PictureTarget {
+    Document* document = nullptr;
+    Box* box = nullptr;
+};
+PictureTarget PictureOf(Host* host, XTPictureRef picture, const char* operation);
+
+// The picture behind a file object; null, with a misuse entry, for one the
+// host did not hand out or has taken back (or whose picture is gone).
+Picture* PictureOfFile(Host* host, XTFileRef file, const char* operation);
+
+// The HFS path of a picture's file, also when it is gone: the HFS path of
+// its nearest folder that is there, then the HFS names of the rest. In
+// UTF-8 for a host string; HFSPathMacRoman gives the File Manager's bytes.
+std::optional<std::string> HFSPathOfFile(const std::filesystem::path& file);
+std::optional<std::string> HFSPathMacRoman(const std::filesystem::path& file);
+
+// "box 12" and the like for the call log.
+inline std::string BoxText(BoxID boxID) { return "box " + std::to_string(boxID); }
+
+// Records the misuse of a null output and answers whether `out` is null.
+template <class T>
+bool NullOutput(Host* host, const char* operation, T* out)
+{
+    if (out != nullptr)
+        return false;
+    host->log().misuse(operation, "null output");
+    return true;
+}
+
+}  // namespace xthost::access

@@ -1,0 +1,103 @@
+// Boxes of the current layout: box records and picture objects.
+#include <FixMath.h>
+
+#include "groups/GroupTables.h"
+#include "groups/PictureAccess.h"
+
+namespace xthost {
+
+namespace {
+
+using access::BoxText;
+
+BOX RecordOf(const Document& document, const Box& box)
+{
+    BOX record = {};
+    record.size = sizeof record;
+    record.boxID = box.id;
+    record.boxType = box.isPictureBox() ? kXTPictureBox : kXTTextBox;
+    record.spread = document.placeOf(box.id).value_or(BoxPlace{}).spread;
+    record.frameTop = box.frame.top;
+    record.frameLeft = box.frame.left;
+    record.frameBottom = box.frame.bottom;
+    record.frameRight = box.frame.right;
+    record.picHScale = record.picVScale = fixed1;
+    if (box.picture) {
+        record.picRect = box.picture->pictureRect();
+        record.picHScale = box.picture->horizontalScale;
+        record.picVScale = box.picture->verticalScale;
+        record.oneBit = box.picture->imported.oneBit ? 1 : 0;
+    }
+    return record;
+}
+
+BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 reserved)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return nullptr;
+    host->log().record("XTGetBoxRecord", std::to_string(docID) + " " + BoxText(boxID));
+    if (reserved != 0)
+        host->log().misuse("XTGetBoxRecord", "reserved must be 0");
+    Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
+    const Box* box = document == nullptr ? nullptr : document->findBox(boxID);
+    if (box == nullptr)
+        return nullptr;
+    return host->objects().makeBoxRecord(RecordOf(*document, *box));
+}
+
+XTError DisposeBoxRecord(BOX* box)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    // The record is read only once it is known to be the host's.
+    UInt32 boxID = 0;
+    bool known = host->objects().isLiveBoxRecord(box);
+    if (known)
+        boxID = box->boxID;
+    host->log().record("disposextbox", known ? BoxText(boxID) : "unknown record");
+    if (!known) {
+        host->log().misuse("disposextbox",
+                           "not a box record the host handed out, or given back twice");
+        return paramErr;
+    }
+    host->objects().takeBackBoxRecord(box);
+    return 0;
+}
+
+Boolean IsPictureBox(UInt32 boxID)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return false;
+    host->log().record("XTIsPictureBox", BoxText(boxID));
+    const Box* box = access::CurrentBox(host, boxID);
+    return box != nullptr && box->isPictureBox();
+}
+
+XTError GetBoxPicture(UInt32 boxID, XTPictureRef* picture)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetBoxPicture", picture))
+        return paramErr;
+    host->log().record("XTGetBoxPicture", BoxText(boxID));
+    *picture = nullptr;
+    const Box* box = access::CurrentBox(host, boxID);
+    if (box == nullptr || !box->isPictureBox())
+        return paramErr;
+    *picture = host->objects().picture(host->documents().current()->id(), boxID);
+    return 0;
+}
+
+}  // namespace
+
+const xtbox_group k_xtbox_table = {
+    {sizeof(xtbox_group), 1},
+    GetBoxRecord,
+    DisposeBoxRecord,
+    IsPictureBox,
+    GetBoxPicture,
+};
+
+}  // namespace xthost

@@ -1,0 +1,306 @@
+// The layout as the plug-in reaches it: documents, the selection, the
+// spreads' box order, extra data, re-importing, and the layout window.
+#include <cstdio>
+
+#include "groups/GroupTables.h"
+#include "host/Host.h"
+
+namespace xthost {
+
+namespace {
+
+// Documents and their layout windows cross the interface as their document
+// id, so a reference to a closed document is recognised, never followed.
+DocRef RefOf(const Document& document)
+{
+    return reinterpret_cast<DocRef>(static_cast<uintptr_t>(document.id()));
+}
+
+LayoutRef LayoutOf(const Document& document)
+{
+    return reinterpret_cast<LayoutRef>(static_cast<uintptr_t>(document.id()));
+}
+
+template <class Ref>
+Document* DocumentOf(Host* host, Ref ref, const char* operation)
+{
+    auto id = static_cast<UInt32>(reinterpret_cast<uintptr_t>(ref));
+    Document* document = id == 0 ? nullptr : host->documents().find(id);
+    if (document == nullptr)
+        host->log().misuse(operation, "not an open document");
+    return document;
+}
+
+Document* Front(Host* host) { return host->documents().current(); }
+
+XTError GetCurrentDocID(DocID* id)
+{
+    Host* host = Host::current();
+    if (host == nullptr || id == nullptr)
+        return paramErr;
+    host->log().record("XTGetCurrentDocID");
+    Document* front = Front(host);
+    *id = front == nullptr ? DocID(-1) : static_cast<DocID>(front->id());
+    return front == nullptr ? -1 : 0;
+}
+
+DocRef GetDocRef(DocID id)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return nullptr;
+    host->log().record("XTGetDocRef", std::to_string(id));
+    Document* document = id > 0 ? host->documents().find(static_cast<UInt32>(id)) : nullptr;
+    return document == nullptr ? nullptr : RefOf(*document);
+}
+
+XTError GetDocLayout(DocRef doc, LayoutRef* layout)
+{
+    Host* host = Host::current();
+    if (host == nullptr || layout == nullptr)
+        return paramErr;
+    host->log().record("XTGetDocLayout");
+    Document* document = DocumentOf(host, doc, "XTGetDocLayout");
+    if (document == nullptr)
+        return paramErr;
+    *layout = LayoutOf(*document);
+    return 0;
+}
+
+XTError GetCurrentBox(UInt32* boxID)
+{
+    Host* host = Host::current();
+    if (host == nullptr || boxID == nullptr)
+        return paramErr;
+    Document* front = Front(host);
+    *boxID = front == nullptr ? 0 : front->selectedBox();
+    host->log().record("XTGetCurrentBox", std::to_string(*boxID));
+    return 0;
+}
+
+XTError GetSpreadCount(DocRef doc, SInt32* count)
+{
+    Host* host = Host::current();
+    if (host == nullptr || count == nullptr)
+        return paramErr;
+    host->log().record("XTGetSpreadCount");
+    Document* document = DocumentOf(host, doc, "XTGetSpreadCount");
+    if (document == nullptr)
+        return paramErr;
+    *count = document->spreadCount();
+    return 0;
+}
+
+// The boxes of the spread or master page that holds `boxID`, and its index.
+const std::vector<Box>* SiblingsOf(Document& document, BoxID boxID, size_t* index)
+{
+    std::optional<BoxPlace> place = document.placeOf(boxID);
+    if (!place)
+        return nullptr;
+    const std::vector<Box>* boxes = nullptr;
+    if (place->spread > 0) {
+        boxes = &document.spread(place->spread)->boxes;
+    } else {
+        for (const MasterPage& master : document.layout().masters)
+            if (master.name == place->master)
+                boxes = &master.boxes;
+    }
+    if (boxes == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < boxes->size(); ++i)
+        if ((*boxes)[i].id == boxID)
+            *index = i;
+    return boxes;
+}
+
+UInt32 GetSpreadFirstBox(UInt32, SInt16 spread)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    host->log().record("XTGetSpreadFirstBox", std::to_string(spread));
+    Document* front = Front(host);
+    Spread* found = front == nullptr ? nullptr : front->spread(spread);
+    return found == nullptr || found->boxes.empty() ? 0 : found->boxes.front().id;
+}
+
+UInt32 Neighbour(UInt32 boxID, int step, const char* operation)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    host->log().record(operation, std::to_string(boxID));
+    Document* front = Front(host);
+    size_t index = 0;
+    const std::vector<Box>* boxes = front == nullptr ? nullptr : SiblingsOf(*front, boxID, &index);
+    if (boxes == nullptr)
+        return 0;
+    if (step < 0)
+        return index == 0 ? 0 : (*boxes)[index - 1].id;
+    return index + 1 >= boxes->size() ? 0 : (*boxes)[index + 1].id;
+}
+
+UInt32 GetNextBox(UInt32 boxID, UInt32) { return Neighbour(boxID, +1, "XTGetNextBox"); }
+UInt32 GetPreviousBox(UInt32 boxID, UInt32) { return Neighbour(boxID, -1, "XTGetPreviousBox"); }
+
+XTError GetBoxSpreadNumber(UInt32 boxID, UInt32, SInt16* spread)
+{
+    Host* host = Host::current();
+    if (host == nullptr || spread == nullptr)
+        return paramErr;
+    host->log().record("XTGetBoxSpreadNumber", std::to_string(boxID));
+    Document* front = Front(host);
+    std::optional<BoxPlace> place = front == nullptr ? std::nullopt : front->placeOf(boxID);
+    if (!place)
+        return paramErr;
+    *spread = place->spread;
+    return 0;
+}
+
+XTBoxExtraDataRef GetBoxExtraData(UInt32 boxID)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    host->log().record("XTGetBoxExtraData", std::to_string(boxID));
+    Document* front = Front(host);
+    const Box* box = front == nullptr ? nullptr : front->findBox(boxID);
+    // The data is named by its box.
+    return box != nullptr && box->extraFlags ? boxID : 0;
+}
+
+XTError GetBoxExtraFlag(XTBoxExtraDataRef data, UInt32 key, Boolean* flag)
+{
+    Host* host = Host::current();
+    if (host == nullptr || flag == nullptr)
+        return paramErr;
+    char text[32];
+    std::snprintf(text, sizeof text, "%u 0x%08X", data, key);
+    host->log().record("XTGetBoxExtraFlag", text);
+    Document* front = Front(host);
+    const Box* box = front == nullptr ? nullptr : front->findBox(data);
+    if (box == nullptr || !box->extraFlags) {
+        host->log().misuse("XTGetBoxExtraFlag", "not extra data of XTGetBoxExtraData");
+        return paramErr;
+    }
+    auto it = box->extraFlags->find(key);
+    if (it == box->extraFlags->end())
+        return -5000;
+    *flag = it->second;
+    return 0;
+}
+
+XTError ReimportPicture(UInt32 boxID, UInt32)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("reimportpic", std::to_string(boxID));
+    Document* front = Front(host);
+    if (front == nullptr || !front->updatePicture(boxID))
+        return paramErr;
+    return 0;
+}
+
+XTError GoToBox(LayoutRef layout, UInt32 boxID, UInt32 select, Boolean* done)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTGoToBox", std::to_string(boxID) + " " + std::to_string(select));
+    Document* document = DocumentOf(host, layout, "XTGoToBox");
+    if (document == nullptr)
+        return paramErr;
+    bool shown = ShowBox(*document, host->view(*document), boxID);
+    if (shown && select == 1)
+        document->select(boxID);
+    if (done != nullptr)
+        *done = shown;
+    return shown ? 0 : paramErr;
+}
+
+Boolean IsMasterDisplayed(LayoutRef layout)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return false;
+    host->log().record("XTIsMasterDisplayed");
+    Document* document = DocumentOf(host, layout, "XTIsMasterDisplayed");
+    return document != nullptr && host->view(*document).shownMaster != 0;
+}
+
+SInt16 GetDisplayedPage(LayoutRef layout)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    host->log().record("XTGetDisplayedPage");
+    Document* document = DocumentOf(host, layout, "XTGetDisplayedPage");
+    return document == nullptr ? 0 : host->view(*document).displayedPage;
+}
+
+XTError GotoMaster(LayoutRef layout, SInt16 master)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTGotoMaster", std::to_string(master));
+    Document* document = DocumentOf(host, layout, "XTGotoMaster");
+    if (document == nullptr || master < 0 ||
+        master > static_cast<SInt16>(document->layout().masters.size()))
+        return paramErr;
+    LayoutView& view = host->view(*document);
+    if (master == 0)
+        return ShowPage(*document, view, view.displayedPage) ? 0 : paramErr;
+    view.shownMaster = master;
+    for (const Box& box : document->layout().masters[master - 1].boxes)
+        view.drawn.insert(box.id);
+    return 0;
+}
+
+XTError GoToPage(LayoutRef layout, SInt16 page)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTGoToPage", std::to_string(page));
+    Document* document = DocumentOf(host, layout, "XTGoToPage");
+    if (document == nullptr)
+        return paramErr;
+    return ShowPage(*document, host->view(*document), page) ? 0 : paramErr;
+}
+
+XTError RefreshDisplay(SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 f)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    char text[96];
+    std::snprintf(text, sizeof text, "%d %d %d %d %d %d", a, b, c, d, e, f);
+    host->log().record("XTRefreshDisplay", text);
+    if (Document* front = Front(host))
+        host->view(*front).refreshCount++;
+    return 0;
+}
+
+}  // namespace
+
+const xtdoc_group k_xtdoc_table = {
+    {sizeof(xtdoc_group), 1}, GetCurrentDocID, GetDocRef, GetDocLayout, GetCurrentBox,
+};
+
+const xtspread_group k_xtspread_table = {
+    {sizeof(xtspread_group), 1}, GetSpreadCount,  GetSpreadFirstBox,
+    GetNextBox,                  GetPreviousBox,  GetBoxSpreadNumber,
+};
+
+const xtinfo_group k_xtinfo_table = {
+    {sizeof(xtinfo_group), 1}, GetBoxExtraData, GetBoxExtraFlag, ReimportPicture,
+};
+
+const xtdocdisplay_group k_xtdocdisplay_table = {
+    {sizeof(xtdocdisplay_group), 1}, GoToBox, IsMasterDisplayed, GetDisplayedPage,
+    GotoMaster,                      GoToPage, RefreshDisplay,
+};
+
+}  // namespace xthost

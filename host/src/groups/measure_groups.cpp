@@ -1,0 +1,57 @@
+// Values as text in the document's units and in fixed units, and the memory
+// group.
+#include <cstring>
+
+#include <platform/MacRoman.h>
+
+#include "groups/GroupTables.h"
+#include "host/Host.h"
+#include "host/Measurement.h"
+
+namespace xthost {
+
+namespace {
+
+XTError ValueToText(SInt32 docID, SInt16 kind, Fixed value, StringPtr text)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    if (text == nullptr) {
+        host->log().misuse("val2strbufEX", "null text");
+        return paramErr;
+    }
+    text[0] = 0;
+    Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
+    std::optional<std::string> formatted = FormatValue(kind, value, document);
+    host->log().record("val2strbufEX", std::to_string(kind) + " " + std::to_string(value) + " -> " +
+                                           formatted.value_or("(none)"));
+    if (!formatted)
+        return paramErr;
+    std::string macRoman = macsys::UTF8ToMacRoman(*formatted).value_or(*formatted);
+    std::size_t length = std::min<std::size_t>(macRoman.size(), 255);
+    text[0] = static_cast<unsigned char>(length);
+    std::memcpy(text + 1, macRoman.data(), length);
+    return 0;
+}
+
+void ClearMemory(void* block, UInt32 size)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return;
+    host->log().record("XTClearMemory", std::to_string(size));
+    if (block == nullptr) {
+        if (size != 0)
+            host->log().misuse("XTClearMemory", "null block");
+        return;
+    }
+    std::memset(block, 0, size);
+}
+
+}  // namespace
+
+const xtdocmeasure_group k_xtdocmeasure_table = {{sizeof(xtdocmeasure_group), 1}, ValueToText};
+const xtmemory_group k_xtmemory_table = {{sizeof(xtmemory_group), 1}, ClearMemory};
+
+}  // namespace xthost

@@ -1,0 +1,262 @@
+// Pictures in boxes: kind, link, bounds, file, format details and EPS
+// records, all from the document model (what import learnt).
+#include <cstring>
+
+#include "groups/GroupTables.h"
+#include "groups/PictureAccess.h"
+
+namespace xthost {
+
+namespace {
+
+using access::BoxText;
+
+// The picture of box `boxID` of the current document; null for a box that
+// is no picture box or holds no picture.
+Picture* PictureInBox(Host* host, UInt32 boxID)
+{
+    Box* box = access::CurrentBox(host, boxID);
+    if (box == nullptr || !box->isPictureBox() || !box->picture)
+        return nullptr;
+    return &*box->picture;
+}
+
+// The picture behind a picture object; null for an empty box (and for an
+// object that is not the host's, with a misuse entry).
+Picture* PictureOfObject(Host* host, XTPictureRef object, const char* operation)
+{
+    access::PictureTarget target = access::PictureOf(host, object, operation);
+    if (target.box == nullptr || !target.box->picture)
+        return nullptr;
+    return &*target.box->picture;
+}
+
+XTError GetPictureKind(UInt32 boxID, UInt32 form, SInt16* kind)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPictureKind", kind))
+        return paramErr;
+    host->log().record("XTGetPictureKind", BoxText(boxID) + " " + std::to_string(form));
+    if (form != 1) {
+        host->log().misuse("XTGetPictureKind", "form is 1");
+        return paramErr;
+    }
+    Picture* picture = PictureInBox(host, boxID);
+    if (picture == nullptr)
+        return paramErr;
+    *kind = picture->currentKind();
+    return 0;
+}
+
+XTError GetPictureKindName(SInt16 kind, QXStringRef* name, UInt32 reserved)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPictureKindName", name))
+        return paramErr;
+    host->log().record("XTGetPictureKindName", std::to_string(kind));
+    *name = nullptr;
+    if (reserved != 0) {
+        host->log().misuse("XTGetPictureKindName", "reserved must be 0");
+        return paramErr;
+    }
+    std::optional<std::string> text = PictureKindName(kind);
+    if (!text)
+        return paramErr;
+    *name = host->strings().make(*text);
+    return 0;
+}
+
+XTError GetPictureLinkInfo(UInt32 boxID, QXStringRef* link, SInt16* status)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPictureLinkInfo", link) ||
+        access::NullOutput(host, "XTGetPictureLinkInfo", status))
+        return paramErr;
+    host->log().record("XTGetPictureLinkInfo", BoxText(boxID));
+    *link = nullptr;
+    Picture* picture = PictureInBox(host, boxID);
+    if (picture == nullptr)
+        return paramErr;
+    *status = picture->linkStatus();
+    if (picture->hasFileOnDisk()) {
+        std::optional<std::string> path = access::HFSPathOfFile(picture->file);
+        *link = host->strings().make(path.value_or(picture->file.string()));
+    }
+    return 0;
+}
+
+XTError IsPictureEmpty(XTPictureRef object, Boolean* empty)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTIsPictureEmpty", empty))
+        return paramErr;
+    host->log().record("XTIsPictureEmpty");
+    access::PictureTarget target = access::PictureOf(host, object, "XTIsPictureEmpty");
+    if (target.box == nullptr)
+        return paramErr;
+    *empty = !target.box->picture;
+    return 0;
+}
+
+XTError GetPictureBounds(XTPictureRef object, xtfixedrect* bounds)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPictureBounds", bounds))
+        return paramErr;
+    host->log().record("XTGetPictureBounds");
+    Picture* picture = PictureOfObject(host, object, "XTGetPictureBounds");
+    if (picture == nullptr)
+        return paramErr;
+    const FixedRect& b = picture->imported.bounds;
+    *bounds = {b.top, b.left, b.bottom, b.right};
+    return 0;
+}
+
+XTError GetPictureFile(XTPictureRef object, XTFileRef* file)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPictureFile", file))
+        return paramErr;
+    host->log().record("XTGetPictureFile");
+    *file = nullptr;
+    access::PictureTarget target = access::PictureOf(host, object, "XTGetPictureFile");
+    if (target.box == nullptr)
+        return paramErr;
+    if (!target.box->picture || !target.box->picture->hasFileOnDisk())
+        return fnfErr;
+    *file = host->objects().makeFile(target.document->id(), target.box->id);
+    return 0;
+}
+
+XTError GetPictureModDate(XTPictureRef object, UInt32* seconds)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPictureModDate", seconds))
+        return paramErr;
+    host->log().record("XTGetPictureModDate");
+    Picture* picture = PictureOfObject(host, object, "XTGetPictureModDate");
+    if (picture == nullptr)
+        return paramErr;
+    *seconds = picture->modificationDate;
+    return 0;
+}
+
+XTError GetPictureFileType(XTPictureRef object, OSType* type)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPictureFileType", type))
+        return paramErr;
+    host->log().record("XTGetPictureFileType");
+    Picture* picture = PictureOfObject(host, object, "XTGetPictureFileType");
+    if (picture == nullptr)
+        return paramErr;
+    *type = picture->fileType();
+    return 0;
+}
+
+XTError GetPictureResolution(XTPictureRef object, Float64* dotsPerInch)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPictureResolution", dotsPerInch))
+        return paramErr;
+    host->log().record("XTGetPictureResolution");
+    Picture* picture = PictureOfObject(host, object, "XTGetPictureResolution");
+    // Only a raster picture read from its file has a resolution.
+    if (picture == nullptr || !picture->hasFileOnDisk() || !picture->importedOK ||
+        picture->imported.eps || picture->imported.pixelWidth == 0)
+        return paramErr;
+    *dotsPerInch = picture->imported.horizontalResolution;
+    return 0;
+}
+
+XTError GetPictureColorSpace(XTPictureRef object, UInt32* space)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPictureColorSpace", space))
+        return paramErr;
+    host->log().record("XTGetPictureColorSpace");
+    Picture* picture = PictureOfObject(host, object, "XTGetPictureColorSpace");
+    if (picture == nullptr || !picture->importedOK || !picture->imported.colourSpace)
+        return paramErr;
+    *space = *picture->imported.colourSpace;
+    return 0;
+}
+
+XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetBoxEPSInfo", record) ||
+        access::NullOutput(host, "XTGetBoxEPSInfo", status))
+        return paramErr;
+    host->log().record("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what));
+    if (host->objects().isHeldEPSRecord(record)) {
+        host->log().misuse("XTGetBoxEPSInfo", "record filled again before XTReleaseEPSInfo");
+        return paramErr;
+    }
+    if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0) {
+        host->log().misuse("XTGetBoxEPSInfo", "unknown bits in what to fill");
+        return paramErr;
+    }
+    Picture* picture = PictureInBox(host, boxID);
+    if (picture == nullptr)
+        return paramErr;
+    if (picture->fileType() != kEPSType && !picture->imported.eps) {
+        *status = 1;
+        return 0;
+    }
+    if (!picture->importedOK || !picture->imported.eps) {
+        *status = 2;
+        return 0;
+    }
+    const EPSDetails& eps = *picture->imported.eps;
+    record->size = sizeof(xtepsinfo);
+    if (what & kXTEPSInfoValues) {
+        record->flags = eps.flags;
+        record->postScriptOffset = static_cast<SInt32>(eps.postScriptOffset);
+        record->bboxLeft = eps.llx;
+        record->bboxBottom = eps.lly;
+        record->bboxRight = eps.urx;
+        record->bboxTop = eps.ury;
+        record->previewOffset = static_cast<SInt32>(eps.previewOffset);
+        record->previewLength = static_cast<SInt32>(eps.previewLength);
+    }
+    if (what & kXTEPSInfoPlateNames)
+        host->objects().holdEPSRecord(record, eps.plateNames, eps.secondPlateNames);
+    else
+        host->objects().holdEPSRecord(record, {}, {});
+    *status = 0;
+    return 0;
+}
+
+XTError ReleaseEPSInfo(xtepsinfo* record)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTReleaseEPSInfo");
+    if (!host->objects().releaseEPSRecord(record)) {
+        host->log().misuse("XTReleaseEPSInfo", "not a record the host filled, or released twice");
+        return paramErr;
+    }
+    return 0;
+}
+
+}  // namespace
+
+const xtpicture_group k_xtpicture_table = {
+    {sizeof(xtpicture_group), 1},
+    GetPictureKind,
+    GetPictureKindName,
+    GetPictureLinkInfo,
+    IsPictureEmpty,
+    GetPictureBounds,
+    GetPictureFile,
+    GetPictureModDate,
+    GetPictureFileType,
+    GetPictureResolution,
+    GetPictureColorSpace,
+    GetBoxEPSInfo,
+    ReleaseEPSInfo,
+};
+
+}  // namespace xthost

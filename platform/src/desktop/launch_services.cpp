@@ -1,0 +1,198 @@
+// Launch Services over the current desktop backend: see LaunchServices.h.
+#include <LaunchServices.h>
+
+#include <platform/DesktopBackend.h>
+#include <platform/PosixFiles.h>
+
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace
+{
+
+using macsys::DesktopError;
+
+// The one translation from the backend's errors to Launch Services codes.
+OSStatus FromDesktopError(DesktopError error)
+{
+    switch (error) {
+    case DesktopError::none:
+        return noErr;
+    case DesktopError::badArgument:
+        return paramErr;
+    case DesktopError::notFound:
+        return fnfErr;
+    case DesktopError::noApplication:
+        return kLSApplicationNotFoundErr;
+    case DesktopError::notAnApplication:
+        return kLSNotAnApplicationErr;
+    case DesktopError::badCommand:
+        return kLSExecutableIncorrectFormat;
+    case DesktopError::launchFailed:
+        return kLSNoExecutableErr;
+    case DesktopError::unavailable:
+        return kLSServerCommunicationErr;
+    case DesktopError::cancelled:
+        return userCanceledErr;
+    }
+    return kLSUnknownErr;
+}
+
+// The path of a valid FSRef, or the error of a stale one.
+OSStatus PathOf(const FSRef* ref, std::string* path)
+{
+    const OSErr valid = macsys::CheckFSRef(*ref);
+    if (valid != noErr)
+        return valid;
+    auto found = macsys::PosixPathFromFSRef(*ref);
+    if (!found)
+        return fnfErr;
+    *path = std::move(*found);
+    return noErr;
+}
+
+CFURLRef FileURLOf(const std::string& path)
+{
+    CFStringRef text = CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(path.data()),
+                                               CFIndex(path.size()), kCFStringEncodingUTF8, false);
+    if (!text)
+        return nullptr;
+    CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, text, kCFURLPOSIXPathStyle, false);
+    CFRelease(text);
+    return url;
+}
+
+// Hands out an application found at `entryPath` through the outputs that
+// were asked for; nothing is written unless everything could be made.
+OSStatus GiveApplication(const std::string& entryPath, FSRef* outRef, CFURLRef* outURL)
+{
+    FSRef ref;
+    if (outRef && macsys::FSRefFromPosixPath(entryPath, &ref) != noErr)
+        return kLSApplicationNotFoundErr; // gone since the lookup
+    CFURLRef url = nullptr;
+    if (outURL && !(url = FileURLOf(entryPath)))
+        return kLSDataUnavailableErr;
+    if (outRef)
+        *outRef = ref;
+    if (outURL)
+        *outURL = url;
+    return noErr;
+}
+
+// Launches `entryPath` with one document (empty: none).
+OSStatus LaunchOne(const std::string& entryPath, const std::string& document, FSRef* launched)
+{
+    const OSStatus err =
+        FromDesktopError(macsys::CurrentDesktopBackend().LaunchApplication(entryPath, document));
+    if (err == noErr && launched)
+        GiveApplication(entryPath, launched, nullptr);
+    return err;
+}
+
+} // namespace
+
+OSStatus LSGetApplicationForItem(const FSRef* inItemRef, LSRolesMask, FSRef* outAppRef,
+                                 CFURLRef* outAppURL)
+{
+    if (!inItemRef || (!outAppRef && !outAppURL))
+        return paramErr;
+    std::string path;
+    const OSStatus valid = PathOf(inItemRef, &path);
+    if (valid != noErr)
+        return valid;
+    auto app = macsys::CurrentDesktopBackend().DefaultApplicationFor(path);
+    if (!app.ok())
+        return FromDesktopError(app.error);
+    return GiveApplication(app.value, outAppRef, outAppURL);
+}
+
+OSStatus LSCopyDisplayNameForRef(const FSRef* inRef, CFStringRef* outDisplayName)
+{
+    if (!inRef || !outDisplayName)
+        return paramErr;
+    *outDisplayName = nullptr;
+    std::string path;
+    const OSStatus valid = PathOf(inRef, &path);
+    if (valid != noErr)
+        return valid;
+    auto name = macsys::CurrentDesktopBackend().DisplayNameOf(path);
+    if (!name.ok())
+        return FromDesktopError(name.error);
+    *outDisplayName =
+        CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(name.value.data()),
+                                CFIndex(name.value.size()), kCFStringEncodingUTF8, false);
+    return *outDisplayName ? OSStatus(noErr) : OSStatus(kLSDataUnavailableErr);
+}
+
+OSStatus LSOpenFromRefSpec(const LSLaunchFSRefSpec* inLaunchSpec, FSRef* outLaunchedRef)
+{
+    if (!inLaunchSpec || (inLaunchSpec->numDocs > 0 && !inLaunchSpec->itemRefs) ||
+        (!inLaunchSpec->appRef && inLaunchSpec->numDocs == 0))
+        return paramErr;
+    if (inLaunchSpec->launchFlags & kLSLaunchAndPrint)
+        return paramErr; // desktop entries have no print command
+    // Every item is checked before anything starts, so a gone document
+    // never leaves the application launched for the others.
+    std::string appPath;
+    if (inLaunchSpec->appRef) {
+        const OSStatus valid = PathOf(inLaunchSpec->appRef, &appPath);
+        if (valid != noErr)
+            return valid;
+    }
+    std::vector<std::string> documents;
+    for (ItemCount i = 0; i < inLaunchSpec->numDocs; ++i) {
+        std::string document;
+        const OSStatus valid = PathOf(&inLaunchSpec->itemRefs[i], &document);
+        if (valid != noErr)
+            return valid;
+        documents.push_back(std::move(document));
+    }
+    FSRef launched;
+    OSStatus err = noErr;
+    if (documents.empty())
+        err = LaunchOne(appPath, "", &launched);
+    for (const std::string& document : documents) {
+        std::string app = appPath;
+        if (app.empty()) {
+            auto found = macsys::CurrentDesktopBackend().DefaultApplicationFor(document);
+            if (!found.ok())
+                return FromDesktopError(found.error);
+            app = found.value;
+        }
+        err = LaunchOne(app, document, &launched);
+        if (err != noErr)
+            return err;
+    }
+    if (err == noErr && outLaunchedRef)
+        *outLaunchedRef = launched;
+    return err;
+}
+
+OSStatus LSOpenCFURLRef(CFURLRef inURL, CFURLRef* outLaunchedURL)
+{
+    if (outLaunchedURL)
+        *outLaunchedURL = nullptr;
+    // A relative URL opens as resolved against its base.
+    CFURLRef absolute = inURL ? CFURLCopyAbsoluteURL(inURL) : nullptr;
+    if (!absolute)
+        return paramErr;
+    CFStringRef text = CFURLGetString(absolute);
+    std::string url(std::size_t(CFStringGetMaximumSizeForEncoding(CFStringGetLength(text),
+                                                                  kCFStringEncodingUTF8)) +
+                        1,
+                    '\0');
+    const bool converted =
+        CFStringGetCString(text, url.data(), CFIndex(url.size()), kCFStringEncodingUTF8);
+    CFRelease(absolute);
+    if (!converted)
+        return paramErr;
+    url.resize(std::char_traits<char>::length(url.c_str()));
+    auto opened = macsys::CurrentDesktopBackend().OpenUrl(url);
+    if (!opened.ok())
+        return FromDesktopError(opened.error);
+    if (outLaunchedURL)
+        *outLaunchedURL = FileURLOf(opened.value);
+    return noErr;
+}

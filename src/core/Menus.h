@@ -1,0 +1,25 @@
+// The plug-in's menu item, its context-menu item, and driving the host's
+// own menus.
+#pragma once
+
+#include "XTGroups.h"
+
+extern MenuRef G_UTILITIESMENU;
+extern MenuRef G_PICTURESTYLEMENU;
+extern UInt16 G_SeparatorMenuItem;
+extern UInt16 G_ZorvaneMenuItem;
+
+// The host's menus and commands the plug-in drives.
+enum : UInt16 {
+    kUtilitiesMenu = 9,
+    kPictureStyleMenu = 11,
+    kItemMenu = 13,
+    kPictureUsageItem = 14,
+    kXTensionsManagerItem = 911,
+};
+
+Boolean IsValidSelectionForZorvane();
+SInt32 GetZorvaneMenuPosition();
+SInt32 GetVarnoscopeMenuPosition();
+void PerformMenuAction(UInt16 menu, SInt16 item);
+void GetMenuItemLabel(MenuRef menu, UInt16 position, unsigned char* label);
