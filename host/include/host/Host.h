@@ -130,6 +130,7 @@ public:
 private:
     bool runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string& name,
                       std::string* error);
+    void openPluginResources(const std::filesystem::path& folder);
 
     HostOptions options_;
     CallLog log_;
