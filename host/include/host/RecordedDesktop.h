@@ -24,7 +24,7 @@ public:
     macsys::DesktopResult<std::string> DisplayNameOf(const std::string& path) override;
     macsys::DesktopError LaunchApplication(const std::string& entryPath,
                                            const std::string& documentPath) override;
-    macsys::DesktopError OpenUrl(const std::string& url) override;
+    macsys::DesktopResult<std::string> OpenUrl(const std::string& url) override;
     macsys::DesktopError Reveal(const std::string& path) override;
     macsys::DesktopResult<macsys::AppIcon> ApplicationIcon(const std::string& entryPath) override;
     void Beep(short duration) override;

@@ -29,7 +29,7 @@ macsys::DesktopError RecordedDesktop::LaunchApplication(const std::string& entry
     return recording_.LaunchApplication(entryPath, documentPath);
 }
 
-macsys::DesktopError RecordedDesktop::OpenUrl(const std::string& url)
+macsys::DesktopResult<std::string> RecordedDesktop::OpenUrl(const std::string& url)
 {
     return recording_.OpenUrl(url);
 }
