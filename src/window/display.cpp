@@ -204,7 +204,11 @@ void ShowOpenWith()
         SetPostAppListPopUpSelection();
     } else {
         std::memcpy(&G_USERPREFS.openWithApp, &G_INFO.applicationSpec, sizeof(FSSpec));
-        XTListSetSelectedRow(kOpenWithPopUp, 0);
+        // A pop-up that could not be filled has no row to select.
+        SInt32 rows = 0;
+        XTListGetRowCount(kOpenWithPopUp, &rows);
+        if (rows > 0)
+            XTListSetSelectedRow(kOpenWithPopUp, 0);
         XTSetItemState(kAlwaysOpenWithCheckBox, kXDItemDisabled);
     }
     XTListGetSelectedRow(kOpenWithPopUp, &G_LASTOPENWITHSELECTEDROW);

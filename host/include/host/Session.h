@@ -23,8 +23,8 @@
 // the front window; a window that a line opens takes the lines that follow
 // until it closes.
 //
-// The session prints each window as text when it is shown, a line when it
-// closes, the host commands that ran, and every desktop request the
+// The session prints each window as text when it is shown, the items that
+// changed after each action in it, a line when it closes, the host commands that ran, and every desktop request the
 // plug-in made (beeps, launches, reveals, URLs, choosers, alerts) as they
 // happen.
 #pragma once
@@ -93,6 +93,9 @@ private:
     void listMenu(MenuRef menu, const std::string& title);
     void listLayout();
 
+    // Prints the lines of the window's text rendering `after` that differ
+    // from `before` (the items that changed); returns `after`.
+    std::string printChanges(const std::string& before, const std::string& after);
     // Prints what happened since the last report: host commands and
     // desktop requests.
     void report();

@@ -142,7 +142,8 @@ bool Session::run()
 
 void Session::drive(DialogSession& window)
 {
-    out_ << window.snapshotText();
+    std::string shown = window.snapshotText();
+    out_ << shown;
     std::string line;
     const std::string prompt = "window " + std::to_string(window.windowID()) + "> ";
     while (window.isOpen() && !stopped()) {
@@ -150,12 +151,36 @@ void Session::drive(DialogSession& window)
             break;
         fail(windowLines_.runLine(window, line));
         report();
+        if (window.isOpen())
+            shown = printChanges(shown, window.snapshotText());
     }
     if (window.isOpen())
         out_ << "window " << window.windowID() << ": closed by the host at the "
              << (stopped() ? "error" : "end of the input") << "\n";
     else
         out_ << "window " << window.windowID() << " closed\n";
+}
+
+std::string Session::printChanges(const std::string& before, const std::string& after)
+{
+    // One line an item, in the same order each time: the lines that differ
+    // are the items that changed.
+    auto lines = [](const std::string& text) {
+        std::vector<std::string_view> out;
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            size_t end = rest.find('\n');
+            out.push_back(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        return out;
+    };
+    std::vector<std::string_view> old = lines(before);
+    std::vector<std::string_view> now = lines(after);
+    for (size_t i = 0; i < now.size(); ++i)
+        if (i >= old.size() || old[i] != now[i])
+            out_ << now[i] << "\n";
+    return after;
 }
 
 std::string Session::runLayoutLine(const std::string& line)
