@@ -106,6 +106,20 @@ void Step(SInt32 button, SInt16 normalPicture, UInt32 (*step)())
     DrawFileAndOpenWithIcons();
 }
 
+// A step button shows its pressed picture while it is held; the step
+// happens on the release inside it. Released outside, it only looks as it
+// did before (otherwise it would keep its pressed look).
+void StepButtonEvent(SInt32 event, SInt32 button, SInt16 pressedPicture, SInt16 normalPicture,
+                     UInt32 (*step)())
+{
+    if (event == kXDEventPressed)
+        SetOnePCBItemPictureMetalist(button, pressedPicture);
+    else if (event == kXDEventClick)
+        Step(button, normalPicture, step);
+    else if (event == kXDEventReleasedOutside)
+        SetOnePCBItemPictureMetalist(button, normalPicture);
+}
+
 }  // namespace
 
 void HandleZorvaneItemEvent(SInt32 item, SInt32 event)
@@ -135,16 +149,12 @@ void HandleZorvaneItemEvent(SInt32 item, SInt32 event)
             DimensionUnitsChanged();
         break;
     case kStepForwardButton:
-        if (event == kXDEventPressed)
-            SetOnePCBItemPictureMetalist(kStepForwardButton, kStepForwardPressedPicture);
-        else if (event == kXDEventClick)
-            Step(kStepForwardButton, kStepForwardPicture, GetPreviousPictureBoxInSpread);
+        StepButtonEvent(event, kStepForwardButton, kStepForwardPressedPicture, kStepForwardPicture,
+                        GetPreviousPictureBoxInSpread);
         break;
     case kStepBackwardButton:
-        if (event == kXDEventPressed)
-            SetOnePCBItemPictureMetalist(kStepBackwardButton, kStepBackwardPressedPicture);
-        else if (event == kXDEventClick)
-            Step(kStepBackwardButton, kStepBackwardPicture, GetNextPictureBoxInSpread);
+        StepButtonEvent(event, kStepBackwardButton, kStepBackwardPressedPicture,
+                        kStepBackwardPicture, GetNextPictureBoxInSpread);
         break;
     default: break;  // the close button is the host's; static items do nothing
     }
