@@ -1,5 +1,7 @@
 #include "Q8_Library_CommonFunctions.h"
 
+#include <LaunchServices.h>
+
 #include "core/Registration.h"
 
 static const unsigned char kEmptyPString[1] = {0};
@@ -28,6 +30,19 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
     if (!CFStringGetPascalString(cf, pascal, 255, kCFStringEncodingMacRoman))
         CFStringGetPascalString(cf, pascal, 255, kCFStringEncodingUTF8);
     CFRelease(cf);
+}
+
+void GetFileNameFromFileFSSpec(FSSpec spec, unsigned char* name)
+{
+    name[0] = 0;
+    FSRef ref;
+    if (FSpMakeFSRef(&spec, &ref) != noErr)
+        return;
+    CFStringRef display = nullptr;
+    if (LSCopyDisplayNameForRef(&ref, &display) != noErr || display == nullptr)
+        return;
+    CFStringGetPascalString(display, name, 255, kCFStringEncodingMacRoman);
+    CFRelease(display);
 }
 
 Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b)
@@ -59,4 +74,23 @@ Boolean IsXTensionRunning(UInt32 xtensionCode)
     SInt32 status = 0;
     XTGetXTensionStatus(xtensionCode, &status);
     return status != 0 && status != -1;
+}
+
+// The maker's home page, selector 0.
+static const char kMakerHomePage[] = "https://www.tolme.example/";
+
+void LaunchWebPageURL(SInt16 selector)
+{
+    if (selector != 0)
+        return;
+    CFStringRef address = CFStringCreateWithCString(kCFAllocatorDefault, kMakerHomePage,
+                                                    kCFStringEncodingASCII);
+    if (address == nullptr)
+        return;
+    CFURLRef url = CFURLCreateWithString(nullptr, address, nullptr);
+    CFRelease(address);
+    if (url == nullptr)
+        return;
+    LSOpenCFURLRef(url, nullptr);
+    CFRelease(url);
 }

@@ -2,6 +2,8 @@
 // display names and name comparison.
 #pragma once
 
+#include <Files.h>
+
 #include "XTGroups.h"
 
 // The plug-in's localized string list.
@@ -15,6 +17,11 @@ void GETSTRING(unsigned char* buffer, long index, long maxLength);
 // Converts a host string into a length-prefixed string of at most 255 bytes:
 // Mac Roman when the text can be written in it, else UTF-8, else empty.
 void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long, long);
+
+// The name the file manager shows for the item (an application's localized
+// name), Mac Roman; the empty string for an item that does not exist or a
+// name outside Mac Roman.
+void GetFileNameFromFileFSSpec(FSSpec spec, unsigned char* name);
 
 // True when the host's comparison of the two texts gives 0.
 Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b);
@@ -31,3 +38,5 @@ Boolean MyIsBtnChecked(long item);
 Boolean IsADialogOpen();
 // True unless the host reports the XTension's status as 0 or -1.
 Boolean IsXTensionRunning(UInt32 xtensionCode);
+// Opens the maker's web page (selector 0) in the default browser.
+void LaunchWebPageURL(SInt16 selector);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include <Resources.h>
 #include <platform/ResourceFiles.h>
 
 #include "XTInterfaceVersion.h"
@@ -109,10 +110,19 @@ bool Host::loadPlugin(const std::filesystem::path& path, std::string* error)
         return false;
     if (!plugin_->bundleIdentifier().empty())
         resources_.addBundle(plugin_->bundleIdentifier(), plugin_->resourcesFolder());
-    pluginResFile_ = macsys::OpenResourceFolder(plugin_->resourcesFolder());
+    openPluginResources(plugin_->resourcesFolder());
     return runLifeCycle(
         [](xtactivaterec* record) { return Host::current()->plugin()->activate(record); },
         path.string(), error);
+}
+
+void Host::openPluginResources(const std::filesystem::path& folder)
+{
+    // As opening a resource file does on the Mac OS, the plug-in's file
+    // becomes the current one, so its resources are found from then on.
+    pluginResFile_ = macsys::OpenResourceFolder(folder);
+    if (pluginResFile_ > 0)
+        UseResFile(pluginResFile_);
 }
 
 bool Host::runLinkedPlugin(XTResult (*activate)(xtactivaterec*),
@@ -121,7 +131,7 @@ bool Host::runLinkedPlugin(XTResult (*activate)(xtactivaterec*),
     std::string identifier = ReadBundleIdentifier(bundleFolder);
     if (!identifier.empty())
         resources_.addBundle(identifier, bundleFolder / "Resources");
-    pluginResFile_ = macsys::OpenResourceFolder(bundleFolder / "Resources");
+    openPluginResources(bundleFolder / "Resources");
     return runLifeCycle(activate, bundleFolder.string() + " (linked)", error);
 }
 

@@ -15,7 +15,7 @@
 #include "Q8_Library_CommonFunctions.h"
 #include "inspect/ColourMode.h"
 #include "inspect/FieldFormatting.h"
-#include "inspect/PictureApplication.h"
+#include "apps/Launch.h"
 
 picinfo G_INFO;
 
