@@ -1,14 +1,17 @@
 #!/bin/sh
-# The sample session: loads the generation-9 plug-in into the stand-in host
-# and prints its life cycle. Argument: the build folder (build/release).
+# The sample session: runs examples/demo.session over the sample layout in
+# the stand-in host with the generation-9 plug-in, printing each window it
+# shows and writing snapshots (PNG and text) of the picture window.
+# Argument: the build folder (build/release).
 set -eu
 build="${1:-build/release}"
+here=$(cd "$(dirname "$0")" && pwd)
 config="$build/demo-config"
-mkdir -p "$config"
-echo "== xthost load, no other XTensions"
-"$build/bin/xthost" load --plugin "$build/bundles/ZorvanePro45.bundle/ZorvanePro45" \
-    --config-home "$config"
+snapshots="$build/demo-snapshots"
+rm -rf "$config" "$snapshots"
+mkdir -p "$config" "$snapshots"
+"$build/bin/xthost" run "$here/sample-layout.json" \
+    --plugin "$build/bundles/ZorvanePro45.bundle/ZorvanePro45" \
+    --script "$here/demo.session" --snapshot "$snapshots" --config-home "$config"
 echo
-echo "== xthost load, with the preview and drop-shadow XTensions"
-"$build/bin/xthost" load --plugin "$build/bundles/ZorvanePro45.bundle/ZorvanePro45" \
-    --config-home "$config" --xtension QPRF=present --xtension QFAU=present
+echo "snapshots of the picture window: $snapshots/"

@@ -74,7 +74,8 @@ XTensionRegistry::XTensionRegistry()
         UInt32 code = XTCODE(*reinterpret_cast<const char(*)[5]>(entry.code));
         entries_[code] = {code, XTensionPresence::absent, entry.callbackCode, entry.group, 4, {}};
     }
-    entries_[XTCODE("TLVS")].menuItem = "Tolme Varnoscope\u2026";
+    // Mac Roman, as the host's menus hold their texts (0xC9 the ellipsis).
+    entries_[XTCODE("TLVS")].menuItem = "Tolme Varnoscope\xC9";
 }
 
 void XTensionRegistry::set(UInt32 code, XTensionPresence presence)

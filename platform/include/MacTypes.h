@@ -67,6 +67,7 @@ struct RGBColor {
 
 enum : OSErr {
     noErr = 0,
+    unimpErr = -4,  // the routine is not implemented
     paramErr = -50,
     memFullErr = -108,
     nilHandleErr = -109,

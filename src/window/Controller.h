@@ -1,8 +1,89 @@
-// The picture window's controller and its globals.
+// The picture window: its action procedure, its items and its globals.
 #pragma once
 
-#include "XTTypes.h"
+#include <MacWindows.h>
 
+#include "XTGroups.h"
+
+// The host's id of the open window and the window itself (for its
+// attributes and for drawing the preview and the application icon).
+extern SInt32 G_DIALOGID;
+extern WindowRef G_DIALOGWPTR;
+// The preview and the application icon are still to be drawn for the first
+// time since the items were set up.
+extern Boolean G_FIRSTTIME;
+// The window is open; the idle handler leaves double-clicks alone meanwhile.
 extern Boolean G_ZORVANEDIALOGOPEN;
+// The picture-usage button was clicked; its command runs at the host's next
+// command moment.
+extern Boolean G_ISPICTUREUSAGEBUTTONACTION;
+// Position of the Varnoscope XTension's item in the Utilities menu; 0 while
+// it has not been found.
+extern SInt16 G_VARNOSCOPEMENUPOSITION;
+// The check box that keeps the chosen Open-With application when the window
+// moves on to another picture. Lasts as long as the plug-in is loaded.
+extern Boolean G_ALWAYSOPENWITH;
 
+// Window description, menu and pictures of the picture window.
+enum : SInt16 {
+    kPictureWindowID = 23334,
+    kDimensionUnitsMenuID = 23333,
+    kStepForwardPressedPicture = 23339,
+    kStepForwardPicture = 23340,
+    kStepBackwardPressedPicture = 23341,
+    kStepBackwardPicture = 23342,
+};
+
+// Items of the picture window.
+enum : SInt32 {
+    kOpenButton = 1,
+    kCloseButton = 2,
+    kAboutButton = 3,
+    kPathPopUp = 4,
+    kUpdateButton = 6,
+    kModifiedItem = 8,
+    kPictureKindItem = 10,
+    kRevealButton = 12,
+    kPictureUsageButton = 13,
+    kFullResLabel = 14,
+    kFullResOffRadio = 15,
+    kFullResOnRadio = 16,
+    kPreviewItem = 17,
+    kFileNameItem = 19,
+    kApplicationIconItem = 20,
+    kFileSizeItem = 22,
+    kDimensionsItem = 24,
+    kColourModeItem = 26,
+    kResolutionItem = 28,
+    kFormatItem = 30,
+    kOpenWithPopUp = 31,
+    kAlwaysOpenWithCheckBox = 32,
+    kDimensionUnitsPopUp = 35,
+    kScaleItem = 38,
+    kColourProfileItem = 40,
+    kStepForwardButton = 41,   // the position counter grows
+    kStepBackwardButton = 42,  // the position counter shrinks
+    kPositionCounterItem = 43,
+    kConflictMessageItem = 44,
+};
+
+// The four-character codes of the XTensions the window asks about.
+inline constexpr UInt32 kEditOriginalXTCode = XTCODE("QREO");
+inline constexpr UInt32 kVarnoscopeXTCode = XTCODE("TLVS");
+
+// True when a status of XTGetXTensionStatus says the XTension is loaded.
+inline bool XTensionStatusIsLoaded(SInt32 status)
+{
+    return status != 0 && status != 0xFFFF && status != -1;
+}
+
+// The window's action procedure: every message about the window. Always 0;
+// its answer to the host is the record's result field.
 XTResult ZorvaneProWap(void* record);
+
+// Item events of the window (message 2): what the controller does for the
+// item `item` and the event sub-code `event`.
+void HandleZorvaneItemEvent(SInt32 item, SInt32 event);
+// The picture-usage command, when the button asked for it (message
+// 0x8000004).
+void RunPendingPictureUsageCommand();

@@ -1,9 +1,186 @@
-// The picture window's action procedure.
-//
-// Not built yet: the window is never opened by the plug-in, so every message
-// is answered with the neutral result.
+// The picture window's action procedure: the window's messages, the set-up
+// of its items and its opening.
+#include <cstring>
+
+#include "Q8_Library_CommonFunctions.h"
+#include "apps/Preferences.h"
+#include "core/Registration.h"
+#include "inspect/PictureInfo.h"
 #include "window/Controller.h"
+#include "window/ControlHelpers.h"
+#include "window/Display.h"
+#include "window/Navigation.h"
+#include "window/Preview.h"
 
+SInt32 G_DIALOGID = 0;
+WindowRef G_DIALOGWPTR = nullptr;
+Boolean G_FIRSTTIME = false;
 Boolean G_ZORVANEDIALOGOPEN = false;
+Boolean G_ISPICTUREUSAGEBUTTONACTION = false;
+SInt16 G_VARNOSCOPEMENUPOSITION = 0;
+Boolean G_ALWAYSOPENWITH = false;
 
-XTResult ZorvaneProWap(void*) { return kXTSuccess; }
+namespace {
+
+constexpr RGBColor kWhite = {0xFFFF, 0xFFFF, 0xFFFF};
+constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
+constexpr RGBColor kLightGrey = {0xEEEE, 0xEEEE, 0xEEEE};
+
+// Host text styles and text flags of the window's static texts.
+enum : SInt32 { kValueStyle = 264, kCounterStyle = 266, kLabelStyle = 12 };
+enum : SInt16 { kWrappedTextFlags = 256 };
+
+constexpr char kConflictMessage[] =
+    "Remove EditOriginal XT from the XTensions folder to avoid conflict with Zorvane Pro";
+
+// Window attributes the window gains and loses once it exists.
+enum : WindowAttributes { kCloseBoxAttribute = 1, kResizableAttribute = 16 };
+
+void SetConflictMessageText()
+{
+    Str255 text;
+    size_t length = sizeof kConflictMessage - 1;
+    text[0] = static_cast<unsigned char>(length);
+    std::memcpy(text + 1, kConflictMessage, length);
+    SetOneMetalistTextField(kConflictMessageItem, text, kWrappedTextFlags);
+}
+
+// Message 0x80000000: the window's description and where it is.
+void DescribeWindow(xdwapparamrec* record)
+{
+    xdwindowrequest* request = xdwindowrequestof(record);
+    if (request != nullptr) {
+        request->windowID = kPictureWindowID;
+        request->resSpec = G_ResSpecRef;
+    }
+    record->result = 1;
+}
+
+// Message 0x80000002: styles, colours and options of the items.
+void InitialiseItems(xdwapparamrec* record)
+{
+    static const SInt32 kValueItems[] = {kFileNameItem,  kFileSizeItem,     kScaleItem,
+                                         kFormatItem,    kColourModeItem,   kDimensionsItem,
+                                         kResolutionItem, kModifiedItem,    kColourProfileItem,
+                                         kPictureKindItem};
+    for (SInt32 item : kValueItems) {
+        XTTextSetStyle(item, kValueStyle);
+        XTTextSetBackColor(item, item == kFileNameItem ? &kYellow : &kWhite);
+    }
+    XTTextSetStyle(kPositionCounterItem, kCounterStyle);
+    XTTextSetBackColor(kPositionCounterItem, &kLightGrey);
+#if HOST_GENERATION >= 9
+    XTTextSetStyle(kConflictMessageItem, kCounterStyle);
+    XTTextSetBackColor(kConflictMessageItem, &kYellow);
+    SetConflictMessageText();
+#endif
+    XTListSetOptions(kPathPopUp, -1, kXDListPopUpMenu, 0);
+    static const struct {
+        SInt32 item;
+        SInt32 kind;
+    } kButtons[] = {
+        {kPictureUsageButton, kXDButtonDefault}, {kRevealButton, kXDButtonPlain},
+        {kUpdateButton, kXDButtonPlain},         {kOpenButton, kXDButtonDefault},
+        {kCloseButton, kXDButtonCloses},         {kAboutButton, kXDButtonPlain},
+    };
+    for (const auto& button : kButtons)
+        XTButtonSetOptions(button.item, kXDButtonBevel, button.kind);
+    XTTextSetStyle(kFullResLabel, kLabelStyle);
+    XTButtonGroupRadios(kFullResOffRadio, kFullResOnRadio, 1);
+    XTImageItemSetOptions(kPreviewItem, kXDImageClickable | kXDImageFramed | kXDImageScaleToFit, 0,
+                          0);
+    XTImageItemSetOptions(kApplicationIconItem, kXDImageFramed, 0, 0);
+    constexpr UInt32 kStepButtonOptions =
+        kXDPictureReportsPress | kXDPictureBorderless | kXDPictureShowsPicture;
+    XTPictureButtonSetOptions(kStepForwardButton, 0, kStepButtonOptions, 0);
+    XTPictureButtonSetOptions(kStepBackwardButton, 0, kStepButtonOptions, 0);
+    XTListSetOptions(kOpenWithPopUp, -1, kXDListPopUpMenu, 0);
+    XTButtonSetCheckBoxOptions(kAlwaysOpenWithCheckBox, 2);
+    XTListSetOptions(kDimensionUnitsPopUp, -1, kXDListPopUpMenu, 0);
+    // The picture kind's name cannot be selected and copied.
+    XTSetItemOption(kPictureKindItem, 0, 0);
+    G_FIRSTTIME = true;
+    record->result = 1;
+}
+
+// The conflict message shows exactly while EditOriginal is loaded and
+// running.
+void ShowConflictMessageIfNeeded()
+{
+#if HOST_GENERATION >= 9
+    XTSetItemState(kConflictMessageItem, kXDItemHidden);
+    SInt32 status = 0;
+    XTGetXTensionStatus(kEditOriginalXTCode, &status);
+    if (!XTensionStatusIsLoaded(status))
+        return;
+    XTGetXTensionStatus(kEditOriginalXTCode, &status);
+    if (status == 4)
+        XTSetItemState(kConflictMessageItem, kXDItemEnabled);
+#endif
+}
+
+// Message 0: the window is about to be shown; it takes the selected box.
+void OpenWindow(xdwapparamrec* record)
+{
+    ShowConflictMessageIfNeeded();
+    G_ISPICTUREUSAGEBUTTONACTION = false;
+    G_ZORVANEDIALOGOPEN = true;
+    XTListSetMenu(kDimensionUnitsPopUp, 0, kDimensionUnitsMenuID);
+    XTListInsertSeparator(kDimensionUnitsPopUp, 1, 0);
+    XTListSetSelectedRow(kDimensionUnitsPopUp, G_USERPREFS.dimensionUnits);
+    XTGetDialogID(&G_DIALOGID);
+    XTGetDialogWindow(&G_DIALOGWPTR);
+    XTGetCurrentBox(&G_INFO.boxID);
+    SInt16 spread = 0;
+    XTGetBoxSpreadNumber(G_INFO.boxID, 0, &spread);
+    G_INFO.spreadNumber = spread;
+    LoadSpreadPictureBoxes(spread);
+    HandleDisplayPictureInfo();
+    record->result = 1;
+}
+
+// Message 12: a close box, and no resizing.
+void SetWindowAttributes()
+{
+    ChangeWindowAttributes(G_DIALOGWPTR, kCloseBoxAttribute, 0);
+    ChangeWindowAttributes(G_DIALOGWPTR, 0, kResizableAttribute);
+}
+
+// Message 22: the icons are painted over the drawn items, once after the
+// items were set up; later redrawing follows the steps.
+void AfterDrawing()
+{
+    if (G_FIRSTTIME)
+        DrawFileAndOpenWithIcons();
+    G_FIRSTTIME = false;
+}
+
+// Message 0x48000000: the preferences keep the Open-With choice, the picked
+// applications and the dimension units.
+void CloseWindow()
+{
+    SavePreferences();
+    G_ZORVANEDIALOGOPEN = false;
+}
+
+}  // namespace
+
+XTResult ZorvaneProWap(void* parameter)
+{
+    auto* record = static_cast<xdwapparamrec*>(parameter);
+    if (record == nullptr)
+        return kXTSuccess;
+    switch (record->message) {
+    case kXDMsgDescribeWindow: DescribeWindow(record); break;
+    case kXDMsgInitItems: InitialiseItems(record); break;
+    case kXDMsgOpened: OpenWindow(record); break;
+    case kXDMsgItemEvent: HandleZorvaneItemEvent(record->itemID, xdeventcode(record)); break;
+    case kXDMsgWindowAttributes: SetWindowAttributes(); break;
+    case kXDMsgDrawn: AfterDrawing(); break;
+    case kXDMsgIdle: break;
+    case kXDMsgCommandMoment: RunPendingPictureUsageCommand(); break;
+    case kXDMsgClosing: CloseWindow(); break;
+    default: record->result = 0; break;
+    }
+    return kXTSuccess;
+}

@@ -9,8 +9,8 @@
 //   choose ITEM "TEXT"       ...or by its text
 //   close                    the window's close box
 //   show                     prints the window as text
-//   snapshot NAME            writes the window as NAME.png in the snapshot
-//                            folder
+//   snapshot NAME            writes the window as NAME.png, and as text in
+//                            NAME.txt, in the snapshot folder
 //   # ...                    a comment (blank lines too)
 //
 // Lines are read only while a window is up, from the front window's point
@@ -37,6 +37,11 @@ public:
 
     void setSnapshotFolder(std::filesystem::path folder) { snapshots_ = std::move(folder); }
     void drive(DialogSession& window) override;
+
+    // Runs one window line on `window` (the actions above); empty on
+    // success, else why not. For callers that read the lines themselves
+    // (xthost's sessions, whose scripts mix window lines with others).
+    std::string runLine(DialogSession& window, const std::string& line) { return run(window, line); }
 
     bool failed() const { return !error_.empty(); }
     // The first error, "SOURCE:LINE: why".

@@ -2,6 +2,7 @@
 #include "host/ScriptDriver.h"
 
 #include <charconv>
+#include <fstream>
 #include <istream>
 #include <ostream>
 
@@ -92,6 +93,11 @@ std::string ScriptDriver::run(DialogSession& window, const std::string& line)
         std::filesystem::path file = snapshots_ / (name + ".png");
         if (!window.writeSnapshotPNG(file, &error))
             return error;
+        std::filesystem::path textFile = snapshots_ / (name + ".txt");
+        std::ofstream text(textFile, std::ios::binary | std::ios::trunc);
+        text << window.snapshotText();
+        if (!text.flush())
+            return "cannot write " + textFile.string();
         out_ << "snapshot " << file.string() << "\n";
     } else
         return "cannot read \"" + line + "\" (" + kUsage + ")";

@@ -12,7 +12,7 @@ namespace xthost::import {
 
 namespace {
 
-// libtiff's handler signature: `format` comes from libtiff itself.
+// libtiff's message is a printf format of its own.
 __attribute__((format(printf, 4, 0))) int KeepMessage(TIFF*, void* user, const char*,
                                                       const char* format, va_list args)
 {

@@ -1,0 +1,137 @@
+// A session with the host, as a person has it: select boxes, open the
+// host's menus and a box's context menu, choose items, and work the windows
+// that opens. xthost run reads one from a script file, or from the terminal
+// with --interactive. One action a line; a word or a text in double quotes
+// (escapes \" \\ \n) per argument.
+//
+// While no window is up:
+//   select BOX               selects the box with that id in the front document
+//   menu style|utilities|item|ID
+//                            opens a host menu (11, 9, 13 or ID), after the
+//                            host's menu update, and lists its items
+//   context                  opens the selected box's context menu and lists it
+//   choose N                 chooses item N (from 1) of the menu opened last,
+//   choose "TEXT"            or its item with that text; this may open a window
+//   layout                   lists the spreads, their boxes and the selection
+//   chooser PATH             the next file chooser answers PATH...
+//   chooser cancel           ...or is cancelled
+//   alert N                  the next alert answers item N (1 default, 2 cancel,
+//                            3 other)
+//   # ...                    a comment (blank lines too)
+// While a window is up, the window lines of host/ScriptDriver.h (click,
+// press, release, choose ITEM ROW|"TEXT", close, show, snapshot NAME) act on
+// the front window; a window that a line opens takes the lines that follow
+// until it closes.
+//
+// The session prints each window as text when it is shown, the items that
+// changed after each action in it, a line when it closes, the host commands that ran, and every desktop request the
+// plug-in made (beeps, launches, reveals, URLs, choosers, alerts) as they
+// happen.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include <Menus.h>
+#include <platform/DesktopBackend.h>
+
+#include "host/DialogRuntime.h"
+#include "host/ScriptDriver.h"
+
+namespace xthost {
+
+class Host;
+class RecordedDesktop;
+
+class Session final : public DialogDriver, private macsys::DialogDriver {
+public:
+    struct Options {
+        bool interactive = false;  // prompt, and go on after an error
+        std::filesystem::path snapshots = ".";
+        // The desktop whose requests are recorded; null when the session
+        // runs on the real desktop (then the chooser and alert lines answer
+        // the real desktop's choosers and alerts).
+        RecordedDesktop* desktop = nullptr;
+    };
+
+    // Becomes the host's dialog driver until it is destroyed.
+    // `sourceName` names the input in errors ("demo.session:12: why").
+    Session(Host& host, std::istream& in, std::ostream& out, std::string sourceName,
+            Options options);
+    ~Session() override;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs the session to the end of its input. False when a line failed
+    // (a script stops at its first error; see error()).
+    bool run();
+    bool failed() const { return !error_.empty(); }
+    // The first error, "SOURCE:LINE: why".
+    const std::string& error() const { return error_; }
+
+    // The host's dialog driver: the window lines.
+    void drive(DialogSession& window) override;
+
+private:
+    bool readLine(std::string* line, const std::string& prompt);
+    // Records `why` (when not empty) as the error of the current line; in
+    // an interactive session it is printed and the session goes on.
+    void fail(const std::string& why);
+    bool stopped() const { return !options_.interactive && failed(); }
+
+    // The lines of no window; empty on success, else why not.
+    std::string runLayoutLine(const std::string& line);
+    std::string select(const std::string& argument);
+    std::string openMenu(const std::string& argument);
+    std::string openContextMenu();
+    std::string chooseMenuItem(const std::string& argument, bool quoted);
+    std::string queueChooser(const std::string& argument);
+    std::string queueAlert(const std::string& argument);
+    void listMenu(MenuRef menu, const std::string& title);
+    void listLayout();
+
+    // Prints the lines of the window's text rendering `after` that differ
+    // from `before` (the items that changed); returns `after`.
+    std::string printChanges(const std::string& before, const std::string& after);
+    // Prints what happened since the last report: host commands and
+    // desktop requests.
+    void report();
+
+    // The real desktop's choosers and alerts (macsys::DialogDriver).
+    macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest& request) override;
+    macsys::AlertAnswer ShowAlert(const macsys::AlertRequest& request) override;
+
+    Host& host_;
+    std::istream& in_;
+    std::ostream& out_;
+    std::string source_;
+    Options options_;
+    ScriptDriver windowLines_;
+    xthost::DialogDriver* previousDriver_;
+    macsys::DialogDriver* previousDesktopDriver_;
+
+    int line_ = 0;
+    std::string error_;
+    // The menu opened last, until an item of it is chosen.
+    MenuRef openMenu_ = nullptr;
+    bool contextMenuOpen_ = false;
+    std::string openMenuTitle_;
+
+    // Answers for the real desktop's choosers and alerts.
+    std::deque<macsys::DesktopResult<std::string>> chooserAnswers_;
+    std::deque<macsys::AlertAnswer> alertAnswers_;
+
+    // How much of each record has been reported.
+    std::size_t commandsReported_ = 0;
+    std::size_t beepsReported_ = 0;
+    std::size_t launchesReported_ = 0;
+    std::size_t urlsReported_ = 0;
+    std::size_t revealsReported_ = 0;
+    std::size_t choosersReported_ = 0;
+    std::size_t alertsReported_ = 0;
+};
+
+}  // namespace xthost

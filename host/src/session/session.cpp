@@ -1,0 +1,461 @@
+// Sessions with the host read from a script or the terminal.
+#include "host/Session.h"
+
+#include <charconv>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+#include <platform/MacRoman.h>
+
+#include "dialogs/Tokens.h"
+#include "host/Host.h"
+#include "host/RecordedDesktop.h"
+
+namespace xthost {
+
+namespace {
+
+constexpr const char* kLayoutUsage =
+    "with no window up: select BOX, menu style|utilities|item|ID, context, choose N|\"TEXT\", "
+    "layout, chooser PATH|cancel, alert N";
+
+bool Number(const Token& token, SInt32* value)
+{
+    if (token.quoted || token.text.empty())
+        return false;
+    const char* end = token.text.data() + token.text.size();
+    auto [stop, ec] = std::from_chars(token.text.data(), end, *value);
+    return ec == std::errc() && stop == end;
+}
+
+bool UnsignedNumber(const std::string& text, UInt32* value)
+{
+    if (text.empty())
+        return false;
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, *value);
+    return ec == std::errc() && stop == end;
+}
+
+std::string ItemText(MenuRef menu, MenuItemIndex item)
+{
+    Str255 text = {0};
+    GetMenuItemText(menu, item, text);
+    return macsys::MacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+std::string PictureSummary(const Box& box)
+{
+    if (!box.picture)
+        return "empty picture box";
+    const Picture& picture = *box.picture;
+    std::string out = "picture box, ";
+    out += picture.hasFileOnDisk() ? "\"" + picture.file.filename().string() + "\"" : "pasted";
+    std::optional<std::string> kind = PictureKindName(picture.currentKind());
+    out += ", " + kind.value_or("kind " + std::to_string(picture.currentKind()));
+    return out;
+}
+
+std::string BoxSummary(const Box& box)
+{
+    std::string out = "box " + std::to_string(box.id) + ": ";
+    if (box.isPictureBox())
+        out += PictureSummary(box);
+    else
+        out += "text box";
+    if (box.extraFlags && box.extraFlags->count(XTCODE("SHDQ")) != 0 &&
+        box.extraFlags->at(XTCODE("SHDQ")))
+        out += ", drop shadow";
+    return out;
+}
+
+}  // namespace
+
+Session::Session(Host& host, std::istream& in, std::ostream& out, std::string sourceName,
+                 Options options)
+    : host_(host),
+      in_(in),
+      out_(out),
+      source_(std::move(sourceName)),
+      options_(std::move(options)),
+      windowLines_(in, out, source_),
+      previousDriver_(host.dialogs().driver()),
+      previousDesktopDriver_(macsys::SetDialogDriver(this))
+{
+    windowLines_.setSnapshotFolder(options_.snapshots);
+    host_.dialogs().setDriver(this);
+    commandsReported_ = host_.menus().performed().size();
+    if (options_.desktop != nullptr) {
+        const auto& records = options_.desktop->recording().records();
+        beepsReported_ = records.beeps.size();
+        launchesReported_ = records.launches.size();
+        urlsReported_ = records.urls.size();
+        revealsReported_ = records.reveals.size();
+        choosersReported_ = records.choosers.size();
+        alertsReported_ = records.alerts.size();
+    }
+}
+
+Session::~Session()
+{
+    host_.closeContextMenu();
+    host_.dialogs().setDriver(previousDriver_);
+    macsys::SetDialogDriver(previousDesktopDriver_);
+}
+
+bool Session::readLine(std::string* line, const std::string& prompt)
+{
+    if (options_.interactive)
+        out_ << prompt << std::flush;
+    if (!std::getline(in_, *line))
+        return false;
+    ++line_;
+    // A script's transcript shows each action before what it did.
+    if (!options_.interactive && line->find_first_not_of(" \t") != std::string::npos)
+        out_ << "> " << *line << "\n";
+    return true;
+}
+
+void Session::fail(const std::string& why)
+{
+    if (why.empty())
+        return;
+    std::string error = source_ + ":" + std::to_string(line_) + ": " + why;
+    if (options_.interactive)
+        out_ << error << "\n";
+    if (error_.empty())
+        error_ = error;
+}
+
+bool Session::run()
+{
+    std::string line;
+    while (!stopped() && readLine(&line, "layout> ")) {
+        fail(runLayoutLine(line));
+        report();
+    }
+    if (options_.interactive)
+        out_ << "\n";
+    return !failed();
+}
+
+void Session::drive(DialogSession& window)
+{
+    std::string shown = window.snapshotText();
+    out_ << shown;
+    std::string line;
+    const std::string prompt = "window " + std::to_string(window.windowID()) + "> ";
+    while (window.isOpen() && !stopped()) {
+        if (!readLine(&line, prompt))
+            break;
+        fail(windowLines_.runLine(window, line));
+        report();
+        if (window.isOpen())
+            shown = printChanges(shown, window.snapshotText());
+    }
+    if (window.isOpen())
+        out_ << "window " << window.windowID() << ": closed by the host at the "
+             << (stopped() ? "error" : "end of the input") << "\n";
+    else
+        out_ << "window " << window.windowID() << " closed\n";
+}
+
+std::string Session::printChanges(const std::string& before, const std::string& after)
+{
+    // One line an item, in the same order each time: the lines that differ
+    // are the items that changed.
+    auto lines = [](const std::string& text) {
+        std::vector<std::string_view> out;
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            size_t end = rest.find('\n');
+            out.push_back(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        return out;
+    };
+    std::vector<std::string_view> old = lines(before);
+    std::vector<std::string_view> now = lines(after);
+    for (size_t i = 0; i < now.size(); ++i)
+        if (i >= old.size() || old[i] != now[i])
+            out_ << now[i] << "\n";
+    return after;
+}
+
+std::string Session::runLayoutLine(const std::string& line)
+{
+    std::vector<Token> tokens;
+    std::string error;
+    if (!Tokenize(line, &tokens, &error))
+        return error;
+    if (tokens.empty() || (!tokens[0].quoted && tokens[0].text[0] == '#'))
+        return {};
+    const std::string& verb = tokens[0].text;
+    if (tokens[0].quoted)
+        return "cannot read \"" + line + "\" (" + kLayoutUsage + ")";
+    if (verb == "select" && tokens.size() == 2)
+        return select(tokens[1].text);
+    if (verb == "menu" && tokens.size() == 2)
+        return openMenu(tokens[1].text);
+    if (verb == "context" && tokens.size() == 1)
+        return openContextMenu();
+    if (verb == "choose" && tokens.size() == 2)
+        return chooseMenuItem(tokens[1].text, tokens[1].quoted);
+    if (verb == "layout" && tokens.size() == 1) {
+        listLayout();
+        return {};
+    }
+    if (verb == "chooser" && tokens.size() == 2)
+        return queueChooser(tokens[1].text);
+    if (verb == "alert" && tokens.size() == 2)
+        return queueAlert(tokens[1].text);
+    static const char* const windowVerbs[] = {"click", "press", "release", "close", "show",
+                                              "snapshot"};
+    for (const char* windowVerb : windowVerbs)
+        if (verb == windowVerb)
+            return "no window is up for \"" + line + "\"";
+    return "cannot read \"" + line + "\" (" + kLayoutUsage + ")";
+}
+
+std::string Session::select(const std::string& argument)
+{
+    Document* document = host_.documents().current();
+    if (document == nullptr)
+        return "no document is open";
+    UInt32 id = 0;
+    if (!UnsignedNumber(argument, &id) || id == 0)
+        return "a box is named by its id, a whole number from 1: " + argument;
+    const Box* box = document->findBox(id);
+    if (box == nullptr)
+        return "\"" + document->name() + "\" has no box " + argument;
+    document->select(id);
+    std::optional<BoxPlace> place = document->placeOf(id);
+    std::string where = place && place->spread != 0 ? "spread " + std::to_string(place->spread)
+                                                    : "master page \"" + place->master + "\"";
+    out_ << "selected " << BoxSummary(*box) << " (" << where << ")\n";
+    return {};
+}
+
+std::string Session::openMenu(const std::string& argument)
+{
+    SInt32 menuID = 0;
+    if (argument == "style")
+        menuID = kPictureStyleMenuID;
+    else if (argument == "utilities")
+        menuID = kUtilitiesMenuID;
+    else if (argument == "item")
+        menuID = kItemMenuID;
+    else if (!Number(Token{argument, false}, &menuID))
+        return "menu style, utilities, item or a menu id, not " + argument;
+    MenuRef menu = host_.menus().menu(menuID);
+    if (menu == nullptr)
+        return "the host has no menu " + argument;
+    host_.closeContextMenu();
+    contextMenuOpen_ = false;
+    host_.updateMenus();
+    openMenu_ = menu;
+    openMenuTitle_ = "menu " + std::to_string(menuID);
+    listMenu(menu, openMenuTitle_);
+    return {};
+}
+
+std::string Session::openContextMenu()
+{
+    Document* document = host_.documents().current();
+    if (document == nullptr)
+        return "no document is open";
+    if (document->selectedBox() == 0)
+        return "no box is selected (select BOX first)";
+    MenuRef menu = host_.openContextMenu();
+    if (menu == nullptr)
+        return "the host could not build a context menu";
+    openMenu_ = menu;
+    contextMenuOpen_ = true;
+    openMenuTitle_ = "context menu of box " + std::to_string(document->selectedBox());
+    listMenu(menu, openMenuTitle_);
+    return {};
+}
+
+void Session::listMenu(MenuRef menu, const std::string& title)
+{
+    out_ << title << ":\n";
+    for (MenuItemIndex item = 1; item <= CountMenuItems(menu); ++item) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%4u  ", unsigned(item));
+        out_ << number;
+        if (IsMenuItemSeparator(menu, item)) {
+            out_ << "-\n";
+            continue;
+        }
+        out_ << ItemText(menu, item) << (IsMenuItemEnabled(menu, item) ? "" : "  (disabled)")
+             << "\n";
+    }
+}
+
+std::string Session::chooseMenuItem(const std::string& argument, bool quoted)
+{
+    if (openMenu_ == nullptr)
+        return "no menu is open (menu NAME or context first)";
+    MenuRef menu = openMenu_;
+    MenuItemIndex chosen = 0;
+    SInt32 number = 0;
+    if (!quoted && Number(Token{argument, false}, &number)) {
+        if (number < 1 || number > CountMenuItems(menu))
+            return openMenuTitle_ + " has no item " + argument;
+        chosen = static_cast<MenuItemIndex>(number);
+    } else {
+        for (MenuItemIndex item = 1; item <= CountMenuItems(menu) && chosen == 0; ++item)
+            if (!IsMenuItemSeparator(menu, item) && ItemText(menu, item) == argument)
+                chosen = item;
+        if (chosen == 0)
+            return openMenuTitle_ + " has no item \"" + argument + "\"";
+    }
+    if (IsMenuItemSeparator(menu, chosen))
+        return "item " + std::to_string(chosen) + " of the " + openMenuTitle_ + " is a separator";
+    if (!IsMenuItemEnabled(menu, chosen))
+        return "\"" + ItemText(menu, chosen) + "\" is disabled";
+    out_ << "chose \"" << ItemText(menu, chosen) << "\"\n";
+    // The menu closes as the item is chosen: what the command opens reads
+    // the lines that follow.
+    openMenu_ = nullptr;
+    if (!contextMenuOpen_) {
+        XTError err = host_.performMenuCommand((SInt32(GetMenuID(menu)) << 16) | chosen);
+        return err == 0 ? std::string() : "the host could not perform the item (" +
+                                              std::to_string(err) + ")";
+    }
+    contextMenuOpen_ = false;
+    // A context item of a plug-in carries its command; the host's own items
+    // stand for the items of its menus that the item map names.
+    MenuCommand command = 0;
+    GetMenuItemCommandID(menu, chosen, &command);
+    Handle map = host_.menus().contextItemMap();
+    xtcontextmapentry entry = {0, 0};
+    if (map != nullptr && Size(chosen * sizeof entry) <= GetHandleSize(map))
+        std::memcpy(&entry, *map + (chosen - 1) * sizeof entry, sizeof entry);
+    std::string why;
+    if (host_.menus().isPluginItemID(command)) {
+        xthandlecommandrec record = {sizeof record, static_cast<UInt16>(command)};
+        host_.invoke(618, &record);
+    } else if (entry.menuID != 0) {
+        XTError err = host_.performMenuCommand((SInt32(entry.menuID) << 16) | entry.position);
+        if (err != 0)
+            why = "the host could not perform the item (" + std::to_string(err) + ")";
+    } else {
+        why = "the context item stands for no menu item";
+    }
+    host_.closeContextMenu();
+    return why;
+}
+
+std::string Session::queueChooser(const std::string& argument)
+{
+    macsys::DesktopResult<std::string> answer;
+    if (argument == "cancel")
+        answer = {macsys::DesktopError::cancelled, {}};
+    else if (!std::filesystem::path(argument).is_absolute())
+        answer = {macsys::DesktopError::none, std::filesystem::absolute(argument).string()};
+    else
+        answer = {macsys::DesktopError::none, argument};
+    if (options_.desktop != nullptr) {
+        if (answer.ok())
+            options_.desktop->recording().QueueChooserAnswer(answer.value);
+        else
+            options_.desktop->recording().QueueChooserCancel();
+    } else {
+        chooserAnswers_.push_back(answer);
+    }
+    return {};
+}
+
+std::string Session::queueAlert(const std::string& argument)
+{
+    SInt32 item = 0;
+    if (!Number(Token{argument, false}, &item) || item < 1 || item > 3)
+        return "an alert is answered by 1 (default), 2 (cancel) or 3 (other)";
+    if (options_.desktop != nullptr)
+        options_.desktop->recording().QueueAlertAnswer(SInt16(item));
+    else
+        alertAnswers_.push_back({macsys::DesktopError::none, SInt16(item)});
+    return {};
+}
+
+void Session::listLayout()
+{
+    Document* document = host_.documents().current();
+    if (document == nullptr) {
+        out_ << "no document is open\n";
+        return;
+    }
+    out_ << "document \"" << document->name() << "\", " << document->spreadCount()
+         << (document->spreadCount() == 1 ? " spread\n" : " spreads\n");
+    for (const MasterPage& master : document->layout().masters) {
+        out_ << "  master page \"" << master.name << "\"\n";
+        for (const Box& box : master.boxes)
+            out_ << "    " << BoxSummary(box) << "\n";
+    }
+    for (int number = 1; number <= document->spreadCount(); ++number) {
+        out_ << "  spread " << number << "\n";
+        for (const Box& box : document->spread(number)->boxes)
+            out_ << "    " << BoxSummary(box) << "\n";
+    }
+    if (document->selectedBox() != 0)
+        out_ << "  selected: box " << document->selectedBox() << "\n";
+    else
+        out_ << "  no box selected\n";
+}
+
+void Session::report()
+{
+    const auto& commands = host_.menus().performed();
+    for (; commandsReported_ < commands.size(); ++commandsReported_)
+        out_ << "host command \"" << macsys::MacRomanToUTF8(commands[commandsReported_])
+             << "\"\n";
+    if (options_.desktop == nullptr)
+        return;
+    const auto& records = options_.desktop->recording().records();
+    for (; beepsReported_ < records.beeps.size(); ++beepsReported_)
+        out_ << "beep\n";
+    for (; launchesReported_ < records.launches.size(); ++launchesReported_) {
+        const auto& launch = records.launches[launchesReported_];
+        out_ << "launch (recorded, not run) " << launch.entryPath << " with " << launch.document;
+        if (launch.result != macsys::DesktopError::none)
+            out_ << ": " << macsys::DesktopErrorName(launch.result);
+        out_ << "\n";
+    }
+    for (; urlsReported_ < records.urls.size(); ++urlsReported_) {
+        const auto& url = records.urls[urlsReported_];
+        out_ << "open URL (recorded) " << url.url;
+        if (url.result != macsys::DesktopError::none)
+            out_ << ": " << macsys::DesktopErrorName(url.result);
+        out_ << "\n";
+    }
+    for (; revealsReported_ < records.reveals.size(); ++revealsReported_)
+        out_ << "reveal (recorded) " << records.reveals[revealsReported_] << "\n";
+    for (; choosersReported_ < records.choosers.size(); ++choosersReported_)
+        out_ << "file chooser \"" << records.choosers[choosersReported_].message << "\"\n";
+    for (; alertsReported_ < records.alerts.size(); ++alertsReported_)
+        out_ << "alert \"" << records.alerts[alertsReported_].error << "\"\n";
+}
+
+macsys::DesktopResult<std::string> Session::ChooseFile(const macsys::ChooserRequest& request)
+{
+    out_ << "file chooser \"" << request.message << "\"\n";
+    if (chooserAnswers_.empty())
+        return {macsys::DesktopError::unavailable, {}};
+    auto answer = chooserAnswers_.front();
+    chooserAnswers_.pop_front();
+    return answer;
+}
+
+macsys::AlertAnswer Session::ShowAlert(const macsys::AlertRequest& request)
+{
+    out_ << "alert \"" << request.error << "\"\n";
+    if (alertAnswers_.empty())
+        return {macsys::DesktopError::unavailable, 0};
+    auto answer = alertAnswers_.front();
+    alertAnswers_.pop_front();
+    return answer;
+}
+
+}  // namespace xthost

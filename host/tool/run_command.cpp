@@ -1,0 +1,157 @@
+// xthost run: a layout, a plug-in and a session with them.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <platform/DesktopBackend.h>
+
+#include "commands.h"
+#include "host/Host.h"
+#include "host/RecordedDesktop.h"
+#include "host/Session.h"
+
+namespace xthosttool {
+
+namespace {
+
+struct RunOptions {
+    std::string layout;
+    std::string plugin;
+    std::string script;
+    bool interactive = false;
+    std::string snapshots;
+    bool realDesktop = false;
+    xthost::HostOptions host;
+};
+
+bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "xthost run: %s needs a value\n", arg.c_str());
+                return false;
+            }
+            *out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--plugin") {
+            if (!value(&options->plugin))
+                return false;
+        } else if (arg == "--script") {
+            if (!value(&options->script))
+                return false;
+        } else if (arg == "--interactive") {
+            options->interactive = true;
+        } else if (arg == "--snapshot") {
+            if (!value(&options->snapshots))
+                return false;
+        } else if (arg == "--config-home") {
+            if (!value(&text))
+                return false;
+            options->host.configHome = text;
+        } else if (arg == "--real-desktop") {
+            options->realDesktop = true;
+        } else if (!arg.empty() && arg[0] == '-') {
+            std::fprintf(stderr, "xthost run: unknown option %s\n", arg.c_str());
+            return false;
+        } else if (options->layout.empty()) {
+            options->layout = arg;
+        } else {
+            std::fprintf(stderr, "xthost run: one layout file only (%s)\n", arg.c_str());
+            return false;
+        }
+    }
+    if (options->layout.empty()) {
+        std::fprintf(stderr, "xthost run: LAYOUT.json is required\n");
+        return false;
+    }
+    if (options->interactive && !options->script.empty()) {
+        std::fprintf(stderr, "xthost run: --script and --interactive exclude each other\n");
+        return false;
+    }
+    if (options->plugin.empty())
+        options->plugin = DefaultPluginPath();
+    return true;
+}
+
+}  // namespace
+
+int RunSession(const std::vector<std::string>& args)
+{
+    RunOptions options;
+    if (!ParseRunOptions(args, &options))
+        return 2;
+
+    std::ifstream scriptFile;
+    std::istream* in = &std::cin;
+    std::string sourceName = "<stdin>";
+    if (!options.script.empty()) {
+        scriptFile.open(options.script);
+        if (!scriptFile) {
+            std::fprintf(stderr, "xthost run: %s: cannot be read\n", options.script.c_str());
+            return 1;
+        }
+        in = &scriptFile;
+        sourceName = options.script;
+    } else if (!options.interactive && isatty(STDIN_FILENO)) {
+        // Nothing piped in: a person at the terminal.
+        options.interactive = true;
+    }
+    std::error_code ec;
+    if (!options.snapshots.empty() &&
+        !std::filesystem::create_directories(options.snapshots, ec) && ec) {
+        std::fprintf(stderr, "xthost run: %s: %s\n", options.snapshots.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+
+    // The desktop is recorded unless the person asks for the real one, so a
+    // script never starts an application by accident.
+    std::unique_ptr<xthost::RecordedDesktop> recorded;
+    std::optional<macsys::ScopedDesktopBackend> scope;
+    if (!options.realDesktop) {
+        recorded = std::make_unique<xthost::RecordedDesktop>();
+        scope.emplace(*recorded);
+    }
+
+    xthost::Host host(options.host);
+    std::string error;
+    if (!host.openLayoutFile(options.layout, &error)) {
+        std::fprintf(stderr, "xthost run: %s\n", error.c_str());
+        return 1;
+    }
+    if (!host.loadPlugin(options.plugin, &error)) {
+        std::fprintf(stderr, "xthost run: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("layout %s, plug-in %s\n", options.layout.c_str(), options.plugin.c_str());
+    std::fflush(stdout);
+
+    xthost::Session::Options sessionOptions;
+    sessionOptions.interactive = options.interactive;
+    sessionOptions.snapshots = options.snapshots.empty() ? "." : options.snapshots;
+    sessionOptions.desktop = recorded.get();
+    bool done = false;
+    {
+        xthost::Session session(host, *in, std::cout, sourceName, sessionOptions);
+        done = session.run();
+        if (!done && !options.interactive)
+            std::fprintf(stderr, "xthost run: %s\n", session.error().c_str());
+    }
+    std::cout.flush();
+    if (const auto misuse = host.log().firstMisuse()) {
+        std::fprintf(stderr, "xthost run: the plug-in misused the host: %s\n", misuse->c_str());
+        return 1;
+    }
+    return done || options.interactive ? 0 : 1;
+}
+
+}  // namespace xthosttool

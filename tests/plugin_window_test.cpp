@@ -1,0 +1,683 @@
+// The picture window: its messages, the set-up and opening of its items,
+// the item events, and what the display shows for a picture box, through
+// the stand-in host's dialog runtime and a dialog driver.
+#include <gtest/gtest.h>
+
+#include <platform/MacRoman.h>
+#include <platform/RecordingBackend.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+
+#include "apps/Preferences.h"
+#include "inspect/PictureInfo.h"
+#include "support/LinkedPlugin.h"
+#include "support/desktop_sandbox.h"
+#include "window/Controller.h"
+#include "window/Navigation.h"
+
+namespace {
+
+using Scope = macsys::XdgSandbox::Scope;
+
+const std::string kTIFF = ZP_FIXTURES_DIR "/inspect/rgb-300dpi.tif";
+const std::string kJPEG = ZP_FIXTURES_DIR "/inspect/gray-200dpi.jpg";
+const std::string kPSD = ZP_FIXTURES_DIR "/inspect/rgb-72.9dpi.psd";
+const std::string kPNG = ZP_FIXTURES_DIR "/inspect/rgb-150dpi.png";
+
+constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
+constexpr RGBColor kGreen = {0x0000, 0xFFFF, 0x0000};
+constexpr RGBColor kRed = {0xFFFF, 0x0000, 0x0000};
+
+bool operator==(const RGBColor& a, const RGBColor& b)
+{
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+// A picture box of the test layouts, as JSON.
+std::string PictureBox(int id, const std::string& file, const std::string& extra = "")
+{
+    return R"({"id": )" + std::to_string(id) + R"(, "type": "picture", "picture": {"file": ")" +
+           file + "\"" + (extra.empty() ? "" : ", " + extra) + "}}";
+}
+
+std::string Layout(const std::vector<std::string>& spreads, const std::string& xtensions = "{}")
+{
+    std::string json = R"({"layout": 1, "xtensions": )" + xtensions + R"(, "spreads": [)";
+    for (size_t i = 0; i < spreads.size(); ++i)
+        json += (i ? ", " : "") + std::string(R"({"boxes": [)") + spreads[i] + "]}";
+    return json + "]}";
+}
+
+// Names test cases after the `name` of their table row.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& row) const
+    {
+        return row.param.name;
+    }
+};
+
+// A row of the picture info record as UTF-8.
+std::string Row(const unsigned char* pascal)
+{
+    return macsys::MacRomanToUTF8(
+        std::string_view(reinterpret_cast<const char*>(pascal + 1), pascal[0]));
+}
+
+class WindowTest : public zptest::LinkedPluginTest {
+protected:
+    void SetUp() override
+    {
+        LinkedPluginTest::SetUp();
+        // The window's globals live as long as the plug-in is loaded; each
+        // test starts with a plug-in that was just loaded.
+        G_DIALOGID = 0;
+        G_DIALOGWPTR = nullptr;
+        G_FIRSTTIME = G_ZORVANEDIALOGOPEN = G_ISPICTUREUSAGEBUTTONACTION = false;
+        G_ALWAYSOPENWITH = false;
+        G_VARNOSCOPEMENUPOSITION = 0;
+    }
+    void TearDown() override
+    {
+        if (hasHost())
+            host().dialogs().setDriver(nullptr);
+        LinkedPluginTest::TearDown();
+    }
+
+    // Opens the layout, lets `prepare` change the host (its XTensions), and
+    // loads the plug-in.
+    void start(const std::string& json, const std::function<void(xthost::Host&)>& prepare = {})
+    {
+        makeHost();
+        xthost::LayoutError fault;
+        auto layout = xthost::ParseLayout(json, temp().path() / "test.json", &fault);
+        ASSERT_TRUE(layout) << fault.message();
+        host().openLayout(std::move(*layout));
+        if (prepare)
+            prepare(host());
+        std::string error;
+        ASSERT_TRUE(startLinked(&error)) << error;
+    }
+
+    // Selects `box` and chooses the plug-in's item of the Style menu; the
+    // window runs `inside` while it is up and is closed after it.
+    void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
+    {
+        host().documents().current()->select(box);
+        host().updateMenus();
+        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
+        MenuItemIndex item = CountMenuItems(style);
+        ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
+        xthost::FunctionDriver driver;
+        driver.on(kPictureWindowID, [&](xthost::DialogSession& window) {
+            inside(window);
+            if (window.isOpen()) {
+                EXPECT_TRUE(window.close());
+            }
+        });
+        host().dialogs().setDriver(&driver);
+        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
+        host().dialogs().setDriver(nullptr);
+        EXPECT_EQ(driver.shown(kPictureWindowID), 1);
+    }
+
+    // Sends the window's action procedure one message, as the host does.
+    static SInt32 Send(SInt32 message, SInt32 item = 0, intptr_t param = 0)
+    {
+        xdwapparamrec record = {message, item, param, 0};
+        ZorvaneProWap(&record);
+        return record.result;
+    }
+
+    size_t loggedCalls(std::string_view operation) const
+    {
+        return const_cast<WindowTest*>(this)->host().log().details(operation).size();
+    }
+    const std::vector<short>& beeps() const { return desktop_.records().beeps; }
+
+    macsys::RecordingBackend desktop_;
+    macsys::ScopedDesktopBackend installed_{desktop_};
+};
+
+// ---------------------------------------------------------------------------
+// Opening and set-up
+
+TEST_F(WindowTest, OpensOnTheSelectedBoxWithItsItemsSetUp)
+{
+    start(Layout({PictureBox(1, kTIFF) + ", " + PictureBox(2, kJPEG)}));
+    G_USERPREFS.dimensionUnits = 5;
+    openWindow(2, [&](xthost::DialogSession& window) {
+        EXPECT_TRUE(G_ZORVANEDIALOGOPEN);
+        EXPECT_EQ(G_INFO.boxID, 2u);
+        EXPECT_EQ(G_INFO.spreadNumber, 1);
+        EXPECT_EQ(G_DIALOGID, window.dialogID());
+        EXPECT_FALSE(G_FIRSTTIME) << "the first drawing is done";
+        EXPECT_EQ(window.text(kFileNameItem), "gray-200dpi.jpg");
+
+        // The window gained its close box and lost its resize box.
+        WindowAttributes attributes = 0;
+        GetWindowAttributes(G_DIALOGWPTR, &attributes);
+        EXPECT_TRUE(attributes & kWindowCloseBoxAttribute);
+        EXPECT_FALSE(attributes & kWindowResizableAttribute);
+
+        const xthost::DialogItem* name = window.item(kFileNameItem);
+        EXPECT_EQ(name->style, 264);
+        EXPECT_TRUE(name->backColor && *name->backColor == kYellow);
+        const xthost::DialogItem* counter = window.item(kPositionCounterItem);
+        EXPECT_EQ(counter->style, 266);
+        ASSERT_TRUE(counter->backColor);
+        EXPECT_EQ(counter->backColor->red, 0xEEEE);
+        EXPECT_EQ(window.item(kFullResLabel)->style, 12);
+        EXPECT_EQ(window.item(kOpenButton)->buttonKind, kXDButtonDefault);
+        EXPECT_EQ(window.item(kCloseButton)->buttonKind, kXDButtonCloses);
+        EXPECT_NE(window.item(kPreviewItem)->imageOptions & kXDImageClickable, 0u);
+        EXPECT_EQ(window.item(kFullResOffRadio)->radioGroup,
+                  window.item(kFullResOnRadio)->radioGroup);
+
+        // The units pop-up: the menu's rows with a separator at row 1, the
+        // stored row chosen.
+        const xthost::DialogItem* units = window.item(kDimensionUnitsPopUp);
+        ASSERT_EQ(units->rows.size(), 7u);
+        EXPECT_TRUE(units->rows[1].separator);
+        EXPECT_EQ(units->selectedRow, 5);
+    });
+    EXPECT_FALSE(G_ZORVANEDIALOGOPEN);
+}
+
+TEST_F(WindowTest, AnswersTheMessagesItHandlesAndNoOthers)
+{
+    start(Layout({PictureBox(1, kTIFF)}));
+    openWindow(1, [&](xthost::DialogSession&) {
+        EXPECT_EQ(Send(kXDMsgIdle), 0);
+        EXPECT_EQ(Send(0x1234), 0);
+        EXPECT_EQ(Send(kXDMsgInitItems), 1);
+    });
+    // The window described itself, set its items up and opened, each
+    // answered with 1, in the host's order.
+    std::vector<std::string> messages = host().log().details("window message");
+    ASSERT_GE(messages.size(), 3u);
+    EXPECT_NE(messages[0].find("describe window) -> 1, window 23334"), std::string::npos);
+    EXPECT_NE(messages[1].find("initialise items) -> 1"), std::string::npos);
+    EXPECT_NE(messages[2].find("opened) -> 1"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// The EditOriginal conflict message (item 44)
+
+struct ConflictCase {
+    const char* name;
+    bool loaded;
+    SInt32 status;
+    bool shown;
+};
+void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
+
+class ConflictMessageTest : public WindowTest,
+                            public ::testing::WithParamInterface<ConflictCase> {};
+
+TEST_P(ConflictMessageTest, ShowsOnlyWhileEditOriginalRuns)
+{
+    const ConflictCase& c = GetParam();
+    start(Layout({PictureBox(1, kTIFF)}), [&](xthost::Host& host) {
+        if (!c.loaded)
+            return;
+        host.xtensions().set(kEditOriginalXTCode, xthost::XTensionPresence::present);
+        host.xtensions().find(kEditOriginalXTCode)->status = c.status;
+    });
+    openWindow(1, [&](xthost::DialogSession& window) {
+        const xthost::DialogItem* message = window.item(kConflictMessageItem);
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->visible(), c.shown);
+        EXPECT_EQ(window.text(kConflictMessageItem),
+                  "Remove EditOriginal XT from the XTensions folder to avoid conflict with "
+                  "Zorvane Pro");
+        EXPECT_TRUE(message->backColor && *message->backColor == kYellow);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditOriginal, ConflictMessageTest,
+    ::testing::Values(ConflictCase{"Absent", false, 0, false},
+                      ConflictCase{"Running", true, 4, true},
+                      ConflictCase{"LoadedNotRunning", true, 2, false},
+                      ConflictCase{"StatusFFFF", true, 0xFFFF, false},
+                      ConflictCase{"StatusMinusOne", true, -1, false}),
+    CaseName());
+
+// ---------------------------------------------------------------------------
+// Step buttons (items 41 and 42)
+
+struct StepCase {
+    const char* name;
+    SInt32 button;
+    SInt32 pressedPicture;
+    SInt32 normalPicture;
+    const char* counterAfter;
+    UInt32 boxAfter;
+};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class StepButtonTest : public WindowTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepButtonTest, APressOnlyShowsThePressedPictureAndTheReleaseSteps)
+{
+    const StepCase& c = GetParam();
+    start(Layout({PictureBox(1, kTIFF) + ", " + PictureBox(2, kJPEG) + ", " +
+                  PictureBox(3, kPSD)}));
+    openWindow(2, [&](xthost::DialogSession& window) {
+        size_t infoCalls = loggedCalls("XTGetBoxPicture");
+        ASSERT_TRUE(window.press(c.button));
+        EXPECT_EQ(window.item(c.button)->picture, c.pressedPicture);
+        EXPECT_EQ(G_INFO.boxID, 2u);
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 1 - Image 2 of 3");
+        EXPECT_EQ(loggedCalls("XTGetBoxPicture"), infoCalls) << "the press collected nothing";
+
+        ASSERT_TRUE(window.release(c.button));
+        EXPECT_EQ(window.item(c.button)->picture, c.normalPicture);
+        EXPECT_EQ(G_INFO.boxID, c.boxAfter);
+        EXPECT_EQ(window.text(kPositionCounterItem), c.counterAfter);
+    });
+    EXPECT_TRUE(beeps().empty());
+}
+
+TEST_P(StepButtonTest, AReleaseOutsideRestoresThePictureWithoutStepping)
+{
+    const StepCase& c = GetParam();
+    start(Layout({PictureBox(1, kTIFF) + ", " + PictureBox(2, kJPEG) + ", " +
+                  PictureBox(3, kPSD)}));
+    openWindow(2, [&](xthost::DialogSession& window) {
+        ASSERT_TRUE(window.press(c.button));
+        ASSERT_TRUE(window.release(c.button, false));
+        EXPECT_EQ(window.item(c.button)->picture, c.normalPicture);
+        EXPECT_EQ(G_INFO.boxID, 2u);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, StepButtonTest,
+    ::testing::Values(StepCase{"Forward41", kStepForwardButton, 23339, 23340,
+                               "Spread 1 - Image 3 of 3", 3},
+                      StepCase{"Backward42", kStepBackwardButton, 23341, 23342,
+                               "Spread 1 - Image 1 of 3", 1}),
+    CaseName());
+
+TEST_F(WindowTest, AStepPastTheLastPictureBeepsAndKeepsThePicture)
+{
+    start(Layout({PictureBox(1, kTIFF) + ", " + PictureBox(2, kJPEG)}));
+    openWindow(2, [&](xthost::DialogSession& window) {
+        ASSERT_TRUE(window.click(kStepForwardButton));
+        EXPECT_EQ(G_INFO.boxID, 2u);
+        EXPECT_EQ(window.text(kFileNameItem), "gray-200dpi.jpg");
+        EXPECT_EQ(window.item(kStepForwardButton)->picture, kStepForwardPicture);
+    });
+    EXPECT_EQ(beeps(), std::vector<short>{5});
+}
+
+TEST_F(WindowTest, StepsOnToTheNextSpreadAndBack)
+{
+    start(Layout({PictureBox(1, kTIFF), PictureBox(2, kJPEG) + ", " + PictureBox(3, kPSD)}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        ASSERT_TRUE(window.click(kStepForwardButton));
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 2 - Image 1 of 2");
+        EXPECT_EQ(window.text(kFileNameItem), "gray-200dpi.jpg");
+        ASSERT_TRUE(window.click(kStepBackwardButton));
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 1 - Image 1 of 1");
+        EXPECT_EQ(window.text(kFileNameItem), "rgb-300dpi.tif");
+    });
+    EXPECT_TRUE(beeps().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Drawing the icons (message 22)
+
+TEST_F(WindowTest, TheIconsAreDrawnOnlyAtTheFirstDrawingAfterSetUp)
+{
+    start(Layout({PictureBox(1, kTIFF)}));
+    openWindow(1, [&](xthost::DialogSession&) {
+        EXPECT_FALSE(G_FIRSTTIME);
+        size_t drawn = loggedCalls("XTBeginDialogAccess");
+        size_t painted = loggedCalls("XTGetItemPortRect");
+        Send(kXDMsgDrawn);
+        EXPECT_FALSE(G_FIRSTTIME);
+        EXPECT_EQ(loggedCalls("XTBeginDialogAccess"), drawn);
+        EXPECT_EQ(loggedCalls("XTGetItemPortRect"), painted);
+        // A new set-up draws them once more.
+        Send(kXDMsgInitItems);
+        EXPECT_TRUE(G_FIRSTTIME);
+        Send(kXDMsgDrawn);
+        EXPECT_FALSE(G_FIRSTTIME);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The position counter (item 43)
+
+struct CounterCase {
+    const char* name;
+    UInt32 box;
+    const char* counter;
+};
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
+
+class PositionCounterTest : public WindowTest, public ::testing::WithParamInterface<CounterCase> {
+protected:
+    // Spread 1 and 2 one picture each; spread 3 five listed pictures among
+    // a text box, an empty picture box and a drop-shadow box (17).
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        std::string third;
+        for (int id = 10; id <= 14; ++id) {
+            third += PictureBox(id, id % 2 ? kJPEG : kTIFF) + ", ";
+            if (id == 11)
+                third += R"({"id": 15, "type": "text", "text": "Caption"}, )"
+                         R"({"id": 16, "type": "picture"}, )";
+        }
+        third += R"({"id": 17, "type": "picture", "extraData": {"SHDQ": true}, "picture": )"
+                 R"({"file": ")" + kTIFF + R"("}})";
+        start(Layout({PictureBox(1, kTIFF), PictureBox(2, kPSD), third},
+                     R"({"QFAU": "present"})"));
+    }
+};
+
+TEST_P(PositionCounterTest, CountsTheListedPictureBoxesOfTheSpread)
+{
+    openWindow(GetParam().box, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.text(kPositionCounterItem), GetParam().counter);
+        EXPECT_EQ(window.item(kPositionCounterItem)->shownTextFlags(), 1);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counter, PositionCounterTest,
+    ::testing::Values(CounterCase{"SecondOfFive", 11, "Spread 3 - Image 2 of 5"},
+                      CounterCase{"LastOfFive", 14, "Spread 3 - Image 5 of 5"},
+                      CounterCase{"UnlistedDropShadowBox", 17, "Spread 3 - Image 0 of 5"},
+                      CounterCase{"OnlyPictureOfItsSpread", 2, "Spread 2 - Image 1 of 1"}),
+    CaseName());
+
+// ---------------------------------------------------------------------------
+// Resolution (item 28)
+
+struct ResolutionCase {
+    const char* name;
+    std::string box;  // the box, id 1
+    // The whole text, or empty: the resolution row followed by its
+    // effective resolution.
+    const char* text;
+};
+void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
+
+class ResolutionTest : public WindowTest, public ::testing::WithParamInterface<ResolutionCase> {};
+
+TEST_P(ResolutionTest, AppendsTheEffectiveResolutionOnlyWhenItIsKnown)
+{
+    start(Layout({GetParam().box}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        std::string expected = GetParam().text;
+        if (expected.empty()) {
+            ASSERT_NE(Row(G_INFO.effectiveResolutionText), " \u2013 ");
+            expected = Row(G_INFO.resolutionText) + " (Effective: " +
+                       Row(G_INFO.effectiveResolutionText) + ")";
+        }
+        EXPECT_EQ(window.text(kResolutionItem), expected);
+        EXPECT_EQ(window.item(kResolutionItem)->shownTextFlags(), 128);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Item28, ResolutionTest,
+    ::testing::Values(
+        ResolutionCase{"KnownAtTheBoxScale", PictureBox(1, kTIFF, R"("scale": 50)"), ""},
+        // The host gives the file's details but the file cannot be reached:
+        // both rows are unknown, and the unknown value is appended.
+        ResolutionCase{"FileNotReachable",
+                       PictureBox(1, kTIFF, R"("override": {"available": false})"),
+                       " ?  (Effective:  ? )"},
+        ResolutionCase{"MissingPictureGetsNoSuffix",
+                       PictureBox(1, kTIFF, R"("override": {"kind": 1, "available": false})"),
+                       " ? "},
+        ResolutionCase{"PictureWithoutFileGetsNoSuffix",
+                       R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})",
+                       " \u2013 "}),
+    CaseName());
+
+// ---------------------------------------------------------------------------
+// Picture kinds: the update button (item 6), the kind's colour (item 10)
+// and the controls a picture without its file's details allows
+
+struct KindCase {
+    const char* name;
+    SInt16 kind;
+    bool updatable;
+    RGBColor colour;
+};
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureKindTest : public WindowTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(PictureKindTest, EnablesUpdateForChangedPicturesAndColoursTheKind)
+{
+    const KindCase& c = GetParam();
+    std::string override = c.kind == 1 ? R"("override": {"kind": 1, "available": false})"
+                                       : R"("override": {"kind": )" + std::to_string(c.kind) + "}";
+    start(Layout({PictureBox(1, kTIFF, override)}), [](xthost::Host& host) {
+        host.xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
+    });
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.item(kUpdateButton)->enabled(), c.updatable);
+        const xthost::DialogItem* kind = window.item(kPictureKindItem);
+        EXPECT_EQ(window.text(kPictureKindItem), xthost::PictureKindName(c.kind).value());
+        EXPECT_EQ(kind->shownTextFlags(), 129);
+        EXPECT_TRUE(kind->backColor && *kind->backColor == c.colour);
+        bool detailsKnown = c.kind != 1;
+        for (SInt32 item : {kOpenButton, kRevealButton, kOpenWithPopUp, kFullResOffRadio,
+                            kFullResOnRadio})
+            EXPECT_EQ(window.item(item)->enabled(), detailsKnown) << "item " << item;
+        EXPECT_TRUE(window.item(kPathPopUp)->enabled()) << "its rows are disabled, not it";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PictureKindTest,
+                         ::testing::Values(KindCase{"OK", 0, false, kGreen},
+                                           KindCase{"Missing", 1, false, kRed},
+                                           KindCase{"Modified", 2, true, kYellow},
+                                           KindCase{"WrongType", 6, true, kYellow},
+                                           KindCase{"Moved", 8, true, kYellow}),
+                         CaseName());
+
+TEST_F(WindowTest, APictureWithoutAFileOnDiskAllowsNoFileActions)
+{
+    start(Layout({R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})"}),
+          [](xthost::Host& host) {
+              host.xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
+          });
+    openWindow(1, [&](xthost::DialogSession& window) {
+        for (SInt32 item : {kPathPopUp, kRevealButton, kOpenWithPopUp, kAlwaysOpenWithCheckBox,
+                            kFullResOffRadio, kFullResOnRadio, kOpenButton})
+            EXPECT_FALSE(window.item(item)->enabled()) << "item " << item;
+        EXPECT_EQ(window.text(kFormatItem), "PICT");
+    });
+}
+
+TEST_F(WindowTest, UpdateReimportsThePictureAndRefreshesTheLayout)
+{
+    start(Layout({PictureBox(1, kTIFF, R"("override": {"kind": 2})")}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        ASSERT_TRUE(window.click(kUpdateButton));
+        EXPECT_EQ(loggedCalls("XTRefreshDisplay"), 1u);
+    });
+    const xthost::Box* box = host().documents().current()->findBox(1);
+    EXPECT_EQ(box->picture->currentKind(), xthost::kPictureKindOK) << "re-imported";
+}
+
+// ---------------------------------------------------------------------------
+// Full-resolution preview (items 15 and 16)
+
+TEST_F(WindowTest, TheRadioButtonsShowAndSetTheFullResolutionPreview)
+{
+    start(Layout({PictureBox(1, kTIFF, R"("fullResolution": true)")}), [](xthost::Host& host) {
+        host.xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
+    });
+    const xthost::Box* box = host().documents().current()->findBox(1);
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.item(kFullResOnRadio)->value, 1);
+        EXPECT_EQ(window.item(kFullResOffRadio)->value, 0);
+        ASSERT_TRUE(window.click(kFullResOffRadio));
+        EXPECT_FALSE(box->picture->fullResolution);
+        ASSERT_TRUE(window.click(kFullResOnRadio));
+        EXPECT_TRUE(box->picture->fullResolution);
+    });
+}
+
+TEST_F(WindowTest, WithoutThePreviewXTensionTheRadioButtonsAreDisabled)
+{
+    start(Layout({PictureBox(1, kTIFF)}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_FALSE(window.item(kFullResOffRadio)->enabled());
+        EXPECT_FALSE(window.item(kFullResOnRadio)->enabled());
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Units, preferences, other items
+
+TEST_F(WindowTest, ClosingSavesTheChosenUnitsInThePreferences)
+{
+    start(Layout({PictureBox(1, kTIFF)}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        std::string before = window.text(kDimensionsItem);
+        ASSERT_TRUE(window.choose(kDimensionUnitsPopUp, 4));
+        EXPECT_EQ(G_USERPREFS.dimensionUnits, 4);
+        EXPECT_NE(window.text(kDimensionsItem), before);
+    });
+    EXPECT_FALSE(G_ZORVANEDIALOGOPEN);
+    // The preferences file holds the record; its dimension units at 2260.
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(namedFilesFolder()))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::ifstream in(files[0], std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), sizeof(UserPrefs));
+    SInt32 units = 0;
+    std::memcpy(&units, bytes.data() + offsetof(UserPrefs, dimensionUnits), sizeof units);
+    EXPECT_EQ(units, 4);
+}
+
+TEST_F(WindowTest, PopUpEventsOtherThanAValueChangeDoNothing)
+{
+    start(Layout({PictureBox(1, kTIFF)}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        ASSERT_EQ(XTListSetSelectedRow(kDimensionUnitsPopUp, 5), 0);
+        std::string dimensions = window.text(kDimensionsItem);
+        size_t selections = loggedCalls("XTListSetSelectedRow");
+        for (SInt32 popUp : {kPathPopUp, kOpenWithPopUp, kDimensionUnitsPopUp})
+            for (SInt32 event : {kXDEventClick, kXDEventPressed})
+                Send(kXDMsgItemEvent, popUp, event);
+        EXPECT_EQ(G_USERPREFS.dimensionUnits, 0);
+        EXPECT_EQ(window.text(kDimensionsItem), dimensions);
+        EXPECT_EQ(loggedCalls("XTListSetSelectedRow"), selections);
+        Send(kXDMsgItemEvent, kDimensionUnitsPopUp, kXDEventValueChanged);
+        EXPECT_EQ(G_USERPREFS.dimensionUnits, 5);
+    });
+    EXPECT_TRUE(beeps().empty());
+}
+
+TEST_F(WindowTest, EventsOfStaticItemsAndUnknownItemsDoNothing)
+{
+    start(Layout({PictureBox(1, kTIFF)}));
+    openWindow(1, [&](xthost::DialogSession&) {
+        size_t calls = host().log().calls().size();
+        for (SInt32 item : {SInt32(kPositionCounterItem), SInt32(kConflictMessageItem), 45, 1000,
+                            -1, SInt32(kFileNameItem), SInt32(kFullResLabel),
+                            SInt32(kCloseButton)})
+            Send(kXDMsgItemEvent, item, kXDEventClick);
+        EXPECT_EQ(host().log().calls().size(), calls) << host().log().calls().back().operation;
+    });
+    EXPECT_TRUE(beeps().empty());
+}
+
+TEST_F(WindowTest, APreviewClickShowsTheBoxInTheLayout)
+{
+    start(Layout({PictureBox(1, kTIFF), PictureBox(2, kJPEG)}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        ASSERT_TRUE(window.click(kStepForwardButton));
+        size_t before = loggedCalls("XTGoToBox");
+        ASSERT_TRUE(window.click(kPreviewItem));
+        std::vector<std::string> goes = host().log().details("XTGoToBox");
+        ASSERT_EQ(goes.size(), before + 1);
+        EXPECT_EQ(goes.back(), "2 1") << "box 2, selected";
+    });
+}
+
+TEST_F(WindowTest, OpenLaunchesThePictureInTheChosenApplication)
+{
+    zptest::ArgvRecorder recorder = zptest::WriteArgvRecorder(desktop_.Sandbox(), "viewer");
+    desktop_.Sandbox().WriteDesktopEntry(
+        Scope::userData, "viewer.desktop",
+        zptest::ApplicationEntry("Picture Viewer", recorder.program + " %f", "image/tiff;"));
+    desktop_.Sandbox().WriteMimeApps(Scope::userConfig,
+                                     "[Default Applications]\nimage/tiff=viewer.desktop\n");
+    start(Layout({PictureBox(1, kTIFF)}));
+    openWindow(1, [&](xthost::DialogSession& window) { ASSERT_TRUE(window.click(kOpenButton)); });
+    ASSERT_EQ(desktop_.records().launches.size(), 1u);
+    const auto& launch = desktop_.records().launches[0];
+    EXPECT_NE(launch.entryPath.find("viewer.desktop"), std::string::npos);
+    EXPECT_EQ(launch.document, kTIFF);
+}
+
+// ---------------------------------------------------------------------------
+// The picture-usage button (item 13) and its deferred command
+
+struct UsageCase {
+    const char* name;
+    bool varnoscopeLoaded;
+    bool varnoscopeItem;  // its item is in the Utilities menu
+    const char* command;  // the host command that runs
+    const char* title;    // of item 13
+};
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureUsageTest : public WindowTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(PictureUsageTest, RunsItsCommandAtTheNextCommandMomentOnly)
+{
+    const UsageCase& c = GetParam();
+    start(Layout({PictureBox(1, kTIFF)}), [&](xthost::Host& host) {
+        if (!c.varnoscopeLoaded)
+            return;
+        host.xtensions().set(kVarnoscopeXTCode, xthost::XTensionPresence::present);
+        if (!c.varnoscopeItem)
+            host.xtensions().find(kVarnoscopeXTCode)->menuItem.clear();
+    });
+    auto& performed = host().menus().performed();
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.text(kPictureUsageButton), c.title);
+        // The click only asks for the command...
+        Send(kXDMsgItemEvent, kPictureUsageButton, kXDEventClick);
+        EXPECT_TRUE(G_ISPICTUREUSAGEBUTTONACTION);
+        EXPECT_TRUE(performed.empty());
+        // ...which runs at the next command moment, once.
+        Send(kXDMsgCommandMoment);
+        Send(kXDMsgCommandMoment);
+        EXPECT_FALSE(G_ISPICTUREUSAGEBUTTONACTION);
+        EXPECT_EQ(performed, std::vector<std::string>{c.command});
+        // Through the runtime: a click is followed by the command moment.
+        ASSERT_TRUE(window.click(kPictureUsageButton));
+        EXPECT_EQ(performed.size(), 2u);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Item13, PictureUsageTest,
+    ::testing::Values(
+        UsageCase{"VarnoscopeAbsent", false, false, "Usage\xC9", "Picture Usage\u2026"},
+        UsageCase{"VarnoscopeRunning", true, true, "Tolme Varnoscope\xC9", "Varnoscope\u2026"},
+        UsageCase{"VarnoscopeItemNotFound", true, false, "Usage\xC9", "Picture Usage\u2026"}),
+    CaseName());
+
+}  // namespace

@@ -1,0 +1,237 @@
+// xthost inspect: the picture window's rows for picture files, checked
+// against what an independent reader, exiftool, says of the same files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const std::string kXthost = ZP_BINARY_DIR "/bin/xthost";
+const std::string kFixtures = ZP_FIXTURES_DIR;
+
+struct Output {
+    int status = -1;
+    std::string out;
+};
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs a command line; its standard error goes to the test's own.
+Output RunCommand(const std::string& command)
+{
+    Output result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, got);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+bool HaveExiftool() { return RunCommand("exiftool -ver 2>/dev/null").status == 0; }
+
+std::vector<nlohmann::ordered_json> JsonLines(const std::string& text)
+{
+    std::vector<nlohmann::ordered_json> objects;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty())
+            objects.push_back(nlohmann::ordered_json::parse(line));
+    return objects;
+}
+
+// The two numbers of "W x H pt".
+bool Dimensions(const std::string& text, double* width, double* height)
+{
+    char unit[8] = {0};
+    return std::sscanf(text.c_str(), "%lf x %lf %7s", width, height, unit) == 3 &&
+           std::string(unit) == "pt";
+}
+
+// The picture files, one of each kind the issue names.
+struct InspectCase {
+    const char* name;
+    std::string file;
+};
+void PrintTo(const InspectCase& c, std::ostream* os) { *os << c.name; }
+
+class InspectAgainstExiftoolTest : public ::testing::TestWithParam<InspectCase> {
+protected:
+    void SetUp() override
+    {
+        if (!HaveExiftool())
+            GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh installs it)";
+    }
+
+    // What exiftool says of the file: numbers as numbers, the date as the
+    // window writes it.
+    static nlohmann::json Exiftool(const std::string& file)
+    {
+        Output result = RunCommand(
+            "LC_ALL=C exiftool -j -d '%A, %B %-d, %Y, %-I:%M:%S %p' -FileName -FileSize# "
+            "-FileType -ImageWidth# -ImageHeight# -XResolution# -PhotometricInterpretation# "
+            "-ColorComponents# -ColorMode# -ProfileDescription -BoundingBox -ImageData "
+            "-FileModifyDate " +
+            Quote(file));
+        EXPECT_EQ(result.status, 0);
+        return nlohmann::json::parse(result.out).at(0);
+    }
+};
+
+TEST_P(InspectAgainstExiftoolTest, TheWindowsRowsMatchWhatExiftoolSays)
+{
+    const std::string& file = GetParam().file;
+    // Points (row 5 of the units pop-up): the dimensions come out as the
+    // pixel size over the resolution, or the bounding box.
+    Output shown = RunCommand(Quote(kXthost) + " inspect --json --units 5 " + Quote(file));
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    std::vector<nlohmann::ordered_json> rows = JsonLines(shown.out);
+    ASSERT_EQ(rows.size(), 1u);
+    const nlohmann::ordered_json& window = rows[0];
+    const nlohmann::json exif = Exiftool(file);
+    SCOPED_TRACE(window.dump() + "\n" + exif.dump());
+
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : window.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"path", "fileName", "format", "fileSize",
+                                              "dimensions", "scale", "colourMode", "resolution",
+                                              "colourProfile", "modified", "kind",
+                                              "application"}));
+
+    EXPECT_EQ(window["fileName"], exif["FileName"]);
+    EXPECT_EQ(window["fileSize"], std::to_string(exif["FileSize"].get<long>() / 1024) + " KB");
+    EXPECT_EQ(window["modified"], exif["FileModifyDate"]);
+    EXPECT_EQ(window["colourProfile"], exif.value("ProfileDescription", std::string(" \u2013 ")));
+    EXPECT_EQ(window["scale"], "100%");
+    EXPECT_EQ(window["kind"], "OK");
+
+    // Format, colour mode, resolution and size in points by file type. The
+    // resolution is whole dots per inch: a TIFF's rounded, a Photoshop or
+    // JPEG picture's cut (as the host gives it), an EPS's from its image
+    // data over its bounding box.
+    const std::string type = exif["FileType"];
+    double expectedWidth = 0, expectedHeight = 0;
+    long resolution = 0;
+    std::string format, mode;
+    if (type == "EPS") {
+        double llx, lly, urx, ury;
+        std::istringstream box(exif["BoundingBox"].get<std::string>());
+        box >> llx >> lly >> urx >> ury;
+        int pixels = 0, lines = 0, bits = 0, colourMode = 0;
+        std::istringstream data(exif["ImageData"].get<std::string>());
+        data >> pixels >> lines >> bits >> colourMode;
+        expectedWidth = urx - llx;
+        expectedHeight = ury - lly;
+        resolution = std::lround(pixels / expectedWidth * 72.0);
+        format = "Photoshop EPS";
+        mode = colourMode == 3 ? "RGB" : colourMode == 4 ? "CMYK" : "Grayscale";
+    } else {
+        double dpi = exif["XResolution"];
+        expectedWidth = exif["ImageWidth"].get<double>() * 72.0 / dpi;
+        expectedHeight = exif["ImageHeight"].get<double>() * 72.0 / dpi;
+        if (type == "TIFF") {
+            resolution = std::lround(dpi);
+            format = "TIFF";
+            int photometric = exif["PhotometricInterpretation"];
+            mode = photometric == 2 ? "RGB" : photometric == 5 ? "CMYK" : "Grayscale";
+        } else if (type == "JPEG") {
+            resolution = long(dpi);
+            format = "JPEG";
+            int components = exif["ColorComponents"];
+            mode = components == 3 ? "RGB" : components == 4 ? "CMYK" : "Grayscale";
+        } else {
+            ASSERT_EQ(type, "PSD");
+            resolution = long(dpi);
+            format = "Photoshop";
+            int colourMode = exif["ColorMode"];
+            mode = colourMode == 3 ? "RGB" : colourMode == 4 ? "CMYK" : "Grayscale";
+        }
+    }
+    EXPECT_EQ(window["format"].get<std::string>().rfind(format, 0), 0u);
+    EXPECT_EQ(window["colourMode"], mode);
+    std::string dpi = std::to_string(resolution) + " dpi";
+    EXPECT_EQ(window["resolution"], dpi + " (Effective: " + dpi + ")");
+    double width = 0, height = 0;
+    ASSERT_TRUE(Dimensions(window["dimensions"], &width, &height)) << window["dimensions"];
+    EXPECT_NEAR(width, expectedWidth, 0.0005 + 1e-9);
+    EXPECT_NEAR(height, expectedHeight, 0.0005 + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InspectAgainstExiftoolTest,
+    ::testing::Values(InspectCase{"TIFF", kFixtures + "/window/photo-300dpi-lzw.tif"},
+                      InspectCase{"EPS", kFixtures + "/readers/pillow-rgb-30x20.eps"},
+                      InspectCase{"JPEG", kFixtures + "/window/photo-150dpi.jpg"},
+                      InspectCase{"Photoshop", kFixtures + "/window/photo-96.5dpi.psd"}),
+    [](const ::testing::TestParamInfo<InspectCase>& row) { return std::string(row.param.name); });
+
+TEST(InspectTest, TheScaleOfTheBoxGivesTheEffectiveResolution)
+{
+    Output shown = RunCommand(Quote(kXthost) + " inspect --json --scale 50,25 " +
+                       Quote(kFixtures + "/window/photo-300dpi-lzw.tif"));
+    ASSERT_EQ(shown.status, 0);
+    nlohmann::ordered_json window = JsonLines(shown.out).at(0);
+    EXPECT_EQ(window["scale"], "50% x 25%");
+    // The larger of the two scales counts.
+    EXPECT_EQ(window["resolution"], "300 dpi (Effective: 600 dpi)");
+}
+
+TEST(InspectTest, PrintsTheRowsUnderTheWindowsLabelsForEachFile)
+{
+    std::string tiff = kFixtures + "/window/photo-300dpi-lzw.tif";
+    std::string jpeg = kFixtures + "/window/photo-150dpi.jpg";
+    Output shown = RunCommand(Quote(kXthost) + " inspect " + Quote(tiff) + " " + Quote(jpeg));
+    ASSERT_EQ(shown.status, 0);
+    EXPECT_NE(shown.out.find(tiff + "\n"), std::string::npos);
+    EXPECT_NE(shown.out.find(jpeg + "\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("File name:"), std::string::npos);
+    EXPECT_NE(shown.out.find("photo-150dpi.jpg\n"), std::string::npos);
+    EXPECT_NE(shown.out.find("Resolution:"), std::string::npos);
+    EXPECT_NE(shown.out.find("Units:"), std::string::npos);
+}
+
+TEST(InspectTest, AFileThatIsNoPictureIsRefusedAndTheOthersAreShown)
+{
+    std::string notes = ZP_SOURCE_DIR "/README.md";
+    std::string tiff = kFixtures + "/window/photo-300dpi-lzw.tif";
+    Output shown = RunCommand(Quote(kXthost) + " inspect --json " + Quote(notes) + " " +
+                       Quote(kFixtures + "/window/no-such-file.tif") + " " + Quote(tiff) +
+                       " 2>/dev/null");
+    EXPECT_EQ(shown.status, 1);
+    std::vector<nlohmann::ordered_json> rows = JsonLines(shown.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["fileName"], "photo-300dpi-lzw.tif");
+}
+
+TEST(InspectTest, BadOptionsAreRefusedWithUsage)
+{
+    for (const char* options : {"--units 1", "--units 7", "--scale 0", "--scale 50,x", "--bogus",
+                                ""}) {
+        Output shown = RunCommand(Quote(kXthost) + " inspect " + options + " " +
+                           Quote(kFixtures + "/window/photo-150dpi.jpg") + " 2>&1");
+        EXPECT_EQ(shown.status, std::string(options).empty() ? 0 : 2) << options;
+    }
+    EXPECT_EQ(RunCommand(Quote(kXthost) + " inspect 2>/dev/null").status, 2);
+}
+
+}  // namespace
