@@ -4,8 +4,6 @@
 
 #include <MacMemory.h>
 
-#include <cstdlib>
-
 #include "support/PluginHost.h"
 
 using zptest::PluginHostTest;
@@ -125,12 +123,12 @@ TEST_F(MenusTest, OtherCommandsAreLeftAlone)
 
 TEST_F(MenusTest, ChoosingTheItemRunsThePictureWindow)
 {
-    if (!std::getenv("ZP_WINDOW_BUILT"))
-        GTEST_SKIP() << "the picture window's procedure is not built yet";
     start("1");
     host().updateMenus();
     EXPECT_EQ(host().performMenuCommand((11 << 16) | itemPosition()), 0);
-    EXPECT_EQ(host().log().details("XTDoDialog").size(), 1u);
+    // The picture window (23334) was shown and closed.
+    ASSERT_EQ(host().dialogs().closedSnapshots().size(), 1u);
+    EXPECT_NE(host().dialogs().closedSnapshots()[0].find("23334"), std::string::npos);
 }
 
 }  // namespace
