@@ -132,3 +132,26 @@ TEST_F(MenusTest, ChoosingTheItemRunsThePictureWindow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenusTest, TheItemIsDisabledWhileAModalWindowIsUp)
+{
+    start("1");
+    bool enabledDuringWindow = true;
+    xthost::FunctionDriver driver;
+    driver.on(23334, [&](xthost::DialogSession& window) {
+        host().updateMenus();
+        enabledDuringWindow = IsMenuItemEnabled(styleMenu(), itemPosition());
+        window.close();
+    });
+    host().dialogs().setDriver(&driver);
+    host().updateMenus();
+    ASSERT_TRUE(IsMenuItemEnabled(styleMenu(), itemPosition()));
+    host().performMenuCommand((11 << 16) | itemPosition());
+    host().dialogs().setDriver(nullptr);
+    EXPECT_EQ(driver.shown(23334), 1);
+    EXPECT_FALSE(enabledDuringWindow);
+}
+
+}  // namespace
