@@ -51,9 +51,9 @@ enum : SInt32 {
     kXDMsgInitItems = SInt32(0x80000002u),
     kXDMsgOpened = 0,
     kXDMsgItemEvent = 2,
-    kXDMsgWindowAttributes = 12,  // the window exists: set its attributes
-    kXDMsgDrawn = 22,             // the window's items have been drawn
-    kXDMsgIdle = 0x8000001,       // reserved; this host does not send it
+    kXDMsgWindowAttributes = 12,      // the window exists: set its attributes
+    kXDMsgDrawn = 22,                 // the window's items have been drawn
+    kXDMsgIdle = 0x8000001,           // reserved; this host does not send it
     kXDMsgCommandMoment = 0x8000004,  // the host can run a menu command now
     kXDMsgClosing = 0x48000000,
 };
@@ -113,8 +113,8 @@ struct xtxmetalist_group {
                        UInt32 reserved, QXStringRef text);
     // Adds picture `pictureID` of resource specification `spec` (0: the
     // dialog's own) under `key`. resNotFound when there is no such picture.
-    XTError (*addPicture)(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec,
-                          SInt32 pictureID, UInt32 reserved);
+    XTError (*addPicture)(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec, SInt32 pictureID,
+                          UInt32 reserved);
 };
 extern const xtxmetalist_group* xtxmetalist_funchndl;
 

@@ -50,7 +50,7 @@
     XTNAMEDGROUP(gXUnicodeMiscFuncGrpH, xtservice_group, 0x4C544401)                               \
     XTNAMEDGROUP(gXGXIDrawFuncGrpH, gxidraw_group, XT_GXI_ID('A'))                                 \
     XTNAMEDGROUP(gXGXIGraphicsPathFuncGrpH, xtservice_group, XT_GXI_ID('B'))                       \
-    XTNAMEDGROUP(gXGXIImageContainerFuncGrpH, xtservice_group, XT_GXI_ID('C'))                     \
+    XTNAMEDGROUP(gXGXIImageContainerFuncGrpH, gxiimagecontainer_group, XT_GXI_ID('C'))             \
     XTNAMEDGROUP(gXGXIOffScreenFuncGrpH, xtservice_group, XT_GXI_ID('D'))                          \
     XTNAMEDGROUP(gXGXITileFuncGrpH, xtservice_group, XT_GXI_ID('E'))                               \
     XTNAMEDGROUP(gXGXICompositorFuncGrpH, xtservice_group, XT_GXI_ID('F'))                         \

@@ -5,6 +5,7 @@
 #include "XTBoxOps.h"
 #include "XTCore.h"
 #include "XTDialogOps.h"
+#include "XTDrawOps.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
 #include "XTLayoutOps.h"

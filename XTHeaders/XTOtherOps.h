@@ -21,6 +21,3 @@ XT_EMPTY_GROUP(xtpage)
 struct xtservice_group {
     xtgroupheader header;
 };
-struct gxidraw_group {
-    xtgroupheader header;
-};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "XTGroups.h"
 #include "host/Measurement.h"
@@ -18,9 +19,20 @@ using zptest::PluginHostTest;
 
 namespace {
 
-#define XT_TEST_ID(name, id) constexpr XTFunctionGroupID k_##name##_id = id;
-XT_FOR_EACH_LAYER_GROUP(XT_TEST_ID)
+// The identifier of a layer group, by its name in the group list.
+constexpr XTFunctionGroupID LayerGroupID(std::string_view name)
+{
+#define XT_TEST_ID(group, id) if (name == #group) return id;
+    XT_FOR_EACH_LAYER_GROUP(XT_TEST_ID)
 #undef XT_TEST_ID
+    return 0;
+}
+constexpr XTFunctionGroupID k_xtbox_id = LayerGroupID("xtbox");
+constexpr XTFunctionGroupID k_xtpicture_id = LayerGroupID("xtpicture");
+constexpr XTFunctionGroupID k_xtfile_id = LayerGroupID("xtfile");
+constexpr XTFunctionGroupID k_xtdocmeasure_id = LayerGroupID("xtdocmeasure");
+constexpr XTFunctionGroupID k_xtmemory_id = LayerGroupID("xtmemory");
+static_assert(k_xtbox_id != 0 && k_xtmemory_id != 0);
 constexpr XTFunctionGroupID kMutableStringsID = 0x51534301;
 constexpr XTFunctionGroupID kAccessorStringsID = 0x51534201;
 constexpr XTFunctionGroupID kFullResID = 0x51505201;

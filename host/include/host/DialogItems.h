@@ -47,7 +47,7 @@ struct DialogItem {
     Rect bounds;
     std::string label;  // from the window description
     TextAlign align;
-    SInt32 state;  // kXDItemHidden, kXDItemDisabled, kXDItemEnabled
+    SInt32 state;                      // kXDItemHidden, kXDItemDisabled, kXDItemEnabled
     std::map<SInt32, SInt32> options;  // XTSetItemOption
 
     // Static texts.

@@ -57,14 +57,16 @@ struct Dialog {
     WindowRef window = nullptr;
     std::vector<DialogItem> items;  // in the order of the description
     Phase phase = Phase::initialising;
-    int drawCount = 0;        // times the items were drawn
+    int drawCount = 0;          // times the items were drawn
     bool needsDrawing = false;  // a window in front of it closed
     std::vector<std::unique_ptr<XTMetalist>> metalists;
 
     DialogItem* item(SInt32 itemID);
     const DialogItem* item(SInt32 itemID) const;
-    bool accepts() const { return phase == Phase::initialising || phase == Phase::open ||
-                                  phase == Phase::closing; }
+    bool accepts() const
+    {
+        return phase == Phase::initialising || phase == Phase::open || phase == Phase::closing;
+    }
 };
 
 // The outcome of a driver action: true when it was done, else why not.
@@ -163,6 +165,10 @@ public:
     // `operation`) when there is none or its items do not exist.
     Dialog* target(const char* operation);
 
+    // Whether the host can run a menu command now: no modal window is up,
+    // or the front one is being sent kXDMsgCommandMoment.
+    bool canRunMenuCommand() const { return stack_.empty() || inCommandMoment_; }
+
     XTError beginAccess(SInt32 dialogID);
     XTError endAccess();
     const xtmodaldialogstate* modalState();
@@ -206,6 +212,7 @@ private:
     std::vector<SInt32> access_;
     SInt32 nextDialogID_ = 1;
     xtmodaldialogstate modalState_ = {0, 0};
+    bool inCommandMoment_ = false;
     std::vector<std::string> closedSnapshots_;
 };
 

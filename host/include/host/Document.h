@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <Files.h>
@@ -168,13 +169,29 @@ public:
     // changed since import makes it Modified. Overrides stay.
     void checkPictureLinks();
 
+    // Where box `id` stands: its spread (from 1; 0 for a master page), the
+    // master page's index, and its index among the boxes there.
+    struct BoxLocation {
+        int spread = 0;
+        std::size_t master = 0;
+        std::size_t index = 0;
+    };
+    std::optional<BoxLocation> locate(BoxID id) const;
+
 private:
+    const std::vector<Box>* boxesAt(const BoxLocation& location) const;
+    void rebuildBoxIndex() const;
+
     UInt32 id_;
     std::string name_;
     std::filesystem::path file_;
     Layout layout_;
     BoxID selected_ = 0;
     BoxID nextBoxID_ = 1;
+    // Lookups by id are constant-time through this index. The layout is
+    // open to change, so an entry is checked against the box it names on
+    // every use and the index is rebuilt when one is stale or missing.
+    mutable std::unordered_map<BoxID, BoxLocation> boxIndex_;
 };
 
 // Reads `picture.file` into `picture`: imported values, file identity,

@@ -17,6 +17,7 @@
 #include "host/HostMenus.h"
 #include "host/DialogRuntime.h"
 #include "host/HostObjects.h"
+#include "host/HostImages.h"
 #include "host/HostStrings.h"
 #include "host/LayoutFile.h"
 #include "host/LayoutView.h"
@@ -104,6 +105,8 @@ public:
     // The text of a host string the plug-in passed to `operation`; nullopt,
     // and a misuse entry, when the host does not know the string.
     std::optional<std::string> stringArgument(const char* operation, QXStringRef string);
+    // Images handed to the plug-in, and its drawing contexts and drawers.
+    HostImages& images() { return images_; }
     // The dialog system: windows up, their items, the dialog driver.
     DialogRuntime& dialogs() { return *dialogs_; }
 
@@ -143,6 +146,7 @@ private:
     HostObjects objects_;
 
     HostMenus menus_;
+    HostImages images_;
     CoreState core_;
     std::vector<Registration> registrations_;
     std::vector<OSErr> reportedErrors_;

@@ -4,16 +4,11 @@
 namespace xthost {
 
 DialogItem::DialogItem(const ItemDescription& description)
-    : id(description.id),
-      kind(description.kind),
-      bounds(description.bounds),
-      label(description.label),
-      align(description.align),
-      state(description.state),
+    : id(description.id), kind(description.kind), bounds(description.bounds),
+      label(description.label), align(description.align), state(description.state),
       picture(description.picture)
 {
-    if (kind == ItemKind::pushButton || kind == ItemKind::radioButton ||
-        kind == ItemKind::checkBox)
+    if (kind == ItemKind::pushButton || kind == ItemKind::radioButton || kind == ItemKind::checkBox)
         title = label;
     for (const auto& row : description.rows)
         rows.push_back({row.text, row.separator, true});
@@ -33,14 +28,17 @@ std::string DialogItem::shownText() const
     }
     case ItemKind::pushButton:
     case ItemKind::radioButton:
-    case ItemKind::checkBox: return title;
+    case ItemKind::checkBox:
+        return title;
     case ItemKind::popUp:
         if (selectedRow >= 0 && size_t(selectedRow) < rows.size())
             return rows[size_t(selectedRow)].text;
         return {};
-    case ItemKind::pictureButton: return picture == 0 ? label : std::string();
+    case ItemKind::pictureButton:
+        return picture == 0 ? label : std::string();
     case ItemKind::imageItem:
-    case ItemKind::userItem: return {};
+    case ItemKind::userItem:
+        return {};
     }
     return {};
 }
@@ -58,9 +56,12 @@ SInt32 DialogItem::shownTextFlags() const
 std::string_view DialogItem::stateName() const
 {
     switch (state) {
-    case kXDItemHidden: return "hidden";
-    case kXDItemDisabled: return "disabled";
-    default: return "enabled";
+    case kXDItemHidden:
+        return "hidden";
+    case kXDItemDisabled:
+        return "disabled";
+    default:
+        return "enabled";
     }
 }
 

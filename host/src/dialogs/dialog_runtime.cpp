@@ -89,6 +89,9 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     Dialog& dialog = *made;
     stack_.push_back(std::move(made));
     modalState();
+    // A window opened at a command moment has moments of its own.
+    bool outerMoment = inCommandMoment_;
+    inCommandMoment_ = false;
 
     send(dialog, kXDMsgInitItems);
     send(dialog, kXDMsgOpened);
@@ -109,6 +112,7 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     if (!stack_.empty())
         stack_.back()->needsDrawing = true;
     modalState();
+    inCommandMoment_ = outerMoment;
     return 0;
 }
 
@@ -133,8 +137,8 @@ std::unique_ptr<Dialog> DialogRuntime::makeDialog(UInt32 code, xtcallbackproc pr
         dialog->items.emplace_back(item);
     if (CreateNewWindow(kMovableModalWindowClass, description->attributes, &description->bounds,
                         &dialog->window) != noErr) {
-        host_.log().record("XTDoDialog", "window " + std::to_string(description->id) +
-                                             " could not be made");
+        host_.log().record("XTDoDialog",
+                           "window " + std::to_string(description->id) + " could not be made");
         return nullptr;
     }
     macsys::SetWindowTitleUTF8(dialog->window, description->title);
@@ -180,8 +184,8 @@ void DialogRuntime::close(Dialog& dialog, const std::string& how)
                                                     " closed with its dialog access still open");
     DisposeWindow(dialog.window);
     dialog.window = nullptr;
-    host_.log().record("XTDoDialog", "window " + std::to_string(dialog.description.id) +
-                                         " closed by " + how);
+    host_.log().record("XTDoDialog",
+                       "window " + std::to_string(dialog.description.id) + " closed by " + how);
     modalState();
 }
 
@@ -201,8 +205,8 @@ Dialog* DialogRuntime::target(const char* operation)
         return nullptr;
     }
     if (!dialog->accepts()) {
-        host_.log().misuse(operation, "window " + std::to_string(dialog->description.id) +
-                                          " has closed");
+        host_.log().misuse(operation,
+                           "window " + std::to_string(dialog->description.id) + " has closed");
         return nullptr;
     }
     return dialog;
@@ -265,9 +269,8 @@ Dialog* DialogRuntime::owner(const XTMetalist* metalist)
     return nullptr;
 }
 
-std::optional<std::filesystem::path> DialogRuntime::picturePath(const Dialog& dialog,
-                                                                XTResSpecRef spec,
-                                                                SInt32 pictureID) const
+std::optional<std::filesystem::path>
+DialogRuntime::picturePath(const Dialog& dialog, XTResSpecRef spec, SInt32 pictureID) const
 {
     const PictureDescription* picture =
         host_.resources().picture(spec == 0 ? dialog.spec : spec, pictureID);
@@ -311,7 +314,9 @@ void DialogRuntime::itemEvent(Dialog& dialog, DialogItem& item, SInt32 subCode)
         ++dialog.drawCount;
         send(dialog, kXDMsgDrawn);
     }
+    inCommandMoment_ = true;
     send(dialog, kXDMsgCommandMoment);
+    inCommandMoment_ = false;
 }
 
 ActionResult DialogRuntime::click(Dialog& dialog, SInt32 itemID)
@@ -319,8 +324,8 @@ ActionResult DialogRuntime::click(Dialog& dialog, SInt32 itemID)
     DialogItem* item = nullptr;
     if (ActionResult refused = actionable(dialog, itemID, &item); !refused)
         return refused;
-    host_.log().record("user", std::to_string(dialog.description.id) + " click " +
-                                   std::to_string(itemID));
+    host_.log().record("user",
+                       std::to_string(dialog.description.id) + " click " + std::to_string(itemID));
     switch (item->kind) {
     case ItemKind::popUp:
         return {"item " + std::to_string(itemID) + " is a pop-up: choose one of its rows"};
@@ -349,7 +354,8 @@ ActionResult DialogRuntime::click(Dialog& dialog, SInt32 itemID)
         break;
     case ItemKind::pushButton:
     case ItemKind::staticText:
-    case ItemKind::userItem: break;
+    case ItemKind::userItem:
+        break;
     }
     itemEvent(dialog, *item, kXDEventClick);
     if (item->kind == ItemKind::pushButton && item->buttonKind == kXDButtonCloses &&
@@ -364,12 +370,12 @@ ActionResult DialogRuntime::press(Dialog& dialog, SInt32 itemID)
     if (ActionResult refused = actionable(dialog, itemID, &item); !refused)
         return refused;
     if (item->kind != ItemKind::pictureButton)
-        return {"item " + std::to_string(itemID) + " is a " + std::string(ItemKindName(item->kind)) +
-                ", not a picture button"};
+        return {"item " + std::to_string(itemID) + " is a " +
+                std::string(ItemKindName(item->kind)) + ", not a picture button"};
     if (item->pressed)
         return {"picture button " + std::to_string(itemID) + " is already pressed"};
-    host_.log().record("user", std::to_string(dialog.description.id) + " press " +
-                                   std::to_string(itemID));
+    host_.log().record("user",
+                       std::to_string(dialog.description.id) + " press " + std::to_string(itemID));
     item->pressed = true;
     userChange(*item, "pressed");
     if ((item->pictureOptions & kXDPictureReportsPress) != 0)
@@ -408,8 +414,8 @@ ActionResult DialogRuntime::choose(Dialog& dialog, SInt32 itemID, SInt32 row)
         return refused;
     std::string name = "pop-up " + std::to_string(itemID);
     if (item->kind != ItemKind::popUp)
-        return {"item " + std::to_string(itemID) + " is a " + std::string(ItemKindName(item->kind)) +
-                ", not a pop-up"};
+        return {"item " + std::to_string(itemID) + " is a " +
+                std::string(ItemKindName(item->kind)) + ", not a pop-up"};
     if (row < 0 || size_t(row) >= item->rows.size())
         return {name + " has no row " + std::to_string(row) + " (it has " +
                 std::to_string(item->rows.size()) + ")"};
@@ -500,8 +506,10 @@ void FunctionDriver::drive(DialogSession& window)
 {
     ++shown_[window.windowID()];
     auto it = functions_.find(window.windowID());
-    if (it != functions_.end() && it->second)
-        it->second(window);
+    if (it == functions_.end() || !it->second)
+        return;
+    Function function = it->second;  // the function may set another for its window
+    function(window);
 }
 
 int FunctionDriver::shown(SInt16 windowID) const

@@ -144,12 +144,11 @@ void DrawText(cairo_t* cr, const std::string& text, Box b, TextAlign align, Text
     cairo_font_extents(cr, &font);
     double inset = 2;
     double width = b.w - 2 * inset;
-    bool oneLine = (flags & kXDTextTruncate) ||
-                   (!(flags & kXDTextWrap) && b.h < 2 * font.height &&
-                    text.find('\n') == std::string::npos);
+    bool oneLine = (flags & kXDTextTruncate) || (!(flags & kXDTextWrap) && b.h < 2 * font.height &&
+                                                 text.find('\n') == std::string::npos);
     std::vector<std::string> lines =
         oneLine ? std::vector<std::string>{(flags & kXDTextTruncate) ? Truncated(cr, text, width)
-                                                                      : text}
+                                                                     : text}
                 : Wrapped(cr, text, width);
     double y = oneLine ? b.y + (b.h - font.height) / 2 + font.ascent : b.y + font.ascent + 1;
     SetColour(cr, colour);
@@ -170,7 +169,9 @@ void DrawText(cairo_t* cr, const std::string& text, Box b, TextAlign align, Text
 class Pictures {
 public:
     Pictures(const Dialog& dialog, const DialogRuntime& runtime)
-        : dialog_(dialog), runtime_(runtime) {}
+        : dialog_(dialog), runtime_(runtime)
+    {
+    }
     ~Pictures()
     {
         for (auto& [key, surface] : loaded_)
@@ -252,8 +253,8 @@ void DrawItem(cairo_t* cr, const DialogItem& item, Pictures& pictures)
     switch (item.kind) {
     case ItemKind::staticText:
         if (item.backColor) {
-            cairo_set_source_rgb(cr, item.backColor->red / 65535.0,
-                                 item.backColor->green / 65535.0, item.backColor->blue / 65535.0);
+            cairo_set_source_rgb(cr, item.backColor->red / 65535.0, item.backColor->green / 65535.0,
+                                 item.backColor->blue / 65535.0);
             cairo_rectangle(cr, b.x, b.y, b.w, b.h);
             cairo_fill(cr);
         }
@@ -291,8 +292,8 @@ void DrawItem(cairo_t* cr, const DialogItem& item, Pictures& pictures)
     }
     case ItemKind::popUp:
         Face(cr, b, 4, kBorder, 1);
-        DrawText(cr, text, {b.x + 4, b.y, b.w - 22, b.h}, TextAlign::left, style,
-                 kXDTextTruncate, kText);
+        DrawText(cr, text, {b.x + 4, b.y, b.w - 22, b.h}, TextAlign::left, style, kXDTextTruncate,
+                 kText);
         DrawPopUpArrows(cr, b.x + b.w - 14, b.y + b.h / 2);
         break;
     case ItemKind::imageItem:
@@ -326,7 +327,8 @@ void DrawItem(cairo_t* cr, const DialogItem& item, Pictures& pictures)
         }
         break;
     }
-    case ItemKind::userItem: break;
+    case ItemKind::userItem:
+        break;
     }
 }
 
@@ -360,8 +362,7 @@ void DrawFrame(cairo_t* cr, const Dialog& dialog, double width, double height)
 }  // namespace
 
 bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
-                    const std::filesystem::path& file, std::string* error,
-                    SnapshotOptions options)
+                    const std::filesystem::path& file, std::string* error, SnapshotOptions options)
 {
     if (dialog.window == nullptr) {
         *error = "window " + std::to_string(dialog.description.id) + " has closed";
@@ -371,9 +372,9 @@ bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
     double width = cairo_image_surface_get_width(port);
     double height = cairo_image_surface_get_height(port);
     int scale = std::max(1, std::min(options.scale, 8));
-    cairo_surface_t* out = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, int((width + 2 * kFrame) * scale),
-        int((kTitleBar + height + 2 * kFrame) * scale));
+    cairo_surface_t* out =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int((width + 2 * kFrame) * scale),
+                                   int((kTitleBar + height + 2 * kFrame) * scale));
     cairo_t* cr = cairo_create(out);
     cairo_scale(cr, scale, scale);
     DrawFrame(cr, dialog, width, height);
@@ -407,3 +408,12 @@ bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
 }
 
 }  // namespace xthost
+
+// Text drawing loads fontconfig's configuration once and keeps it for the
+// life of the process; LeakSanitizer would report those allocations at exit
+// in every sanitized program that drew a snapshot. Read only by the
+// sanitizer runtime.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}

@@ -34,8 +34,8 @@ bool Tokenize(std::string_view line, std::vector<Token>* tokens, std::string* er
                 } else if (escaped == '"' || escaped == '\\') {
                     token.text.push_back(escaped);
                 } else {
-                    *error = std::string("unknown escape \\") + escaped +
-                             " (only \\\", \\\\ and \\n)";
+                    *error =
+                        std::string("unknown escape \\") + escaped + " (only \\\", \\\\ and \\n)";
                     return false;
                 }
             }

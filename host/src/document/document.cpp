@@ -142,35 +142,60 @@ Box* Document::findBox(BoxID id)
     return const_cast<Box*>(static_cast<const Document*>(this)->findBox(id));
 }
 
-const Box* Document::findBox(BoxID id) const
+const std::vector<Box>* Document::boxesAt(const BoxLocation& location) const
+{
+    if (location.spread > 0)
+        return location.spread <= spreadCount() ? &layout_.spreads[location.spread - 1].boxes
+                                                : nullptr;
+    return location.master < layout_.masters.size() ? &layout_.masters[location.master].boxes
+                                                    : nullptr;
+}
+
+void Document::rebuildBoxIndex() const
+{
+    boxIndex_.clear();
+    for (std::size_t s = 0; s < layout_.spreads.size(); ++s)
+        for (std::size_t i = 0; i < layout_.spreads[s].boxes.size(); ++i)
+            boxIndex_.emplace(layout_.spreads[s].boxes[i].id,
+                              BoxLocation{static_cast<int>(s + 1), 0, i});
+    for (std::size_t m = 0; m < layout_.masters.size(); ++m)
+        for (std::size_t i = 0; i < layout_.masters[m].boxes.size(); ++i)
+            boxIndex_.emplace(layout_.masters[m].boxes[i].id, BoxLocation{0, m, i});
+}
+
+std::optional<Document::BoxLocation> Document::locate(BoxID id) const
 {
     if (id == 0)
-        return nullptr;
-    auto inList = [id](const std::vector<Box>& boxes) -> const Box* {
-        auto it = std::find_if(boxes.begin(), boxes.end(), [id](const Box& b) { return b.id == id; });
-        return it == boxes.end() ? nullptr : &*it;
+        return std::nullopt;
+    auto holds = [&](const BoxLocation& location) {
+        const std::vector<Box>* boxes = boxesAt(location);
+        return boxes != nullptr && location.index < boxes->size() &&
+               (*boxes)[location.index].id == id;
     };
-    for (const Spread& spread : layout_.spreads)
-        if (const Box* box = inList(spread.boxes))
-            return box;
-    for (const MasterPage& master : layout_.masters)
-        if (const Box* box = inList(master.boxes))
-            return box;
-    return nullptr;
+    auto it = boxIndex_.find(id);
+    if (it == boxIndex_.end() || !holds(it->second)) {
+        rebuildBoxIndex();
+        it = boxIndex_.find(id);
+        if (it == boxIndex_.end())
+            return std::nullopt;
+    }
+    return it->second;
+}
+
+const Box* Document::findBox(BoxID id) const
+{
+    std::optional<BoxLocation> location = locate(id);
+    return location ? &(*boxesAt(*location))[location->index] : nullptr;
 }
 
 std::optional<BoxPlace> Document::placeOf(BoxID id) const
 {
-    auto holds = [id](const std::vector<Box>& boxes) {
-        return std::any_of(boxes.begin(), boxes.end(), [id](const Box& b) { return b.id == id; });
-    };
-    for (std::size_t i = 0; i < layout_.spreads.size(); ++i)
-        if (holds(layout_.spreads[i].boxes))
-            return BoxPlace{static_cast<SInt16>(i + 1), {}};
-    for (const MasterPage& master : layout_.masters)
-        if (holds(master.boxes))
-            return BoxPlace{0, master.name};
-    return std::nullopt;
+    std::optional<BoxLocation> location = locate(id);
+    if (!location)
+        return std::nullopt;
+    if (location->spread > 0)
+        return BoxPlace{static_cast<SInt16>(location->spread), {}};
+    return BoxPlace{0, layout_.masters[location->master].name};
 }
 
 Spread* Document::spread(int number)

@@ -39,8 +39,7 @@ private:
 
 // Runs an operation's body; the host running out of memory answers
 // memFullErr instead of letting the exception cross into the plug-in.
-template <class Body>
-XTError Guarded(Body&& body) noexcept
+template <class Body> XTError Guarded(Body&& body) noexcept
 {
     try {
         return body();

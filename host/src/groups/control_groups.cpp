@@ -131,8 +131,8 @@ bool HasRow(const DialogItem& item, SInt32 row)
 
 std::string NoRow(const DialogItem& item, SInt32 row)
 {
-    return "pop-up " + std::to_string(item.id) + " has no row " + std::to_string(row) + " (it has " +
-           std::to_string(item.rows.size()) + ")";
+    return "pop-up " + std::to_string(item.id) + " has no row " + std::to_string(row) +
+           " (it has " + std::to_string(item.rows.size()) + ")";
 }
 
 XTError ListSetOptions(SInt32 itemID, SInt32 menuWidth, UInt32 options, UInt32 reserved)
@@ -527,8 +527,7 @@ XTError PictureButtonSetMetalist(SInt32 itemID, XTMetalistRef metalist, SInt32 f
 }  // namespace
 
 const xtxdctltxt_group k_xtxdctltxt_table = {
-    {sizeof(xtxdctltxt_group), 1}, TextSetStyle, TextSetBackColor, TextGetMetalist,
-    TextSetMetalist,
+    {sizeof(xtxdctltxt_group), 1}, TextSetStyle, TextSetBackColor, TextGetMetalist, TextSetMetalist,
 };
 
 const xtxdctllst_group k_xtxdctllst_table = {
@@ -560,7 +559,9 @@ const xtxdctlbtn_group k_xtxdctlbtn_table = {
 const xtxdctlssi_group k_xtxdctlssi_table = {{sizeof(xtxdctlssi_group), 1}, ImageItemSetOptions};
 
 const xtxdctlpcb_group k_xtxdctlpcb_table = {
-    {sizeof(xtxdctlpcb_group), 1}, PictureButtonSetOptions, PictureButtonGetMetalist,
+    {sizeof(xtxdctlpcb_group), 1},
+    PictureButtonSetOptions,
+    PictureButtonGetMetalist,
     PictureButtonSetMetalist,
 };
 

@@ -120,7 +120,8 @@ XTError SetItemState(SInt32 itemID, SInt32 state)
         if (!call)
             return paramErr;
         if (state != kXDItemHidden && state != kXDItemDisabled && state != kXDItemEnabled)
-            return call.misuse("state " + std::to_string(state) + " (1 hidden, 2 disabled, 4 enabled)");
+            return call.misuse("state " + std::to_string(state) +
+                               " (1 hidden, 2 disabled, 4 enabled)");
         call.item().state = state;
         call.changed(std::string(call.item().stateName()));
         return XTError(noErr);
@@ -147,14 +148,16 @@ XTError SetItemOption(SInt32 itemID, SInt32 option, SInt32 value)
 XTError BeginDialogAccess(SInt32 dialogID)
 {
     Host* host = Host::current();
-    return host != nullptr ? Guarded([&]() -> XTError { return host->dialogs().beginAccess(dialogID); })
-                           : paramErr;
+    return host != nullptr
+               ? Guarded([&]() -> XTError { return host->dialogs().beginAccess(dialogID); })
+               : paramErr;
 }
 
 XTError EndDialogAccess()
 {
     Host* host = Host::current();
-    return host != nullptr ? Guarded([&]() -> XTError { return host->dialogs().endAccess(); }) : paramErr;
+    return host != nullptr ? Guarded([&]() -> XTError { return host->dialogs().endAccess(); })
+                           : paramErr;
 }
 
 XTError ItemRect(const char* operation, SInt32 itemID, Rect* out)
@@ -272,15 +275,15 @@ XTError MetalistAddText(XTMetalistRef metalist, UInt32 key, SInt32 textType, SIn
     });
 }
 
-XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec,
-                           SInt32 pictureID, UInt32 reserved)
+XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec, SInt32 pictureID,
+                           UInt32 reserved)
 {
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
     return Guarded([&]() -> XTError {
-        host->log().record("XTMetalistAddPicture", HexWord(key) + " " + std::to_string(spec) +
-                                                       " " + std::to_string(pictureID));
+        host->log().record("XTMetalistAddPicture", HexWord(key) + " " + std::to_string(spec) + " " +
+                                                       std::to_string(pictureID));
         Dialog* owner = MetalistOwner(host, "XTMetalistAddPicture", metalist);
         if (owner == nullptr)
             return paramErr;
@@ -303,20 +306,22 @@ XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec
 }  // namespace
 
 const xtxdcore_group k_xtxdcore_table = {
-    {sizeof(xtxdcore_group), 1}, DoDialog, GetDialogID, GetDialogWindow, SetItemState,
+    {sizeof(xtxdcore_group), 1},
+    DoDialog,
+    GetDialogID,
+    GetDialogWindow,
+    SetItemState,
     SetItemOption,
 };
 
 const xtxddev_group k_xtxddev_table = {
-    {sizeof(xtxddev_group), 1}, BeginDialogAccess, EndDialogAccess, GetItemBounds,
-    GetItemPortRect,
+    {sizeof(xtxddev_group), 1}, BeginDialogAccess, EndDialogAccess, GetItemBounds, GetItemPortRect,
 };
 
 const xtscreen_group k_xtscreen_table = {{sizeof(xtscreen_group), 1}, GetModalDialogState};
 
 const xtxmetalist_group k_xtxmetalist_table = {
-    {sizeof(xtxmetalist_group), 1}, MetalistNew, MetalistClear, MetalistAddText,
-    MetalistAddPicture,
+    {sizeof(xtxmetalist_group), 1}, MetalistNew, MetalistClear, MetalistAddText, MetalistAddPicture,
 };
 
 }  // namespace xthost

@@ -94,23 +94,12 @@ XTError GetSpreadCount(DocRef doc, SInt32* count)
 // The boxes of the spread or master page that holds `boxID`, and its index.
 const std::vector<Box>* SiblingsOf(Document& document, BoxID boxID, size_t* index)
 {
-    std::optional<BoxPlace> place = document.placeOf(boxID);
-    if (!place)
+    std::optional<Document::BoxLocation> location = document.locate(boxID);
+    if (!location)
         return nullptr;
-    const std::vector<Box>* boxes = nullptr;
-    if (place->spread > 0) {
-        boxes = &document.spread(place->spread)->boxes;
-    } else {
-        for (const MasterPage& master : document.layout().masters)
-            if (master.name == place->master)
-                boxes = &master.boxes;
-    }
-    if (boxes == nullptr)
-        return nullptr;
-    for (size_t i = 0; i < boxes->size(); ++i)
-        if ((*boxes)[i].id == boxID)
-            *index = i;
-    return boxes;
+    *index = location->index;
+    return location->spread > 0 ? &document.spread(location->spread)->boxes
+                                : &document.layout().masters[location->master].boxes;
 }
 
 UInt32 GetSpreadFirstBox(UInt32, SInt16 spread)

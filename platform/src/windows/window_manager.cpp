@@ -31,8 +31,10 @@ bool HasTitleBar(WindowClass windowClass)
     case kMovableModalWindowClass:
     case kMovableAlertWindowClass:
     case kUtilityWindowClass:
-    case kFloatingWindowClass: return true;
-    default: return false;
+    case kFloatingWindowClass:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -191,7 +193,9 @@ OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect* gl
     if (globalBounds == nullptr)
         return paramErr;
     switch (regionCode) {
-    case kWindowContentRgn: *globalBounds = live->content; return noErr;
+    case kWindowContentRgn:
+        *globalBounds = live->content;
+        return noErr;
     case kWindowStructureRgn:
     case kWindowTitleBarRgn: {
         Rect r = live->content;
@@ -202,7 +206,8 @@ OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect* gl
         *globalBounds = r;
         return noErr;
     }
-    default: return errWindowRegionCodeInvalid;
+    default:
+        return errWindowRegionCodeInvalid;
     }
 }
 
@@ -302,8 +307,8 @@ OSStatus SetWindowTitleWithCFString(WindowRef window, CFStringRef title)
         return errInvalidWindowRef;
     if (title == nullptr)
         return paramErr;
-    CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(title),
-                                                     kCFStringEncodingUTF8) + 1;
+    CFIndex size =
+        CFStringGetMaximumSizeForEncoding(CFStringGetLength(title), kCFStringEncodingUTF8) + 1;
     std::string buffer(size_t(size), '\0');
     if (!CFStringGetCString(title, buffer.data(), size, kCFStringEncodingUTF8))
         return paramErr;
@@ -319,7 +324,7 @@ OSStatus CopyWindowTitleAsCFString(WindowRef window, CFStringRef* outTitle)
         return errInvalidWindowRef;
     if (outTitle == nullptr)
         return paramErr;
-    *outTitle = CFStringCreateWithCString(kCFAllocatorDefault, live->title.c_str(),
-                                          kCFStringEncodingUTF8);
+    *outTitle =
+        CFStringCreateWithCString(kCFAllocatorDefault, live->title.c_str(), kCFStringEncodingUTF8);
     return *outTitle != nullptr ? noErr : memFullErr;
 }

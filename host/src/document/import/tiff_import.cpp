@@ -12,7 +12,9 @@ namespace xthost::import {
 
 namespace {
 
-int KeepMessage(TIFF*, void* user, const char*, const char* format, va_list args)
+// libtiff's message is a printf format of its own.
+__attribute__((format(printf, 4, 0))) int KeepMessage(TIFF*, void* user, const char*,
+                                                      const char* format, va_list args)
 {
     auto* message = static_cast<std::string*>(user);
     if (message->empty()) {

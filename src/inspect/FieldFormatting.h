@@ -1,0 +1,51 @@
+// Formatting around the picinfo record: the placeholder texts, rows that are
+// cut to fit, the unknown rows, the dimensions in the chosen unit, and
+// conversions of codes and fixed values.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "inspect/PictureInfo.h"
+
+// " – " (the en dash is Mac Roman 0xD0): a row that nothing filled.
+inline constexpr unsigned char kEmptyRowText[] = {3, ' ', 0xD0, ' '};
+// " ? ": a row whose value could not be found.
+inline constexpr unsigned char kUnknownRowText[] = {3, ' ', '?', ' '};
+
+// Copies a length-prefixed text into a row of N bytes, cut to N - 1
+// characters.
+template <std::size_t N>
+void SetRow(unsigned char (&row)[N], ConstStr255Param text)
+{
+    std::size_t length = text[0] < N - 1 ? text[0] : N - 1;
+    std::memmove(row + 1, text + 1, length);
+    row[0] = static_cast<unsigned char>(length);
+}
+
+// Appends a text to a row of N bytes, cut where the row is full.
+template <std::size_t N>
+void AppendToRow(unsigned char (&row)[N], ConstStr255Param text)
+{
+    Str255 joined;
+    XTCopyPString(row, joined);
+    XTAppendPString(text, joined);
+    SetRow(row, joined);
+}
+
+// A C string as a length-prefixed text (cut at 255 characters).
+void MakePString(const char* text, Str255 out);
+
+// Puts " ? " into the rows that the record's flags cover.
+void CleanUpRowFields(picinfo* info);
+
+// The dimensions of G_INFO.pictureBounds in the unit of
+// G_USERPREFS.dimensionUnits: width + " x " + height, the unit written once
+// after the height for the units whose text ends in a 3-character suffix.
+void MakeDimensionsText(Str255 text);
+// Shows MakeDimensionsText in the picture window's dimensions item (24).
+void HandleDimensionsUnitsChange();
+
+// `text` becomes the four characters of `code`, most significant first.
+void MyOSTypeToString(OSType code, unsigned char* text);
+double FixedToFloat64(Fixed value);

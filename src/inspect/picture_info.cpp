@@ -1,0 +1,286 @@
+// Collecting the picture info of one box: what the host knows of the box,
+// its picture and the picture's file, the file's colour profile and default
+// application, and the format-specific rows.
+#include "inspect/PictureInfo.h"
+
+#include <CFURL.h>
+#include <DateTimeUtils.h>
+#include <FixMath.h>
+#include <Metadata.h>
+#include <TextUtils.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Q8_Library_CommonFunctions.h"
+#include "inspect/ColourMode.h"
+#include "inspect/FieldFormatting.h"
+#include "apps/Launch.h"
+
+picinfo G_INFO;
+
+namespace {
+
+// The host's link status of a picture without a file on disk.
+constexpr SInt16 kNoFileOnDiskStatus = 3;
+// Files up to this size are shown in kilobytes, larger ones in megabytes.
+constexpr UInt64 kLargestKilobyteSize = 10490880;
+
+void ResetRecord(picinfo* info)
+{
+    info->isNoDiskPicture = info->fileInfoMissing = info->fileUnreachable = false;
+    info->colourModeUnknown = info->resolutionUnknown = false;
+    info->fileSize = 0;
+    SetRow(info->filePath, kEmptyRowText);
+    SetRow(info->fileName, kEmptyRowText);
+    for (PictureInfoRow* row :
+         {&info->fileSizeText, &info->modifiedText, &info->formatText, &info->colourModeText,
+          &info->resolutionText, &info->effectiveResolutionText, &info->applicationName,
+          &info->plateCountText, &info->secondPlateCountText, &info->scaleText,
+          &info->colourProfileName})
+        SetRow(*row, kEmptyRowText);
+    info->pictureKind = info->plateCount = info->secondPlateCount = 0;
+    info->modifiedDate = 0;
+    std::memset(&info->applicationSpec, 0, sizeof info->applicationSpec);
+    // Nothing of the box shown before may stay: its dimensions and its file.
+    info->pictureBounds = {0, 0, 0, 0};
+    std::memset(&info->fileRef, 0, sizeof info->fileRef);
+}
+
+void SetRowToEntry(PictureInfoRow& row, long entry)
+{
+    Str255 text;
+    GETSTRING(text, entry, 255);
+    SetRow(row, text);
+}
+
+// One percentage, or horizontal " x " vertical when they differ.
+void SetScaleRow(const BOX* box, picinfo* info)
+{
+    Str255 horizontal, vertical;
+    horizontal[0] = vertical[0] = 0;
+    val2strbufEX(kXTValuePercent, box->picHScale, horizontal);
+    val2strbufEX(kXTValuePercent, box->picVScale, vertical);
+    SetRow(info->scaleText, horizontal);
+    if (XTComparePString(horizontal, vertical) != 0) {
+        Str255 times;
+        MakePString(" x ", times);
+        AppendToRow(info->scaleText, times);
+        AppendToRow(info->scaleText, vertical);
+    }
+}
+
+// A picture without a file: its size is the box's picture rectangle.
+void SetNoDiskPictureRows(const BOX* box, picinfo* info)
+{
+    info->isNoDiskPicture = true;
+    Str255 name;
+    GETSTRING(name, kNoDiskPictureNameString, 255);
+    SetRow(info->fileName, name);
+    Str255 pict;
+    MakePString("PICT", pict);
+    SetRow(info->formatText, pict);
+    const Rect& r = box->picRect;
+    info->pictureBounds = {Long2Fix(r.top), Long2Fix(r.left), Long2Fix(r.bottom), Long2Fix(r.right)};
+}
+
+void SetModifiedRow(UInt32 date, picinfo* info)
+{
+    Str255 text, time, comma;
+    DateString(static_cast<long>(date), longDate, text, nullptr);
+    TimeString(static_cast<long>(date), true, time, nullptr);
+    MakePString(", ", comma);
+    XTAppendPString(comma, text);
+    XTAppendPString(time, text);
+    SetRow(info->modifiedText, text);
+}
+
+// The format row's name of a host file type: a name of the string list, or
+// the code's four characters.
+void SetFormatRow(OSType type, picinfo* info)
+{
+    long entry = 0;
+    switch (type) {
+    case FOUR_CHAR_CODE("EPSF"): entry = kEPSFormatString; break;
+    case FOUR_CHAR_CODE("..CT"): entry = kScitexFormatString; break;
+    case FOUR_CHAR_CODE("pcd!"): entry = kPhotoCDFormatString; break;
+    case FOUR_CHAR_CODE("GIFf"): entry = kGIFFormatString; break;
+    case FOUR_CHAR_CODE("8BPS"): entry = kPhotoshopFormatString; break;
+    default: break;
+    }
+    // Type 0 is no code to show: the row waits for the Finder's type (step
+    // 12) rather than showing four NUL characters.
+    if (type == 0)
+        return;
+    Str255 name;
+    if (entry != 0)
+        GETSTRING(name, entry, 255);
+    else
+        MyOSTypeToString(type, name);
+    SetRow(info->formatText, name);
+}
+
+void SetFileSizeRow(UInt64 size, picinfo* info)
+{
+    // The record keeps 32 bits; a larger file keeps the largest count.
+    info->fileSize = static_cast<UInt32>(std::min<UInt64>(size, 0xFFFFFFFF));
+    bool kilobytes = size <= kLargestKilobyteSize;
+    Str255 text, suffix;
+    NumToString(static_cast<long>(kilobytes ? size / 1024 : size / 1048576), text);
+    GETSTRING(suffix, kilobytes ? kKilobyteSuffixString : kMegabyteSuffixString, 255);
+    XTAppendPString(suffix, text);
+    SetRow(info->fileSizeText, text);
+}
+
+// Whether the file can be reached through its link now; fills fileRef.
+bool FileIsReachable(XTFileRef file, picinfo* info)
+{
+    Boolean linked = false, available = false, valid = false;
+    XTFileIsLinked(file, &linked);  // the answer counts, its error code does not
+    XTError availableError = XTFileIsAvailable(file, &available);
+    XTError refError = XTGetFileFSRef(file, &info->fileRef);
+    XTError validError = XTFSRefIsValid(&info->fileRef, &valid);
+    return linked && availableError == 0 && available && refError == 0 && validError == 0 && valid;
+}
+
+void SetApplicationRow(picinfo* info)
+{
+    if (FindApplicationFromDocument(info->fileRef, &info->applicationSpec) != noErr) {
+        SetRowToEntry(info->applicationName, kNoApplicationString);
+        return;
+    }
+    Str255 name;
+    GetFileNameFromFileFSSpec(info->applicationSpec, name);
+    SetRow(info->applicationName, name);
+}
+
+// The description of the file's embedded ICC profile; the row keeps " – "
+// when there is none.
+void SetColourProfileRow(picinfo* info)
+{
+    CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &info->fileRef);
+    CFStringRef path = url != nullptr ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr;
+    MDItemRef item = path != nullptr ? MDItemCreate(kCFAllocatorDefault, path) : nullptr;
+    CFTypeRef name = item != nullptr ? MDItemCopyAttribute(item, kMDItemProfileName) : nullptr;
+    if (name != nullptr && CFGetTypeID(name) == CFStringGetTypeID()) {
+        Str255 text;
+        if (CFStringGetPascalString(static_cast<CFStringRef>(name), text, sizeof text,
+                                    kCFStringEncodingMacRoman))
+            SetRow(info->colourProfileName, text);
+    }
+    for (CFTypeRef object : {name, static_cast<CFTypeRef>(item), static_cast<CFTypeRef>(path),
+                             static_cast<CFTypeRef>(url)})
+        if (object != nullptr)
+            CFRelease(object);
+}
+
+// Steps 5 to 16 once the box record is there: everything that needs the
+// picture and its file. What they obtain is released by the caller.
+void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXStringRef* path)
+{
+    XTPictureRef picture = nullptr;
+    if (XTGetBoxPicture(info->boxID, &picture) != 0 || picture == nullptr)
+        return;
+    Boolean empty = true;
+    if (XTIsPictureEmpty(picture, &empty) != 0 || empty)
+        return;
+    xtfixedrect bounds;
+    if (XTGetPictureBounds(picture, &bounds) != 0)
+        return;
+    info->pictureBounds = bounds;
+
+    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
+        return;
+    Boolean linked = false;
+    if (XTFileIsLinked(*file, &linked) != 0 || !linked)
+        return;
+    if (XTGetFilePath(*file, path) != 0 || *path == nullptr)
+        return;
+    GetLocalStringFromQXStringRef(*path, reinterpret_cast<char*>(info->filePath), 1, -1);
+
+    QXMutableStringRef copy = nullptr;
+    if (XTNewMutableStringCopy(*path, &copy) != 0 || copy == nullptr)
+        return;
+    QXStringRef name = nullptr;
+    bool named = XTReduceToFileName(copy) == 0 && XTMutableStringAsString(copy, &name) == 0;
+    if (named)
+        GetLocalStringFromQXStringRef(name, reinterpret_cast<char*>(info->fileName), 1, -1);
+    XTDisposeMutableString(copy);
+    if (!named)
+        return;
+
+    XTGetPictureModDate(picture, &info->modifiedDate);
+    SetModifiedRow(info->modifiedDate, info);
+    OSType type = 0;
+    XTGetPictureFileType(picture, &type);
+    SetFormatRow(type, info);
+
+    if (info->pictureKind == kPictureKindMissing) {
+        SetRow(info->fileSizeText, kUnknownRowText);
+        SetRow(info->colourProfileName, kUnknownRowText);
+        info->fileInfoMissing = true;
+        return;
+    }
+    FInfo finderInfo;
+    std::memset(&finderInfo, 0, sizeof finderInfo);
+    UInt64 dataSize = 0;
+    if (XTGetFileInfo(*file, &finderInfo, &dataSize) != 0) {
+        info->fileInfoMissing = true;
+        return;
+    }
+    if (type == 0) {
+        // The Finder's type, as its four characters: no name is looked up
+        // (and none is shown when the Finder has no type either).
+        type = finderInfo.fdType;
+        Str255 code;
+        MyOSTypeToString(type, code);
+        if (type != 0)
+            SetRow(info->formatText, code);
+    }
+    SetFileSizeRow(dataSize, info);
+
+    if (!FileIsReachable(*file, info)) {
+        info->fileUnreachable = true;
+        return;
+    }
+    SetApplicationRow(info);
+    SetColourProfileRow(info);
+    GetColourModeAndResolution(type, picture, box, info);
+}
+
+}  // namespace
+
+Boolean IsNoDiskPicture(UInt32 boxID)
+{
+    if (!XTIsPictureBox(boxID))
+        return false;
+    QXStringRef link = nullptr;
+    SInt16 status = 0;
+    XTGetPictureLinkInfo(boxID, &link, &status);
+    if (link != nullptr)
+        XTDisposeString(link);
+    return status == kNoFileOnDiskStatus;
+}
+
+OSErr GetPictureInfo(picinfo* info)
+{
+    ResetRecord(info);
+    BOX* box = XTGetBoxRecord(0, info->boxID, 0);
+    XTGetPictureKind(info->boxID, 1, &info->pictureKind);
+    XTFileRef file = nullptr;
+    QXStringRef path = nullptr;
+    // No record: the box is gone, and every row stays empty.
+    if (box != nullptr) {
+        SetScaleRow(box, info);
+        if (IsNoDiskPicture(info->boxID))
+            SetNoDiskPictureRows(box, info);
+        else
+            CollectFromPicture(box, info, &file, &path);
+    }
+    disposextbox(box, 1);
+    if (file != nullptr)
+        XTReleaseFile(file);
+    if (path != nullptr)
+        XTDisposeString(path);
+    return noErr;
+}

@@ -1,0 +1,92 @@
+// The listed picture boxes of the spread shown in the picture window, and
+// the steps to the neighbouring picture box, across one neighbouring spread.
+#include "core/Registration.h"
+#include "inspect/PictureInfo.h"
+#include "window/Navigation.h"
+
+UInt32 G_SPREADBOXES[kMaxSpreadBoxes];
+SInt32 G_SPREADBOXESCOUNT = 0;
+
+// A box the window lists: a picture box, no drop-shadow box, not empty.
+static bool IsListedBox(UInt32 box)
+{
+    return XTIsPictureBox(box) && !BoxIsDropShadowBox(box) && !PictureBoxIDIsEmpty(box);
+}
+
+void LoadSpreadPictureBoxes(SInt16 spread)
+{
+    G_SPREADBOXESCOUNT = 0;
+    for (UInt32 box = XTGetSpreadFirstBox(0, spread); box != 0; box = XTGetNextBox(box, 0)) {
+        if (!IsListedBox(box))
+            continue;
+        // The list does not overflow: boxes past its end are not listed.
+        if (G_SPREADBOXESCOUNT == kMaxSpreadBoxes)
+            break;
+        G_SPREADBOXES[G_SPREADBOXESCOUNT++] = box;
+    }
+}
+
+static SInt32 SpreadCount()
+{
+    DocID id = -1;
+    XTGetCurrentDocID(&id);
+    SInt32 count = -1;
+    if (DocRef document = XTGetDocRef(id))
+        XTGetSpreadCount(document, &count);
+    return count;
+}
+
+// Walks from the window's box in one direction to the next listed box.
+static UInt32 NextListedBox(UInt32 (*step)(UInt32, UInt32))
+{
+    for (UInt32 box = step(G_INFO.boxID, 0); box != 0; box = step(box, 0))
+        if (IsListedBox(box))
+            return box;
+    return 0;
+}
+
+// Moves the window to spread `spread` when it lists a box; otherwise the
+// list of the spread the window is on is loaded again and 0 returned.
+static UInt32 EnterSpread(SInt32 spread, bool fromItsEnd)
+{
+    SInt32 previous = G_INFO.spreadNumber;
+    G_INFO.spreadNumber = spread;
+    LoadSpreadPictureBoxes(static_cast<SInt16>(spread));
+    if (G_SPREADBOXESCOUNT > 0) {
+        G_INFO.boxID = G_SPREADBOXES[fromItsEnd ? G_SPREADBOXESCOUNT - 1 : 0];
+        return G_INFO.boxID;
+    }
+    G_INFO.spreadNumber = previous;
+    LoadSpreadPictureBoxes(static_cast<SInt16>(previous));
+    return 0;
+}
+
+UInt32 GetPreviousPictureBoxInSpread()
+{
+    if (UInt32 box = NextListedBox(XTGetNextBox)) {
+        G_INFO.boxID = box;
+        return box;
+    }
+    if (G_INFO.spreadNumber >= SpreadCount())
+        return 0;
+    return EnterSpread(G_INFO.spreadNumber + 1, false);
+}
+
+UInt32 GetNextPictureBoxInSpread()
+{
+    if (UInt32 box = NextListedBox(XTGetPreviousBox)) {
+        G_INFO.boxID = box;
+        return box;
+    }
+    if (G_INFO.spreadNumber <= 1)
+        return 0;
+    return EnterSpread(G_INFO.spreadNumber - 1, true);
+}
+
+SInt32 GetPictureNumberInSpread()
+{
+    for (SInt32 i = 0; i < G_SPREADBOXESCOUNT; ++i)
+        if (G_SPREADBOXES[i] == G_INFO.boxID)
+            return i + 1;
+    return 0;
+}

@@ -1,0 +1,258 @@
+// Window Manager and QuickDraw: Mac OS facts about window objects, their
+// attributes, bounds, order and titles, and drawing into their ports.
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <MacWindows.h>
+#include <platform/WindowPorts.h>
+
+namespace {
+
+// A window of the test, disposed at the end of the scope.
+class TestWindow {
+public:
+    explicit TestWindow(WindowClass windowClass = kMovableModalWindowClass,
+                        WindowAttributes attributes = kWindowNoAttributes,
+                        Rect content = {100, 50, 160, 150})
+    {
+        EXPECT_EQ(CreateNewWindow(windowClass, attributes, &content, &window_), noErr);
+    }
+    ~TestWindow()
+    {
+        if (window_ != nullptr)
+            DisposeWindow(window_);
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    WindowRef get() const { return window_; }
+
+private:
+    WindowRef window_ = nullptr;
+};
+
+// The port pixel at (h, v) as 0xRRGGBB.
+UInt32 Pixel(CGrafPtr port, int h, int v)
+{
+    cairo_surface_t* surface = macsys::PortSurface(port);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    UInt32 argb;
+    std::memcpy(&argb, data + v * stride + h * 4, 4);
+    return argb & 0xFFFFFF;
+}
+
+struct AttributeCase {
+    const char* name;
+    WindowAttributes initial, set, clear, expected;
+};
+
+const AttributeCase kAttributeCases[] = {
+    // The picture window gains its close box, then loses resizing.
+    {"GainCloseBox", kWindowResizableAttribute, kWindowCloseBoxAttribute, 0,
+     kWindowResizableAttribute | kWindowCloseBoxAttribute},
+    {"LoseResizable", kWindowResizableAttribute | kWindowCloseBoxAttribute, 0,
+     kWindowResizableAttribute, kWindowCloseBoxAttribute},
+    {"InBothListsIsCleared", 0, kWindowCloseBoxAttribute, kWindowCloseBoxAttribute, 0},
+    {"ClearingWhatIsNotSet", kWindowCloseBoxAttribute, 0, kWindowResizableAttribute,
+     kWindowCloseBoxAttribute},
+};
+
+class AttributeTest : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(AttributeTest, ChangeWindowAttributesSetsThenClears)
+{
+    const AttributeCase& c = GetParam();
+    TestWindow window(kMovableModalWindowClass, c.initial);
+    EXPECT_EQ(ChangeWindowAttributes(window.get(), c.set, c.clear), noErr);
+    WindowAttributes attributes = 0xDEADBEEF;
+    EXPECT_EQ(GetWindowAttributes(window.get(), &attributes), noErr);
+    EXPECT_EQ(attributes, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Facts, AttributeTest, ::testing::ValuesIn(kAttributeCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(WindowTest, StructureAddsTheTitleBarOfClassesThatHaveOne)
+{
+    Rect content = {100, 50, 160, 150};
+    for (WindowClass windowClass : {kMovableModalWindowClass, kModalWindowClass}) {
+        TestWindow window(windowClass, 0, content);
+        Rect r = {-1, -1, -1, -1};
+        EXPECT_EQ(GetWindowBounds(window.get(), kWindowContentRgn, &r), noErr);
+        EXPECT_EQ(r.top, 100);
+        EXPECT_EQ(r.right, 150);
+        EXPECT_EQ(GetWindowBounds(window.get(), kWindowStructureRgn, &r), noErr);
+        EXPECT_EQ(r.top, windowClass == kModalWindowClass ? 100 : 78) << windowClass;
+        EXPECT_EQ(r.bottom, 160);
+    }
+}
+
+TEST(WindowTest, NewWindowsAreHiddenAndSelectingBringsToFront)
+{
+    TestWindow first, second;
+    EXPECT_EQ(FrontWindow(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(first.get()));
+    ShowWindow(first.get());
+    ShowWindow(second.get());
+    EXPECT_EQ(FrontWindow(), first.get());
+    SelectWindow(second.get());
+    EXPECT_EQ(FrontWindow(), second.get());
+    EXPECT_EQ(GetNextWindow(second.get()), first.get());
+    HideWindow(second.get());
+    EXPECT_EQ(FrontWindow(), first.get());
+}
+
+TEST(WindowTest, PortBelongsToItsWindowAndMeasuresTheContent)
+{
+    TestWindow window;
+    CGrafPtr port = GetWindowPort(window.get());
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(GetWindowFromPort(port), window.get());
+    Rect bounds = {-1, -1, -1, -1};
+    GetPortBounds(port, &bounds);
+    EXPECT_EQ(bounds.top, 0);
+    EXPECT_EQ(bounds.left, 0);
+    EXPECT_EQ(bounds.bottom, 60);
+    EXPECT_EQ(bounds.right, 100);
+    EXPECT_EQ(cairo_image_surface_get_width(macsys::PortSurface(port)), 100);
+}
+
+TEST(WindowTest, PaintEraseAndFrameUseThePortsColours)
+{
+    TestWindow window;
+    SetPortWindowPort(window.get());
+    CGrafPtr port = GetWindowPort(window.get());
+    RGBColor black = {0, 0, 0};
+    RGBColor yellow = {0xFFFF, 0xFFFF, 0};
+    RGBColor red = {0xFFFF, 0, 0};
+    RGBForeColor(&yellow);
+    RGBColor got = {1, 2, 3};
+    GetForeColor(&got);
+    EXPECT_EQ(got.blue, 0);
+    Rect r;
+    SetRect(&r, 10, 10, 20, 20);
+    PaintRect(&r);
+    EXPECT_EQ(Pixel(port, 10, 10), 0xFFFF00u);
+    EXPECT_EQ(Pixel(port, 19, 19), 0xFFFF00u);
+    EXPECT_EQ(Pixel(port, 20, 20), 0xFFFFFFu);  // right and bottom are outside
+    RGBBackColor(&red);
+    SetRect(&r, 12, 12, 14, 14);
+    EraseRect(&r);
+    EXPECT_EQ(Pixel(port, 12, 13), 0xFF0000u);
+    RGBForeColor(&black);
+    SetRect(&r, 30, 30, 40, 40);
+    FrameRect(&r);
+    EXPECT_EQ(Pixel(port, 30, 35), 0x000000u);
+    EXPECT_EQ(Pixel(port, 39, 35), 0x000000u);
+    EXPECT_EQ(Pixel(port, 35, 35), 0xFFFFFFu);
+}
+
+TEST(WindowTest, DisposingTheCurrentPortsWindowLeavesNoPort)
+{
+    GrafPtr port = reinterpret_cast<GrafPtr>(1);
+    {
+        TestWindow window;
+        SetPortWindowPort(window.get());
+    }
+    GetPort(&port);
+    EXPECT_EQ(port, nullptr);
+    long before = macsys::QuickDrawMisuseCount();
+    Rect r = {0, 0, 5, 5};
+    PaintRect(&r);  // no current port: nothing happens, the misuse counts
+    EXPECT_EQ(macsys::QuickDrawMisuseCount(), before + 1);
+}
+
+TEST(WindowTest, StaleWindowIsRefused)
+{
+    WindowRef stale = nullptr;
+    {
+        TestWindow window;
+        stale = window.get();
+    }
+    long before = macsys::QuickDrawMisuseCount();
+    EXPECT_EQ(ChangeWindowAttributes(stale, kWindowCloseBoxAttribute, 0), errInvalidWindowRef);
+    EXPECT_EQ(GetWindowPort(stale), nullptr);
+    EXPECT_EQ(macsys::QuickDrawMisuseCount(), before + 2);
+    EXPECT_EQ(macsys::LiveWindowCount(), 0u);
+}
+
+TEST(WindowTest, GlobalAndLocalPointsDifferByTheContentOrigin)
+{
+    TestWindow window;  // content at (left 50, top 100)
+    SetPortWindowPort(window.get());
+    Point pt = {110, 70};  // v, h
+    GlobalToLocal(&pt);
+    EXPECT_EQ(pt.v, 10);
+    EXPECT_EQ(pt.h, 20);
+    LocalToGlobal(&pt);
+    EXPECT_EQ(pt.v, 110);
+    EXPECT_EQ(pt.h, 70);
+}
+
+TEST(WindowTest, TitlesInMacRomanAndThroughCF)
+{
+    TestWindow window;
+    const unsigned char title[] = "\x09"
+                                  "Caf\x8E Info";  // "Café Info"
+    SetWTitle(window.get(), title);
+    EXPECT_EQ(macsys::WindowTitleUTF8(window.get()), "Café Info");
+    Str255 back = {};
+    GetWTitle(window.get(), back);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(back + 1), back[0]), "Caf\x8E Info");
+    CFStringRef cf = nullptr;
+    ASSERT_EQ(CopyWindowTitleAsCFString(window.get(), &cf), noErr);
+    EXPECT_EQ(CFStringGetLength(cf), 9);
+    CFRelease(cf);
+    EXPECT_EQ(SetWindowTitleWithCFString(window.get(), CFSTR("Picture → Info")), noErr);
+    GetWTitle(window.get(), back);  // the arrow has no Mac Roman form: the title stops there
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(back + 1), back[0]), "Picture ");
+}
+
+struct RectCase {
+    const char* name;
+    Rect in;
+    short dh, dv;
+    bool inset;
+    Rect out;
+};
+
+const RectCase kRectCases[] = {
+    {"OffsetMoves", {10, 20, 30, 40}, 5, -5, false, {5, 25, 25, 45}},
+    {"InsetShrinks", {10, 20, 30, 40}, 2, 3, true, {13, 22, 27, 38}},
+    {"InsetTurningInsideOutEmpties", {10, 20, 14, 40}, 1, 3, true, {0, 0, 0, 0}},
+    {"NegativeInsetGrows", {10, 20, 30, 40}, -1, -1, true, {9, 19, 31, 41}},
+};
+
+class RectTest : public ::testing::TestWithParam<RectCase> {};
+
+TEST_P(RectTest, Arithmetic)
+{
+    Rect r = GetParam().in;
+    if (GetParam().inset)
+        InsetRect(&r, GetParam().dh, GetParam().dv);
+    else
+        OffsetRect(&r, GetParam().dh, GetParam().dv);
+    EXPECT_EQ(r.top, GetParam().out.top);
+    EXPECT_EQ(r.left, GetParam().out.left);
+    EXPECT_EQ(r.bottom, GetParam().out.bottom);
+    EXPECT_EQ(r.right, GetParam().out.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Facts, RectTest, ::testing::ValuesIn(kRectCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(RectTest, EmptinessAndPointsInside)
+{
+    Rect r = {10, 10, 20, 20};
+    EXPECT_FALSE(EmptyRect(&r));
+    Rect flat = {10, 10, 10, 20};
+    EXPECT_TRUE(EmptyRect(&flat));
+    EXPECT_TRUE(PtInRect(Point{10, 10}, &r));
+    EXPECT_FALSE(PtInRect(Point{20, 15}, &r));  // the bottom edge is outside
+}
+
+}  // namespace
