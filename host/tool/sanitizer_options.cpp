@@ -1,14 +1,7 @@
 // Options of the sanitizer runtime in the sanitized builds of xthost; an
-// ordinary build never calls this.
-//
-// fontconfig keeps the font configuration that cairo loads for the first
-// text of a PNG snapshot until the process ends, and frees it in no
-// function a program may call while cairo may still use it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
+// ordinary build never calls this. The host library suppresses the leak
+// reports of fontconfig's configuration (see snapshot_png.cpp); xthost's
+// output should not end in the statistics of that suppression.
 extern "C" const char* __lsan_default_options()
 {
     return "print_suppressions=0";
