@@ -4,6 +4,7 @@
 
 #include <MacMemory.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/PluginHost.h"
@@ -125,12 +126,12 @@ TEST_F(MenusTest, OtherCommandsAreLeftAlone)
 
 TEST_F(MenusTest, ChoosingTheItemRunsThePictureWindow)
 {
-    if (!std::getenv("ZP_WINDOW_BUILT"))
-        GTEST_SKIP() << "the picture window's procedure is not built yet";
     start("1");
     host().updateMenus();
     EXPECT_EQ(host().performMenuCommand((11 << 16) | itemPosition()), 0);
-    EXPECT_EQ(host().log().details("XTDoDialog").size(), 1u);
+    // The host ran the picture window once (and, without a driver, closed it).
+    std::vector<std::string> runs = host().log().details("XTDoDialog");
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), "window 23334 dialog 1"), 1);
 }
 
 }  // namespace
