@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -105,15 +104,19 @@ private:
     SInt32 command_ = 0;
 };
 
-// One host for each spread size, made on first use and kept for the run
-// (building 50,000 boxes is not what is measured).
+// The host for a spread size, kept while the benchmarks ask for that size
+// (building 50,000 boxes is not what is measured). One host runs at a time:
+// the host operations find theirs as the process's current host.
 WindowHost& HostWith(int count)
 {
-    static std::map<int, std::unique_ptr<WindowHost>> hosts;
-    auto& slot = hosts[count];
-    if (!slot)
-        slot = std::make_unique<WindowHost>(count);
-    return *slot;
+    static std::unique_ptr<WindowHost> host;
+    static int hostCount = 0;
+    if (!host || hostCount != count) {
+        host.reset();
+        host = std::make_unique<WindowHost>(count);
+        hostCount = count;
+    }
+    return *host;
 }
 
 // The desktop is recorded, never used.
