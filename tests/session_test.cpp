@@ -1,0 +1,162 @@
+// Sessions of xthost run: layout lines and window lines read from a script,
+// with the plug-in build loaded into the stand-in host.
+#include <gtest/gtest.h>
+
+#include <platform/RecordingBackend.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "host/RecordedDesktop.h"
+#include "host/Session.h"
+#include "support/PluginHost.h"
+
+namespace {
+
+const std::string kTIFF = ZP_FIXTURES_DIR "/inspect/rgb-300dpi.tif";
+const std::string kJPEG = ZP_FIXTURES_DIR "/inspect/gray-200dpi.jpg";
+const std::string kLabel = "\"Tolme Zorvane Pro\u2026\"";
+
+// Spread 1: two pictures and a text box; spread 2: one picture.
+const std::string kLayout = R"({"layout": 1, "spreads": [
+    {"boxes": [{"id": 1, "type": "picture", "picture": {"file": ")" + kTIFF + R"("}},
+               {"id": 2, "type": "text", "text": "Caption"},
+               {"id": 3, "type": "picture", "picture": {"file": ")" + kJPEG + R"("}}]},
+    {"boxes": [{"id": 4, "type": "picture", "picture": {"file": ")" + kTIFF + R"("}}]}]})";
+
+class SessionTest : public zptest::PluginHostTest {
+protected:
+    void SetUp() override
+    {
+        PluginHostTest::SetUp();
+        makeHost();
+        xthost::LayoutError fault;
+        auto layout = xthost::ParseLayout(kLayout, temp().path() / "test.json", &fault);
+        ASSERT_TRUE(layout) << fault.message();
+        host().openLayout(std::move(*layout));
+        std::string error;
+        ASSERT_TRUE(load(&error)) << error;
+    }
+
+    // Runs `script`; the output in output_, the first error in error_.
+    bool run(const std::string& script, bool interactive = false)
+    {
+        std::istringstream in(script);
+        output_.str("");
+        xthost::Session::Options options;
+        options.interactive = interactive;
+        options.snapshots = temp().path();
+        options.desktop = &desktop_;
+        xthost::Session session(host(), in, output_, "test.session", options);
+        bool done = session.run();
+        error_ = session.error();
+        return done;
+    }
+    bool printed(const std::string& text) const
+    {
+        return output_.str().find(text) != std::string::npos;
+    }
+
+    macsys::RecordingBackend lookups_;
+    xthost::RecordedDesktop desktop_{&lookups_};
+    macsys::ScopedDesktopBackend installed_{desktop_};
+    std::ostringstream output_;
+    std::string error_;
+};
+
+TEST_F(SessionTest, OpensTheWindowFromTheStyleMenuAndWorksIt)
+{
+    ASSERT_TRUE(run("select 1\n"
+                    "menu style\n"
+                    "choose " + kLabel + "\n"
+                    "click 41\n"
+                    "snapshot second\n"
+                    "close\n"))
+        << error_ << output_.str();
+    // The menu listed the plug-in's item; the window was printed when
+    // shown, and the step printed the items that changed.
+    EXPECT_TRUE(printed("  14  Tolme Zorvane Pro\u2026\n")) << output_.str();
+    EXPECT_TRUE(printed("window 23334 \"Picture Information\""));
+    EXPECT_TRUE(printed("\"Spread 1 - Image 1 of 2\""));
+    EXPECT_TRUE(printed("> click 41\n   43 static text     \"Spread 1 - Image 2 of 2\""));
+    EXPECT_TRUE(printed("window 23334 closed\n"));
+    EXPECT_TRUE(std::filesystem::exists(temp().path() / "second.png"));
+    std::ifstream text(temp().path() / "second.txt");
+    std::string first;
+    std::getline(text, first);
+    EXPECT_EQ(first.rfind("window 23334", 0), 0u);
+}
+
+TEST_F(SessionTest, OpensTheWindowFromABoxsContextMenu)
+{
+    ASSERT_TRUE(run("select 3\ncontext\nchoose " + kLabel + "\nclose\n")) << error_;
+    EXPECT_TRUE(printed("context menu of box 3:\n"));
+    EXPECT_TRUE(printed("\"gray-200dpi.jpg\""));
+}
+
+TEST_F(SessionTest, PrintsBeepsAndHostCommandsAsTheyHappen)
+{
+    ASSERT_TRUE(run("select 4\nmenu style\nchoose 14\nclick 41\nclick 13\nclose\n")) << error_;
+    EXPECT_TRUE(printed("> click 41\nbeep\n")) << output_.str();
+    EXPECT_TRUE(printed("> click 13\nhost command \"Usage\u2026\"\n"));
+}
+
+TEST_F(SessionTest, TheHostClosesAWindowLeftOpenAtTheEndOfTheScript)
+{
+    ASSERT_TRUE(run("select 1\nmenu style\nchoose 14\n")) << error_;
+    EXPECT_TRUE(printed("window 23334: closed by the host at the end of the input\n"));
+    EXPECT_TRUE(host().dialogs().windows().empty());
+}
+
+struct BadLine {
+    const char* name;
+    std::string script;
+    int line;
+    const char* why;
+};
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
+
+class SessionErrorTest : public SessionTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(SessionErrorTest, StopsAtTheFirstBadLineNamingIt)
+{
+    const BadLine& c = GetParam();
+    EXPECT_FALSE(run(c.script + "\nselect 3\n"));
+    EXPECT_EQ(error_.rfind("test.session:" + std::to_string(c.line) + ": ", 0), 0u) << error_;
+    EXPECT_NE(error_.find(c.why), std::string::npos) << error_;
+    EXPECT_FALSE(printed("> select 3")) << "the script went on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SessionErrorTest,
+    ::testing::Values(
+        BadLine{"NoSuchBox", "select 99", 1, "has no box 99"},
+        BadLine{"NotABoxID", "select one", 1, "whole number"},
+        BadLine{"ChooseWithoutMenu", "# a comment\nchoose 1", 2, "no menu is open"},
+        BadLine{"WindowLineWithoutWindow", "click 3", 1, "no window is up"},
+        BadLine{"UnknownMenu", "menu nowhere", 1, "menu style, utilities, item"},
+        BadLine{"UnknownVerb", "frobnicate", 1, "cannot read"},
+        BadLine{"DisabledItem", "select 2\nmenu style\nchoose " + kLabel, 3, "is disabled"},
+        BadLine{"Separator", "menu style\nchoose 13", 2, "is a separator"},
+        BadLine{"NoSuchMenuItem", "menu style\nchoose \"Nothing\"", 2, "has no item"},
+        BadLine{"BadWindowLine", "select 1\nmenu style\nchoose 14\nclick 999", 4, "no item 999"},
+        BadLine{"UnclosedText", "choose \"open", 1, ""}),
+    [](const ::testing::TestParamInfo<BadLine>& row) { return std::string(row.param.name); });
+
+TEST_F(SessionTest, AnInteractiveSessionPromptsAndGoesOnAfterAnError)
+{
+    EXPECT_FALSE(run("select 99\nselect 1\nmenu style\nchoose 14\nclose\n", true));
+    EXPECT_TRUE(printed("layout> test.session:1: \"test\" has no box 99\n")) << output_.str();
+    EXPECT_TRUE(printed("selected box 1"));
+    EXPECT_TRUE(printed("window 23334> "));
+    EXPECT_FALSE(printed("> select 1\n")) << "a person's lines are not echoed";
+}
+
+TEST_F(SessionTest, ChooserAnswersAreQueuedForTheRecordedDesktop)
+{
+    ASSERT_TRUE(run("chooser cancel\nalert 2\n")) << error_;
+    EXPECT_FALSE(run("alert 4\n"));
+    EXPECT_NE(error_.find("1 (default), 2 (cancel) or 3 (other)"), std::string::npos);
+}
+
+}  // namespace
