@@ -39,7 +39,7 @@ using xthost::ActionResult;
 using xthost::DialogSession;
 using Strings = std::vector<std::string>;
 
-#define XT_GROUP_ID(name, id) constexpr XTFunctionGroupID k_##name##_id = id;
+#define XT_GROUP_ID(name, id) [[maybe_unused]] constexpr XTFunctionGroupID k_##name##_id = id;
 XT_FOR_EACH_LAYER_GROUP(XT_GROUP_ID)
 #undef XT_GROUP_ID
 

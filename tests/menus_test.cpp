@@ -4,9 +4,6 @@
 
 #include <MacMemory.h>
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "support/PluginHost.h"
 
 using zptest::PluginHostTest;
@@ -129,9 +126,32 @@ TEST_F(MenusTest, ChoosingTheItemRunsThePictureWindow)
     start("1");
     host().updateMenus();
     EXPECT_EQ(host().performMenuCommand((11 << 16) | itemPosition()), 0);
-    // The host ran the picture window once (and, without a driver, closed it).
-    std::vector<std::string> runs = host().log().details("XTDoDialog");
-    EXPECT_EQ(std::count(runs.begin(), runs.end(), "window 23334 dialog 1"), 1);
+    // The picture window (23334) was shown and closed.
+    ASSERT_EQ(host().dialogs().closedSnapshots().size(), 1u);
+    EXPECT_NE(host().dialogs().closedSnapshots()[0].find("23334"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenusTest, TheItemIsDisabledWhileAModalWindowIsUp)
+{
+    start("1");
+    bool enabledDuringWindow = true;
+    xthost::FunctionDriver driver;
+    driver.on(23334, [&](xthost::DialogSession& window) {
+        host().updateMenus();
+        enabledDuringWindow = IsMenuItemEnabled(styleMenu(), itemPosition());
+        window.close();
+    });
+    host().dialogs().setDriver(&driver);
+    host().updateMenus();
+    ASSERT_TRUE(IsMenuItemEnabled(styleMenu(), itemPosition()));
+    host().performMenuCommand((11 << 16) | itemPosition());
+    host().dialogs().setDriver(nullptr);
+    EXPECT_EQ(driver.shown(23334), 1);
+    EXPECT_FALSE(enabledDuringWindow);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LinkedPlugin.h"
+#include "inspect/PictureInfo.h"
 #include "window/Navigation.h"
 
 namespace {
@@ -96,6 +97,93 @@ TEST_F(LayoutViewTest, GoingToABoxDrawsItsSpreadAndComesBack)
     EXPECT_TRUE(XTIsMasterDisplayed(frontLayout()));
     EXPECT_EQ(document_->selectedBox(), 9u);
     EXPECT_EQ(XTGoToPage(frontLayout(), 9), paramErr);
+}
+
+}  // namespace
+
+namespace {
+
+// Spreads of pictures for the steps: spread 1 holds boxes 11, 12 (empty)
+// and 13; spread 2 box 21; spread 3 only empty and drop-shadow boxes;
+// spread 4 box 41.
+const char* const kStepLayout = R"({"layout": 1, "xtensions": {"QFAU": "present"}, "spreads": [
+  {"boxes": [
+    {"id": 11, "type": "picture", "picture": {"pasted": {"width": 10, "height": 10}}},
+    {"id": 12, "type": "picture"},
+    {"id": 10, "type": "text", "text": "between"},
+    {"id": 13, "type": "picture", "picture": {"pasted": {"width": 10, "height": 10}}}]},
+  {"boxes": [{"id": 21, "type": "picture", "picture": {"pasted": {"width": 10, "height": 10}}}]},
+  {"boxes": [
+    {"id": 31, "type": "picture"},
+    {"id": 32, "type": "picture", "picture": {"pasted": {"width": 10, "height": 10}},
+     "extraData": {"SHDQ": true}}]},
+  {"boxes": [{"id": 41, "type": "picture", "picture": {"pasted": {"width": 10, "height": 10}}}]}]})";
+
+class StepTest : public zptest::LinkedPluginTest {
+protected:
+    void SetUp() override
+    {
+        LinkedPluginTest::SetUp();
+        makeHost();
+        xthost::LayoutError error;
+        auto layout = xthost::ParseLayout(kStepLayout, temp().path() / "steps.json", &error);
+        ASSERT_TRUE(layout) << error.message();
+        host().openLayout(std::move(*layout));
+        ASSERT_TRUE(startLinked());
+    }
+    void showBox(UInt32 box, SInt32 spread)
+    {
+        G_INFO.boxID = box;
+        G_INFO.spreadNumber = spread;
+        LoadSpreadPictureBoxes(static_cast<SInt16>(spread));
+    }
+    std::vector<UInt32> list() const
+    {
+        return std::vector<UInt32>(G_SPREADBOXES, G_SPREADBOXES + G_SPREADBOXESCOUNT);
+    }
+};
+
+TEST_F(StepTest, ListsOnlyPictureBoxesWithAPictureThatAreNoShadows)
+{
+    showBox(11, 1);
+    EXPECT_EQ(list(), (std::vector<UInt32>{11, 13}));
+    EXPECT_EQ(GetPictureNumberInSpread(), 1);
+    LoadSpreadPictureBoxes(3);
+    EXPECT_TRUE(list().empty());
+    G_INFO.boxID = 12;  // an unlisted box
+    EXPECT_EQ(GetPictureNumberInSpread(), 0);
+}
+
+TEST_F(StepTest, StepsAcrossOneNeighbouringSpreadAndBack)
+{
+    showBox(13, 1);
+    EXPECT_EQ(GetPreviousPictureBoxInSpread(), 21u);  // forward: the counter grows
+    EXPECT_EQ(G_INFO.spreadNumber, 2);
+    EXPECT_EQ(GetNextPictureBoxInSpread(), 13u);  // back to spread 1's last box
+    EXPECT_EQ(G_INFO.spreadNumber, 1);
+    EXPECT_EQ(GetNextPictureBoxInSpread(), 11u);
+    EXPECT_EQ(GetNextPictureBoxInSpread(), 0u);  // before the first box of spread 1
+    EXPECT_EQ(G_INFO.boxID, 11u);
+}
+
+TEST_F(StepTest, AnEmptyNeighbouringSpreadStopsTheStep)
+{
+    showBox(21, 2);
+    EXPECT_EQ(GetPreviousPictureBoxInSpread(), 0u);  // spread 3 lists nothing
+    EXPECT_EQ(G_INFO.boxID, 21u);
+    EXPECT_EQ(G_INFO.spreadNumber, 2);
+    EXPECT_EQ(list(), std::vector<UInt32>{21});
+    showBox(41, 4);
+    EXPECT_EQ(GetPreviousPictureBoxInSpread(), 0u);  // the last spread
+    EXPECT_EQ(GetNextPictureBoxInSpread(), 0u);
+    EXPECT_EQ(G_INFO.spreadNumber, 4);
+}
+
+TEST_F(StepTest, WithoutTheShadowXTensionShadowBoxesAreListed)
+{
+    G_DROPSHADOWXTPRESENT = false;
+    LoadSpreadPictureBoxes(3);
+    EXPECT_EQ(list(), std::vector<UInt32>{32});
 }
 
 }  // namespace

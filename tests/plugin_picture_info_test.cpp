@@ -7,6 +7,7 @@
 #include <platform/HFSPaths.h>
 #include <platform/MacRoman.h>
 #include <platform/PosixFiles.h>
+#include <platform/RecordingBackend.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "inspect/FieldFormatting.h"
 #include "inspect/PictureInfo.h"
 #include "support/LinkedPlugin.h"
+#include "support/desktop_sandbox.h"
 
 using namespace std::literals;
 
@@ -92,6 +94,14 @@ protected:
               "rgb.pict", "dosbinary-preview.eps"})
             std::filesystem::copy_file(Fixture("inspect", name), pictures() / name);
         std::filesystem::copy_file(Fixture("metadata", "tiff-le-v4.tif"), pictures() / "profiled.tif");
+        // The desktop: TIFF files open in "Picture Viewer", nothing opens the rest.
+        macsys::XdgSandbox& sandbox = backend_.Sandbox();
+        zptest::ArgvRecorder viewer = zptest::WriteArgvRecorder(sandbox, "viewer");
+        sandbox.WriteDesktopEntry(
+            macsys::XdgSandbox::Scope::userData, "viewer.desktop",
+            zptest::ApplicationEntry("Picture Viewer", viewer.program + " %f", "image/tiff;"));
+        sandbox.WriteMimeApps(macsys::XdgSandbox::Scope::userConfig,
+                              "[Default Applications]\nimage/tiff=viewer.desktop\n");
     }
 
     std::filesystem::path pictures() const { return temp().path() / "pictures"; }
@@ -131,6 +141,9 @@ protected:
     }
 
     xthost::Picture& picture() { return *host().documents().current()->findBox(7)->picture; }
+
+    macsys::RecordingBackend backend_;
+    macsys::ScopedDesktopBackend installed_{backend_};
 };
 
 // ---- The format branches ----------------------------------------------------
@@ -256,6 +269,10 @@ TEST_F(PictureInfoTest, AReadablePictureFillsEveryRow)
     EXPECT_EQ(Row(G_INFO.fileSizeText), std::to_string(G_INFO.fileSize / 1024) + " KB");
     EXPECT_EQ(Row(G_INFO.scaleText), "100%");
     EXPECT_EQ(Row(G_INFO.colourProfileName), kEmpty) << "a file without a profile";
+    EXPECT_EQ(Row(G_INFO.applicationName), "Picture Viewer");
+    std::string viewer;
+    EXPECT_EQ(macsys::PosixPathFromFSSpec(G_INFO.applicationSpec, &viewer), noErr);
+    EXPECT_EQ(std::filesystem::path(viewer).filename(), "viewer.desktop");
 
     // The file's modification date, long form, with the time and seconds.
     EXPECT_EQ(G_INFO.modifiedDate, picture().modificationDate);
@@ -270,6 +287,16 @@ TEST_F(PictureInfoTest, AReadablePictureFillsEveryRow)
     EXPECT_TRUE(macsys::FSRefsNameSameObject(G_INFO.fileRef, *picture().fileRef));
     EXPECT_EQ(Row(G_INFO.plateCountText), kEmpty);
     EXPECT_EQ(Row(G_INFO.secondPlateCountText), kEmpty);
+}
+
+TEST_F(PictureInfoTest, AFileNoApplicationOpensSaysSo)
+{
+    collect(R"({"file": "pictures/rgb.gif"})");
+    EXPECT_EQ(Row(G_INFO.applicationName), "No application found");
+    EXPECT_EQ(G_INFO.applicationSpec.vRefNum, 0);
+    EXPECT_EQ(G_INFO.applicationSpec.name[0], 0);
+    EXPECT_FALSE(G_INFO.fileUnreachable) << "collection goes on";
+    EXPECT_EQ(Row(G_INFO.formatText), "GIF");
 }
 
 TEST_F(PictureInfoTest, TheEmbeddedProfileNamesItself)

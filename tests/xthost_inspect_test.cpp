@@ -118,9 +118,9 @@ TEST_P(InspectAgainstExiftoolTest, TheWindowsRowsMatchWhatExiftoolSays)
                                               "colourProfile", "modified", "kind",
                                               "application"}));
 
-    EXPECT_EQ(window["fileName"], exif["FileName"]);
+    EXPECT_EQ(window["fileName"].get<std::string>(), exif["FileName"].get<std::string>());
     EXPECT_EQ(window["fileSize"], std::to_string(exif["FileSize"].get<long>() / 1024) + " KB");
-    EXPECT_EQ(window["modified"], exif["FileModifyDate"]);
+    EXPECT_EQ(window["modified"].get<std::string>(), exif["FileModifyDate"].get<std::string>());
     EXPECT_EQ(window["colourProfile"], exif.value("ProfileDescription", std::string(" \u2013 ")));
     EXPECT_EQ(window["scale"], "100%");
     EXPECT_EQ(window["kind"], "OK");

@@ -3,6 +3,7 @@
 // only when the call succeeds (FSMakeFSSpec also on fnfErr, as on Mac OS).
 #include <Files.h>
 
+#include "CallGuard.h"
 #include "files/ErrnoMap.h"
 #include "files/FSRefImage.h"
 #include "files/FinderInfo.h"
@@ -23,18 +24,6 @@ using macsys::Call;
 using macsys::detail::EnterCall;
 
 namespace {
-
-template <typename F>
-OSErr guarded(F body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return memFullErr;
-    } catch (...) {
-        return ioErr;
-    }
-}
 
 constexpr int64_t kSeconds1904To1970 = 2082844800;
 

@@ -4,6 +4,7 @@
 // and reports system failures through OSErrFromErrno.
 #include <Files.h>
 
+#include "CallGuard.h"
 #include "files/ErrnoMap.h"
 #include "files/FSRefImage.h"
 #include "files/ForkCalls.h"
@@ -23,20 +24,6 @@ using macsys::Call;
 using macsys::detail::EnterCall;
 
 namespace {
-
-// Runs `body`, turning an allocation failure into memFullErr: no C++
-// exception leaves a File Manager call.
-template <typename F>
-OSErr guarded(F body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return memFullErr;
-    } catch (...) {
-        return ioErr;
-    }
-}
 
 struct OpenMode {
     int flags;

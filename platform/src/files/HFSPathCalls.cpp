@@ -1,6 +1,7 @@
 // The Linux-only HFS path and FSSpec helpers of platform/HFSPaths.h.
 #include <platform/HFSPaths.h>
 
+#include "CallGuard.h"
 #include "files/ErrnoMap.h"
 #include "files/FSRefImage.h"
 #include "files/HFSNames.h"
@@ -45,18 +46,6 @@ OSErr canonicalize(const std::string& path, std::string* canonical, bool* isFold
     *canonical = JoinPath(parentCanonical, name);
     *isFolder = false;
     return fnfErr;
-}
-
-template <typename F>
-OSErr guarded(F body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return memFullErr;
-    } catch (...) {
-        return ioErr;
-    }
 }
 
 // The FSSpec for a walked or canonicalized POSIX path, given the result.
