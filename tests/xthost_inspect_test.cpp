@@ -84,7 +84,7 @@ protected:
 
     // What exiftool says of the file: numbers as numbers, the date as the
     // window writes it.
-    static nlohmann::json Exiftool(const std::string& file)
+    static nlohmann::ordered_json Exiftool(const std::string& file)
     {
         Output result = RunCommand(
             "LC_ALL=C exiftool -j -d '%A, %B %-d, %Y, %-I:%M:%S %p' -FileName -FileSize# "
@@ -93,7 +93,7 @@ protected:
             "-FileModifyDate " +
             Quote(file));
         EXPECT_EQ(result.status, 0);
-        return nlohmann::json::parse(result.out).at(0);
+        return nlohmann::ordered_json::parse(result.out).at(0);
     }
 };
 
@@ -107,7 +107,7 @@ TEST_P(InspectAgainstExiftoolTest, TheWindowsRowsMatchWhatExiftoolSays)
     std::vector<nlohmann::ordered_json> rows = JsonLines(shown.out);
     ASSERT_EQ(rows.size(), 1u);
     const nlohmann::ordered_json& window = rows[0];
-    const nlohmann::json exif = Exiftool(file);
+    const nlohmann::ordered_json exif = Exiftool(file);
     SCOPED_TRACE(window.dump() + "\n" + exif.dump());
 
     std::vector<std::string> keys;
