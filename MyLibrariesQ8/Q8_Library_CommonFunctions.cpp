@@ -32,11 +32,11 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
     CFRelease(cf);
 }
 
-void GetFileNameFromFileFSSpec(FSSpec spec, unsigned char* name)
+void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name)
 {
     name[0] = 0;
     FSRef ref;
-    if (FSpMakeFSRef(&spec, &ref) != noErr)
+    if (FSpMakeFSRef(&file, &ref) != noErr)
         return;
     CFStringRef display = nullptr;
     if (LSCopyDisplayNameForRef(&ref, &display) != noErr || display == nullptr)

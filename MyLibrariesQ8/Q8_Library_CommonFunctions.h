@@ -21,7 +21,7 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
 // The name the file manager shows for the item (an application's localized
 // name), Mac Roman; the empty string for an item that does not exist or a
 // name outside Mac Roman.
-void GetFileNameFromFileFSSpec(FSSpec spec, unsigned char* name);
+void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name);
 
 // True when the host's comparison of the two texts gives 0.
 Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b);

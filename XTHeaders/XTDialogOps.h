@@ -24,8 +24,8 @@
 // window. The procedure answers in `result` where the message asks for an
 // answer (1 handled, 0 not handled); the host sets it to 0 before each call.
 struct xdwapparamrec {
-    SInt32 message;  // kXDMsg...
-    SInt32 itemID;   // kXDMsgItemEvent: the item the event concerns
+    SInt32 message; // kXDMsg...
+    SInt32 itemID;  // kXDMsgItemEvent: the item the event concerns
     // kXDMsgItemEvent: the event sub-code (kXDEvent...);
     // kXDMsgDescribeWindow: the address of an xdwindowrequest.
     intptr_t param;
@@ -33,7 +33,7 @@ struct xdwapparamrec {
 };
 
 // The request that message kXDMsgDescribeWindow points to: the procedure
-// writes the id of its window description and the resource specification
+// writes the id of its window description and the resource set (XTResSpecRef)
 // that holds it.
 struct xdwindowrequest {
     SInt32 windowID;
@@ -51,22 +51,25 @@ enum : SInt32 {
     kXDMsgInitItems = SInt32(0x80000002u),
     kXDMsgOpened = 0,
     kXDMsgItemEvent = 2,
-    kXDMsgWindowAttributes = 12,      // the window exists: set its attributes
-    kXDMsgDrawn = 22,                 // the window's items have been drawn
-    kXDMsgIdle = 0x8000001,           // reserved; this host does not send it
-    kXDMsgCommandMoment = 0x8000004,  // the host can run a menu command now
+    kXDMsgWindowAttributes = 12,     // the window exists: set its attributes
+    kXDMsgDrawn = 22,                // the window's items have been drawn
+    kXDMsgIdle = 0x8000001,          // reserved; this host does not send it
+    kXDMsgCommandMoment = 0x8000004, // the host can run a menu command now
     kXDMsgClosing = 0x48000000,
 };
 
 // Sub-codes of kXDMsgItemEvent.
 enum : SInt32 {
-    kXDEventClick = 1,            // a click (a picture button: released inside)
-    kXDEventReleasedOutside = 2,  // a picture button released outside
-    kXDEventPressed = 3,          // a picture button pressed
-    kXDEventValueChanged = 21,    // a pop-up's chosen row changed
+    kXDEventClick = 1,           // a click (a picture button: released inside)
+    kXDEventReleasedOutside = 2, // a picture button released outside
+    kXDEventPressed = 3,         // a picture button pressed
+    kXDEventValueChanged = 21,   // a pop-up's chosen row changed
 };
 
-inline SInt32 xdeventcode(const xdwapparamrec* record) { return SInt32(record->param); }
+inline SInt32 xdeventcode(const xdwapparamrec* record)
+{
+    return SInt32(record->param);
+}
 inline xdwindowrequest* xdwindowrequestof(const xdwapparamrec* record)
 {
     return reinterpret_cast<xdwindowrequest*>(record->param);
@@ -75,8 +78,8 @@ inline xdwindowrequest* xdwindowrequestof(const xdwapparamrec* record)
 // Item states of XTSetItemState.
 enum : SInt32 {
     kXDItemHidden = 1,
-    kXDItemDisabled = 2,  // shown, does not react
-    kXDItemEnabled = 4,   // shown and reacts
+    kXDItemDisabled = 2, // shown, does not react
+    kXDItemEnabled = 4,  // shown and reacts
 };
 
 // ---------------------------------------------------------------------------
@@ -94,9 +97,9 @@ constexpr SInt32 kXTMetalistHostText = 1;
 
 // Text flags of metalist text entries, as this host draws them.
 enum : SInt32 {
-    kXDTextEmphasis = 0x0001,  // bold
-    kXDTextTruncate = 0x0080,  // one line, cut with an ellipsis
-    kXDTextWrap = 0x0100,      // wrapped onto as many lines as fit
+    kXDTextEmphasis = 0x0001, // bold
+    kXDTextTruncate = 0x0080, // one line, cut with an ellipsis
+    kXDTextWrap = 0x0100,     // wrapped onto as many lines as fit
 };
 
 struct xtxmetalist_group {
@@ -111,14 +114,17 @@ struct xtxmetalist_group {
     // kXDText...; `reserved` 0.
     XTError (*addText)(XTMetalistRef metalist, UInt32 key, SInt32 textType, SInt32 flags,
                        UInt32 reserved, QXStringRef text);
-    // Adds picture `pictureID` of resource specification `spec` (0: the
+    // Adds picture `pictureID` of resource set (XTResSpecRef) `resources` (0: the
     // dialog's own) under `key`. resNotFound when there is no such picture.
-    XTError (*addPicture)(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec, SInt32 pictureID,
-                          UInt32 reserved);
+    XTError (*addPicture)(XTMetalistRef metalist, UInt32 key, XTResSpecRef resources,
+                          SInt32 pictureID, UInt32 reserved);
 };
 extern const xtxmetalist_group* xtxmetalist_funchndl;
 
-inline XTError XTMetalistNew(XTMetalistRef* out) { return xtxmetalist_funchndl->newMetalist(out); }
+inline XTError XTMetalistNew(XTMetalistRef* out)
+{
+    return xtxmetalist_funchndl->newMetalist(out);
+}
 inline XTError XTMetalistClear(XTMetalistRef metalist)
 {
     return xtxmetalist_funchndl->clear(metalist);
@@ -128,10 +134,10 @@ inline XTError XTMetalistAddText(XTMetalistRef metalist, UInt32 key, SInt32 text
 {
     return xtxmetalist_funchndl->addText(metalist, key, textType, flags, reserved, text);
 }
-inline XTError XTMetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec,
+inline XTError XTMetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef resources,
                                     SInt32 pictureID, UInt32 reserved)
 {
-    return xtxmetalist_funchndl->addPicture(metalist, key, spec, pictureID, reserved);
+    return xtxmetalist_funchndl->addPicture(metalist, key, resources, pictureID, reserved);
 }
 
 // ---------------------------------------------------------------------------
@@ -161,7 +167,10 @@ inline XTError XTDoDialog(UInt32 callbackCode, UInt32 reserved1, UInt32 reserved
 {
     return xtxdcore_funchndl->doDialog(callbackCode, reserved1, reserved2);
 }
-inline XTError XTGetDialogID(SInt32* dialogID) { return xtxdcore_funchndl->getDialogID(dialogID); }
+inline XTError XTGetDialogID(SInt32* dialogID)
+{
+    return xtxdcore_funchndl->getDialogID(dialogID);
+}
 inline XTError XTGetDialogWindow(WindowRef* window)
 {
     return xtxdcore_funchndl->getDialogWindow(window);
@@ -196,7 +205,10 @@ inline XTError XTBeginDialogAccess(SInt32 dialogID)
 {
     return xtxddev_funchndl->beginDialogAccess(dialogID);
 }
-inline XTError XTEndDialogAccess() { return xtxddev_funchndl->endDialogAccess(); }
+inline XTError XTEndDialogAccess()
+{
+    return xtxddev_funchndl->endDialogAccess();
+}
 inline XTError XTGetItemBounds(SInt32 item, Rect* bounds)
 {
     return xtxddev_funchndl->getItemBounds(item, bounds);
@@ -248,20 +260,20 @@ inline XTError XTTextSetMetalist(SInt32 item, XTMetalistRef metalist)
 
 // Row positions of insertRow and insertSeparator besides a row index.
 enum : SInt32 {
-    kXDListAtTop = -2,   // before row 0
-    kXDListAppend = -3,  // after the last row
+    kXDListAtTop = -2,  // before row 0
+    kXDListAppend = -3, // after the last row
 };
 // Options of setOptions.
-constexpr UInt32 kXDListPopUpMenu = 0x80000000;  // shows the chosen row's text
+constexpr UInt32 kXDListPopUpMenu = 0x80000000; // shows the chosen row's text
 
 struct xtxdctllst_group {
     xtgroupheader header;
     // `menuWidth` -1: the menu is as wide as the item; `options` kXDList...;
     // `reserved` 0. [items exist]
     XTError (*setOptions)(SInt32 item, SInt32 menuWidth, UInt32 options, UInt32 reserved);
-    // Replaces the rows by those of menu `menuID` of `spec` (0: the
+    // Replaces the rows by those of menu `menuID` of `resources` (0: the
     // dialog's own). resNotFound when there is no such menu.
-    XTError (*setMenu)(SInt32 item, XTResSpecRef spec, SInt32 menuID);
+    XTError (*setMenu)(SInt32 item, XTResSpecRef resources, SInt32 menuID);
     // Inserts an empty row at `position` (a row index up to the row count,
     // kXDListAtTop or kXDListAppend); its index in *row when `row` is not
     // null. The chosen row stays the same row.
@@ -287,9 +299,9 @@ inline XTError XTListSetOptions(SInt32 item, SInt32 menuWidth, UInt32 options, U
 {
     return xtxdctllst_funchndl->setOptions(item, menuWidth, options, reserved);
 }
-inline XTError XTListSetMenu(SInt32 item, XTResSpecRef spec, SInt32 menuID)
+inline XTError XTListSetMenu(SInt32 item, XTResSpecRef resources, SInt32 menuID)
 {
-    return xtxdctllst_funchndl->setMenu(item, spec, menuID);
+    return xtxdctllst_funchndl->setMenu(item, resources, menuID);
 }
 inline XTError XTListInsertRow(SInt32 item, SInt32 position, SInt32* row)
 {
@@ -333,11 +345,11 @@ inline XTError XTListSetRedraw(SInt32 item, Boolean redraw)
 
 // Looks and kinds of push buttons (setOptions).
 enum : SInt32 {
-    kXDButtonRounded = 0,  // look: the rounded push button
-    kXDButtonBevel = 2,    // look: a square bevel button
-    kXDButtonPlain = 0,    // kind: reports its click
-    kXDButtonDefault = 1,  // kind: drawn as the window's default action
-    kXDButtonCloses = 2,   // kind: reports its click, then closes the window
+    kXDButtonRounded = 0, // look: the rounded push button
+    kXDButtonBevel = 2,   // look: a square bevel button
+    kXDButtonPlain = 0,   // kind: reports its click
+    kXDButtonDefault = 1, // kind: drawn as the window's default action
+    kXDButtonCloses = 2,  // kind: reports its click, then closes the window
 };
 
 struct xtxdctlbtn_group {
@@ -373,7 +385,10 @@ inline XTError XTButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
 {
     return xtxdctlbtn_funchndl->groupRadios(first, last, group);
 }
-inline XTError XTButtonSelectRadio(SInt32 item) { return xtxdctlbtn_funchndl->selectRadio(item); }
+inline XTError XTButtonSelectRadio(SInt32 item)
+{
+    return xtxdctlbtn_funchndl->selectRadio(item);
+}
 inline XTError XTButtonGetValue(SInt32 item, SInt32* value)
 {
     return xtxdctlbtn_funchndl->getValue(item, value);
@@ -394,7 +409,7 @@ inline XTError XTButtonSetCheckBoxOptions(SInt32 item, SInt32 options)
 enum : UInt32 {
     kXDImageScaleToFit = 0x0004,
     kXDImageFramed = 0x0040,
-    kXDImageClickable = 0x0100,  // a click is reported as an item event
+    kXDImageClickable = 0x0100, // a click is reported as an item event
 };
 
 struct xtxdctlssi_group {
@@ -423,9 +438,9 @@ enum : UInt32 {
 
 struct xtxdctlpcb_group {
     xtgroupheader header;
-    // `spec` the resource specification of its pictures (0: the dialog's
+    // `resources` the resource set (XTResSpecRef) of its pictures (0: the dialog's
     // own); `options` kXDPicture...; `reserved` 0. [items exist]
-    XTError (*setOptions)(SInt32 item, XTResSpecRef spec, UInt32 options, UInt32 reserved);
+    XTError (*setOptions)(SInt32 item, XTResSpecRef resources, UInt32 options, UInt32 reserved);
     // The metalist of the button's face `face` (0, the only one) [owned by
     // the host], or null when it has none.
     XTError (*getMetalist)(SInt32 item, XTMetalistRef* metalist, SInt32 face);
@@ -435,10 +450,10 @@ struct xtxdctlpcb_group {
 };
 extern const xtxdctlpcb_group* xtxdctlpcb_funchndl;
 
-inline XTError XTPictureButtonSetOptions(SInt32 item, XTResSpecRef spec, UInt32 options,
+inline XTError XTPictureButtonSetOptions(SInt32 item, XTResSpecRef resources, UInt32 options,
                                          UInt32 reserved)
 {
-    return xtxdctlpcb_funchndl->setOptions(item, spec, options, reserved);
+    return xtxdctlpcb_funchndl->setOptions(item, resources, options, reserved);
 }
 inline XTError XTPictureButtonGetMetalist(SInt32 item, XTMetalistRef* metalist, SInt32 face)
 {
