@@ -6,6 +6,12 @@
 
 namespace xthosttool {
 
+// The value that follows option args[i]: stores it in *out and moves `i` on
+// to it. False, with a message naming the command and the option, when the
+// option is the last argument.
+bool TakeOptionValue(const char* command, const std::vector<std::string>& args, size_t& i,
+                     std::string* out);
+
 // xthost load: loads a plug-in build and prints what its life cycle did.
 int RunLoad(const std::vector<std::string>& args);
 // xthost run: a session with a layout and a plug-in.

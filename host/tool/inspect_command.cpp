@@ -63,14 +63,7 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "xthost inspect: %s needs a value\n", arg.c_str());
-                return false;
-            }
-            *out = args[++i];
-            return true;
-        };
+        auto value = [&](std::string* out) { return TakeOptionValue("xthost inspect", args, i, out); };
         std::string text;
         if (arg == "--json") {
             options->json = true;

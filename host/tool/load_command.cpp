@@ -28,14 +28,7 @@ bool ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "xthost load: %s needs a value\n", arg.c_str());
-                return false;
-            }
-            *out = args[++i];
-            return true;
-        };
+        auto value = [&](std::string* out) { return TakeOptionValue("xthost load", args, i, out); };
         std::string text;
         if (arg == "--plugin") {
             if (!value(&options->plugin))

@@ -93,3 +93,18 @@ int main(int argc, char** argv)
     Usage(stderr);
     return 2;
 }
+
+namespace xthosttool {
+
+bool TakeOptionValue(const char* command, const std::vector<std::string>& args, size_t& i,
+                     std::string* out)
+{
+    if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "%s: %s needs a value\n", command, args[i].c_str());
+        return false;
+    }
+    *out = args[++i];
+    return true;
+}
+
+}  // namespace xthosttool

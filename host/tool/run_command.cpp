@@ -33,14 +33,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&](std::string* out) {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "xthost run: %s needs a value\n", arg.c_str());
-                return false;
-            }
-            *out = args[++i];
-            return true;
-        };
+        auto value = [&](std::string* out) { return TakeOptionValue("xthost run", args, i, out); };
         std::string text;
         if (arg == "--plugin") {
             if (!value(&options->plugin))
