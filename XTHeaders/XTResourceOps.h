@@ -5,17 +5,16 @@
 
 struct xtxrm_group {
     xtgroupheader header;
-    // Makes a resource specification for the bundle whose identifier is
+    // Makes a resource set for the bundle whose identifier is
     // `identifier` (`kind` 1: a loaded XTension's bundle). Error -192 when no
     // loaded bundle has that identifier.
     XTError (*newBundleResSpec)(QXStringRef identifier, UInt32 kind, XTResSpecRef* out);
-    // Adds the named file of the bundle's Resources folder to the
-    // specification. Error -43 when the file is missing, -50 when it cannot
+    // Adds the named file of the bundle's Resources folder to the set. Error -43 when the file is missing, -50 when it cannot
     // be parsed.
-    XTError (*addResourceFile)(XTResSpecRef spec, QXStringRef fileName, UInt32 reserved);
+    XTError (*addResourceFile)(XTResSpecRef resources, QXStringRef fileName, UInt32 reserved);
     // Gives entry `index` (from 1) of string list `listID` as a host string
     // that the caller disposes of. Error -192 when the list or entry is missing.
-    XTError (*getResourceString)(SInt32 listID, SInt32 index, XTResSpecRef spec, QXStringRef* out);
+    XTError (*getResourceString)(SInt32 listID, SInt32 index, XTResSpecRef resources, QXStringRef* out);
 };
 extern const xtxrm_group* xtxrm_funchndl;
 
@@ -23,13 +22,13 @@ inline XTError XTNewBundleResSpec(QXStringRef identifier, UInt32 kind, XTResSpec
 {
     return xtxrm_funchndl->newBundleResSpec(identifier, kind, out);
 }
-inline XTError XTAddResourceFile(XTResSpecRef spec, QXStringRef fileName, UInt32 reserved)
+inline XTError XTAddResourceFile(XTResSpecRef resources, QXStringRef fileName, UInt32 reserved)
 {
-    return xtxrm_funchndl->addResourceFile(spec, fileName, reserved);
+    return xtxrm_funchndl->addResourceFile(resources, fileName, reserved);
 }
-inline XTError XTGetResourceString(SInt32 listID, SInt32 index, XTResSpecRef spec, QXStringRef* out)
+inline XTError XTGetResourceString(SInt32 listID, SInt32 index, XTResSpecRef resources, QXStringRef* out)
 {
-    return xtxrm_funchndl->getResourceString(listID, index, spec, out);
+    return xtxrm_funchndl->getResourceString(listID, index, resources, out);
 }
 
 struct xtxtension_group {

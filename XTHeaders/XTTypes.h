@@ -31,7 +31,7 @@ static_assert(XTCODE("QPRF") == 0x46525051);
 // Host objects are opaque to the plug-in.
 typedef struct QXString* QXStringRef;
 typedef struct QXMutableString* QXMutableStringRef;
-typedef UInt32 XTResSpecRef;       // a resource specification of a bundle
+typedef UInt32 XTResSpecRef;       // a resource set of a bundle
 typedef UInt32 XTFunctionGroupID;  // identifier under which a group is asked for
 typedef const void* XTFuncGroupHandle;
 

@@ -940,7 +940,7 @@ const RunFaultCase kRunFaults[] = {
     {"NotDescribed", kMainCode, false, 500, resNotFound,
      "XTDoDialog: the window procedure did not describe its window"},
     {"NoSuchWindow", kMainCode, true, 999, resNotFound,
-     "XTDoDialog: window 999 is not described in resource specification 1"},
+     "XTDoDialog: window 999 is not described in resource set 1"},
 };
 
 class RunFaultTest : public DialogTest, public ::testing::WithParamInterface<RunFaultCase> {};

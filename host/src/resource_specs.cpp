@@ -27,7 +27,7 @@ static bool IsPlainFileName(const std::string& name)
 }
 
 // Adds the descriptions of one more file; an id given by an earlier file
-// of the same specification is a fault.
+// of the same set is a fault.
 static bool MergeDescriptions(WindowDescriptions&& added, const std::string& fileName,
                               WindowDescriptions* into, std::string* error)
 {
@@ -84,7 +84,7 @@ XTError ResourceSpecs::addFile(XTResSpecRef ref, const std::string& fileName)
     return 0;
 }
 
-const ResourceSpecs::Spec* ResourceSpecs::find(XTResSpecRef ref) const
+const ResourceSpecs::ResourceSet* ResourceSpecs::find(XTResSpecRef ref) const
 {
     auto spec = specs_.find(ref);
     return spec == specs_.end() ? nullptr : &spec->second;
@@ -101,20 +101,20 @@ static const typename Map::mapped_type* FindDescription(const Map& map, SInt32 i
 
 const WindowDescription* ResourceSpecs::window(XTResSpecRef ref, SInt32 windowID) const
 {
-    const Spec* spec = find(ref);
-    return spec != nullptr ? FindDescription(spec->descriptions.windows, windowID) : nullptr;
+    const ResourceSet* set = find(ref);
+    return set != nullptr ? FindDescription(set->descriptions.windows, windowID) : nullptr;
 }
 
 const MenuDescription* ResourceSpecs::menu(XTResSpecRef ref, SInt32 menuID) const
 {
-    const Spec* spec = find(ref);
-    return spec != nullptr ? FindDescription(spec->descriptions.menus, menuID) : nullptr;
+    const ResourceSet* set = find(ref);
+    return set != nullptr ? FindDescription(set->descriptions.menus, menuID) : nullptr;
 }
 
 const PictureDescription* ResourceSpecs::picture(XTResSpecRef ref, SInt32 pictureID) const
 {
-    const Spec* spec = find(ref);
-    return spec != nullptr ? FindDescription(spec->descriptions.pictures, pictureID) : nullptr;
+    const ResourceSet* set = find(ref);
+    return set != nullptr ? FindDescription(set->descriptions.pictures, pictureID) : nullptr;
 }
 
 std::optional<std::string> ResourceSpecs::string(XTResSpecRef ref, SInt32 list, SInt32 index) const

@@ -116,7 +116,7 @@ struct HFSUniStr255 {
 };
 static_assert(sizeof(HFSUniStr255) == 512);
 
-// ---- Classic file specifications, in the 68K alignment of Mac OS ---------
+// ---- Classic file records (FSSpec), in the 68K alignment of Mac OS ---------
 #pragma pack(push, 2)
 
 // A file or folder as (volume, parent folder, name). The name is a Str63 in

@@ -1,7 +1,7 @@
 // The path pop-up and revealing files.
 //
 // Not built yet: the path pop-up is left without rows, no folder
-// specification can be made (so the window's reveal actions beep), and
+// FSSpec can be made (so the window's reveal actions beep), and
 // nothing is revealed.
 #include "apps/Reveal.h"
 

@@ -181,7 +181,7 @@ public:
     // Text snapshots of the windows as they closed, oldest first.
     const std::vector<std::string>& closedSnapshots() const { return closedSnapshots_; }
 
-    // Resolves a picture of a resource specification (0: the dialog's own).
+    // Resolves a picture of a resource set (0: the dialog's own).
     std::optional<std::filesystem::path> picturePath(const Dialog& dialog, XTResSpecRef spec,
                                                      SInt32 pictureID) const;
 

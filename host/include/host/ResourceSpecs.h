@@ -1,4 +1,4 @@
-// Resource specifications of plug-in bundles, and the string lists of the
+// Resource sets of plug-in bundles, and the string lists of the
 // resource files attached to them.
 #pragma once
 
@@ -33,24 +33,24 @@ public:
     const std::string& lastError() const { return lastError_; }
     // The text of an entry, or nullopt.
     std::optional<std::string> string(XTResSpecRef spec, SInt32 list, SInt32 index) const;
-    // A window description, menu or picture of the specification's window
+    // A window description, menu or picture of the set's window
     // description files, or null.
     const WindowDescription* window(XTResSpecRef spec, SInt32 windowID) const;
     const MenuDescription* menu(XTResSpecRef spec, SInt32 menuID) const;
     const PictureDescription* picture(XTResSpecRef spec, SInt32 pictureID) const;
-    // The attached files of a specification, in order.
+    // The attached files of a set, in order.
     std::vector<std::string> files(XTResSpecRef spec) const;
 
 private:
-    struct Spec {
+    struct ResourceSet {
         std::filesystem::path folder;
         std::vector<std::string> files;
         StringLists lists;
         WindowDescriptions descriptions;
     };
-    const Spec* find(XTResSpecRef ref) const;
+    const ResourceSet* find(XTResSpecRef ref) const;
     std::map<std::string, std::filesystem::path> bundles_;
-    std::map<XTResSpecRef, Spec> specs_;
+    std::map<XTResSpecRef, ResourceSet> specs_;
     XTResSpecRef next_ = 1;
     std::string lastError_;
 };

@@ -76,7 +76,7 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     if (request.resSpec == 0) {
         // Earlier generations name a window of the classic resource file.
         std::string why = "window " + std::to_string(request.windowID) +
-                          " without a resource specification: classic window resources are "
+                          " without a resource set: classic window resources are "
                           "not provided by this host";
         host_.log().record("XTDoDialog", why);
         if (host_.options().generation >= 8)
@@ -123,7 +123,7 @@ std::unique_ptr<Dialog> DialogRuntime::makeDialog(UInt32 code, xtcallbackproc pr
         host_.resources().window(request.resSpec, request.windowID);
     if (description == nullptr) {
         host_.log().misuse("XTDoDialog", "window " + std::to_string(request.windowID) +
-                                             " is not described in resource specification " +
+                                             " is not described in resource set " +
                                              std::to_string(request.resSpec));
         return nullptr;
     }

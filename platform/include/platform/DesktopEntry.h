@@ -4,9 +4,9 @@
 //
 // The argument vector is built here and handed to the program directly; no
 // shell ever sees it. The Exec line is split into words once (with the
-// specification's quoting rules), then each field code is replaced inside its
-// word, so a document reaches the program as exactly one argument, byte for
-// byte, whatever characters its path holds.
+// freedesktop specification's quoting rules), then each field code is
+// replaced inside its word, so a document reaches the program as exactly one
+// argument, byte for byte, whatever characters its path holds.
 #pragma once
 
 #include <platform/DesktopBackend.h>
@@ -41,7 +41,7 @@ bool IsInstalledApplication(const DesktopEntry& entry);
 
 // How a launch passes its one argument to the Exec field codes.
 enum class LaunchArgument {
-    file, // a local path: given unchanged to %f %F %u %U (the specification lets %u take a path)
+    file, // a local path: given unchanged to %f %F %u %U (the freedesktop specification lets %u take a path)
     url,  // a URL: given unchanged to %u %U; an entry with only %f %F cannot take it
 };
 
@@ -50,7 +50,7 @@ enum class LaunchArgument {
 // more than one of %f %F %u %U, puts %F %U %i inside a word, uses an unknown
 // field code, or names its program by a relative path. Terminal entries run
 // through "x-terminal-emulator -e". An entry with no file field code is
-// started without the document, as the specification says.
+// started without the document, as the freedesktop specification says.
 DesktopResult<std::vector<std::string>>
 BuildLaunchArgv(const DesktopEntry& entry, const std::string& argument, LaunchArgument kind);
 

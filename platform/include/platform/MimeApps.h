@@ -25,7 +25,7 @@ struct XdgDirs {
     std::vector<std::string> dataDirs;        // XDG_DATA_DIRS
     std::vector<std::string> currentDesktops; // XDG_CURRENT_DESKTOP, as given
 
-    // The folders of this process's environment, with the specification's
+    // The folders of this process's environment, with the freedesktop specification's
     // defaults for unset variables.
     static XdgDirs FromEnvironment();
 };

@@ -1,6 +1,6 @@
 // The string-list file format ("Master.strings"), shared by the Resource
 // Manager (GetIndString, 'STR#' resources) and the stand-in host's resource
-// specifications.
+// sets.
 //
 //   # a comment line; blank lines are ignored too
 //   [23333]              starts string list 23333

@@ -27,7 +27,7 @@ bool BooleanKey(GKeyFile* file, const char* key)
     return g_key_file_get_boolean(file, kGroup, key, nullptr) != FALSE;
 }
 
-// A program name as the specification allows it: absolute, or a bare name
+// A program name as the freedesktop specification allows it: absolute, or a bare name
 // looked up in PATH. Either way it must be there and executable.
 bool ProgramFound(const std::string& program)
 {
@@ -37,7 +37,7 @@ bool ProgramFound(const std::string& program)
     return found != nullptr;
 }
 
-// Splits an Exec line into words by the specification's quoting rules (a
+// Splits an Exec line into words by the freedesktop specification's quoting rules (a
 // subset of the POSIX shell's, which g_shell_parse_argv implements as a
 // tokenizer only: nothing is expanded or run). False when it cannot be split.
 bool SplitExecLine(const std::string& exec, std::vector<std::string>* words)
@@ -56,7 +56,7 @@ bool IsFileCode(char code)
     return code == 'f' || code == 'F' || code == 'u' || code == 'U';
 }
 
-// Field codes the specification deprecates: removed from the command line.
+// Field codes the freedesktop specification deprecates: removed from the command line.
 bool IsDeprecatedCode(char code)
 {
     return code == 'd' || code == 'D' || code == 'n' || code == 'N' || code == 'v' || code == 'm';
@@ -65,7 +65,7 @@ bool IsDeprecatedCode(char code)
 // Expands the field codes of one word that is not a field code by itself.
 // Only %f and %u may stand inside a word; %F, %U and %i expand to a list, so
 // they must be words of their own. Sets *dropped when the word held nothing
-// but deprecated codes, which the specification removes with the word.
+// but deprecated codes, which the freedesktop specification removes with the word.
 DesktopError ExpandWord(const std::string& word, const DesktopEntry& entry,
                         const std::string& argument, LaunchArgument kind, int* fileCodes,
                         std::string* out, bool* dropped)

@@ -133,7 +133,7 @@ void ReadGroup(GKeyFile* file, const char* group, const MimeDatabase& db, TypeMa
 }
 
 // A list that cannot be read (missing, unreadable, a dangling symlink, not
-// a key file) contributes nothing, as the specification's readers do.
+// a key file) contributes nothing, as the freedesktop specification's readers do.
 void ReadMimeappsList(const std::string& path, bool defaultsOnly, const MimeDatabase& db,
                       Folder* folder)
 {
@@ -326,7 +326,7 @@ std::vector<std::string> SplitPathList(const char* value)
         return list;
     glib::StrvPtr parts(g_strsplit(value, ":", -1));
     for (gchar** p = parts.get(); *p; ++p) {
-        // The base-directory specification ignores relative entries.
+        // The freedesktop base-directory specification ignores relative entries.
         if (g_path_is_absolute(*p))
             list.push_back(*p);
     }
