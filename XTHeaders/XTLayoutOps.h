@@ -20,6 +20,11 @@ struct xtdoc_group {
     // The selected box of the front document; 0 when none is selected.
     XTError (*getCurrentBox)(UInt32* boxID);
 };
+static_assert(XTSLOT(xtdoc_group, getCurrentDocID) == 0);
+static_assert(XTSLOT(xtdoc_group, getDocRef) == 1);
+static_assert(XTSLOT(xtdoc_group, getDocLayout) == 2);
+static_assert(XTSLOT(xtdoc_group, getCurrentBox) == 3);
+static_assert(sizeof(xtdoc_group) == XTGROUPSIZE(4));
 extern const xtdoc_group* xtdoc_funchndl;
 
 inline XTError XTGetCurrentDocID(DocID* id) { return xtdoc_funchndl->getCurrentDocID(id); }
@@ -47,6 +52,12 @@ struct xtspread_group {
     // for a box that does not exist.
     XTError (*getBoxSpreadNumber)(UInt32 boxID, UInt32 reserved, SInt16* spread);
 };
+static_assert(XTSLOT(xtspread_group, getSpreadCount) == 0);
+static_assert(XTSLOT(xtspread_group, getSpreadFirstBox) == 1);
+static_assert(XTSLOT(xtspread_group, getNextBox) == 2);
+static_assert(XTSLOT(xtspread_group, getPreviousBox) == 3);
+static_assert(XTSLOT(xtspread_group, getBoxSpreadNumber) == 4);
+static_assert(sizeof(xtspread_group) == XTGROUPSIZE(5));
 extern const xtspread_group* xtspread_funchndl;
 
 inline XTError XTGetSpreadCount(DocRef doc, SInt32* count)
@@ -83,6 +94,10 @@ struct xtinfo_group {
     // picture file.
     XTError (*reimportPicture)(UInt32 boxID, UInt32 reserved);
 };
+static_assert(XTSLOT(xtinfo_group, getBoxExtraData) == 0);
+static_assert(XTSLOT(xtinfo_group, getBoxExtraFlag) == 1);
+static_assert(XTSLOT(xtinfo_group, reimportPicture) == 2);
+static_assert(sizeof(xtinfo_group) == XTGROUPSIZE(3));
 extern const xtinfo_group* xtinfo_funchndl;
 
 inline XTBoxExtraDataRef XTGetBoxExtraData(UInt32 boxID)
@@ -116,6 +131,13 @@ struct xtdocdisplay_group {
     // Redraws the front layout window (the six values as the plug-in passes them).
     XTError (*refreshDisplay)(SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 f);
 };
+static_assert(XTSLOT(xtdocdisplay_group, goToBox) == 0);
+static_assert(XTSLOT(xtdocdisplay_group, isMasterDisplayed) == 1);
+static_assert(XTSLOT(xtdocdisplay_group, getDisplayedPage) == 2);
+static_assert(XTSLOT(xtdocdisplay_group, gotoMaster) == 3);
+static_assert(XTSLOT(xtdocdisplay_group, goToPage) == 4);
+static_assert(XTSLOT(xtdocdisplay_group, refreshDisplay) == 5);
+static_assert(sizeof(xtdocdisplay_group) == XTGROUPSIZE(6));
 extern const xtdocdisplay_group* xtdocdisplay_funchndl;
 
 inline XTError XTGoToBox(LayoutRef layout, UInt32 boxID, UInt32 select, Boolean* done)

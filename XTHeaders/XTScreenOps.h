@@ -15,6 +15,8 @@ struct xtscreen_group {
     // Points *state at the host's record. [any time after set-up]
     XTError (*getModalDialogState)(const xtmodaldialogstate** state);
 };
+static_assert(XTSLOT(xtscreen_group, getModalDialogState) == 0);
+static_assert(sizeof(xtscreen_group) == XTGROUPSIZE(1));
 extern const xtscreen_group* xtscreen_funchndl;
 
 inline XTError XTGetModalDialogState(const xtmodaldialogstate** state)

@@ -18,8 +18,18 @@ struct qxaccessorstring_group {
     // unknown or already released string.
     XTError (*disposeString)(QXStringRef string);
     // Gives a CFString of the text; the caller releases it with CFRelease.
+    // [gen >= 9]
     XTError (*copyCFString)(QXStringRef string, CFStringRef* out);
 };
+static_assert(XTSLOT(qxaccessorstring_group, createStringFromStr255) == 0);
+static_assert(XTSLOT(qxaccessorstring_group, disposeString) == 1);
+static_assert(XTSLOT(qxaccessorstring_group, copyCFString) == 2);
+static_assert(sizeof(qxaccessorstring_group) == XTGROUPSIZE(3));
+template <> constexpr size_t xtgroupsize<qxaccessorstring_group>(int generation)
+{
+    return generation >= 9 ? sizeof(qxaccessorstring_group)
+                           : offsetof(qxaccessorstring_group, copyCFString);
+}
 extern const qxaccessorstring_group* gQXAccessorStringFuncGrpH;
 
 inline XTError XTCreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 length,
@@ -56,6 +66,11 @@ struct qxmutablestring_group {
     // has already released.
     XTError (*disposeMutableString)(QXMutableStringRef string);
 };
+static_assert(XTSLOT(qxmutablestring_group, newMutableStringCopy) == 0);
+static_assert(XTSLOT(qxmutablestring_group, reduceToFileName) == 1);
+static_assert(XTSLOT(qxmutablestring_group, mutableStringAsString) == 2);
+static_assert(XTSLOT(qxmutablestring_group, disposeMutableString) == 3);
+static_assert(sizeof(qxmutablestring_group) == XTGROUPSIZE(4));
 extern const qxmutablestring_group* gQXMutableStringFuncGrpH;
 
 inline XTError XTNewMutableStringCopy(QXStringRef source, QXMutableStringRef* copy)
@@ -90,6 +105,11 @@ struct xtnumstr_group {
     // Non-zero when comparePString would give 0. [any time]
     Boolean (*equalPStrings)(ConstStr255Param a, ConstStr255Param b);
 };
+static_assert(XTSLOT(xtnumstr_group, copyPString) == 0);
+static_assert(XTSLOT(xtnumstr_group, appendPString) == 1);
+static_assert(XTSLOT(xtnumstr_group, comparePString) == 2);
+static_assert(XTSLOT(xtnumstr_group, equalPStrings) == 3);
+static_assert(sizeof(xtnumstr_group) == XTGROUPSIZE(4));
 extern const xtnumstr_group* xtnumstr_funchndl;
 
 inline void XTCopyPString(ConstStr255Param source, StringPtr destination)

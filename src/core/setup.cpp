@@ -34,7 +34,7 @@ static XTError BindNamedServiceGroups()
 #define XT_BIND_NAMED(handle, type, id)                                                            \
     if ((err = XTGetFunctionGroup(id, &handle, 0, 0)) != 0)                                        \
         return err;                                                                                \
-    if (!xtgroupiscomplete(handle, sizeof(type)))                                                  \
+    if (!xtgroupiscomplete(handle, xtgroupsize<type>(HOST_GENERATION)))                            \
         return paramErr;
     XT_FOR_EACH_NAMED_GROUP(XT_BIND_NAMED)
 #undef XT_BIND_NAMED
