@@ -161,6 +161,10 @@ OSErr GetIconRefFromFile(const FSSpec* theFile, IconRef* theIconRef, SInt16* the
     if (theFile == nullptr || theLabel == nullptr)
         return paramErr;
     *theLabel = 0;
+    // A cleared FSSpec (no parent folder) names no item: it is what a
+    // caller holds when it found no application.
+    if (theFile->parID == 0 && theFile->name[0] == 0)
+        return fnfErr;
     std::string path;
     if (OSErr error = macsys::PosixPathFromFSSpec(*theFile, &path); error != noErr)
         return error;
