@@ -576,14 +576,14 @@ TEST(PascalAndCStrings, CopyBothWaysInPlace)
 // CompareString: letters without regard to case first, then the bytes, so
 // only identical texts give 0. Texts are Mac Roman (0x80 is A-diaeresis,
 // 0x8A a-diaeresis).
-struct CompareCase {
+struct PascalOrderCase {
     const char* name;
     std::string a, b;
     SInt16 expected;
-    friend void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const PascalOrderCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CompareStringTest : public testing::TestWithParam<CompareCase> {};
+class CompareStringTest : public testing::TestWithParam<PascalOrderCase> {};
 
 TEST_P(CompareStringTest, OrdersAndGivesZeroOnlyForIdenticalTexts)
 {
@@ -599,13 +599,13 @@ TEST_P(CompareStringTest, OrdersAndGivesZeroOnlyForIdenticalTexts)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompareStringTest,
-    testing::Values(CompareCase{"Identical", "Tolme Zorvane Pro\xC9", "Tolme Zorvane Pro\xC9", 0},
-                    CompareCase{"BothEmpty", "", "", 0},
-                    CompareCase{"CaseAloneDiffers", "abc", "ABC", 1},
-                    CompareCase{"AccentedCapitalPairsWithItsSmallLetter", "\x80x", "\x8Ay", -1},
-                    CompareCase{"LettersBeforeCase", "ABD", "abc", 1},
-                    CompareCase{"PrefixSortsFirst", "Tolme", "Tolme Varnoscope", -1},
-                    CompareCase{"EllipsisIsNotThreeDots", "Pro\xC9", "Pro...", 1}),
-    [](const testing::TestParamInfo<CompareCase>& row) { return std::string(row.param.name); });
+    testing::Values(PascalOrderCase{"Identical", "Tolme Zorvane Pro\xC9", "Tolme Zorvane Pro\xC9", 0},
+                    PascalOrderCase{"BothEmpty", "", "", 0},
+                    PascalOrderCase{"CaseAloneDiffers", "abc", "ABC", 1},
+                    PascalOrderCase{"AccentedCapitalPairsWithItsSmallLetter", "\x80x", "\x8Ay", -1},
+                    PascalOrderCase{"LettersBeforeCase", "ABD", "abc", 1},
+                    PascalOrderCase{"PrefixSortsFirst", "Tolme", "Tolme Varnoscope", -1},
+                    PascalOrderCase{"EllipsisIsNotThreeDots", "Pro\xC9", "Pro...", 1}),
+    [](const testing::TestParamInfo<PascalOrderCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
