@@ -18,18 +18,12 @@ struct qxaccessorstring_group {
     // unknown or already released string.
     XTError (*disposeString)(QXStringRef string);
     // Gives a CFString of the text; the caller releases it with CFRelease.
-    // [gen >= 9]
     XTError (*copyCFString)(QXStringRef string, CFStringRef* out);
 };
 static_assert(XTSLOT(qxaccessorstring_group, createStringFromStr255) == 0);
 static_assert(XTSLOT(qxaccessorstring_group, disposeString) == 1);
 static_assert(XTSLOT(qxaccessorstring_group, copyCFString) == 2);
 static_assert(sizeof(qxaccessorstring_group) == XTGROUPSIZE(3));
-template <> constexpr size_t xtgroupsize<qxaccessorstring_group>(int generation)
-{
-    return generation >= 9 ? sizeof(qxaccessorstring_group)
-                           : offsetof(qxaccessorstring_group, copyCFString);
-}
 extern const qxaccessorstring_group* gQXAccessorStringFuncGrpH;
 
 inline XTError XTCreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 length,

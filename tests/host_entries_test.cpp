@@ -185,21 +185,20 @@ TEST_F(PluginHostTest, OperationsWithoutAnErrorCodeAnswerTheirNothingWhenTheHost
     host.log().clear();
 }
 
-TEST_F(PluginHostTest, EachGenerationOffersAGroupAtItsOwnSize)
+TEST_F(PluginHostTest, EachGenerationOffersEveryGroupAtItsOwnSize)
 {
     for (int generation : {8, 9}) {
         SCOPED_TRACE(generation);
         xthost::Host& host = makeHost({generation, {}, {}});
-        const auto* strings = Table<qxaccessorstring_group>(host, kAccessorStringsID);
-        ASSERT_NE(strings, nullptr);
-        EXPECT_EQ(strings->header.size, xtgroupsize<qxaccessorstring_group>(generation));
-        // What a generation does not offer is not there to be called.
-        EXPECT_EQ(strings->copyCFString != nullptr, generation >= 9);
-        EXPECT_NE(strings->disposeString, nullptr);
-        // A group that every generation offers whole.
-        EXPECT_EQ(Layer<xtpicture_group>(host, "xtpicture")->header.size, sizeof(xtpicture_group));
+#define XT_TEST_SIZE(name, id)                                                                     \
+    if (const auto* table = Table<name##_group>(host, id); table != nullptr)                      \
+        EXPECT_EQ(table->header.size, xtgroupsize<name##_group>(generation)) << #name;             \
+    else                                                                                           \
+        ADD_FAILURE() << #name << " not offered";
+        XT_FOR_EACH_LAYER_GROUP(XT_TEST_SIZE)
+#undef XT_TEST_SIZE
+        EXPECT_EQ(host.coreTable()->header.size, xtgroupsize<xtcore_group>(generation));
     }
-    EXPECT_LT(xtgroupsize<qxaccessorstring_group>(8), sizeof(qxaccessorstring_group));
 }
 
 }  // namespace
