@@ -419,6 +419,8 @@ void Session::report()
     for (; launchesReported_ < records.launches.size(); ++launchesReported_) {
         const auto& launch = records.launches[launchesReported_];
         out_ << "launch (recorded, not run) " << launch.entryPath << " with " << launch.document;
+        if (!launch.applicationId.empty())
+            out_ << " through the session bus as " << launch.applicationId;
         if (launch.result != macsys::DesktopError::none)
             out_ << ": " << macsys::DesktopErrorName(launch.result);
         out_ << "\n";
