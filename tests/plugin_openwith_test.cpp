@@ -12,6 +12,7 @@
 #include "inspect/PictureInfo.h"
 #include "support/PictureWindow.h"
 #include "support/desktop_sandbox.h"
+#include "support/session_bus.h"
 
 namespace {
 
@@ -275,6 +276,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StepKeepsCase{"Checked", true, 2, "Painter.desktop"},
                       StepKeepsCase{"NotChecked", false, 0, "viewer.desktop"}),
     zptest::CaseName());
+
+// The picture's application is D-Bus-activatable and already running: Open
+// hands it the picture over the session bus, and starts no second copy.
+TEST_F(OpenWithTest, ARunningDBusActivatableApplicationGetsThePicture)
+{
+    zptest::ScopedSessionBus bus(temp().path().string());
+    if (!bus.ok())
+        GTEST_SKIP() << "dbus-daemon could not start a private bus";
+    zptest::FakeApplication running(bus.Address(), "org.zorvane.TestViewer",
+                                    "/org/zorvane/TestViewer");
+    ASSERT_TRUE(running.ok());
+    auto& sandbox = desktop_.Sandbox();
+    const zptest::ArgvRecorder recorder = zptest::WriteArgvRecorder(sandbox, "viewer");
+    sandbox.WriteDesktopEntry(Scope::userData, "org.zorvane.TestViewer.desktop",
+                              zptest::ApplicationEntry("Test Viewer", recorder.program + " %f",
+                                                       "image/tiff;", "DBusActivatable=true\n"));
+    sandbox.WriteMimeApps(Scope::userConfig,
+                          "[Default Applications]\nimage/tiff=org.zorvane.TestViewer.desktop\n");
+    desktop_.SetRealLaunches(true);
+    start(Layout({PictureBox(1, kTIFF)}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.item(kOpenWithPopUp)->rows[0].text, "Test Viewer (Default)");
+        ASSERT_TRUE(window.click(kOpenButton));
+    });
+    const auto call = running.WaitForCall(std::chrono::seconds(10));
+    EXPECT_EQ(call.method, "Open");
+    gchar* uri = g_filename_to_uri(kTIFF.c_str(), nullptr, nullptr);
+    EXPECT_EQ(call.strings, std::vector<std::string>{uri});
+    g_free(uri);
+    EXPECT_EQ(zptest::TakeArgv(recorder, std::chrono::milliseconds(500)), std::nullopt)
+        << "a second copy was started";
+    EXPECT_TRUE(beeps().empty());
+}
 
 TEST_F(OpenWithTest, TheKeptListSurvivesARestartThroughThePreferencesFile)
 {

@@ -57,6 +57,24 @@ PrivateSessionBus::~PrivateSessionBus()
     }
 }
 
+ScopedSessionBus::ScopedSessionBus(const std::string& folder) : bus_(folder)
+{
+    if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        hadAddress_ = true;
+        previousAddress_ = address;
+    }
+    if (bus_.ok())
+        g_setenv("DBUS_SESSION_BUS_ADDRESS", bus_.Address().c_str(), TRUE);
+}
+
+ScopedSessionBus::~ScopedSessionBus()
+{
+    if (hadAddress_)
+        g_setenv("DBUS_SESSION_BUS_ADDRESS", previousAddress_.c_str(), TRUE);
+    else
+        g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 namespace
 {
 

@@ -33,6 +33,25 @@ private:
     std::string address_;
 };
 
+// A private bus that is this process's session bus while it lives:
+// DBUS_SESSION_BUS_ADDRESS names it, and is put back as it was at the end.
+class ScopedSessionBus
+{
+public:
+    explicit ScopedSessionBus(const std::string& folder);
+    ~ScopedSessionBus();
+    ScopedSessionBus(const ScopedSessionBus&) = delete;
+    ScopedSessionBus& operator=(const ScopedSessionBus&) = delete;
+
+    bool ok() const { return bus_.ok(); }
+    const std::string& Address() const { return bus_.Address(); }
+
+private:
+    PrivateSessionBus bus_;
+    bool hadAddress_ = false;
+    std::string previousAddress_;
+};
+
 // Owns a name on a bus, serves one interface at one object path and
 // records every call: the method and the strings of its first argument
 // when that is an array of strings. Serves calls on a thread of its own.
