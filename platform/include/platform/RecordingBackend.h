@@ -73,6 +73,8 @@ public:
     // Always, unless SetRevealResult(unavailable) took the file manager away.
     bool FileManagerAvailable() override { return revealResult_ != DesktopError::unavailable; }
     DesktopResult<AppIcon> ApplicationIcon(const std::string& entryPath) override;
+    // The sandbox's folders: ROOT/home/.icons, ROOT/data/icons, ROOT/share/icons.
+    IconSearchPath IconSearch() override;
     void Beep(short duration) override;
     DesktopResult<std::string> ChooseFile(const ChooserRequest& request) override;
     AlertAnswer ShowAlert(const AlertRequest& request) override;
