@@ -206,6 +206,7 @@ public:
     {
         return recording_.ApplicationIcon(entry);
     }
+    macsys::IconSearchPath IconSearch() override { return recording_.IconSearch(); }
     void Beep(short duration) override { recording_.Beep(duration); }
     macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest& request) override
     {
