@@ -27,19 +27,23 @@ constexpr long kBrowseRowString = 45;
 // Rows before the first picked application: the default and a separator.
 constexpr SInt32 kFirstPostAppRow = 2;
 
-// Appends a row with `text` to the pop-up.
-void AppendRow(ConstStr255Param text)
+// Every row text of the pop-up is set here (generation-7 hosts take them
+// as length-prefixed strings).
+void SetRowText(SInt32 row, ConstStr255Param text) { xd_lst_setrowtext(kOpenWithPopUp, row, text); }
+
+// Inserts a row with `text` at `position` (kXDListAppend: after the last).
+void InsertRow(SInt32 position, ConstStr255Param text)
 {
     SInt32 row = -1;
-    if (XTListInsertRow(kOpenWithPopUp, kXDListAppend, &row) == 0)
-        xd_lst_setrowtext(kOpenWithPopUp, row, text);
+    if (XTListInsertRow(kOpenWithPopUp, position, &row) == 0)
+        SetRowText(row, text);
 }
 
-void AppendDisplayName(const FSSpec& application)
+void InsertDisplayName(SInt32 position, const FSSpec& application)
 {
     Str255 name;
     GetFileNameFromFileFSSpec(application, name);
-    AppendRow(name);
+    InsertRow(position, name);
 }
 
 // Whether the File Manager still finds the picked application.
@@ -95,17 +99,17 @@ void LoadOpenWithListPopUp()
     XTCopyPString(G_INFO.applicationName, text);
     static const unsigned char kDefaultSuffix[] = "\x0A (Default)";
     XTAppendPString(kDefaultSuffix, text);
-    AppendRow(text);
+    InsertRow(kXDListAppend, text);
 
     DropMissingPostApps();
     if (G_USERPREFS.postAppCount > 0) {
         XTListInsertSeparator(kOpenWithPopUp, kXDListAppend, 0);
         for (SInt16 i = 0; i < G_USERPREFS.postAppCount; ++i)
-            AppendDisplayName(G_USERPREFS.postAppList[i]);
+            InsertDisplayName(kXDListAppend, G_USERPREFS.postAppList[i]);
     }
     XTListInsertSeparator(kOpenWithPopUp, kXDListAppend, 0);
     GETSTRING(text, kBrowseRowString, 255);
-    AppendRow(text);
+    InsertRow(kXDListAppend, text);
 }
 
 void UpdatePostAppList()
@@ -124,12 +128,7 @@ void UpdatePostAppList()
             XTListInsertSeparator(kOpenWithPopUp, kFirstPostAppRow - 1, 0);
         ++count;
         // Just after the last picked application, before the separator.
-        const SInt32 row = count + 1;
-        if (XTListInsertRow(kOpenWithPopUp, row, nullptr) == 0) {
-            Str255 name;
-            GetFileNameFromFileFSSpec(G_USERPREFS.openWithApp, name);
-            xd_lst_setrowtext(kOpenWithPopUp, row, name);
-        }
+        InsertDisplayName(count + 1, G_USERPREFS.openWithApp);
         return;
     }
     // Full: the oldest goes, and the rows are built again.

@@ -24,7 +24,9 @@ constexpr UInt32 kProcessInfoLength = 60;
 // No reply, the Finder may interact with the user and come to the front.
 constexpr AESendMode kRevealSendMode = kAENoReply | kAEAlwaysInteract | kAECanSwitchLayer;
 
-// Puts a new row at the top of the pop-up with `text`.
+// Puts a new row at the top of the pop-up with `text`; every row text of
+// the pop-up is set here (generation-7 hosts take them as length-prefixed
+// strings).
 void InsertRowAtTop(SInt32 control, ConstStr255Param text)
 {
     if (XTListInsertRow(control, kXDListAtTop, nullptr) == 0)
