@@ -170,6 +170,15 @@ TEST_P(BuildTest, AsksForTheGraphicsGroupsOfItsGeneration)
         EXPECT_LT(drawAt, boxAt);
 }
 
+// Only the generation-8 build binds the host's error frames (group xtxerr).
+TEST_P(BuildTest, BindsTheErrorFramesOnlyInGeneration8)
+{
+    start({});
+    std::vector<std::string> asked = host().log().details("XTGetFunctionGroup");
+    bool errorFrames = std::find(asked.begin(), asked.end(), "0x58541C01") != asked.end();
+    EXPECT_EQ(errorFrames, GetParam().generation == 8);
+}
+
 // ---------------------------------------------------------------------------
 // What the builds share
 
@@ -210,6 +219,23 @@ TEST_P(BuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
                 << window.text(kResolutionItem);
         });
     }
+}
+
+// Host texts come back as Mac Roman: through the host's CFString in
+// generation 9, its Unicode helper in 8.
+TEST_P(BuildTest, ShowsFileNamesOfMacRomanCharacters)
+{
+    std::vector<std::string> names = {"caf\u00E9.tif", "\u00C5ngstr\u00F6m \u2026 \u00A9.tif"};
+    std::vector<std::string> files;
+    for (const auto& name : names) {
+        files.push_back((temp().path() / name).string());
+        std::filesystem::copy_file(kRowsCases[0].file, files.back());
+    }
+    start(files);
+    for (size_t i = 0; i < names.size(); ++i)
+        openWindow(UInt32(i + 1), [&](xthost::DialogSession& window) {
+            EXPECT_EQ(window.text(kFileNameItem), names[i]);
+        });
 }
 
 TEST_P(BuildTest, ClosingTheWindowWritesThePreferencesFile)

@@ -82,6 +82,12 @@ std::optional<std::string> Host::stringArgument(const char* operation, QXStringR
     return text;
 }
 
+void Host::raiseInErrorFrame(XTError error)
+{
+    if (error != 0 && !errorFrames_.empty() && errorFrames_.back()->error == 0)
+        errorFrames_.back()->error = error;
+}
+
 XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
 {
     if (options_.withheldGroups.count(id) != 0)
