@@ -179,6 +179,28 @@ TEST_P(BuildTest, BindsTheErrorFramesOnlyInGeneration8)
     EXPECT_EQ(errorFrames, GetParam().generation == 8);
 }
 
+// Generation 8 asks for EditOriginal's status once, on the first idle call,
+// and shows nothing; generation 9 asks only when its window opens.
+TEST_P(BuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Only)
+{
+    xthost::HostOptions options;
+    options.generation = GetParam().generation;
+    makeHost(options);
+    host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
+    std::string error;
+    ASSERT_TRUE(load(&error, GetParam().name)) << error;
+    for (int call = 0; call < 3; ++call) {
+        xtidlerec idle = {sizeof idle, 0, nullptr};
+        EXPECT_EQ(host().invoke(10, &idle), kXTSuccess);
+    }
+    std::vector<std::string> asked = host().log().details("XTGetXTensionStatus");
+    EXPECT_EQ(asked.size(), GetParam().generation == 8 ? 1u : 0u);
+    if (!asked.empty()) {
+        EXPECT_EQ(asked[0].rfind("0x4F455251", 0), 0u) << asked[0];
+    }
+    EXPECT_TRUE(desktop_.records().alerts.empty());
+}
+
 // ---------------------------------------------------------------------------
 // What the builds share
 

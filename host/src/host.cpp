@@ -163,8 +163,9 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
         return false;
     }
     xtinterfacevalues values = xtinterfacefor(options_.generation);
-    setupRecord_ = {sizeof(xtsetuprec), values.majorVersion, values.revision, values.setupVersion,
-                    static_cast<UInt32>(options_.generation)};
+    setupRecord_ = {xtsetuprecsize(options_.generation), values.majorVersion, values.revision,
+                    values.setupVersion, static_cast<UInt32>(options_.generation),
+                    options_.generation <= 7 ? CopyFunctionGroup : nullptr};
     result = core_.setupProc(&setupRecord_);
     log_.record("set-up", HexResult(result));
     if (result != kXTSuccess) {
