@@ -141,6 +141,26 @@ TEST_F(IconTest, SVGIconsAreDrawnThroughLibrsvg)
     EXPECT_EQ(plotted(application("viewer", "viewer")), kBlue);
 }
 
+TEST_F(IconTest, ADrawingWithoutAViewBoxIsScaledToTheRectangle)
+{
+    // 640 x 640 user units, blue in its bottom-right quarter only.
+    write("data/icons/hicolor/index.theme", IndexTheme());
+    write("data/icons/hicolor/scalable/apps/viewer.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="640">)"
+          R"(<rect x="320" y="320" width="320" height="320" fill="#0000ff"/></svg>)");
+    IconRef icon = nullptr;
+    SInt16 label = 0;
+    FSSpec viewer = application("viewer", "viewer");
+    ASSERT_EQ(GetIconRefFromFile(&viewer, &icon, &label), noErr);
+    Rect area = {16, 16, 48, 48};
+    ASSERT_EQ(PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon),
+              noErr);
+    EXPECT_EQ(pixel(44, 44), kBlue);
+    EXPECT_EQ(pixel(20, 20), kWhite);
+    EXPECT_EQ(pixel(50, 50), kWhite) << "outside the rectangle";
+    EXPECT_EQ(ReleaseIconRef(icon), noErr);
+}
+
 TEST_F(IconTest, AnIconFileNamedByItsPathIsUsedAsItIs)
 {
     std::string file = write("home/icons/viewer.png", zptest::OneColourPNG(kGreen, 48));
