@@ -19,6 +19,9 @@ XT_FOR_EACH_NAMED_GROUP(XT_DECLARE_NAMED_TABLE)
 
 extern const xtcore_group kCoreTable;
 
+// The set-up record's table-copying operation of generation 7.
+XTError CopyFunctionGroup(XTFunctionGroupID id, void* table, UInt32 tableSize);
+
 // The table of a group of the interface as host generation `generation`
 // offers it, or null when the id is not one of them.
 XTFuncGroupHandle InterfaceGroupTable(XTFunctionGroupID id, int generation);
