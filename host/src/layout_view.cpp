@@ -139,6 +139,8 @@ std::optional<ViewPoint> BoxCentreInWindow(const Document& document, const Layou
     if (!place || place->spread == 0 || view.shownMaster != 0)
         return std::nullopt;
     const FixedRect& frame = document.findBox(box)->frame;
+    if (frame.right <= frame.left || frame.bottom <= frame.top)
+        return std::nullopt;
     // Whole points, rounded down, so the point lies inside a frame of any size.
     const int h = int((SInt64(frame.left) + frame.right) / 2 >> 16);
     const int v = int((SInt64(frame.top) + frame.bottom) / 2 >> 16);

@@ -57,7 +57,8 @@ PagePlace PageAt(const Document& document, const LayoutView& view, ViewPoint poi
 // frontmost (last in host order) or the backmost; 0 for none.
 BoxID BoxAt(const Spread& spread, ViewPoint point, bool frontmost);
 // The centre of the box's frame in the window's coordinates; nullopt when
-// the box is not on a spread or its centre is outside the window.
+// the box is not on a spread, its frame is empty or its centre is outside
+// the window.
 std::optional<ViewPoint> BoxCentreInWindow(const Document& document, const LayoutView& view,
                                            BoxID box);
 

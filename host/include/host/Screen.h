@@ -67,7 +67,8 @@ public:
 
     // The centre of the box's frame in global coordinates, showing the
     // box's page first when the centre is not in the window; nullopt when
-    // the box is not on a spread of the front document.
+    // the box is not on a spread of the front document or its frame is
+    // empty.
     std::optional<Point> boxCentre(BoxID box);
 
 private:

@@ -418,8 +418,8 @@ std::string Session::doubleClick(const std::string& argument)
     const SInt16 pageBefore = host_.view(*document).displayedPage;
     std::optional<Point> centre = host_.screen().boxCentre(id);
     if (!centre)
-        return "box " + argument + " cannot be clicked: it is on a master page or its centre "
-               "lies outside the layout window";
+        return "box " + argument + " cannot be clicked: it is on a master page, its frame is "
+               "empty or its centre lies outside the layout window";
     if (host_.view(*document).displayedPage != pageBefore)
         out_ << "the layout shows page " << host_.view(*document).displayedPage << "\n";
     out_ << "double-click on box " << id << "\n";
