@@ -53,6 +53,7 @@ public:
     {
         return {macsys::DesktopError::unavailable, {}};
     }
+    macsys::IconSearchPath IconSearch() override { return {}; }
     void Beep(short) override {}
     macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest&) override
     {
