@@ -12,9 +12,9 @@
 
 namespace {
 
-// A desktop that answers alerts from a queue of one and looks at the
-// screen while it does.
-class AlertDesktop final : public macsys::DesktopBackend {
+// The real desktop's dialog driver (a person at xthost's terminal, say):
+// it answers from a queue of one and looks at the screen while it does.
+class AlertDriver final : public macsys::DialogDriver {
 public:
     macsys::AlertAnswer answer{macsys::DesktopError::unavailable, 0};
     std::optional<macsys::AlertRequest> asked;
@@ -29,32 +29,6 @@ public:
             GetWindowFeatures(front, &frontFeatures);
         return answer;
     }
-    macsys::DesktopResult<std::string> DefaultApplicationFor(const std::string&) override
-    {
-        return {macsys::DesktopError::unavailable, {}};
-    }
-    macsys::DesktopResult<std::string> DisplayNameOf(const std::string&) override
-    {
-        return {macsys::DesktopError::unavailable, {}};
-    }
-    macsys::DesktopError LaunchApplication(const std::string&, const std::string&) override
-    {
-        return macsys::DesktopError::unavailable;
-    }
-    macsys::DesktopResult<std::string> OpenUrl(const std::string&) override
-    {
-        return {macsys::DesktopError::unavailable, {}};
-    }
-    macsys::DesktopError Reveal(const std::string&) override
-    {
-        return macsys::DesktopError::unavailable;
-    }
-    macsys::DesktopResult<macsys::AppIcon> ApplicationIcon(const std::string&) override
-    {
-        return {macsys::DesktopError::unavailable, {}};
-    }
-    macsys::IconSearchPath IconSearch() override { return {}; }
-    void Beep(short) override {}
     macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest&) override
     {
         return {macsys::DesktopError::unavailable, {}};
@@ -73,12 +47,18 @@ protected:
         param.cancelButton = kAlertStdAlertCancelButton;
         return param;
     }
-    void TearDown() override { EXPECT_EQ(macsys::LiveWindowCount(), 0u); }
+    void SetUp() override { previous_ = macsys::SetDialogDriver(&desktop_); }
+    void TearDown() override
+    {
+        macsys::SetDialogDriver(previous_);
+        EXPECT_EQ(macsys::LiveWindowCount(), 0u);
+    }
 
     static constexpr unsigned char kMessage[] = "\x0A" "Caf\x8E alert";  // "Café alert"
     static constexpr unsigned char kContinue[] = "\x09" "Continue\xC9";
-    AlertDesktop desktop_;
-    macsys::ScopedDesktopBackend installed_{desktop_};
+    AlertDriver desktop_;
+    macsys::ScopedDesktopBackend installed_{macsys::GioDesktopBackend()};
+    macsys::DialogDriver* previous_ = nullptr;
 };
 
 TEST_F(AlertTest, ShowsItsTextsInAnAlertWindowInFront)
