@@ -195,6 +195,32 @@ XTError GetModalDialogState(const xtmodaldialogstate** state)
     return noErr;
 }
 
+SInt16 GetToolMode()
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    Guarded([&]() -> XTError {
+        host->log().record("XTGetToolMode", std::to_string(host->screen().toolMode()));
+        return noErr;
+    });
+    return host->screen().toolMode();
+}
+
+WindowRef GetFrontWindow()
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return nullptr;
+    WindowRef front = nullptr;
+    Guarded([&]() -> XTError {
+        host->log().record("XTGetFrontWindow");
+        front = host->screen().frontWindow();
+        return noErr;
+    });
+    return front;
+}
+
 // ---------------------------------------------------------------------------
 // xtxmetalist
 
@@ -310,6 +336,8 @@ const xtxddev_group k_xtxddev_table = {
 const xtscreen_group k_xtscreen_table = {
     .header = {sizeof(xtscreen_group), 1},
     .getModalDialogState = XT_ENTRY(GetModalDialogState),
+    .getToolMode = XT_ENTRY(GetToolMode),
+    .getFrontWindow = XT_ENTRY(GetFrontWindow),
 };
 
 const xtxmetalist_group k_xtxmetalist_table = {
