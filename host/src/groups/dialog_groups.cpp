@@ -200,10 +200,7 @@ SInt16 GetToolMode()
     Host* host = Host::current();
     if (host == nullptr)
         return 0;
-    Guarded([&]() -> XTError {
-        host->log().record("XTGetToolMode", std::to_string(host->screen().toolMode()));
-        return noErr;
-    });
+    host->log().record("XTGetToolMode", std::to_string(host->screen().toolMode()));
     return host->screen().toolMode();
 }
 
@@ -212,13 +209,8 @@ WindowRef GetFrontWindow()
     Host* host = Host::current();
     if (host == nullptr)
         return nullptr;
-    WindowRef front = nullptr;
-    Guarded([&]() -> XTError {
-        host->log().record("XTGetFrontWindow");
-        front = host->screen().frontWindow();
-        return noErr;
-    });
-    return front;
+    host->log().record("XTGetFrontWindow");
+    return host->screen().frontWindow();
 }
 
 // ---------------------------------------------------------------------------
