@@ -1,12 +1,15 @@
 // Any bytes as an xthost session script, run over the sample layout in a
 // stand-in host with the plug-in linked in and a recorded desktop, so that
-// nothing is launched, opened or revealed. A failed script says why; the
-// windows it opened are closed at the end of the input. One host serves
-// every input, as one session follows another in a person's xthost run.
+// nothing is launched, opened or revealed and the desktop's questions are
+// answered from an empty sandbox. A failed script says why, and no script
+// makes the plug-in misuse the host; the windows it opened are closed at the
+// end of the input. One host serves every input, as one session follows
+// another in a person's xthost run; its records are cleared between inputs.
 #include <cstdint>
 #include <sstream>
 
 #include <platform/DesktopBackend.h>
+#include <platform/RecordingBackend.h>
 
 #include "core/Registration.h"
 #include "fuzz_input_file.h"
@@ -17,7 +20,8 @@
 namespace {
 
 struct FuzzHost {
-    xthost::RecordedDesktop desktop;
+    macsys::RecordingBackend lookups;
+    xthost::RecordedDesktop desktop{&lookups};
     macsys::ScopedDesktopBackend scope{desktop};
     xthost::Host host{xthost::HostOptions{.configHome = zpfuzz::Scratch().folder()}};
 
@@ -37,13 +41,15 @@ struct FuzzHost {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzHost fuzz;
+    fuzz.host.log().clear();
+    fuzz.desktop.recording().ClearRecords();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out;
     xthost::Session::Options options;
     options.snapshots = zpfuzz::Scratch().folder();
     options.desktop = &fuzz.desktop;
     xthost::Session session(fuzz.host, in, out, "fuzz.session", options);
-    if (!session.run() && session.error().empty())
+    if ((!session.run() && session.error().empty()) || fuzz.host.log().firstMisuse())
         __builtin_trap();
     return 0;
 }
