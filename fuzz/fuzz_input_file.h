@@ -3,10 +3,13 @@
 // scratch file (under /dev/shm when there is one, else $TMPDIR or /tmp) and
 // its FSRef (or path) is given out. The folder is removed when the process
 // exits. Targets that need a few files side by side (a resource folder, an
-// XDG folder tree) write them with WriteNamed into the same folder.
+// XDG folder tree) write them with WriteNamed into the same folder. The File
+// Manager keeps its folder ids there too, so a run writes nothing outside
+// the scratch folder.
 #pragma once
 
 #include <Files.h>
+#include <platform/PosixFiles.h>
 
 #include "sanitizer_options.h"
 
@@ -33,6 +36,7 @@ public:
             std::abort();
         }
         folder_ = folder;
+        macsys::SetDirectoryIdFile(folder_ + "/directory-ids");
     }
     ~ScratchInput()
     {

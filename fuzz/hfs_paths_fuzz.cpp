@@ -6,10 +6,11 @@
 
 #include <platform/HFSPaths.h>
 
-#include "sanitizer_options.h"
+#include "fuzz_input_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    (void)zpfuzz::Scratch();  // the folder ids the conversions record go there
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string posix;
     const OSErr err = macsys::PosixPathFromHFSPath(text, &posix);
