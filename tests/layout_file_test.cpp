@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/Host.h"
 #include "host/LayoutFile.h"
@@ -378,6 +384,36 @@ TEST(LayoutFileIDTest, BoxesWithoutIDsGetTheNextFreeOnes)
     EXPECT_EQ(spread.back().id, 30001u + kBoxes - 1);
     // The next box the host makes gets the next id.
     EXPECT_EQ(layout->document->newBoxID(), 30001u + kBoxes);
+}
+
+
+// A layout naming a FIFO as a picture loads at once, the picture Missing:
+// the import never waits for a writer. Should it hang, the test opens the
+// FIFO for writing, so that the load ends and the test fails.
+TEST_F(LayoutFileTest, APictureThatIsAFifoIsMissingWithoutWaiting)
+{
+    const std::filesystem::path fifo = temp().path() / "pictures" / "fifo.tif";
+    std::filesystem::create_directories(fifo.parent_path());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    LayoutError error;
+    auto loading = std::async(std::launch::async, [&] {
+        return load(WithBox(R"({"id": 1, "type": "picture", "picture": {"file": "pictures/fifo.tif"}})"),
+                    &error);
+    });
+    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        loading.wait();
+        FAIL() << "the layout's import waited on the FIFO";
+    }
+    std::optional<LoadedLayout> layout = loading.get();
+    ASSERT_TRUE(layout) << error.message();
+    const Box* box = layout->document->findBox(1);
+    ASSERT_TRUE(box && box->picture);
+    EXPECT_EQ(box->picture->currentKind(), xthost::kPictureKindMissing);
+    EXPECT_NE(box->picture->importError.find("is not a regular file"), std::string::npos)
+        << box->picture->importError;
 }
 
 }  // namespace
