@@ -15,7 +15,9 @@ enum { kZorvaneStringList = 23333 };
 void GETSTRING(unsigned char* buffer, long index, long maxLength);
 
 // Converts a host string into a length-prefixed string of at most 255 bytes:
-// Mac Roman when the text can be written in it, else UTF-8, else empty.
+// Mac Roman when the text can be written in it, else UTF-8. A text longer
+// than that is empty from generation 9 on; before, the host's Unicode helper
+// cuts it at a character boundary.
 void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long, long);
 
 // The name the file manager shows for the item (an application's localized
@@ -39,5 +41,10 @@ Boolean MyIsBtnChecked(long item);
 Boolean IsADialogOpen();
 // True unless the host reports the XTension's status as 0 or -1.
 Boolean IsXTensionRunning(UInt32 xtensionCode);
-// Opens the maker's web page (selector 0) in the default browser.
+// Web pages of LaunchWebPageURL, and the string-list entries holding
+// their addresses.
+enum : SInt16 { kMakerHomePage = 0 };
+enum : long { kMakerHomePageEntry = 46 };
+// Opens the web page in the user's default browser; nothing for an
+// unknown selector or an address the string list does not have.
 void LaunchWebPageURL(SInt16 selector);
