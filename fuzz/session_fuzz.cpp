@@ -2,8 +2,7 @@
 // stand-in host with the plug-in linked in and a recorded desktop, so that
 // nothing is launched, opened or revealed and the desktop's questions are
 // answered from an empty sandbox. A failed script says why, and no script
-// makes the plug-in misuse the host (but for the About window, which is not
-// built yet); the windows it opened are closed at the
+// makes the plug-in misuse the host; the windows it opened are closed at the
 // end of the input. One host serves every input, as one session follows
 // another in a person's xthost run; its records are cleared between inputs.
 #include <cstdint>
@@ -50,14 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.snapshots = zpfuzz::Scratch().folder();
     options.desktop = &fuzz.desktop;
     xthost::Session session(fuzz.host, in, out, "fuzz.session", options);
-    if (!session.run() && session.error().empty())
-        __builtin_trap();
-    // The About button's window procedure does not describe its window yet
-    // (src/core/about.cpp), which the host records as a misuse; any other
-    // misuse is a fault.
-    const auto& misuse = fuzz.host.log().firstMisuse();
-    if (misuse && misuse->find("the window procedure did not describe its window") ==
-                      std::string::npos)
+    if ((!session.run() && session.error().empty()) || fuzz.host.log().firstMisuse())
         __builtin_trap();
     return 0;
 }
