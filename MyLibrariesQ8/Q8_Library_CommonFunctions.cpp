@@ -71,9 +71,9 @@ Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b)
 #endif
 }
 
-void Enable1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kItemEnabled); }
-void Disable1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kItemDisabled); }
-void Hide1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kItemHidden); }
+void Enable1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kXDItemEnabled); }
+void Disable1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kXDItemDisabled); }
+void Hide1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kXDItemHidden); }
 
 Boolean MyIsBtnChecked(long item)
 {

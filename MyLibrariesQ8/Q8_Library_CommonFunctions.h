@@ -29,9 +29,6 @@ void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name);
 // generation 9 on, the system's CompareString before.
 Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b);
 
-// Item states of the host's dialog items.
-enum { kItemHidden = 1, kItemDisabled = 2, kItemEnabled = 4 };
-
 void Enable1Control(long item);
 void Disable1Control(long item);
 void Hide1Control(long item);

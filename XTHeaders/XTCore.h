@@ -5,6 +5,17 @@
 
 #include "XTRecords.h"
 
+// The host's callback codes: what the host calls a plug-in for, under the
+// code the plug-in registers its procedure with (registerCallback).
+enum : UInt32 {
+    kXTSetLanguageCallback = 5,
+    kXTAddMenuItemsCallback = 6,
+    kXTUpdateMenuItemsCallback = 7,
+    kXTIdleCallback = 10,
+    kXTCreateContextMenuCallback = 318,
+    kXTCommandCallback = 618,
+};
+
 struct xtcore_group {
     xtgroupheader header;
 

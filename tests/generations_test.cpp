@@ -249,7 +249,7 @@ TEST_P(BuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Only)
     ASSERT_TRUE(load(&error, GetParam().name)) << error;
     for (int call = 0; call < 3; ++call) {
         xtidlerec idle = {sizeof idle, 0, nullptr};
-        EXPECT_EQ(host().invoke(10, &idle), kXTSuccess);
+        EXPECT_EQ(host().invoke(kXTIdleCallback, &idle), kXTSuccess);
     }
     std::vector<std::string> asked = host().log().details("XTGetXTensionStatus");
     EXPECT_EQ(asked.size(), GetParam().generation == 8 ? 1u : 0u);

@@ -117,7 +117,7 @@ TEST_F(MenusTest, OtherCommandsAreLeftAlone)
 {
     start("1");
     xthandlecommandrec record = {sizeof record, 1};
-    EXPECT_EQ(host().invoke(618, &record), 0u);
+    EXPECT_EQ(host().invoke(kXTCommandCallback, &record), 0u);
     EXPECT_TRUE(host().log().details("XTDoDialog").empty());
 }
 

@@ -19,6 +19,7 @@
 #include "inspect/PictureInfo.h"
 #include "support/LinkedPlugin.h"
 #include "support/desktop_sandbox.h"
+#include "window/Display.h"
 
 using namespace std::literals;
 

@@ -189,7 +189,7 @@ void Host::buildMenus()
     if (!registrationFor(6))
         return;
     xtaddmenuitemsrec record = {sizeof record, UInt32(kUtilitiesMenuID), UInt32(kPictureStyleMenuID)};
-    invoke(6, &record);
+    invoke(kXTAddMenuItemsCallback, &record);
 }
 
 void Host::updateMenus()
@@ -197,7 +197,7 @@ void Host::updateMenus()
     if (!registrationFor(7))
         return;
     xtupdatemenuitemsrec record = {sizeof record};
-    invoke(7, &record);
+    invoke(kXTUpdateMenuItemsCallback, &record);
 }
 
 MenuRef Host::openContextMenu()
@@ -208,7 +208,7 @@ MenuRef Host::openContextMenu()
         return nullptr;
     if (registrationFor(318)) {
         xtshortcutmenurec record = {sizeof record, menu, menus_.contextItemMap()};
-        invoke(318, &record);
+        invoke(kXTCreateContextMenuCallback, &record);
         // Every item of the menu needs its entry in the map.
         Size mapSize = GetHandleSize(menus_.contextItemMap());
         if (mapSize != Size(CountMenuItems(menu) * sizeof(xtcontextmapentry)))
@@ -231,7 +231,7 @@ XTError Host::performMenuCommand(SInt32 command)
         if (!IsMenuItemEnabled(menu, static_cast<MenuItemIndex>(item)))
             return 0;
         xthandlecommandrec record = {sizeof record, static_cast<UInt16>(itemCommand)};
-        invoke(618, &record);
+        invoke(kXTCommandCallback, &record);
         return 0;
     }
     std::string name = menus_.hostCommandName(menuID, item);

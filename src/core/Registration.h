@@ -8,16 +8,6 @@
 #include "XTGroups.h"
 #include "PluginGlobals.h"
 
-// Callback codes of the host that the plug-in registers for.
-enum : UInt32 {
-    kXTSetLanguageCallback = 5,
-    kXTAddMenuItemsCallback = 6,
-    kXTUpdateMenuItemsCallback = 7,
-    kXTIdleCallback = 10,
-    kXTCreateContextMenuCallback = 318,
-    kXTCommandCallback = 618,
-};
-
 // The two values passed with every callback registration.
 enum : UInt32 { kXTCallbackKind = 7, kXTCallbackOption = 200 };
 

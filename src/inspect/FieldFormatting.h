@@ -1,6 +1,7 @@
 // Formatting around the picinfo record: the placeholder texts, rows that are
 // cut to fit, the unknown rows, the dimensions in the chosen unit, and
-// conversions of codes and fixed values.
+// conversions of codes and fixed values. Texts only: the window writes them
+// into its items.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +44,6 @@ void CleanUpRowFields(picinfo* info);
 // G_USERPREFS.dimensionUnits: width + " x " + height, the unit written once
 // after the height for the units whose text ends in a 3-character suffix.
 void MakeDimensionsText(Str255 text);
-// Shows MakeDimensionsText in the picture window's dimensions item (24).
-void HandleDimensionsUnitsChange();
 
 // `text` becomes the four characters of `code`, most significant first.
 void MyOSTypeToString(OSType code, unsigned char* text);

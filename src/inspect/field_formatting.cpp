@@ -4,11 +4,6 @@
 #include <cstdint>
 
 #include "apps/Preferences.h"
-#include "window/ControlHelpers.h"
-
-// The picture window's dimensions item and its text flags.
-enum : SInt32 { kDimensionsItem = 24 };
-enum : SInt16 { kValueRowTextFlags = 128 };
 
 void MakePString(const char* text, Str255 out)
 {
@@ -89,13 +84,6 @@ void MakeDimensionsText(Str255 text)
     XTCopyPString(width, text);
     XTAppendPString(kTimes, text);
     XTAppendPString(height, text);
-}
-
-void HandleDimensionsUnitsChange()
-{
-    Str255 text;
-    MakeDimensionsText(text);
-    SetOneMetalistTextField(kDimensionsItem, text, kValueRowTextFlags);
 }
 
 void MyOSTypeToString(OSType code, unsigned char* text)

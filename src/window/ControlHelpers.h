@@ -4,9 +4,6 @@
 
 #include "XTGroups.h"
 
-// Key of every metalist entry these helpers add.
-enum : UInt32 { kItemContentKey = 0x30000000 };
-
 void SetOneMetalistTextField(SInt32 item, ConstStr255Param text, SInt16 flags);
 void SetOnePCBItemPictureMetalist(SInt32 item, SInt16 picture);
 void MyEmptyPopUp(SInt32 item);

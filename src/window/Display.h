@@ -7,3 +7,6 @@
 // the picture kind's colour, the control states and the picture-usage
 // button's title. The window's items must exist.
 void HandleDisplayPictureInfo();
+
+// Shows MakeDimensionsText in the picture window's dimensions item (24).
+void HandleDimensionsUnitsChange();

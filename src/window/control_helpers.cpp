@@ -19,7 +19,7 @@ void SetOneMetalistTextField(SInt32 item, ConstStr255Param text, SInt16 flags)
     XTMetalistRef metalist = ReusedMetalist(existing);
     QXStringRef string = nullptr;
     XTCreateStringFromStr255(text, 0, text[0], &string);
-    XTMetalistAddText(metalist, kItemContentKey, 1, SInt32(flags), 0, string);
+    XTMetalistAddText(metalist, kXTMetalistContentKey, 1, SInt32(flags), 0, string);
     XTTextSetMetalist(item, metalist);
     if (string != nullptr)
         XTDisposeString(string);
@@ -30,7 +30,7 @@ void SetOnePCBItemPictureMetalist(SInt32 item, SInt16 picture)
     XTMetalistRef existing = nullptr;
     XTPictureButtonGetMetalist(item, &existing, 0);
     XTMetalistRef metalist = ReusedMetalist(existing);
-    XTMetalistAddPicture(metalist, kItemContentKey, 0, picture, 0);
+    XTMetalistAddPicture(metalist, kXTMetalistContentKey, 0, picture, 0);
     XTPictureButtonSetMetalist(item, metalist, 0);
 }
 

@@ -21,7 +21,6 @@ constexpr RGBColor kLightGrey = {0xEEEE, 0xEEEE, 0xEEEE};
 
 // Host text styles and text flags of the window's static texts.
 enum : SInt32 { kValueStyle = 264, kCounterStyle = 266, kLabelStyle = 12 };
-enum : SInt16 { kWrappedTextFlags = 256 };
 
 
 // Window attributes the window gains and loses once it exists.
@@ -37,7 +36,7 @@ void SetConflictMessageText()
     size_t length = sizeof kConflictMessage - 1;
     text[0] = static_cast<unsigned char>(length);
     std::memcpy(text + 1, kConflictMessage, length);
-    SetOneMetalistTextField(kConflictMessageItem, text, kWrappedTextFlags);
+    SetOneMetalistTextField(kConflictMessageItem, text, kXDTextWrap);
 }
 #endif
 

@@ -21,9 +21,9 @@ namespace {
 
 // Text flags of the window's texts.
 enum : SInt16 {
-    kEmphasisFlags = 1,        // the file name and the position counter
-    kValueFlags = 128,         // the value rows
-    kPictureKindFlags = 129,   // the picture kind's name
+    kEmphasisFlags = kXDTextEmphasis,                      // the file name and the position counter
+    kValueFlags = kXDTextTruncate,                         // the value rows
+    kPictureKindFlags = kXDTextEmphasis | kXDTextTruncate, // the picture kind's name
 };
 
 #if HOST_GENERATION >= 9
@@ -215,6 +215,13 @@ void ShowOpenWith()
 }
 
 }  // namespace
+
+void HandleDimensionsUnitsChange()
+{
+    Str255 text;
+    MakeDimensionsText(text);
+    SetOneMetalistTextField(kDimensionsItem, text, kValueFlags);
+}
 
 void HandleDisplayPictureInfo()
 {

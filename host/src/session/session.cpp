@@ -394,7 +394,7 @@ std::string Session::chooseMenuItem(const std::string& argument, bool quoted)
     std::string why;
     if (host_.menus().isPluginItemID(command)) {
         xthandlecommandrec record = {sizeof record, static_cast<UInt16>(command)};
-        host_.invoke(618, &record);
+        host_.invoke(kXTCommandCallback, &record);
     } else if (entry.menuID != 0) {
         XTError err = host_.performMenuCommand((SInt32(entry.menuID) << 16) | entry.position);
         if (err != 0)
