@@ -206,7 +206,7 @@ MenuRef Host::openContextMenu()
     MenuRef menu = menus_.contextMenu();
     if (menu == nullptr)
         return nullptr;
-    if (registrationFor(318)) {
+    if (registrationFor(kXTCreateContextMenuCallback)) {
         xtshortcutmenurec record = {sizeof record, menu, menus_.contextItemMap()};
         invoke(kXTCreateContextMenuCallback, &record);
         // Every item of the menu needs its entry in the map.
