@@ -186,7 +186,7 @@ void Host::buildMenus()
         varnoscope != nullptr && varnoscope->presence != XTensionPresence::absent &&
         !varnoscope->menuItem.empty())
         menus_.addXTensionItem(kUtilitiesMenuID, varnoscope->menuItem);
-    if (!registrationFor(6))
+    if (!registrationFor(kXTAddMenuItemsCallback))
         return;
     xtaddmenuitemsrec record = {sizeof record, UInt32(kUtilitiesMenuID), UInt32(kPictureStyleMenuID)};
     invoke(kXTAddMenuItemsCallback, &record);
@@ -194,7 +194,7 @@ void Host::buildMenus()
 
 void Host::updateMenus()
 {
-    if (!registrationFor(7))
+    if (!registrationFor(kXTUpdateMenuItemsCallback))
         return;
     xtupdatemenuitemsrec record = {sizeof record};
     invoke(kXTUpdateMenuItemsCallback, &record);
