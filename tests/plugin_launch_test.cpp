@@ -2,6 +2,7 @@
 // the names shown for applications.
 #include <gtest/gtest.h>
 
+#include <platform/FaultInjection.h>
 #include <platform/HFSPaths.h>
 #include <platform/PosixFiles.h>
 #include <platform/RecordingBackend.h>
@@ -75,6 +76,24 @@ TEST_F(LaunchTest, NoRegisteredApplicationLeavesTheOutputUntouched)
     std::memset(&application, 0x5A, sizeof application);
     EXPECT_EQ(FindApplicationFromDocument(refOf(odd), &application), kLSApplicationNotFoundErr);
     EXPECT_EQ(application.vRefNum, 0x5A5A);
+}
+
+// The application is found but its FSSpec cannot be made: the error comes
+// back and the output keeps what it held, so no zeroed FSSpec becomes the
+// Open-With application.
+TEST_F(LaunchTest, AFailedConversionIsAnErrorAndLeavesTheOutputUntouched)
+{
+    FSSpec application;
+    std::memset(&application, 0x5A, sizeof application);
+    FSRef document = refOf(picture_);
+    OSErr err;
+    {
+        macsys::ScopedFault fault(macsys::Call::FSGetCatalogInfo, 1, ioErr, true);
+        err = FindApplicationFromDocument(document, &application);
+    }
+    EXPECT_EQ(err, ioErr);
+    EXPECT_EQ(application.vRefNum, 0x5A5A);
+    EXPECT_EQ(application.name[0], 0x5A);
 }
 
 TEST_F(LaunchTest, LaunchesTheApplicationWithThePictureAsItsOneArgument)

@@ -45,10 +45,37 @@ const XTensionCase kCases[] = {
     {"ShadowWithoutCallbackCode", XTensionPresence::present, XTensionPresence::noCallback, true,
      false},
     {"ShadowWithoutGroup", XTensionPresence::absent, XTensionPresence::noSettings, false, false},
+    // A settings table too short for both operations is not called through.
+    {"PreviewWithAShortSettingsTable", XTensionPresence::shortSettings, XTensionPresence::present,
+     false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XTensionLookupTest, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A set-up that finds no full-resolution preview XTension keeps no handle
+// of the group from a set-up before it, whichever look-up fails.
+class StaleFullResHandleTest : public zptest::LinkedPluginTest,
+                               public ::testing::WithParamInterface<XTensionPresence> {};
+
+TEST_P(StaleFullResHandleTest, IsClearedWhenTheLookUpFails)
+{
+    makeHost();
+    host().xtensions().set(XTCODE("QPRF"), XTensionPresence::present);
+    ASSERT_TRUE(startLinked());
+    ASSERT_NE(gFullResSettingsFuncHndl, nullptr);
+
+    makeHost();
+    host().xtensions().set(XTCODE("QPRF"), GetParam());
+    ASSERT_TRUE(startLinked());
+    EXPECT_FALSE(G_FULLRESPREVIEWPRESENT);
+    EXPECT_EQ(gFullResSettingsFuncHndl, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presence, StaleFullResHandleTest,
+                         ::testing::Values(XTensionPresence::absent, XTensionPresence::noCallback,
+                                           XTensionPresence::noSettings,
+                                           XTensionPresence::shortSettings));
 
 TEST_F(LinkedPluginTest, LanguageChangeAnswersZeroAndChangesNothing)
 {

@@ -187,6 +187,24 @@ TEST_F(WindowTest, OpensOnTheSelectedBoxWithItsItemsSetUp)
     EXPECT_FALSE(G_ZORVANEDIALOGOPEN);
 }
 
+// A unit that selects no row of the pop-up (a record made elsewhere) shows
+// the document's units, row 0, and is kept as row 0; the host sees no
+// selection of a separator or a missing row.
+class UnitsFallbackTest : public WindowTest, public ::testing::WithParamInterface<SInt32> {};
+
+TEST_P(UnitsFallbackTest, SelectsRowZero)
+{
+    start(Layout({PictureBox(1, kTIFF)}));
+    G_USERPREFS.dimensionUnits = GetParam();
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.item(kDimensionUnitsPopUp)->selectedRow, 0);
+        EXPECT_EQ(G_USERPREFS.dimensionUnits, 0);
+    });
+    EXPECT_EQ(host().log().firstMisuse(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitsFallbackTest, ::testing::Values(1, 7, -1, 0x05000000));
+
 TEST_F(WindowTest, AnswersTheMessagesItHandlesAndNoOthers)
 {
     start(Layout({PictureBox(1, kTIFF)}));

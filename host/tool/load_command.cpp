@@ -63,7 +63,7 @@ bool ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options
             if (!presence || !ParseFourCharCode(text.substr(0, equals), &code)) {
                 std::fprintf(stderr,
                              "xthost load: --xtension is CODE=absent|present|no-settings|"
-                             "no-callback: %s\n",
+                             "no-callback|short-settings: %s\n",
                              text.c_str());
                 return false;
             }

@@ -25,7 +25,7 @@ static void Usage(FILE* out)
         "  xthost inspect [--json] [--units ROW] [--scale H[,V]] [--plugin PATH]\n"
         "                 [--config-home DIR] FILE...\n"
         "  xthost load --plugin PATH [--generation 9] [--without-group ID]...\n"
-        "              [--xtension CODE=absent|present|no-settings|no-callback]...\n"
+        "              [--xtension CODE=absent|present|no-settings|no-callback|short-settings]...\n"
         "              [--config-home DIR]\n"
         "\n"
         "run: loads the layout file (docs/layout-format.md) and the plug-in, then runs a\n"

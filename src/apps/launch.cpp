@@ -16,7 +16,14 @@ OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
     OSStatus err = LSGetApplicationForItem(&document, kLSRolesAll, &appRef, nullptr);
     if (err != noErr)
         return static_cast<OSErr>(err);
-    FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, application, nullptr);
+    // The output is written only once the application's FSSpec is known:
+    // a failed conversion must not hand a zeroed FSSpec on as the
+    // application (it would become openWithApp and be saved).
+    FSSpec spec;
+    OSErr converted = FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
+    if (converted != noErr)
+        return converted;
+    *application = spec;
     return noErr;
 }
 

@@ -89,15 +89,23 @@ static void RegisterCallbacks()
         XTRegisterCallback(entry.code, entry.proc, kXTCallbackKind, kXTCallbackOption, 0);
 }
 
+// The settings group is called like the host's own groups, so it is held to
+// the same check: a table too short for both operations, or with one of
+// them unset, counts as no full-resolution preview XTension. A failed
+// look-up leaves no handle behind from an earlier set-up.
 static void LookUpFullResPreview()
 {
     G_FULLRESPREVIEWPRESENT = false;
+    gFullResSettingsFuncHndl = nullptr;
     if (XTGetXTensionCallbackCode(kFullResPreviewXTCode, &gFullResBaseCBCode) != 0)
         return;
     if (XTGetXTensionFunctionGroupID(kFullResPreviewXTCode, &gFullResBaseFuncGrp) != 0)
         return;
-    if (XTGetFunctionGroup(gFullResBaseFuncGrp, &gFullResSettingsFuncHndl, 0, 0) != 0)
+    const xtfullres_group* group = nullptr;
+    if (XTGetFunctionGroup(gFullResBaseFuncGrp, &group, 0, 0) != 0 ||
+        !xtgroupiscomplete(group, sizeof(xtfullres_group)))
         return;
+    gFullResSettingsFuncHndl = group;
     G_FULLRESPREVIEWPRESENT = true;
 }
 

@@ -18,6 +18,7 @@ protected:
     {
         PluginHostTest::SetUp();
         std::memset(&G_USERPREFS, 0, sizeof G_USERPREFS);
+        G_PREFSLOADERROR = noErr;
         G_FULLRESPREVIEWPRESENT = G_DROPSHADOWXTPRESENT = false;
         G_ResSpecRef = 0;
     }

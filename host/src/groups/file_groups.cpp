@@ -46,8 +46,9 @@ XTError CloseFile(long refNum, UInt32 kind)
     if (host == nullptr)
         return paramErr;
     OSErr err = host->namedFiles().close(static_cast<FSIORefNum>(refNum));
-    host->log().record("XTCloseFile", std::to_string(refNum) + " " + std::to_string(kind));
-    if (err != noErr)
+    host->log().record("XTCloseFile", std::to_string(refNum) + " " + std::to_string(kind) + " -> " +
+                                          std::to_string(err));
+    if (err == rfNumErr)
         host->log().misuse("XTCloseFile", "reference number not opened by XTOpenNamedFile");
     return err;
 }
