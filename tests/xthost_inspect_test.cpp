@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/IccFixtures.h"
+#include "support/TempDir.h"
+
 namespace {
 
 const std::string kXthost = ZP_BINARY_DIR "/bin/xthost";
@@ -184,6 +187,38 @@ INSTANTIATE_TEST_SUITE_P(
                       InspectCase{"JPEG", kFixtures + "/window/photo-150dpi.jpg"},
                       InspectCase{"Photoshop", kFixtures + "/window/photo-96.5dpi.psd"}),
     [](const ::testing::TestParamInfo<InspectCase>& row) { return std::string(row.param.name); });
+
+// Names and profile descriptions outside Mac Roman or past a row's room
+// come out in the JSON as the desktop spells them, cut at a character
+// boundary, never empty or garbled.
+TEST(InspectTest, TextsOutsideMacRomanAndLongTextsAreShownAsSpelt)
+{
+    zptest::TempDir temp;
+    std::string greek = "\u03B1\u03B2\u03B3.eps", cjk = "\u65E5\u672C\u8A9E.eps",
+                emoji = "\U0001F3A8.eps", longName = std::string(251, 'n') + ".eps";
+    struct {
+        std::string file, description, shownProfile;
+    } cases[] = {
+        {greek, "\u0395\u03BB\u03BB\u03AC\u03B4\u03B1", "\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"},
+        {cjk, "sRGB \u65E5\u672C profile", "sRGB \u65E5\u672C profile"},
+        {emoji, std::string(300, 'p'), std::string(254, 'p')},
+        {longName, "caf\u00E9", "caf\u00E9"},
+    };
+    std::string command = Quote(kXthost) + " inspect --json";
+    for (const auto& c : cases) {
+        std::filesystem::path file =
+            temp.write(c.file, zptest::EpsWithProfile(zptest::ProfileWithDescription(c.description)));
+        command += " " + Quote(file.string());
+    }
+    Output shown = RunCommand(command);
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    std::vector<nlohmann::ordered_json> windows = JsonLines(shown.out);
+    ASSERT_EQ(windows.size(), std::size(cases));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_EQ(windows[i]["fileName"].get<std::string>(), cases[i].file);
+        EXPECT_EQ(windows[i]["colourProfile"].get<std::string>(), cases[i].shownProfile);
+    }
+}
 
 TEST(InspectTest, TheScaleOfTheBoxGivesTheEffectiveResolution)
 {

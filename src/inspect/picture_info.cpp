@@ -173,8 +173,8 @@ void SetColourProfileRow(picinfo* info)
     CFTypeRef name = item != nullptr ? MDItemCopyAttribute(item, kMDItemProfileName) : nullptr;
     if (name != nullptr && CFGetTypeID(name) == CFStringGetTypeID()) {
         Str255 text;
-        if (CFStringGetPascalString(static_cast<CFStringRef>(name), text, sizeof text,
-                                    kCFStringEncodingMacRoman))
+        CFStringToPString(static_cast<CFStringRef>(name), text, sizeof info->colourProfileName - 1);
+        if (text[0] != 0)
             SetRow(info->colourProfileName, text);
     }
     for (CFTypeRef object : {name, static_cast<CFTypeRef>(item), static_cast<CFTypeRef>(path),

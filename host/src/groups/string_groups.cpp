@@ -25,9 +25,9 @@ XTError CreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 le
         host->log().misuse("XTCreateStringFromStr255", "reserved must be 0, length at most 255");
         return paramErr;
     }
-    std::string_view macRoman(reinterpret_cast<const char*>(text + 1), length);
-    *out = host->strings().make(macsys::MacRomanToUTF8(macRoman));
-    host->log().record("XTCreateStringFromStr255", std::string(macRoman));
+    std::string_view bytes(reinterpret_cast<const char*>(text + 1), length);
+    *out = host->strings().make(macsys::PascalTextToUTF8(bytes));
+    host->log().record("XTCreateStringFromStr255", std::string(bytes));
     return 0;
 }
 
