@@ -146,7 +146,9 @@ TEST_F(LaunchTest, ChosenApplicationGivesItsSpecAndFinderInfo)
     EXPECT_EQ(request.fileTypes, std::vector<OSType>{FOUR_CHAR_CODE("APPL")});
 }
 
-TEST_F(LaunchTest, NamesOfMissingItemsAndNamesOutsideMacRomanAreEmpty)
+// A missing item has no name; a name outside Mac Roman comes back as its
+// UTF-8 rather than empty.
+TEST_F(LaunchTest, NamesOfMissingItemsAreEmptyAndNamesOutsideMacRomanAreUTF8)
 {
     FSSpec gone = specOf(picture_);
     std::filesystem::remove(picture_);
@@ -156,7 +158,7 @@ TEST_F(LaunchTest, NamesOfMissingItemsAndNamesOutsideMacRomanAreEmpty)
 
     std::filesystem::path greek = temp().write("\u03B1\u03B2.tif", "x");
     GetFileNameFromFileFSSpec(specOf(greek), name);
-    EXPECT_EQ(name[0], 0);
+    EXPECT_EQ(Text(name), "\u03B1\u03B2.tif");
 }
 
 }  // namespace

@@ -55,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, XTensionLookupTest, ::testing::ValuesIn(kCases),
 
 // A set-up that finds no full-resolution preview XTension keeps no handle
 // of the group from a set-up before it, whichever look-up fails.
+std::string PresenceName(const ::testing::TestParamInfo<XTensionPresence>& p)
+{
+    switch (p.param) {
+    case XTensionPresence::absent: return "Absent";
+    case XTensionPresence::present: return "Present";
+    case XTensionPresence::noSettings: return "NoSettings";
+    case XTensionPresence::noCallback: return "NoCallback";
+    case XTensionPresence::shortSettings: return "ShortSettings";
+    }
+    return "Unknown";
+}
+
 class StaleFullResHandleTest : public zptest::LinkedPluginTest,
                                public ::testing::WithParamInterface<XTensionPresence> {};
 
@@ -75,7 +87,8 @@ TEST_P(StaleFullResHandleTest, IsClearedWhenTheLookUpFails)
 INSTANTIATE_TEST_SUITE_P(Presence, StaleFullResHandleTest,
                          ::testing::Values(XTensionPresence::absent, XTensionPresence::noCallback,
                                            XTensionPresence::noSettings,
-                                           XTensionPresence::shortSettings));
+                                           XTensionPresence::shortSettings),
+                         PresenceName);
 
 TEST_F(LinkedPluginTest, LanguageChangeAnswersZeroAndChangesNothing)
 {
