@@ -26,7 +26,10 @@ public:
                                            const std::string& documentPath) override;
     macsys::DesktopResult<std::string> OpenUrl(const std::string& url) override;
     macsys::DesktopError Reveal(const std::string& path) override;
+    // The recording's: reveals are recorded, so there is always one.
+    bool FileManagerAvailable() override { return recording_.FileManagerAvailable(); }
     macsys::DesktopResult<macsys::AppIcon> ApplicationIcon(const std::string& entryPath) override;
+    macsys::IconSearchPath IconSearch() override;
     void Beep(short duration) override;
     macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest& request) override;
     macsys::AlertAnswer ShowAlert(const macsys::AlertRequest& request) override;

@@ -31,9 +31,9 @@ DesktopError RecordingBackend::RecordLaunch(const std::string& entryPath,
 {
     auto plan =
         PrepareLaunch(entryPath, argument, isUrl ? LaunchArgument::url : LaunchArgument::file);
-    Launch launch{entryPath, argument, plan.value.argv, plan.error};
+    Launch launch{entryPath, argument, plan.value.argv, plan.error, plan.value.applicationId};
     if (plan.ok() && realLaunches_)
-        launch.result = SpawnDetached(plan.value);
+        launch.result = StartApplication(plan.value);
     records_.launches.push_back(launch);
     return launch.result;
 }
@@ -79,6 +79,11 @@ DesktopError RecordingBackend::Reveal(const std::string& path)
 DesktopResult<AppIcon> RecordingBackend::ApplicationIcon(const std::string& entryPath)
 {
     return IconOfEntry(entryPath);
+}
+
+IconSearchPath RecordingBackend::IconSearch()
+{
+    return IconSearchPathFor(sandbox_.Root() + "/home", sandbox_.Dirs());
 }
 
 void RecordingBackend::Beep(short duration)
