@@ -294,8 +294,7 @@ protected:
         WindowTest::SetUp();
         std::string first;
         for (UInt32 id = 1; id <= kMaxSpreadBoxes + 2; ++id)
-            first += (id > 1 ? ", " : "") + std::string(R"({"id": )") + std::to_string(id) +
-                     R"(, "type": "picture", "picture": {"pasted": {"width": 10, "height": 10}}})";
+            first += (id > 1 ? ", " : "") + zptest::PastedPictureBox(int(id));
         start(Layout({first, PictureBox(kAfter, kTIFF)}));
     }
     static constexpr UInt32 kLast = kMaxSpreadBoxes;  // the list's last entry
