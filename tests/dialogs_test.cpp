@@ -403,10 +403,11 @@ const EventCase kEventCases[] = {
      {},
      [](DialogSession& w) { return w.choose(4, "Beta"); },
      {"item 4/21", "command"}},
+    // The row already chosen, chosen again: a pop-up menu reports it too.
     {"PopUpSameRowAgain",
      [] { XTListSetSelectedRow(4, 2); },
      [](DialogSession& w) { return w.choose(4, 2); },
-     {}},
+     {"item 4/21", "command"}},
     {"PictureButtonReportsPressAndRelease",
      [] { XTPictureButtonSetOptions(9, 0, 0x80082, 0); },
      [](DialogSession& w) {

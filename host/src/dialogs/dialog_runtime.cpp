@@ -426,13 +426,13 @@ ActionResult DialogRuntime::choose(Dialog& dialog, SInt32 itemID, SInt32 row)
         return {"row " + std::to_string(row) + " of " + name + " is disabled"};
     host_.log().record("user", std::to_string(dialog.description.id) + " choose " +
                                    std::to_string(itemID) + " " + std::to_string(row));
-    if (row == item->selectedRow) {
-        // Choosing the chosen row again changes nothing, so nothing is reported.
-        userChange(*item, "chose row " + std::to_string(row) + " again");
-        return {};
-    }
+    // A pop-up menu reports every choice, the row already chosen too: a
+    // pop-up whose rows are commands (the path pop-up reveals the folder of
+    // its row) acts on it again.
+    const bool again = row == item->selectedRow;
     item->selectedRow = row;
-    userChange(*item, "chose row " + std::to_string(row) + " \"" + chosen.text + "\"");
+    userChange(*item, "chose row " + std::to_string(row) + " \"" + chosen.text + "\"" +
+                          (again ? " again" : ""));
     itemEvent(dialog, *item, kXDEventValueChanged);
     return {};
 }
