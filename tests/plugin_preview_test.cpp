@@ -28,7 +28,9 @@ const std::string kJPEG = ZP_FIXTURES_DIR "/inspect/gray-200dpi.jpg";   // white
 const std::string kPlainEPS = ZP_FIXTURES_DIR "/readers/pillow-rgb-30x20.eps";  // no pixels
 
 constexpr UInt32 kBlack = 0x000000;
-constexpr int kIconH = 306, kIconV = 350;  // the centre of item 20 (290, 334, 32 x 32)
+// Item 20 (306, 334, 32 x 32): its top left corner and its centre.
+constexpr int kIconLeft = 306, kIconTop = 334;
+constexpr int kIconH = kIconLeft + 16, kIconV = kIconTop + 16;
 
 // ---------------------------------------------------------------------------
 // Fitting the picture into the area
@@ -290,7 +292,7 @@ TEST_F(PreviewTest, Item20ShowsTheApplicationsIconAndTheNextOneWhenAnotherIsPick
     start(PictureBox(1, kTIFF));
     openWindow(1, [&](xthost::DialogSession&) {
         EXPECT_EQ(PortPixel(kIconH, kIconV), 0xFF0000u) << "the viewer's icon";
-        EXPECT_EQ(PortPixel(290, 334), 0xFF0000u) << "filling the item";
+        EXPECT_EQ(PortPixel(kIconLeft, kIconTop), 0xFF0000u) << "filling the item";
         // The user picks the editor in the Open-With pop-up.
         ASSERT_EQ(macsys::FSSpecFromPosixPath(editor, &G_USERPREFS.openWithApp), noErr);
         DrawFileAndOpenWithIcons();
@@ -304,7 +306,7 @@ TEST_F(PreviewTest, WithoutAnApplicationItem20StaysBlack)
     start(PictureBox(1, kTIFF));
     openWindow(1, [&](xthost::DialogSession&) {
         EXPECT_EQ(PortPixel(kIconH, kIconV), kBlack);
-        EXPECT_EQ(PortPixel(290, 334), kBlack);
+        EXPECT_EQ(PortPixel(kIconLeft, kIconTop), kBlack);
     });
 }
 
