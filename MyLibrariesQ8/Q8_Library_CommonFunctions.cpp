@@ -29,11 +29,27 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
     pascal[0] = 0;
     if (text == nullptr)
         return;
+#if HOST_GENERATION == 8
+    // The host's Unicode helper writes the text in the local encoding, cut
+    // to what a length-prefixed string holds; a failure of any of the calls
+    // is raised in the frame and leaves the empty string.
+    xterrorframe frame = {sizeof frame, 0};
+    if (XTPushErrorFrame(&frame) != 0)
+        return;
+    char local[256] = {0};
+    UInt32 length = 0;
+    const UniChar* units = nullptr;
+    if (XTGetStringLength(text, &length) == 0 && XTGetUniCharBuffer(text, &units) == 0)
+        XTUniCharsToLocalText(units, length, local, sizeof local, nullptr);
+    if (XTPopErrorFrame(&frame) == 0)
+        CopyCStringToPascal(local, pascal);
+#else
     CFStringRef cf = nullptr;
     if (XTCopyCFString(text, &cf) != 0 || cf == nullptr)
         return;
     CFStringToPString(cf, pascal, 255);
     CFRelease(cf);
+#endif
 }
 
 // The end of the last whole UTF-8 character within the first `limit` of
@@ -133,19 +149,30 @@ Boolean IsXTensionRunning(UInt32 xtensionCode)
     return status != 0 && status != -1;
 }
 
-// The maker's home page, selector 0.
-static const char kMakerHomePage[] = "https://www.tolme.example/";
+// The string-list entries of the web pages, by selector.
+static long WebPageEntry(SInt16 selector)
+{
+    switch (selector) {
+    case kMakerHomePage: return kMakerHomePageEntry;
+    default: return 0;
+    }
+}
 
 void LaunchWebPageURL(SInt16 selector)
 {
-    if (selector != 0)
+    const long entry = WebPageEntry(selector);
+    if (entry == 0)
         return;
-    CFStringRef address = CFStringCreateWithCString(kCFAllocatorDefault, kMakerHomePage,
-                                                    kCFStringEncodingASCII);
-    if (address == nullptr)
+    Str255 address;
+    GETSTRING(address, entry, 0);
+    if (address[0] == 0)
         return;
-    CFURLRef url = CFURLCreateWithString(nullptr, address, nullptr);
-    CFRelease(address);
+    CFStringRef text = CFStringCreateWithPascalString(kCFAllocatorDefault, address,
+                                                      kCFStringEncodingMacRoman);
+    if (text == nullptr)
+        return;
+    CFURLRef url = CFURLCreateWithString(nullptr, text, nullptr);
+    CFRelease(text);
     if (url == nullptr)
         return;
     LSOpenCFURLRef(url, nullptr);

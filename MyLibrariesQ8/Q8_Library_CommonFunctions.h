@@ -14,8 +14,10 @@ enum { kZorvaneStringList = 23333 };
 // missing. `maxLength` is accepted for the callers' sake and not used.
 void GETSTRING(unsigned char* buffer, long index, long maxLength);
 
-// Converts a host string into a length-prefixed string of at most 255 bytes
-// (see CFStringToPString).
+// Converts a host string into a length-prefixed string of at most 255 bytes:
+// from generation 9 on as CFStringToPString gives it; before, the host's
+// Unicode helper writes it in the local encoding, cut at a character
+// boundary.
 void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long, long);
 
 // Puts `text` into `pascal` as a length-prefixed string of at most
@@ -50,5 +52,10 @@ Boolean MyIsBtnChecked(long item);
 Boolean IsADialogOpen();
 // True unless the host reports the XTension's status as 0 or -1.
 Boolean IsXTensionRunning(UInt32 xtensionCode);
-// Opens the maker's web page (selector 0) in the default browser.
+// Web pages of LaunchWebPageURL, and the string-list entries holding
+// their addresses.
+enum : SInt16 { kMakerHomePage = 0 };
+enum : long { kMakerHomePageEntry = 46 };
+// Opens the web page in the user's default browser; nothing for an
+// unknown selector or an address the string list does not have.
 void LaunchWebPageURL(SInt16 selector);

@@ -13,7 +13,9 @@ namespace xthost {
 static Host* gCurrentHost = nullptr;
 
 Host::Host(HostOptions options)
-    : options_(std::move(options)), dialogs_(std::make_unique<DialogRuntime>(*this))
+    : options_(std::move(options)),
+      screen_(std::make_unique<Screen>(*this)),
+      dialogs_(std::make_unique<DialogRuntime>(*this))
 {
     namedFiles_.setFolder(options_.configHome.empty()
                               ? NamedFiles::defaultFolder()
@@ -80,6 +82,12 @@ std::optional<std::string> Host::stringArgument(const char* operation, QXStringR
     if (!text)
         log_.misuse(operation, "unknown or disposed host string");
     return text;
+}
+
+void Host::raiseInErrorFrame(XTError error)
+{
+    if (error != 0 && !errorFrames_.empty() && errorFrames_.back()->error == 0)
+        errorFrames_.back()->error = error;
 }
 
 XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
@@ -157,8 +165,9 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
         return false;
     }
     xtinterfacevalues values = xtinterfacefor(options_.generation);
-    setupRecord_ = {sizeof(xtsetuprec), values.majorVersion, values.revision, values.setupVersion,
-                    static_cast<UInt32>(options_.generation)};
+    setupRecord_ = {xtsetuprecsize(options_.generation), values.majorVersion, values.revision,
+                    values.setupVersion, static_cast<UInt32>(options_.generation),
+                    options_.generation <= 7 ? CopyFunctionGroup : nullptr};
     result = core_.setupProc(&setupRecord_);
     log_.record("set-up", HexResult(result));
     if (result != kXTSuccess) {

@@ -24,6 +24,7 @@
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
 #include "host/ResourceSpecs.h"
+#include "host/Screen.h"
 #include "host/XTensionRegistry.h"
 
 namespace xthost {
@@ -109,9 +110,17 @@ public:
     HostImages& images() { return images_; }
     // The dialog system: windows up, their items, the dialog driver.
     DialogRuntime& dialogs() { return *dialogs_; }
+    // The layout window and what can stand in front of it, the tool, the
+    // mouse and the event loop.
+    Screen& screen() { return *screen_; }
 
     // Errors the plug-in reported through XTReportErrorCode, in order.
     std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
+
+    // The plug-in's error frames (group xtxerr), innermost last. A host
+    // operation that fails raises its error in the innermost frame.
+    std::vector<xterrorframe*>& errorFrames() { return errorFrames_; }
+    void raiseInErrorFrame(XTError error);
 
     // The host's side of the core table (used by core_group.cpp).
     struct CoreState {
@@ -150,10 +159,12 @@ private:
     CoreState core_;
     std::vector<Registration> registrations_;
     std::vector<OSErr> reportedErrors_;
+    std::vector<xterrorframe*> errorFrames_;
     std::unique_ptr<PluginModule> plugin_;
     SInt16 pluginResFile_ = -1;
     xtsetuprec setupRecord_ = {};  // lives as long as the plug-in keeps it
     Host* previous_ = nullptr;
+    std::unique_ptr<Screen> screen_;
     std::unique_ptr<DialogRuntime> dialogs_;  // last: its windows go first
 };
 

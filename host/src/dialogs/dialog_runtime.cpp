@@ -74,14 +74,19 @@ XTError DialogRuntime::run(UInt32 callbackCode)
         return resNotFound;
     }
     if (request.resSpec == 0) {
-        // Earlier generations name a window of the classic resource file.
-        std::string why = "window " + std::to_string(request.windowID) +
-                          " without a resource set: classic window resources are "
-                          "not provided by this host";
-        host_.log().record("XTDoDialog", why);
-        if (host_.options().generation >= 8)
+        // Generation 7 names a window of the plug-in's classic resources.
+        std::string why;
+        if (host_.options().generation >= 8) {
+            why = "window " + std::to_string(request.windowID) +
+                  " without a resource set: classic windows belong to generation 7";
+        } else {
+            request.resSpec = host_.resources().classicWindowSet(request.windowID, &why);
+        }
+        if (request.resSpec == 0) {
+            host_.log().record("XTDoDialog", why);
             host_.log().misuse("XTDoDialog", why);
-        return resNotFound;
+            return resNotFound;
+        }
     }
     std::unique_ptr<Dialog> made = makeDialog(callbackCode, registration->proc, request);
     if (!made)
@@ -89,6 +94,9 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     Dialog& dialog = *made;
     stack_.push_back(std::move(made));
     modalState();
+    // The caller's drawing port is its own again once the window has closed.
+    GrafPtr callersPort = nullptr;
+    GetPort(&callersPort);
     // A window opened at a command moment has moments of its own.
     bool outerMoment = inCommandMoment_;
     inCommandMoment_ = false;
@@ -111,6 +119,7 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     stack_.pop_back();
     if (!stack_.empty())
         stack_.back()->needsDrawing = true;
+    SetPort(callersPort);
     modalState();
     inCommandMoment_ = outerMoment;
     return 0;
