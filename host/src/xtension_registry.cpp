@@ -1,5 +1,6 @@
 #include "host/XTensionRegistry.h"
 
+#include "groups/NoThrowEntry.h"
 #include "host/Host.h"
 
 #include <cstddef>
@@ -50,9 +51,9 @@ XTError SetFullResPreview(UInt32 boxID, Boolean on)
 }
 
 const xtfullres_group kFullResGroup = {
-    {sizeof(xtfullres_group), 1},
-    GetFullResPreview,
-    SetFullResPreview,
+    .header = {sizeof(xtfullres_group), 1},
+    .getFullResPreview = XT_ENTRY(GetFullResPreview),
+    .setFullResPreview = XT_ENTRY(SetFullResPreview),
 };
 
 // A table of an older build of the XTension: its header counts only the
@@ -64,7 +65,7 @@ const xtfullres_group kShortFullResGroup = {
 };
 
 // The drop-shadow XTension's group: the plug-in only needs it to be offered.
-const xtservice_group kDropShadowGroup = {{sizeof(xtservice_group), 1}};
+const xtservice_group kDropShadowGroup = {.header = {sizeof(xtservice_group), 1}};
 
 }  // namespace
 

@@ -116,6 +116,7 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
     }
     if (options->plugin.empty())
         options->plugin = DefaultPluginPath();
+    options->host.generation = GenerationForPlugin(options->plugin);
     return true;
 }
 

@@ -5,12 +5,19 @@
 #include <vector>
 
 #include "commands.h"
+#include "host/PluginModule.h"
 
 namespace xthosttool {
 
 std::string DefaultPluginPath()
 {
     return std::string(ZP_BUNDLES_DIR) + "/ZorvanePro45.bundle/ZorvanePro45";
+}
+
+int GenerationForPlugin(const std::string& pluginPath)
+{
+    int generation = xthost::ReadBundleGeneration(std::filesystem::path(pluginPath).parent_path());
+    return generation != 0 ? generation : 9;
 }
 
 }  // namespace xthosttool
@@ -24,7 +31,7 @@ static void Usage(FILE* out)
         "             [--snapshot DIR] [--config-home DIR] [--real-desktop]\n"
         "  xthost inspect [--json] [--units ROW] [--scale H[,V]] [--plugin PATH]\n"
         "                 [--config-home DIR] FILE...\n"
-        "  xthost load --plugin PATH [--generation 9] [--without-group ID]...\n"
+        "  xthost load --plugin PATH [--generation 7|8|9] [--without-group ID]...\n"
         "              [--xtension CODE=absent|present|no-settings|no-callback|short-settings]...\n"
         "              [--config-home DIR]\n"
         "\n"

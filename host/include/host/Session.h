@@ -56,6 +56,8 @@ namespace xthost {
 
 class Host;
 class RecordedDesktop;
+class Document;
+struct Box;
 struct Token;
 
 class Session final : public DialogDriver, private macsys::DialogDriver {
@@ -100,6 +102,9 @@ private:
     bool runAnswerLine(const std::string& line, std::string* error);
     // The lines of no window; empty on success, else why not.
     std::string runLayoutLine(const std::string& line);
+    // The box the argument names in the front document; empty on success,
+    // else why not.
+    std::string findBox(const std::string& argument, Document** document, const Box** box);
     std::string select(const std::string& argument);
     std::string openMenu(const std::string& argument);
     std::string openContextMenu();

@@ -252,17 +252,27 @@ std::string Session::runLayoutLine(const std::string& line)
     return "cannot read \"" + line + "\" (" + kLayoutUsage + ")";
 }
 
-std::string Session::select(const std::string& argument)
+std::string Session::findBox(const std::string& argument, Document** document, const Box** box)
 {
-    Document* document = host_.documents().current();
-    if (document == nullptr)
+    *document = host_.documents().current();
+    if (*document == nullptr)
         return "no document is open";
     UInt32 id = 0;
     if (!UnsignedNumber(argument, &id) || id == 0)
         return "a box is named by its id, a whole number from 1: " + argument;
-    const Box* box = document->findBox(id);
-    if (box == nullptr)
-        return "\"" + document->name() + "\" has no box " + argument;
+    *box = (*document)->findBox(id);
+    if (*box == nullptr)
+        return "\"" + (*document)->name() + "\" has no box " + argument;
+    return {};
+}
+
+std::string Session::select(const std::string& argument)
+{
+    Document* document = nullptr;
+    const Box* box = nullptr;
+    if (std::string why = findBox(argument, &document, &box); !why.empty())
+        return why;
+    const BoxID id = box->id;
     document->select(id);
     std::optional<BoxPlace> place = document->placeOf(id);
     std::string where = place && place->spread != 0 ? "spread " + std::to_string(place->spread)
@@ -425,14 +435,11 @@ void Session::click(Point where, EventModifiers modifiers)
 
 std::string Session::doubleClick(const std::string& argument)
 {
-    Document* document = host_.documents().current();
-    if (document == nullptr)
-        return "no document is open";
-    UInt32 id = 0;
-    if (!UnsignedNumber(argument, &id) || id == 0)
-        return "a box is named by its id, a whole number from 1: " + argument;
-    if (document->findBox(id) == nullptr)
-        return "\"" + document->name() + "\" has no box " + argument;
+    Document* document = nullptr;
+    const Box* box = nullptr;
+    if (std::string why = findBox(argument, &document, &box); !why.empty())
+        return why;
+    const BoxID id = box->id;
     const SInt16 pageBefore = host_.view(*document).displayedPage;
     std::optional<Point> centre = host_.screen().boxCentre(id);
     if (!centre)
