@@ -180,18 +180,21 @@ void EPSRows(const BOX* box, picinfo* info)
 
     long width = 0, depth = 0, mode = 0, padChannels = 0, blockSize = 0;
     Str255 cyanPlateName;
-    OSErr parsed = MyParsePhotoshopEPS(record.postScriptOffset, info->fileRef, &width, &depth,
-                                       &mode, &padChannels, &blockSize, cyanPlateName);
-    if (parsed == eofErr) {
-        // The comment is there but its numbers are cut by the end of the
-        // bytes read: its values could not be found. A DCS file's mode
-        // comes from the host's record all the same.
-        if (record.flags & (kXTEPSDCS1 | kXTEPSDCS2))
-            SetRowToEntry(info->colourModeText,
-                          EPSColourModeEntry(record.flags & kXTEPSDCS1 ? 4 : 5, 0, info));
-        else
-            info->colourModeUnknown = true;
+    const OSErr parsed = MyParsePhotoshopEPS(record.postScriptOffset, info->fileRef, &width,
+                                             &depth, &mode, &padChannels, &blockSize,
+                                             cyanPlateName);
+    if (parsed == eofErr && (record.flags & (kXTEPSDCS1 | kXTEPSDCS2))) {
+        // The comment's numbers are cut by the end of the bytes read: no
+        // resolution, but a DCS file's mode comes from the host's record.
+        SetRowToEntry(info->colourModeText,
+                      EPSColourModeEntry(record.flags & kXTEPSDCS1 ? 4 : 5, 0, info));
         info->resolutionUnknown = true;
+    } else if (parsed != noErr && parsed != -1) {
+        // -1: no image data, an EPS that is no Photoshop picture, whose
+        // rows stay empty. Any other result (numbers cut by the end of the
+        // bytes read, a file that could not be read): what it holds is
+        // unknown, not absent.
+        info->colourModeUnknown = info->resolutionUnknown = true;
     }
     if (parsed != noErr) {
         XTReleaseEPSInfo(&record);

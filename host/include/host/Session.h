@@ -64,7 +64,9 @@ class Session final : public DialogDriver, private macsys::DialogDriver {
 public:
     struct Options {
         bool interactive = false;  // prompt, and go on after an error
-        std::filesystem::path snapshots = ".";
+        // Where snapshot lines write; none: they are refused, so that a
+        // script never writes into a folder nobody chose.
+        std::filesystem::path snapshots;
         // The desktop whose requests are recorded; null when the session
         // runs on the real desktop (then the chooser and alert lines answer
         // the real desktop's choosers and alerts).
