@@ -31,6 +31,9 @@ struct xtscreen_group {
     // a modal window or an alert); null when none is shown. [any time after
     // set-up]
     WindowRef (*getFrontWindow)();
+    // The older tool query that generation 7's plug-ins ask: 1 while the
+    // content tool is chosen, 0 otherwise. [any time after set-up]
+    SInt16 (*contentToolChosen)();
 };
 extern const xtscreen_group* xtscreen_funchndl;
 
@@ -40,3 +43,4 @@ inline XTError XTGetModalDialogState(const xtmodaldialogstate** state)
 }
 inline SInt16 XTGetToolMode() { return xtscreen_funchndl->getToolMode(); }
 inline WindowRef XTGetFrontWindow() { return xtscreen_funchndl->getFrontWindow(); }
+inline SInt16 XTContentToolChosen() { return xtscreen_funchndl->contentToolChosen(); }

@@ -216,6 +216,19 @@ SInt16 GetToolMode()
     return host->screen().toolMode();
 }
 
+SInt16 ContentToolChosen()
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    bool chosen = host->screen().toolMode() == kXTToolContent;
+    Guarded([&]() -> XTError {
+        host->log().record("XTContentToolChosen", chosen ? "1" : "0");
+        return noErr;
+    });
+    return chosen ? 1 : 0;
+}
+
 WindowRef GetFrontWindow()
 {
     Host* host = Host::current();
@@ -349,6 +362,7 @@ const xtscreen_group k_xtscreen_table = {
     .getModalDialogState = GetModalDialogState,
     .getToolMode = GetToolMode,
     .getFrontWindow = GetFrontWindow,
+    .contentToolChosen = ContentToolChosen,
 };
 
 const xtxmetalist_group k_xtxmetalist_table = {
