@@ -226,6 +226,21 @@ TEST_P(BuildTest, Generation7CopiesTheNamedGroupsTables)
     EXPECT_FALSE(asked.empty());
 }
 
+// Generation 7 adds no menu item: the Style menu keeps the host's own items.
+TEST_P(BuildTest, AddsItsItemToTheStyleMenuFromGeneration8On)
+{
+    xthost::HostOptions options;
+    options.generation = GetParam().generation;
+    makeHost(options);
+    MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
+    ASSERT_NE(style, nullptr);
+    UInt16 hostItems = CountMenuItems(style);
+    std::string error;
+    ASSERT_TRUE(load(&error, GetParam().name)) << error;
+    // A separator and "Tolme Zorvane Pro…".
+    EXPECT_EQ(CountMenuItems(style), hostItems + (GetParam().generation >= 8 ? 2 : 0));
+}
+
 // Only the generation-8 build binds the host's error frames (group xtxerr).
 TEST_P(BuildTest, BindsTheErrorFramesOnlyInGeneration8)
 {
