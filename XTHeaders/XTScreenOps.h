@@ -35,6 +35,11 @@ struct xtscreen_group {
     // content tool is chosen, 0 otherwise. [any time after set-up]
     SInt16 (*contentToolChosen)();
 };
+static_assert(XTSLOT(xtscreen_group, getModalDialogState) == 0);
+static_assert(XTSLOT(xtscreen_group, getToolMode) == 1);
+static_assert(XTSLOT(xtscreen_group, getFrontWindow) == 2);
+static_assert(XTSLOT(xtscreen_group, contentToolChosen) == 3);
+static_assert(sizeof(xtscreen_group) == XTGROUPSIZE(4));
 extern const xtscreen_group* xtscreen_funchndl;
 
 inline XTError XTGetModalDialogState(const xtmodaldialogstate** state)
