@@ -1,6 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when missing.
 # Runs apt-get as root directly, else through sudo, and says what it runs.
+#
+#   sh scripts/install-deps.sh             what building and testing need
+#   sh scripts/install-deps.sh --fixtures  also what only remaking the test
+#                                          fixtures needs (tests/fixtures/*/make-fixtures.sh)
 set -eu
 
 PACKAGES="cmake make g++ pkg-config clang libclang-rt-14-dev
@@ -8,6 +12,12 @@ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 libglib2.0-dev libcairo2-dev librsvg2-dev liblcms2-dev libtiff-dev libjpeg-dev libpng-dev zlib1g-dev
 xdg-utils desktop-file-utils libtiff-tools libimage-exiftool-perl imagemagick
 strace shared-mime-info tzdata dbus-daemon fonts-dejavu-core"
+
+# Optional: only the fixture scripts use them.
+FIXTURE_PACKAGES="python3-pil"
+if [ "${1:-}" = "--fixtures" ]; then
+    PACKAGES="$PACKAGES $FIXTURE_PACKAGES"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -46,6 +46,7 @@ struct InspectOptions {
     Fixed verticalScale = 0x00010000;
     std::string plugin;
     xthost::HostOptions host;
+    std::string stateHome;
     std::vector<std::string> files;
 };
 
@@ -100,6 +101,9 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
             if (!value(&text))
                 return false;
             options->host.configHome = text;
+        } else if (arg == "--state-home") {
+            if (!value(&options->stateHome))
+                return false;
         } else if (arg == "--") {
             options->files.insert(options->files.end(), args.begin() + i + 1, args.end());
             break;
@@ -265,6 +269,7 @@ int RunInspect(const std::vector<std::string>& args)
         }
         options.host.configHome = scratch.path();
     }
+    KeepStateUnder(options.stateHome, options.host.configHome);
     // Inspecting reads the desktop's settings (the application that opens a
     // file) but never acts on the desktop.
     xthost::RecordedDesktop desktop;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/PosixFiles.h>
+
 #include "commands.h"
 #include "host/PluginModule.h"
 
@@ -28,12 +30,12 @@ static void Usage(FILE* out)
         out,
         "usage:\n"
         "  xthost run LAYOUT.json [--plugin PATH] [--script FILE | --interactive]\n"
-        "             [--snapshot DIR] [--config-home DIR] [--real-desktop]\n"
+        "             [--snapshot DIR] [--config-home DIR] [--state-home DIR] [--real-desktop]\n"
         "  xthost inspect [--json] [--units ROW] [--scale H[,V]] [--plugin PATH]\n"
-        "                 [--config-home DIR] FILE...\n"
+        "                 [--config-home DIR] [--state-home DIR] FILE...\n"
         "  xthost load --plugin PATH [--generation 7|8|9] [--without-group ID]...\n"
         "              [--xtension CODE=absent|present|no-settings|no-callback]...\n"
-        "              [--config-home DIR]\n"
+        "              [--config-home DIR] [--state-home DIR]\n"
         "\n"
         "run: loads the layout file (docs/layout-format.md) and the plug-in, then runs a\n"
         "session read from FILE (--script), typed at the terminal (--interactive), or\n"
@@ -52,13 +54,17 @@ static void Usage(FILE* out)
         "    click ITEM, press ITEM, release ITEM [outside],\n"
         "    choose ITEM ROW | choose ITEM \"TEXT\", close, show,\n"
         "    snapshot NAME               write NAME.png and NAME.txt into --snapshot DIR\n"
+        "                                (refused without --snapshot)\n"
         "  # ...                         a comment\n"
         "Desktop: by default the plug-in's launches, reveals, opened URLs and beeps are\n"
         "recorded and printed, never performed, so a script cannot start an application\n"
         "by accident; the application that opens a file is still looked up in the real\n"
         "desktop's settings. --real-desktop lets the requests reach the desktop.\n"
         "The plug-in's preferences are kept under --config-home DIR (default\n"
-        "$XDG_CONFIG_HOME, else ~/.config) in xthost/XTension Files/.\n"
+        "$XDG_CONFIG_HOME, else ~/.config) in xthost/XTension Files/. The folder ids\n"
+        "that stored file specifications name are kept under --state-home DIR in\n"
+        "macsys/directory-ids, else in --config-home DIR's xthost/state/, else under\n"
+        "$XDG_STATE_HOME (default ~/.local/state) in macsys/.\n"
         "\n"
         "inspect: puts each FILE into a picture box of a new layout (scale 100 %%, or\n"
         "--scale H[,V] in percent), opens the picture window on it through the\n"
@@ -102,6 +108,14 @@ int main(int argc, char** argv)
 }
 
 namespace xthosttool {
+
+void KeepStateUnder(const std::string& stateHome, const std::filesystem::path& configHome)
+{
+    if (!stateHome.empty())
+        macsys::SetDirectoryIdFile(std::filesystem::path(stateHome) / "macsys" / "directory-ids");
+    else if (!configHome.empty())
+        macsys::SetDirectoryIdFile(configHome / "xthost" / "state" / "directory-ids");
+}
 
 bool TakeOptionValue(const char* command, const std::vector<std::string>& args, size_t& i,
                      std::string* out)

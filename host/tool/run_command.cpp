@@ -27,6 +27,7 @@ struct RunOptions {
     std::string snapshots;
     bool realDesktop = false;
     xthost::HostOptions host;
+    std::string stateHome;
 };
 
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
@@ -50,6 +51,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
             if (!value(&text))
                 return false;
             options->host.configHome = text;
+        } else if (arg == "--state-home") {
+            if (!value(&options->stateHome))
+                return false;
         } else if (arg == "--real-desktop") {
             options->realDesktop = true;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -83,6 +87,7 @@ int RunSession(const std::vector<std::string>& args)
     RunOptions options;
     if (!ParseRunOptions(args, &options))
         return 2;
+    KeepStateUnder(options.stateHome, options.host.configHome);
 
     std::ifstream scriptFile;
     std::istream* in = &std::cin;
@@ -131,7 +136,7 @@ int RunSession(const std::vector<std::string>& args)
 
     xthost::Session::Options sessionOptions;
     sessionOptions.interactive = options.interactive;
-    sessionOptions.snapshots = options.snapshots.empty() ? "." : options.snapshots;
+    sessionOptions.snapshots = options.snapshots;  // none: snapshot lines are refused
     sessionOptions.desktop = recorded.get();
     bool done = false;
     {

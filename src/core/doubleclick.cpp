@@ -10,8 +10,6 @@
 #include "core/Registration.h"
 #include "window/Navigation.h"
 
-UInt32 G_LASTCLICKTIME = 0;
-Point G_LASTCLICKPOINT = {0, 0};
 
 // Two clicks farther apart than this on either axis are two single clicks.
 static constexpr int kDoubleClickSlop = 4;

@@ -12,10 +12,6 @@
 #include "core/Registration.h"
 #include "window/Navigation.h"
 
-MenuRef G_UTILITIESMENU = nullptr;
-MenuRef G_PICTURESTYLEMENU = nullptr;
-UInt16 G_SeparatorMenuItem = 0;
-UInt16 G_ZorvaneMenuItem = 0;
 
 // The labels, Mac Roman: 0xC9 is the ellipsis.
 static const unsigned char kZorvaneLabel[] = "\x12Tolme Zorvane Pro\xC9";

@@ -11,21 +11,6 @@
 #include "core/Registration.h"
 #include "window/Controller.h"
 
-XTResSpecRef G_ResSpecRef = 0;
-Boolean G_FULLRESPREVIEWPRESENT = false;
-Boolean G_DROPSHADOWXTPRESENT = false;
-Boolean G_EDITORIGINALCHECKED = false;
-const xtfullres_group* gFullResSettingsFuncHndl = nullptr;
-
-// Values the XTension lookups store; only the success of each lookup counts.
-static UInt32 gFullResBaseCBCode = 0;
-static XTFunctionGroupID gFullResBaseFuncGrp = 0;
-#if HOST_GENERATION >= 8
-static UInt32 gDropShadowBaseCBCode = 0;
-static XTFunctionGroupID gDropShadowBaseFuncGrp = 0;
-static XTFuncGroupHandle gDropShadowFunc1Hndl = nullptr;
-#endif
-
 #if HOST_GENERATION >= 9
 static const char kBundleName[] = "Tolme Zorvane Pro 4.5.Bundle";
 #elif HOST_GENERATION == 8

@@ -17,7 +17,6 @@
 #include "inspect/FieldFormatting.h"
 #include "apps/Launch.h"
 
-picinfo G_INFO;
 
 namespace {
 
@@ -151,6 +150,10 @@ void SetApplicationRow(picinfo* info)
     }
     Str255 name;
     GetFileNameFromFileFSSpec(info->applicationSpec, name);
+    // Without its display name the application is shown by its file's name,
+    // never by an empty row.
+    if (name[0] == 0)
+        std::memcpy(name, info->applicationSpec.name, info->applicationSpec.name[0] + 1u);
     SetRow(info->applicationName, name);
 }
 
