@@ -16,6 +16,7 @@
 
 #include <cstring>
 
+#include "apps/Preferences.h"
 #include "inspect/ColourMode.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/PictureInfo.h"

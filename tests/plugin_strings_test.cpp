@@ -4,6 +4,8 @@
 
 #include <platform/MacRoman.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "Q8_Library_CommonFunctions.h"

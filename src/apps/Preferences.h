@@ -4,6 +4,7 @@
 #include <Files.h>
 
 #include "XTTypes.h"
+#include "PluginGlobals.h"
 
 enum { kPostAppListMax = 30 };
 
@@ -31,13 +32,6 @@ static_assert(offsetof(UserPrefs, postAppCount) == 2256);
 static_assert(offsetof(UserPrefs, dimensionUnits) == 2260);
 static_assert(offsetof(UserPrefs, prefsReserved) == 2264);
 static_assert(sizeof(UserPrefs) == 2296);
-
-extern UserPrefs G_USERPREFS;
-// The error that kept the last GetPreferences from reading a file that is
-// there (noErr when it read it, or when there was none). While it is set the
-// user's file holds a record this run never saw, so SavePreferences leaves
-// the file alone and answers this error.
-extern OSErr G_PREFSLOADERROR;
 
 // Rows of the dimension-units pop-up (menu 23333): row 0 the document's
 // units, row 1 a separator, rows 2 to 6 the fixed units.

@@ -8,9 +8,6 @@
 
 #include "Q8_Library_CommonFunctions.h"
 
-UserPrefs G_USERPREFS;
-OSErr G_PREFSLOADERROR = noErr;
-
 bool IsDimensionUnitsRow(SInt32 row)
 {
     return row >= 0 && row < kDimensionUnitsRowCount && row != kDimensionUnitsSeparatorRow;
