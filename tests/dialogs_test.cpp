@@ -218,7 +218,7 @@ class DialogTest : public zptest::PluginHostTest {
 protected:
     void SetUp() override
     {
-        makeHost();
+        makeHost(zptest::WithCallRecord());
         std::filesystem::path resources = temp().path() / "Test.bundle" / "Resources";
         temp().write("Test.bundle/Resources/Test.nib", kTestNib);
         for (const char* name : {"p10.png", "p11.png"})

@@ -91,7 +91,7 @@ protected:
     // loads the plug-in.
     void start(const std::string& json, const std::function<void(xthost::Host&)>& prepare = {})
     {
-        makeHost();
+        makeHost(zptest::WithCallRecord());
         xthost::LayoutError fault;
         auto layout = xthost::ParseLayout(json, temp().path() / "test.json", &fault);
         ASSERT_TRUE(layout) << fault.message();
@@ -134,7 +134,7 @@ protected:
 
     size_t loggedCalls(std::string_view operation) const
     {
-        return const_cast<WindowTest*>(this)->host().log().details(operation).size();
+        return const_cast<WindowTest*>(this)->host().log().count(operation);
     }
     const std::vector<short>& beeps() const { return desktop_.records().beeps; }
 
@@ -591,12 +591,12 @@ TEST_F(WindowTest, EventsOfStaticItemsAndUnknownItemsDoNothing)
 {
     start(Layout({PictureBox(1, kTIFF)}));
     openWindow(1, [&](xthost::DialogSession&) {
-        size_t calls = host().log().calls().size();
+        size_t calls = host().log().total();
         for (SInt32 item : {SInt32(kPositionCounterItem), SInt32(kConflictMessageItem), 45, 1000,
                             -1, SInt32(kFileNameItem), SInt32(kFullResLabel),
                             SInt32(kCloseButton)})
             Send(kXDMsgItemEvent, item, kXDEventClick);
-        EXPECT_EQ(host().log().calls().size(), calls) << host().log().calls().back().operation;
+        EXPECT_EQ(host().log().total(), calls) << host().log().calls().back().operation;
     });
     EXPECT_TRUE(beeps().empty());
 }

@@ -1,6 +1,7 @@
 // The commands of the xthost program.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,21 @@ int RunInspect(const std::vector<std::string>& args);
 
 // The generation-9 plug-in of this build.
 std::string DefaultPluginPath();
+
+// The file of --trace FILE ("-": standard error), closed with the object.
+class TraceFile {
+public:
+    TraceFile() = default;
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
+    ~TraceFile();
+    // Opens `path` for writing; false, with a message naming the command,
+    // when it cannot be made.
+    bool open(const char* command, const std::string& path);
+    std::FILE* get() const { return file_; }
+
+private:
+    std::FILE* file_ = nullptr;
+};
 
 }  // namespace xthosttool

@@ -26,6 +26,7 @@ struct RunOptions {
     bool interactive = false;
     std::string snapshots;
     bool realDesktop = false;
+    std::string trace;
     xthost::HostOptions host;
 };
 
@@ -50,6 +51,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
             if (!value(&text))
                 return false;
             options->host.configHome = text;
+        } else if (arg == "--trace") {
+            if (!value(&options->trace))
+                return false;
         } else if (arg == "--real-desktop") {
             options->realDesktop = true;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -115,7 +119,11 @@ int RunSession(const std::vector<std::string>& args)
         scope.emplace(*recorded);
     }
 
+    TraceFile trace;
+    if (!options.trace.empty() && !trace.open("xthost run", options.trace))
+        return 1;
     xthost::Host host(options.host);
+    host.log().traceTo(trace.get());
     std::string error;
     if (!host.openLayoutFile(options.layout, &error)) {
         std::fprintf(stderr, "xthost run: %s\n", error.c_str());

@@ -1,7 +1,15 @@
-// The host's ordered record of the operations a plug-in called, and the
-// first misuse it made (a null or stale object, a call in the wrong state).
+// The host's record of the operations a plug-in called, and the first misuse
+// it made (a null or stale object, a call in the wrong state).
+//
+// Every call is counted by operation, and the first misuse is kept, in
+// constant memory. The ordered record of every call with its arguments is
+// kept only when asked for (a test that checks the order of calls, or a
+// trace written as the calls are made), so that a long session or a large
+// batch stays flat in memory.
 #pragma once
 
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,18 +24,41 @@ struct LoggedCall {
 
 class CallLog {
 public:
+    // Keeps the ordered record of calls (calls(), details()) from now on.
+    void keepRecord(bool keep) { keepRecord_ = keep; }
+    bool keepsRecord() const { return keepRecord_; }
+    // Writes each call as a line "operation detail" to `out` as it is made;
+    // null stops. The stream stays the caller's.
+    void traceTo(std::FILE* out) { trace_ = out; }
+    // True when the detail of a call is used: building it can be skipped
+    // otherwise.
+    bool wantsDetail() const { return keepRecord_ || trace_ != nullptr; }
+
     void record(std::string_view operation, std::string detail = {});
     // Keeps only the first misuse, so one wrong call names itself.
     void misuse(std::string_view operation, std::string_view why);
 
-    const std::vector<LoggedCall>& calls() const { return calls_; }
-    const std::optional<std::string>& firstMisuse() const { return firstMisuse_; }
-    // The operations called, in order, whose name is `operation`.
+    // The ordered record; throws std::logic_error when it is not kept, so a
+    // test that forgot to ask for it fails instead of seeing no calls.
+    const std::vector<LoggedCall>& calls() const;
+    // The details of the recorded calls of `operation`, in order (throws as
+    // calls() does).
     std::vector<std::string> details(std::string_view operation) const;
+    // How many calls of `operation` were made, kept or not.
+    std::size_t count(std::string_view operation) const;
+    // How many calls were made in all.
+    std::size_t total() const { return total_; }
+    const std::optional<std::string>& firstMisuse() const { return firstMisuse_; }
+    // Forgets the calls, their counts and the misuse; the choice of record
+    // and trace stays.
     void clear();
 
 private:
+    bool keepRecord_ = false;
+    std::FILE* trace_ = nullptr;
     std::vector<LoggedCall> calls_;
+    std::map<std::string, std::size_t, std::less<>> counts_;
+    std::size_t total_ = 0;
     std::optional<std::string> firstMisuse_;
 };
 

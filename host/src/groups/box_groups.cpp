@@ -36,7 +36,11 @@ BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 reserved)
     Host* host = Host::current();
     if (host == nullptr)
         return nullptr;
-    host->log().record("XTGetBoxRecord", std::to_string(docID) + " " + BoxText(boxID));
+    // Called once a box in a walk over a spread: the detail is made only
+    // when it is kept.
+    host->log().record("XTGetBoxRecord", host->log().wantsDetail()
+                                             ? std::to_string(docID) + " " + BoxText(boxID)
+                                             : std::string());
     if (reserved != 0)
         host->log().misuse("XTGetBoxRecord", "reserved must be 0");
     Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
@@ -56,7 +60,9 @@ XTError DisposeBoxRecord(BOX* box)
     bool known = host->objects().isLiveBoxRecord(box);
     if (known)
         boxID = box->boxID;
-    host->log().record("disposextbox", known ? BoxText(boxID) : "unknown record");
+    host->log().record("disposextbox", !host->log().wantsDetail() ? std::string()
+                                       : known                    ? BoxText(boxID)
+                                                                  : "unknown record");
     if (!known) {
         host->log().misuse("disposextbox",
                            "not a box record the host handed out, or given back twice");
