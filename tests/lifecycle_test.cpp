@@ -47,7 +47,7 @@ TEST_F(PluginHostTest, RefusesAModuleWithoutTheEntryPoint)
 
 TEST_F(PluginHostTest, StartsUpInOrderAndRegistersItsCallbacks)
 {
-    makeHost(WithCallRecord());
+    makeHost(zptest::WithCallRecord());
     std::string error;
     ASSERT_TRUE(load(&error)) << error;
 
