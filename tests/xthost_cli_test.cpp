@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,36 @@ TEST(CommandHelpTest, EachCommandHasItsOwnHelp)
                     << command << " --help names " << other;
             }
         }
+    }
+}
+
+// The options of a command's synopsis: the words that start with "-" in
+// the block of lines from "  xthost COMMAND" (or "xthost COMMAND") to the
+// first line that is empty or closes a code block.
+std::vector<std::string> SynopsisOptions(const std::string& text, const std::string& command)
+{
+    std::vector<std::string> options;
+    size_t start = text.find("xthost " + command + " ");
+    if (start == std::string::npos)
+        return options;
+    size_t end = std::min(text.find("\n\n", start), text.find("\n```", start));
+    std::string synopsis = text.substr(start, end - start);
+    std::regex option(R"((^|[\s\[|])(--?[a-z][a-z-]*))");
+    for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option);
+         it != std::sregex_iterator(); ++it)
+        options.push_back((*it)[2]);
+    return options;
+}
+
+TEST(CommandHelpTest, TheReadmesSynopsisNamesEveryOptionOfEachCommand)
+{
+    std::string readme = zptest::ReadFile(ZP_SOURCE_DIR "/README.md");
+    ASSERT_FALSE(readme.empty());
+    for (const char* command : {"run", "inspect", "load"}) {
+        zptest::CommandOutput help = RunCommand(kXthost + " " + command + " --help");
+        std::vector<std::string> fromHelp = SynopsisOptions(help.out, command);
+        EXPECT_GE(fromHelp.size(), 3u) << command;
+        EXPECT_EQ(SynopsisOptions(readme, command), fromHelp) << command;
     }
 }
 
