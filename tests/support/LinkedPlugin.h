@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "XTFullResOps.h"
 #include "apps/Preferences.h"
 #include "core/Registration.h"
 #include "support/PluginHost.h"
@@ -20,6 +21,7 @@ protected:
         std::memset(&G_USERPREFS, 0, sizeof G_USERPREFS);
         G_FULLRESPREVIEWPRESENT = G_DROPSHADOWXTPRESENT = false;
         G_ResSpecRef = 0;
+        gFullResSettingsFuncHndl = nullptr;  // bound by set-up only when the lookups answer
     }
 
     // Runs activation, add-hooks and set-up in the host made by makeHost (or
