@@ -1,6 +1,7 @@
 #include "Q8_Library_CommonFunctions.h"
 
 #include <LaunchServices.h>
+#include <TextUtils.h>
 
 #include "core/Registration.h"
 
@@ -47,7 +48,11 @@ void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name)
 
 Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b)
 {
+#if HOST_GENERATION >= 9
     return XTComparePString(a, b) == 0;
+#else
+    return CompareString(a, b, nullptr) == 0;
+#endif
 }
 
 void Enable1Control(long item) { XTSetItemState(static_cast<SInt32>(item), kItemEnabled); }

@@ -23,7 +23,8 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
 // name outside Mac Roman.
 void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name);
 
-// True when the host's comparison of the two texts gives 0.
+// True when the comparison of the two texts gives 0: the host's from
+// generation 9 on, the system's CompareString before.
 Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b);
 
 // Item states of the host's dialog items.

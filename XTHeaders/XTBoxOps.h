@@ -39,9 +39,11 @@ typedef struct XTPicture* XTPictureRef;
 struct xtbox_group {
     xtgroupheader header;
     // The record of box `boxID` of document `docID` (0: the current
-    // document). The caller gives it back with disposextbox within the same
-    // callback. Null when the document has no such box. [after set-up]
-    BOX* (*getBoxRecord)(SInt32 docID, UInt32 boxID, UInt32 reserved);
+    // document). `form` 0 or 1: both give the whole record (1 is what the
+    // preview's callers pass); other forms are a misuse. The caller gives it
+    // back with disposextbox within the same callback. Null when the
+    // document has no such box. [after set-up]
+    BOX* (*getBoxRecord)(SInt32 docID, UInt32 boxID, UInt32 form);
     // Takes back a record from getBoxRecord. Error -50 for a record the host
     // did not hand out or has already taken back.
     XTError (*disposeBoxRecord)(BOX* box);
@@ -55,9 +57,9 @@ struct xtbox_group {
 };
 extern const xtbox_group* xtbox_funchndl;
 
-inline BOX* XTGetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 reserved)
+inline BOX* XTGetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
 {
-    return xtbox_funchndl->getBoxRecord(docID, boxID, reserved);
+    return xtbox_funchndl->getBoxRecord(docID, boxID, form);
 }
 inline Boolean XTIsPictureBox(UInt32 boxID) { return xtbox_funchndl->isPictureBox(boxID); }
 inline XTError XTGetBoxPicture(UInt32 boxID, XTPictureRef* picture)

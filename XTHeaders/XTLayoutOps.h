@@ -53,6 +53,9 @@ inline XTError XTGetSpreadCount(DocRef doc, SInt32* count)
 {
     return xtspread_funchndl->getSpreadCount(doc, count);
 }
+// The host-interface layer's name for the front document's spread count:
+// -1 when no document is open.
+SInt32 numsprds();
 inline UInt32 XTGetSpreadFirstBox(UInt32 reserved, SInt16 spread)
 {
     return xtspread_funchndl->getSpreadFirstBox(reserved, spread);

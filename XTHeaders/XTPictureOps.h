@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "XTBoxOps.h"
+#include "XTDrawOps.h"
 #include "XTFileOps.h"
 
 // Picture bounds: four 16.16 values in points.
@@ -98,6 +99,13 @@ struct xtpicture_group {
     // Releases what the host put into a record filled by getBoxEPSInfo.
     // Error -50 for a record the host did not fill or has already released.
     XTError (*releaseEPSInfo)(xtepsinfo* record);
+    // The picture's preview as the layout window shows it [the caller
+    // releases it with XTImageRelease within the same callback]. The host
+    // renders lazily: until the box's page has been shown, 0 with *image
+    // null. Error -43, *image null, for a picture without a preview (an
+    // empty box, nothing the host could decode); -50 for an object the host
+    // did not hand out. [after set-up]
+    XTError (*getPreviewImage)(XTPictureRef picture, XTImageRef* image);
 };
 extern const xtpicture_group* xtpicture_funchndl;
 
@@ -148,4 +156,8 @@ inline XTError XTGetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SIn
 inline XTError XTReleaseEPSInfo(xtepsinfo* record)
 {
     return xtpicture_funchndl->releaseEPSInfo(record);
+}
+inline XTError XTGetPreviewImage(XTPictureRef picture, XTImageRef* image)
+{
+    return xtpicture_funchndl->getPreviewImage(picture, image);
 }

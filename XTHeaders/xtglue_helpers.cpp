@@ -1,5 +1,5 @@
 // Helpers of the host-interface layer that keep their own names:
-// disposextbox and val2strbufEX.
+// disposextbox, val2strbufEX and numsprds.
 #include "XTGroups.h"
 
 void disposextbox(BOX* box, Boolean wholeRecord)
@@ -11,4 +11,14 @@ void disposextbox(BOX* box, Boolean wholeRecord)
 XTError val2strbufEX(SInt16 kind, Fixed value, StringPtr text)
 {
     return xtdocmeasure_funchndl->valueToText(0, kind, value, text);
+}
+
+SInt32 numsprds()
+{
+    DocID id = -1;
+    XTGetCurrentDocID(&id);
+    SInt32 count = -1;
+    if (DocRef document = XTGetDocRef(id))
+        XTGetSpreadCount(document, &count);
+    return count;
 }

@@ -573,4 +573,39 @@ TEST(PascalAndCStrings, CopyBothWaysInPlace)
     EXPECT_EQ(out[0], 255);
 }
 
+// CompareString: letters without regard to case first, then the bytes, so
+// only identical texts give 0. Texts are Mac Roman (0x80 is A-diaeresis,
+// 0x8A a-diaeresis).
+struct PascalOrderCase {
+    const char* name;
+    std::string a, b;
+    SInt16 expected;
+    friend void PrintTo(const PascalOrderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CompareStringTest : public testing::TestWithParam<PascalOrderCase> {};
+
+TEST_P(CompareStringTest, OrdersAndGivesZeroOnlyForIdenticalTexts)
+{
+    auto pascal = [](const std::string& text) {
+        std::vector<unsigned char> out(1, static_cast<unsigned char>(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+        return out;
+    };
+    auto a = pascal(GetParam().a), b = pascal(GetParam().b);
+    EXPECT_EQ(CompareString(a.data(), b.data(), nullptr), GetParam().expected);
+    EXPECT_EQ(CompareString(b.data(), a.data(), nullptr), -GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareStringTest,
+    testing::Values(PascalOrderCase{"Identical", "Tolme Zorvane Pro\xC9", "Tolme Zorvane Pro\xC9", 0},
+                    PascalOrderCase{"BothEmpty", "", "", 0},
+                    PascalOrderCase{"CaseAloneDiffers", "abc", "ABC", 1},
+                    PascalOrderCase{"AccentedCapitalPairsWithItsSmallLetter", "\x80x", "\x8Ay", -1},
+                    PascalOrderCase{"LettersBeforeCase", "ABD", "abc", 1},
+                    PascalOrderCase{"PrefixSortsFirst", "Tolme", "Tolme Varnoscope", -1},
+                    PascalOrderCase{"EllipsisIsNotThreeDots", "Pro\xC9", "Pro...", 1}),
+    [](const testing::TestParamInfo<PascalOrderCase>& row) { return std::string(row.param.name); });
+
 }  // namespace

@@ -19,3 +19,10 @@ void StringToNum(ConstStr255Param theString, long* theNum);
 void CopyPascalStringToC(ConstStr255Param src, char* dst);
 // src as a Pascal string, cut at 255 characters.
 void CopyCStringToPascal(const char* src, Str255 dst);
+
+// Mac OS's ordering of two Pascal strings: letters first without regard to
+// case, then, for texts equal that way, byte by byte, so the result is 0 only
+// for identical texts. -1, 0 or 1 as a sorts before, with or after b. The
+// third argument (a sorting-rules resource) is accepted and not used: the
+// rules are those of the Mac Roman script.
+SInt16 CompareString(ConstStr255Param a, ConstStr255Param b, Handle itl2Handle);

@@ -70,8 +70,13 @@ OSErr NavPickApplication(FInfo* info, FSSpec* application)
 
     NavReplyRecord reply;
     std::memset(&reply, 0, sizeof reply);
-    OSErr err = NavGetFile(nullptr, &reply, &options, myNavWindowEventProc, nullptr, nullptr,
-                           typeList, nullptr);
+#if HOST_GENERATION >= 9
+    NavEventUPP eventProc = myNavWindowEventProc;
+#else
+    NavEventUPP eventProc = NewNavEventUPP(myNavWindowEventProc);
+#endif
+    OSErr err = NavGetFile(nullptr, &reply, &options, eventProc, nullptr, nullptr, typeList,
+                           nullptr);
     if (!reply.validRecord) {
         err = userCanceledErr;
     } else if (err == noErr) {
@@ -87,6 +92,9 @@ OSErr NavPickApplication(FInfo* info, FSSpec* application)
         }
     }
     NavDisposeReply(&reply);
+#if HOST_GENERATION < 9
+    DisposeNavEventUPP(eventProc);
+#endif
     if (typeList != nullptr)
         ReleaseResource(reinterpret_cast<Handle>(typeList));
     return err;

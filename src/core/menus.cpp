@@ -102,7 +102,11 @@ static SInt32 FindMenuItemByText(MenuRef menu, ConstStr255Param label)
 {
     for (SInt32 position = 1; position <= kLastSearchedPosition; ++position) {
         Str255 text;
+#if HOST_GENERATION >= 9
         GetMenuItemText(menu, static_cast<MenuItemIndex>(position), text);
+#else
+        GetMenuItemLabel(menu, static_cast<UInt16>(position), text);
+#endif
         if (StringsAreEqual(text, label))
             return position;
     }

@@ -2,6 +2,14 @@
 // application that the Open button uses (item 20).
 #pragma once
 
+#include <MacTypes.h>
+
 // Paints both areas for G_INFO and G_USERPREFS.openWithApp. The window must
 // be open (G_DIALOGWPTR, G_DIALOGID).
 void DrawFileAndOpenWithIcons();
+
+// The rectangle into which a picture `width` by `height` (its picture
+// rectangle, in points) is drawn in `area`: as wide as the area (landscape
+// and square pictures) or as high (portrait ones), proportions kept,
+// centred the other way.
+Rect FitPreviewToArea(const Rect& area, int width, int height);

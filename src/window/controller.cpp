@@ -30,11 +30,13 @@ constexpr RGBColor kLightGrey = {0xEEEE, 0xEEEE, 0xEEEE};
 enum : SInt32 { kValueStyle = 264, kCounterStyle = 266, kLabelStyle = 12 };
 enum : SInt16 { kWrappedTextFlags = 256 };
 
-constexpr char kConflictMessage[] =
-    "Remove EditOriginal XT from the XTensions folder to avoid conflict with Zorvane Pro";
 
 // Window attributes the window gains and loses once it exists.
 enum : WindowAttributes { kCloseBoxAttribute = 1, kResizableAttribute = 16 };
+
+#if HOST_GENERATION >= 9
+constexpr char kConflictMessage[] =
+    "Remove EditOriginal XT from the XTensions folder to avoid conflict with Zorvane Pro";
 
 void SetConflictMessageText()
 {
@@ -44,6 +46,7 @@ void SetConflictMessageText()
     std::memcpy(text + 1, kConflictMessage, length);
     SetOneMetalistTextField(kConflictMessageItem, text, kWrappedTextFlags);
 }
+#endif
 
 // Message 0x80000000: the window's description and where it is.
 void DescribeWindow(xdwapparamrec* record)

@@ -26,15 +26,9 @@ void LoadSpreadPictureBoxes(SInt16 spread)
     }
 }
 
-static SInt32 SpreadCount()
-{
-    DocID id = -1;
-    XTGetCurrentDocID(&id);
-    SInt32 count = -1;
-    if (DocRef document = XTGetDocRef(id))
-        XTGetSpreadCount(document, &count);
-    return count;
-}
+// The front document's spread count, -1 without one: the layer's glue asks
+// for the current document and its count, as every generation's host does.
+static SInt32 SpreadCount() { return numsprds(); }
 
 // Walks from the window's box in one direction to the next listed box.
 static UInt32 NextListedBox(UInt32 (*step)(UInt32, UInt32))

@@ -1,7 +1,130 @@
-// The picture window's preview and application icon.
-//
-// Not built yet: nothing is painted, so items 17 and 20 show what the host
-// draws for them (an empty framed area).
+// The picture window's preview and application icon: both areas are
+// painted black, the host's preview image of the box is drawn into item 17
+// with the picture's proportions, and the Finder icon of the Open-With
+// application into item 20.
 #include "window/Preview.h"
 
-void DrawFileAndOpenWithIcons() {}
+#include <FixMath.h>
+#include <Icons.h>
+#include <QuickDraw.h>
+
+#include "apps/Preferences.h"
+#include "inspect/PictureInfo.h"
+#include "window/Controller.h"
+#include "window/Navigation.h"
+
+namespace {
+
+constexpr RGBColor kBlack = {0x0000, 0x0000, 0x0000};
+
+// Paints the item's rectangle black, keeping the port's pen colour; gives
+// the rectangle.
+Rect PaintItemBlack(SInt32 item)
+{
+    Rect area = {};
+    XTGetItemPortRect(item, &area);
+    RGBColor saved = {};
+    GetForeColor(&saved);
+    RGBForeColor(&kBlack);
+    PaintRect(&area);
+    RGBForeColor(&saved);
+    return area;
+}
+
+// The picture object of the box and, when it holds a picture, its preview
+// image (*image stays null when the host has none to give).
+XTError AskForPreview(UInt32 box, XTImageRef* image, Boolean* empty)
+{
+    *image = nullptr;
+    *empty = true;
+    XTPictureRef picture = nullptr;
+    if (XTGetBoxPicture(box, &picture) != 0 || picture == nullptr)
+        return paramErr;
+    if (XTIsPictureEmpty(picture, empty) != 0 || *empty)
+        return 0;
+    return XTGetPreviewImage(picture, image);
+}
+
+// Draws the image into the window's port at `destination`; each step only
+// after the one before worked.
+void DrawImage(XTImageRef image, const Rect& destination)
+{
+    XTDrawContextRef context = nullptr;
+    XTDrawerRef drawer = nullptr;
+    if (XTDrawNewPortContext(GetWindowPort(G_DIALOGWPTR), &context) == 0 &&
+        XTDrawNewDrawer(context, &drawer) == 0) {
+        xtdrawrect rect = {double(destination.left), double(destination.top),
+                           double(destination.right), double(destination.bottom)};
+        XTDrawImageInRect(drawer, &rect, image);
+    }
+    if (drawer != nullptr)
+        XTDrawReleaseDrawer(drawer);
+    if (context != nullptr)
+        XTDrawReleaseContext(context);
+}
+
+void DrawPictPreview()
+{
+    Rect area = {};
+    XTBeginDialogAccess(G_DIALOGID);
+    XTGetItemBounds(kPreviewItem, &area);
+    XTEndDialogAccess();
+
+    BOX* record = XTGetBoxRecord(0, G_INFO.boxID, 1);
+    if (record == nullptr)
+        return;
+    Rect destination = FitPreviewToArea(area, record->picRect.right - record->picRect.left,
+                                        record->picRect.bottom - record->picRect.top);
+
+    XTImageRef image = nullptr;
+    Boolean empty = true;
+    XTError error = AskForPreview(G_INFO.boxID, &image, &empty);
+    if (!empty && image == nullptr) {
+        // The host draws previews lazily: showing the box's page once
+        // makes it render one.
+        GoToBoxAndReturn(G_INFO.boxID);
+        error = AskForPreview(G_INFO.boxID, &image, &empty);
+    }
+    if (!empty && error == 0 && image != nullptr)
+        DrawImage(image, destination);
+    if (image != nullptr)
+        XTImageRelease(image);
+    disposextbox(record, 1);
+}
+
+}  // namespace
+
+Rect FitPreviewToArea(const Rect& area, int width, int height)
+{
+    Rect destination = area;
+    int areaWidth = area.right - area.left;
+    int areaHeight = area.bottom - area.top;
+    if (width >= height) {
+        Fixed scale = FixDiv(Long2Fix(areaWidth), Long2Fix(width));
+        short fitted = FixRound(FixMul(scale, Long2Fix(height)));
+        destination.bottom = short(destination.top + fitted);
+        OffsetRect(&destination, 0, short((areaHeight - fitted) / 2));
+    } else {
+        Fixed scale = FixDiv(Long2Fix(areaHeight), Long2Fix(height));
+        short fitted = FixRound(FixMul(scale, Long2Fix(width)));
+        destination.right = short(destination.left + fitted);
+        OffsetRect(&destination, short((areaWidth - fitted) / 2), 0);
+    }
+    return destination;
+}
+
+void DrawFileAndOpenWithIcons()
+{
+    SetPortWindowPort(G_DIALOGWPTR);
+    PaintItemBlack(kPreviewItem);
+    DrawPictPreview();
+    if (G_INFO.pictureKind == 1 || G_INFO.isNoDiskPicture)
+        return;  // item 20 keeps what it shows
+    Rect iconArea = PaintItemBlack(kApplicationIconItem);
+    IconRef icon = nullptr;
+    SInt16 label = 0;
+    if (GetIconRefFromFile(&G_USERPREFS.openWithApp, &icon, &label) == noErr) {
+        PlotIconRef(&iconArea, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon);
+        ReleaseIconRef(icon);
+    }
+}

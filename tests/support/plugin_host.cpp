@@ -2,6 +2,7 @@
 
 #include <platform/CFRuntime.h>
 #include <platform/FaultInjection.h>
+#include <platform/WindowPorts.h>
 
 namespace zptest {
 
@@ -43,6 +44,7 @@ void PluginHostTest::TearDown()
 {
     EXPECT_EQ(macsys::LiveHandleCount(), handlesAtStart_) << "handles left alive";
     EXPECT_EQ(macsys::LiveCFObjectCount(), cfObjectsAtStart_) << "CF objects left alive";
+    EXPECT_EQ(macsys::LiveIconRefCount(), 0u) << "icons not released";
     if (!host_)
         return;
     EXPECT_EQ(host_->log().firstMisuse(), std::nullopt);
@@ -51,6 +53,8 @@ void PluginHostTest::TearDown()
     EXPECT_EQ(host_->objects().liveBoxRecords(), 0u) << "box records not given back";
     EXPECT_EQ(host_->objects().liveFiles(), 0u) << "file objects not released";
     EXPECT_EQ(host_->objects().liveEPSRecords(), 0u) << "EPS records not released";
+    EXPECT_EQ(host_->images().live(), 0u) << "images not released";
+    EXPECT_EQ(host_->images().liveDrawing(), 0u) << "drawing contexts or drawers not released";
     EXPECT_EQ(host_->namedFiles().openCount(), 0u) << "named files left open";
     EXPECT_EQ(macsys::OpenForkCount(), 0) << "forks left open";
     host_.reset();

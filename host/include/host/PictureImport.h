@@ -2,11 +2,14 @@
 // The file type is sniffed from the first bytes, never taken from the name;
 // each format is read by the library made for it where Debian has one
 // (libtiff, libjpeg, libpng) and by a bounded header reader otherwise
-// (Photoshop, EPS, GIF, PICT). Only headers are read, never image data.
+// (Photoshop, EPS, GIF, PICT). Apart from the preview (PreviewPixels), only
+// headers are read.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,6 +75,18 @@ struct EPSDetails {
     std::vector<std::string> secondPlateNames;
 };
 
+// The longest side of a preview, in pixels: larger pictures are reduced to
+// it, so a preview never holds more than 512 x 512 pixels.
+inline constexpr std::uint32_t kPreviewMaxSide = 512;
+
+// A picture's preview as the host draws it on screen: opaque pixels in
+// cairo's ARGB32 layout, row after row without padding.
+struct PreviewPixels {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint32_t> argb;  // width * height
+};
+
 struct ImportedPicture {
     OSType fileType = 0;
     UInt32 pixelWidth = 0;   // 0 for EPS pictures, which have no pixels
@@ -82,6 +97,10 @@ struct ImportedPicture {
     bool oneBit = false;  // one sample of one bit per pixel
     std::optional<UInt32> colourSpace;  // kColourSpace...; none when not known
     std::optional<EPSDetails> eps;      // EPS pictures only
+    // Decoded at import; null when there was nothing to decode (PostScript
+    // without a TIFF preview, GIF, PICT) or the pixels could not be read.
+    // Shared: copies of a picture share one preview.
+    std::shared_ptr<const PreviewPixels> preview;
 };
 
 // The host's file type of a file that starts with `head` (the first bytes,

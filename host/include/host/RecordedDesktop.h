@@ -27,6 +27,7 @@ public:
     macsys::DesktopResult<std::string> OpenUrl(const std::string& url) override;
     macsys::DesktopError Reveal(const std::string& path) override;
     macsys::DesktopResult<macsys::AppIcon> ApplicationIcon(const std::string& entryPath) override;
+    macsys::IconSearchPath IconSearch() override;
     void Beep(short duration) override;
     macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest& request) override;
     macsys::AlertAnswer ShowAlert(const macsys::AlertRequest& request) override;

@@ -31,7 +31,7 @@ BOX RecordOf(const Document& document, const Box& box)
     return record;
 }
 
-BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 reserved)
+BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
 {
     Host* host = Host::current();
     if (host == nullptr)
@@ -41,8 +41,8 @@ BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 reserved)
     host->log().record("XTGetBoxRecord", host->log().wantsDetail()
                                              ? std::to_string(docID) + " " + BoxText(boxID)
                                              : std::string());
-    if (reserved != 0)
-        host->log().misuse("XTGetBoxRecord", "reserved must be 0");
+    if (form > 1)
+        host->log().misuse("XTGetBoxRecord", "form is 0 or 1");
     Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
     const Box* box = document == nullptr ? nullptr : document->findBox(boxID);
     if (box == nullptr)

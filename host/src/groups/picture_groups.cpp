@@ -1,5 +1,7 @@
 // Pictures in boxes: kind, link, bounds, file, format details and EPS
 // records, all from the document model (what import learnt).
+#include <cairo.h>
+
 #include <cstring>
 
 #include "groups/GroupTables.h"
@@ -241,6 +243,46 @@ XTError ReleaseEPSInfo(xtepsinfo* record)
     return 0;
 }
 
+// A cairo surface over the preview's pixels; it keeps the pixels alive.
+cairo_surface_t* PreviewSurface(const std::shared_ptr<const PreviewPixels>& preview)
+{
+    auto* data = const_cast<unsigned char*>(
+        reinterpret_cast<const unsigned char*>(preview->argb.data()));
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, int(preview->width),
+                                            int(preview->height), int(preview->width * 4));
+    static cairo_user_data_key_t pixelsKey;
+    auto* keep = new std::shared_ptr<const PreviewPixels>(preview);
+    cairo_surface_set_user_data(surface, &pixelsKey, keep, [](void* kept) {
+        delete static_cast<std::shared_ptr<const PreviewPixels>*>(kept);
+    });
+    return surface;
+}
+
+XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetPreviewImage", image))
+        return paramErr;
+    *image = nullptr;
+    access::PictureTarget target = access::PictureOf(host, object, "XTGetPreviewImage");
+    if (target.box == nullptr) {
+        host->log().record("XTGetPreviewImage");
+        return paramErr;
+    }
+    host->log().record("XTGetPreviewImage", BoxText(target.box->id));
+    const Picture* picture = target.box->picture ? &*target.box->picture : nullptr;
+    if (picture == nullptr || !picture->importedOK || !picture->imported.preview)
+        return fnfErr;
+    // Rendered lazily: the layout window has not drawn the box yet.
+    if (host->view(*target.document).drawn.count(target.box->id) == 0)
+        return 0;
+    cairo_surface_t* surface = PreviewSurface(picture->imported.preview);
+    *image = host->images().make(surface);
+    cairo_surface_destroy(surface);
+    return 0;
+}
+
 }  // namespace
 
 const xtpicture_group k_xtpicture_table = {
@@ -257,6 +299,7 @@ const xtpicture_group k_xtpicture_table = {
     GetPictureColorSpace,
     GetBoxEPSInfo,
     ReleaseEPSInfo,
+    GetPreviewImage,
 };
 
 }  // namespace xthost

@@ -63,20 +63,6 @@ XTError CopyCFString(QXStringRef string, CFStringRef* out)
     return *out != nullptr ? 0 : memFullErr;
 }
 
-// Mac Roman letters without regard to case: fold through Unicode so that
-// the accented capitals pair with their small letters.
-unsigned char FoldCase(unsigned char byte)
-{
-    char32_t c = macsys::MacRomanToUnicode(byte);
-    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        c += 0x20;
-    else if (c == 0x152)
-        c = 0x153;
-    else if (c == 0x178)
-        c = 0xFF;
-    return macsys::UnicodeToMacRoman(c).value_or(byte);
-}
-
 void CopyPString(ConstStr255Param source, StringPtr destination)
 {
     std::memmove(destination, source, size_t(source[0]) + 1);
@@ -94,7 +80,7 @@ SInt32 ComparePString(ConstStr255Param a, ConstStr255Param b)
 {
     size_t common = std::min(a[0], b[0]);
     for (size_t i = 1; i <= common; ++i) {
-        int diff = int(FoldCase(a[i])) - int(FoldCase(b[i]));
+        int diff = int(macsys::MacRomanFoldCase(a[i])) - int(macsys::MacRomanFoldCase(b[i]));
         if (diff != 0)
             return diff;
     }

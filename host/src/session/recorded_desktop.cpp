@@ -23,6 +23,8 @@ macsys::DesktopResult<macsys::AppIcon> RecordedDesktop::ApplicationIcon(
     return lookups_.ApplicationIcon(entryPath);
 }
 
+macsys::IconSearchPath RecordedDesktop::IconSearch() { return lookups_.IconSearch(); }
+
 macsys::DesktopError RecordedDesktop::LaunchApplication(const std::string& entryPath,
                                                         const std::string& documentPath)
 {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <MacTypes.h>
+#include <platform/IconTheme.h>
 
 #include <string>
 #include <vector>
@@ -119,6 +120,9 @@ public:
     // The icon named by the application's desktop entry. notFound when the
     // entry names none (or names an image file that does not exist).
     virtual DesktopResult<AppIcon> ApplicationIcon(const std::string& entryPath) = 0;
+
+    // Where this desktop's icon themes are (platform/IconTheme.h).
+    virtual IconSearchPath IconSearch() = 0;
 
     // The system alert sound. `duration` is SysBeep's argument, kept for the record.
     virtual void Beep(short duration) = 0;

@@ -25,4 +25,8 @@ std::u16string MacRomanToUTF16(std::string_view macRoman);
 std::optional<std::string> UTF8ToMacRoman(std::string_view utf8);
 std::optional<std::string> UTF16ToMacRoman(std::u16string_view utf16);
 
+// The small letter of a Mac Roman capital (accented capitals included, through
+// Unicode), the byte itself otherwise.
+unsigned char MacRomanFoldCase(unsigned char byte) noexcept;
+
 }  // namespace macsys

@@ -68,6 +68,8 @@ public:
     DesktopResult<std::string> OpenUrl(const std::string& url) override;
     DesktopError Reveal(const std::string& path) override;
     DesktopResult<AppIcon> ApplicationIcon(const std::string& entryPath) override;
+    // The sandbox's folders: ROOT/home/.icons, ROOT/data/icons, ROOT/share/icons.
+    IconSearchPath IconSearch() override;
     void Beep(short duration) override;
     DesktopResult<std::string> ChooseFile(const ChooserRequest& request) override;
     AlertAnswer ShowAlert(const AlertRequest& request) override;

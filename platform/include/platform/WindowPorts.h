@@ -23,6 +23,8 @@ bool SetWindowTitleUTF8(WindowRef window, const std::string& title);
 
 // Windows not yet disposed.
 std::size_t LiveWindowCount();
+// Icons of Icon Services not yet released.
+std::size_t LiveIconRefCount();
 // Calls given a window or port that is not live, or drawing without a
 // current port.
 long QuickDrawMisuseCount();

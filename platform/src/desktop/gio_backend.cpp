@@ -102,6 +102,12 @@ public:
         return IconOfEntry(entryPath);
     }
 
+    IconSearchPath IconSearch() override
+    {
+        const char* home = g_get_home_dir();
+        return IconSearchPathFor(home != nullptr ? home : "", XdgDirs::FromEnvironment());
+    }
+
     // A host on this system is a terminal program: its alert sound is the
     // terminal's bell. Nothing sounds when standard error is not a terminal.
     void Beep(short) override

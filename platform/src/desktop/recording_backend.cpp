@@ -81,6 +81,11 @@ DesktopResult<AppIcon> RecordingBackend::ApplicationIcon(const std::string& entr
     return IconOfEntry(entryPath);
 }
 
+IconSearchPath RecordingBackend::IconSearch()
+{
+    return IconSearchPathFor(sandbox_.Root() + "/home", sandbox_.Dirs());
+}
+
 void RecordingBackend::Beep(short duration)
 {
     records_.beeps.push_back(duration);

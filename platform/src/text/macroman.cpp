@@ -107,4 +107,16 @@ std::optional<std::string> UTF16ToMacRoman(std::u16string_view utf16)
     return out;
 }
 
+unsigned char MacRomanFoldCase(unsigned char byte) noexcept
+{
+    char32_t c = MacRomanToUnicode(byte);
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        c += 0x20;
+    else if (c == 0x152)
+        c = 0x153;
+    else if (c == 0x178)
+        c = 0xFF;
+    return UnicodeToMacRoman(c).value_or(byte);
+}
+
 }  // namespace macsys

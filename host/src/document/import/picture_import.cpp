@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "document/import/PreviewDecode.h"
 #include "document/import/Readers.h"
 
 namespace xthost {
@@ -71,6 +72,7 @@ std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& pa
         picture.bounds = {0, 0, PointsFromPixels(picture.pixelHeight, picture.verticalResolution),
                           PointsFromPixels(picture.pixelWidth, picture.horizontalResolution)};
     }
+    picture.preview = import::DecodePreview(path, file, picture);
     return picture;
 }
 

@@ -1,0 +1,67 @@
+// Preview images made at import: the picture's pixels decoded once and
+// reduced to at most kPreviewMaxSide on the longer side while they are read,
+// so decoding a large picture holds only a few rows (or one strip or tile
+// row of a TIFF) at a time.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "document/import/FileBytes.h"
+#include "host/PictureImport.h"
+
+namespace xthost::import {
+
+// The preview of a picture that was just imported from `file` (at `path`):
+// TIFF, JPEG and PNG through their libraries, the composite image of a
+// Photoshop file, the TIFF preview of a DOS binary EPS file. Null when the
+// format has no pixels to decode or they cannot be read.
+std::shared_ptr<const PreviewPixels> DecodePreview(const std::filesystem::path& path,
+                                                   const FileBytes& file,
+                                                   const ImportedPicture& picture);
+
+// Box-filters rows of a source image into a preview of at most
+// kPreviewMaxSide on its longer side. Rows arrive top to bottom as 8-bit
+// RGB triples.
+class PreviewReducer {
+public:
+    PreviewReducer(std::uint32_t width, std::uint32_t height);
+
+    // The source size, and the preview's.
+    std::uint32_t sourceWidth() const { return width_; }
+    std::uint32_t previewWidth() const { return out_->width; }
+    std::uint32_t previewHeight() const { return out_->height; }
+
+    // Adds the next source row (sourceWidth() triples); rows past the last
+    // are ignored.
+    void addRow(const unsigned char* rgb);
+    // The preview once every source row was added; null before.
+    std::shared_ptr<const PreviewPixels> finish();
+
+private:
+    void flushRow();
+
+    std::uint32_t width_, height_;
+    std::uint32_t rowsAdded_ = 0;
+    std::uint32_t outRow_ = 0;  // the preview row the current rows fall in
+    std::vector<std::uint32_t> column_;  // source column -> preview column
+    std::vector<std::uint64_t> sums_;    // r, g, b per preview column
+    std::vector<std::uint32_t> counts_;  // source pixels per preview column
+    std::shared_ptr<PreviewPixels> out_;
+};
+
+// The source sizes a preview is made for: both sides from 1 to 2^20 pixels
+// (larger pictures get none; their rows alone would be too large).
+bool PreviewableSize(std::uint64_t width, std::uint64_t height);
+
+// Decoders of the formats, each over the file already opened for import.
+std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
+                                                       std::uint64_t length);
+std::shared_ptr<const PreviewPixels> DecodeJPEGPreview(const std::filesystem::path& path);
+std::shared_ptr<const PreviewPixels> DecodePNGPreview(const std::filesystem::path& path);
+std::shared_ptr<const PreviewPixels> DecodePhotoshopPreview(const FileBytes& file);
+
+}  // namespace xthost::import

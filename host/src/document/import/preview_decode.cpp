@@ -1,0 +1,101 @@
+// Which decoder makes a picture's preview, and the reduction that every
+// decoder feeds its rows into.
+#include "document/import/PreviewDecode.h"
+
+#include <algorithm>
+
+namespace xthost::import {
+
+namespace {
+
+// The preview side for a source side, the longer source side being `longer`.
+std::uint32_t Reduced(std::uint32_t side, std::uint32_t longer)
+{
+    if (longer <= kPreviewMaxSide)
+        return side;
+    std::uint64_t scaled = (std::uint64_t(side) * kPreviewMaxSide + longer / 2) / longer;
+    return static_cast<std::uint32_t>(std::max<std::uint64_t>(scaled, 1));
+}
+
+}  // namespace
+
+bool PreviewableSize(std::uint64_t width, std::uint64_t height)
+{
+    constexpr std::uint64_t kLargest = std::uint64_t(1) << 20;
+    return width >= 1 && height >= 1 && width <= kLargest && height <= kLargest;
+}
+
+PreviewReducer::PreviewReducer(std::uint32_t width, std::uint32_t height)
+    : width_(width), height_(height), out_(std::make_shared<PreviewPixels>())
+{
+    std::uint32_t longer = std::max(width, height);
+    out_->width = Reduced(width, longer);
+    out_->height = Reduced(height, longer);
+    out_->argb.resize(std::size_t(out_->width) * out_->height);
+    column_.resize(width);
+    for (std::uint32_t x = 0; x < width; ++x)
+        column_[x] = static_cast<std::uint32_t>(std::uint64_t(x) * out_->width / width);
+    sums_.assign(std::size_t(out_->width) * 3, 0);
+    counts_.assign(out_->width, 0);
+}
+
+void PreviewReducer::addRow(const unsigned char* rgb)
+{
+    if (rowsAdded_ >= height_)
+        return;
+    auto target = static_cast<std::uint32_t>(std::uint64_t(rowsAdded_) * out_->height / height_);
+    if (target != outRow_) {
+        flushRow();
+        outRow_ = target;
+    }
+    for (std::uint32_t x = 0; x < width_; ++x) {
+        std::uint64_t* sum = &sums_[std::size_t(column_[x]) * 3];
+        sum[0] += rgb[x * 3];
+        sum[1] += rgb[x * 3 + 1];
+        sum[2] += rgb[x * 3 + 2];
+        counts_[column_[x]]++;
+    }
+    if (++rowsAdded_ == height_)
+        flushRow();
+}
+
+void PreviewReducer::flushRow()
+{
+    std::uint32_t* row = &out_->argb[std::size_t(outRow_) * out_->width];
+    for (std::uint32_t x = 0; x < out_->width; ++x) {
+        std::uint64_t n = std::max<std::uint64_t>(counts_[x], 1);
+        const std::uint64_t* sum = &sums_[std::size_t(x) * 3];
+        auto channel = [&](int c) { return static_cast<std::uint32_t>((sum[c] + n / 2) / n); };
+        row[x] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+    }
+    std::fill(sums_.begin(), sums_.end(), 0);
+    std::fill(counts_.begin(), counts_.end(), 0);
+}
+
+std::shared_ptr<const PreviewPixels> PreviewReducer::finish()
+{
+    if (rowsAdded_ < height_)
+        return nullptr;
+    return out_;
+}
+
+std::shared_ptr<const PreviewPixels> DecodePreview(const std::filesystem::path& path,
+                                                   const FileBytes& file,
+                                                   const ImportedPicture& picture)
+{
+    switch (picture.fileType) {
+    case kTIFFType: return DecodeTIFFPreview(file, 0, file.size());
+    case kJPEGType: return DecodeJPEGPreview(path);
+    case kPNGType: return DecodePNGPreview(path);
+    case kPhotoshopType: return DecodePhotoshopPreview(file);
+    case kEPSType:
+        // Only a DOS binary EPS file carries pixels: its TIFF preview.
+        if (picture.eps && picture.eps->previewLength != 0)
+            return DecodeTIFFPreview(file, picture.eps->previewOffset,
+                                     picture.eps->previewLength);
+        return nullptr;
+    default: return nullptr;  // GIF and PICT: no decoder here
+    }
+}
+
+}  // namespace xthost::import

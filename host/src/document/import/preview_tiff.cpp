@@ -1,0 +1,160 @@
+// TIFF previews through libtiff's RGBA interface, which turns every
+// photometric interpretation it knows (bilevel, grey, palette, RGB, YCbCr,
+// CMYK, Lab) into 8-bit RGBA. The file is read through the import's file
+// (no memory mapping), from a byte range so that the TIFF preview inside a
+// DOS binary EPS file is read the same way; one strip, or one row of tiles,
+// is decoded at a time.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "document/import/PreviewDecode.h"
+
+namespace xthost::import {
+
+namespace {
+
+// The largest strip or tile row decoded at once, in pixels (64 MiB of RGBA).
+constexpr std::uint64_t kLargestBand = std::uint64_t(16) << 20;
+
+struct ByteRange {
+    const FileBytes* file;
+    std::uint64_t start;
+    std::uint64_t size;
+    std::uint64_t position = 0;
+};
+
+tmsize_t ReadRange(thandle_t handle, void* buffer, tmsize_t count)
+{
+    auto* range = static_cast<ByteRange*>(handle);
+    if (count <= 0 || range->position >= range->size)
+        return 0;
+    std::uint64_t wanted = std::min<std::uint64_t>(std::uint64_t(count), range->size - range->position);
+    std::vector<unsigned char> bytes = range->file->read(range->start + range->position, wanted);
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    range->position += bytes.size();
+    return static_cast<tmsize_t>(bytes.size());
+}
+
+tmsize_t RefuseWrite(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t SeekRange(thandle_t handle, toff_t offset, int whence)
+{
+    auto* range = static_cast<ByteRange*>(handle);
+    std::uint64_t base = whence == SEEK_CUR ? range->position : whence == SEEK_END ? range->size : 0;
+    range->position = base + offset;  // a read past the end gives nothing
+    return range->position;
+}
+
+int CloseRange(thandle_t) { return 0; }
+toff_t SizeOfRange(thandle_t handle) { return static_cast<ByteRange*>(handle)->size; }
+int NoMap(thandle_t, void**, toff_t*) { return 0; }
+void NoUnmap(thandle_t, void*, toff_t) {}
+
+int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+// Row `row` (from the top) of a band that libtiff gave bottom-up, `rows`
+// rows of `width` pixels, into RGB over white.
+void BandRow(const std::uint32_t* band, std::uint32_t width, std::uint32_t rows, std::uint32_t row,
+             std::uint32_t bandWidth, unsigned char* rgb)
+{
+    const std::uint32_t* pixel = band + std::size_t(rows - 1 - row) * bandWidth;
+    for (std::uint32_t x = 0; x < width; ++x) {
+        std::uint32_t p = pixel[x];
+        unsigned paper = 255 - TIFFGetA(p);  // RGBA from libtiff is premultiplied
+        rgb[x * 3] = static_cast<unsigned char>(std::min(255u, TIFFGetR(p) + paper));
+        rgb[x * 3 + 1] = static_cast<unsigned char>(std::min(255u, TIFFGetG(p) + paper));
+        rgb[x * 3 + 2] = static_cast<unsigned char>(std::min(255u, TIFFGetB(p) + paper));
+    }
+}
+
+bool ReadStrips(TIFF* tiff, PreviewReducer& reducer, std::uint32_t width, std::uint32_t height)
+{
+    std::uint32_t rowsPerStrip = height;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
+    if (std::uint64_t(width) * rowsPerStrip > kLargestBand)
+        return false;
+    std::vector<std::uint32_t> band(std::size_t(width) * rowsPerStrip);
+    std::vector<unsigned char> rgb(std::size_t(width) * 3);
+    for (std::uint32_t top = 0; top < height; top += rowsPerStrip) {
+        if (!TIFFReadRGBAStrip(tiff, top, band.data()))
+            return false;
+        std::uint32_t rows = std::min(rowsPerStrip, height - top);
+        for (std::uint32_t row = 0; row < rows; ++row) {
+            BandRow(band.data(), width, rows, row, width, rgb.data());
+            reducer.addRow(rgb.data());
+        }
+    }
+    return true;
+}
+
+bool ReadTiles(TIFF* tiff, PreviewReducer& reducer, std::uint32_t width, std::uint32_t height)
+{
+    std::uint32_t tileWidth = 0, tileLength = 0;
+    if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) ||
+        !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength) || tileWidth == 0 || tileLength == 0)
+        return false;
+    std::uint64_t across = (std::uint64_t(width) + tileWidth - 1) / tileWidth * tileWidth;
+    if (across * tileLength > kLargestBand)
+        return false;
+    std::vector<std::uint32_t> tile(std::size_t(tileWidth) * tileLength);
+    std::vector<std::uint32_t> band(std::size_t(across) * tileLength);
+    std::vector<unsigned char> rgb(std::size_t(width) * 3);
+    for (std::uint32_t top = 0; top < height; top += tileLength) {
+        // A tile comes bottom-up and always whole: its rows go into the band
+        // in the same order, so the band reads bottom-up too.
+        for (std::uint32_t left = 0; left < width; left += tileWidth) {
+            if (!TIFFReadRGBATile(tiff, left, top, tile.data()))
+                return false;
+            for (std::uint32_t y = 0; y < tileLength; ++y)
+                std::memcpy(&band[std::size_t(y) * across + left], &tile[std::size_t(y) * tileWidth],
+                            std::size_t(tileWidth) * 4);
+        }
+        std::uint32_t rows = std::min(tileLength, height - top);
+        for (std::uint32_t row = 0; row < rows; ++row) {
+            // Valid rows are the top `rows` of a tile, its last rows bottom-up.
+            BandRow(band.data(), width, tileLength, row, static_cast<std::uint32_t>(across),
+                    rgb.data());
+            reducer.addRow(rgb.data());
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
+                                                       std::uint64_t length)
+{
+    if (!file.ok() || offset > file.size() || length > file.size() - offset)
+        return nullptr;
+    ByteRange range{&file, offset, length};
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+    TIFF* tiff = TIFFClientOpenExt("preview", "rm", &range, ReadRange, RefuseWrite, SeekRange,
+                                   CloseRange, SizeOfRange, NoMap, NoUnmap, options);
+    TIFFOpenOptionsFree(options);
+    if (tiff == nullptr)
+        return nullptr;
+    std::shared_ptr<const PreviewPixels> preview;
+    std::uint32_t width = 0, height = 0;
+    char message[1024] = {};
+    if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) &&
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) && PreviewableSize(width, height) &&
+        TIFFRGBAImageOK(tiff, message)) {
+        PreviewReducer reducer(width, height);
+        bool read = TIFFIsTiled(tiff) ? ReadTiles(tiff, reducer, width, height)
+                                      : ReadStrips(tiff, reducer, width, height);
+        if (read)
+            preview = reducer.finish();
+    }
+    TIFFClose(tiff);
+    return preview;
+}
+
+}  // namespace xthost::import

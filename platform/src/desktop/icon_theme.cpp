@@ -1,0 +1,216 @@
+// The freedesktop Icon Theme lookup (FindIcon, LookupIcon and the directory
+// size matching of the Icon Theme Specification), with GLib's key-file
+// reader for index.theme. Lookups read the themes' index files each time;
+// they answer a window's few icons, not a file manager's thousands.
+#include <platform/IconTheme.h>
+#include <platform/MimeApps.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "desktop/glib_util.h"
+
+namespace macsys
+{
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct ThemeFolder {
+    std::string name;
+    int size = 0;
+    int minSize = 0;
+    int maxSize = 0;
+    int threshold = 2;
+    enum class Type { fixed, scalable, threshold } type = Type::threshold;
+};
+
+struct Theme {
+    std::vector<ThemeFolder> folders;
+    std::vector<std::string> parents;
+};
+
+int IntegerKey(GKeyFile* file, const char* group, const char* key, int fallback)
+{
+    GError* error = nullptr;
+    int value = g_key_file_get_integer(file, group, key, &error);
+    if (error != nullptr) {
+        g_error_free(error);
+        return fallback;
+    }
+    return value;
+}
+
+std::vector<std::string> ListKey(GKeyFile* file, const char* group, const char* key)
+{
+    std::vector<std::string> values;
+    glib::StrvPtr list(g_key_file_get_string_list(file, group, key, nullptr, nullptr));
+    for (gchar** item = list.get(); item != nullptr && *item != nullptr; ++item)
+        if (**item != '\0')
+            values.emplace_back(*item);
+    return values;
+}
+
+// The theme's description: the first index.theme among the theme folders.
+std::optional<Theme> LoadTheme(const IconSearchPath& search, const std::string& name)
+{
+    for (const std::string& base : search.themeFolders) {
+        std::string index = base + "/" + name + "/index.theme";
+        glib::KeyFilePtr file(g_key_file_new());
+        if (!g_key_file_load_from_file(file.get(), index.c_str(), G_KEY_FILE_NONE, nullptr))
+            continue;
+        const char* group = "Icon Theme";
+        Theme theme;
+        theme.parents = ListKey(file.get(), group, "Inherits");
+        for (const std::string& folder : ListKey(file.get(), group, "Directories")) {
+            const char* g = folder.c_str();
+            if (!g_key_file_has_group(file.get(), g) || IntegerKey(file.get(), g, "Scale", 1) != 1)
+                continue;
+            ThemeFolder entry;
+            entry.name = folder;
+            entry.size = IntegerKey(file.get(), g, "Size", 0);
+            entry.minSize = IntegerKey(file.get(), g, "MinSize", entry.size);
+            entry.maxSize = IntegerKey(file.get(), g, "MaxSize", entry.size);
+            entry.threshold = IntegerKey(file.get(), g, "Threshold", 2);
+            std::string type = glib::TakeString(g_key_file_get_string(file.get(), g, "Type", nullptr));
+            entry.type = type == "Fixed"      ? ThemeFolder::Type::fixed
+                         : type == "Scalable" ? ThemeFolder::Type::scalable
+                                              : ThemeFolder::Type::threshold;
+            theme.folders.push_back(entry);
+        }
+        return theme;
+    }
+    return std::nullopt;
+}
+
+bool Matches(const ThemeFolder& folder, int size)
+{
+    switch (folder.type) {
+    case ThemeFolder::Type::fixed: return folder.size == size;
+    case ThemeFolder::Type::scalable: return folder.minSize <= size && size <= folder.maxSize;
+    case ThemeFolder::Type::threshold:
+        return folder.size - folder.threshold <= size && size <= folder.size + folder.threshold;
+    }
+    return false;
+}
+
+int Distance(const ThemeFolder& folder, int size)
+{
+    switch (folder.type) {
+    case ThemeFolder::Type::fixed: return std::abs(folder.size - size);
+    case ThemeFolder::Type::scalable:
+        return size < folder.minSize ? folder.minSize - size
+               : size > folder.maxSize ? size - folder.maxSize
+                                       : 0;
+    case ThemeFolder::Type::threshold:
+        return Matches(folder, size) ? 0 : std::abs(folder.size - size);
+    }
+    return INT_MAX;
+}
+
+constexpr const char* kExtensions[] = {".png", ".svg"};
+
+// LookupIcon: an exact size match in any folder of the theme, else the
+// nearest size.
+std::optional<std::string> LookupIcon(const IconSearchPath& search, const Theme& theme,
+                                      const std::string& themeName, const std::string& icon,
+                                      int size)
+{
+    std::optional<std::string> closest;
+    int closestDistance = INT_MAX;
+    for (const ThemeFolder& folder : theme.folders) {
+        for (const std::string& base : search.themeFolders) {
+            for (const char* extension : kExtensions) {
+                std::string file = base + "/" + themeName + "/" + folder.name + "/" + icon + extension;
+                std::error_code error;
+                if (!fs::is_regular_file(file, error))
+                    continue;
+                if (Matches(folder, size))
+                    return file;
+                int distance = Distance(folder, size);
+                if (distance < closestDistance) {
+                    closest = file;
+                    closestDistance = distance;
+                }
+            }
+        }
+    }
+    return closest;
+}
+
+// FindBestIcon over one theme and the themes it inherits (each once).
+std::optional<std::string> FindInTheme(const IconSearchPath& search, const std::string& themeName,
+                                       const std::vector<std::string>& names, int size,
+                                       std::set<std::string>& visited)
+{
+    if (!visited.insert(themeName).second)
+        return std::nullopt;
+    std::optional<Theme> theme = LoadTheme(search, themeName);
+    if (!theme)
+        return std::nullopt;
+    for (const std::string& name : names)
+        if (auto file = LookupIcon(search, *theme, themeName, name, size))
+            return file;
+    for (const std::string& parent : theme->parents)
+        if (auto file = FindInTheme(search, parent, names, size, visited))
+            return file;
+    return std::nullopt;
+}
+
+std::string ThemeOfSettings(const std::string& configHome)
+{
+    for (const char* toolkit : {"gtk-3.0", "gtk-4.0"}) {
+        std::string settings = configHome + "/" + toolkit + "/settings.ini";
+        glib::KeyFilePtr file(g_key_file_new());
+        if (!g_key_file_load_from_file(file.get(), settings.c_str(), G_KEY_FILE_NONE, nullptr))
+            continue;
+        std::string theme = glib::TakeString(
+            g_key_file_get_string(file.get(), "Settings", "gtk-icon-theme-name", nullptr));
+        if (!theme.empty())
+            return theme;
+    }
+    return {};
+}
+
+}  // namespace
+
+IconSearchPath IconSearchPathFor(const std::string& home, const XdgDirs& dirs)
+{
+    IconSearchPath search;
+    if (!home.empty())
+        search.themeFolders.push_back(home + "/.icons");
+    if (!dirs.dataHome.empty())
+        search.themeFolders.push_back(dirs.dataHome + "/icons");
+    for (const std::string& data : dirs.dataDirs) {
+        search.themeFolders.push_back(data + "/icons");
+        search.pixmapFolders.push_back(data + "/pixmaps");
+    }
+    search.userTheme = ThemeOfSettings(dirs.configHome);
+    return search;
+}
+
+std::optional<std::string> FindIconFile(const IconSearchPath& search,
+                                        const std::vector<std::string>& names, int size)
+{
+    std::set<std::string> visited;
+    if (!search.userTheme.empty())
+        if (auto file = FindInTheme(search, search.userTheme, names, size, visited))
+            return file;
+    if (auto file = FindInTheme(search, "hicolor", names, size, visited))
+        return file;
+    for (const std::string& name : names)
+        for (const std::string& folder : search.pixmapFolders)
+            for (const char* extension : kExtensions) {
+                std::string file = folder + "/" + name + extension;
+                std::error_code error;
+                if (fs::is_regular_file(file, error))
+                    return file;
+            }
+    return std::nullopt;
+}
+
+}  // namespace macsys

@@ -1,0 +1,235 @@
+// Icon Services over the desktop's icons: which image an item shows (its
+// desktop entry's Icon for an application, its content type's icon for
+// anything else, the built-in generic icons when the theme has none), and
+// drawing it into the current port.
+#include <Icons.h>
+
+#include <cairo.h>
+#include <gio/gio.h>
+#include <librsvg/rsvg.h>
+#include <sys/stat.h>
+
+#include <platform/DesktopBackend.h>
+#include <platform/DesktopEntry.h>
+#include <platform/HFSPaths.h>
+#include <platform/MimeApps.h>
+#include <platform/WindowPorts.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "windows/GenericIcons.h"
+#include "windows/WindowObjects.h"
+
+struct OpaqueIconRef {
+    long references = 1;
+    cairo_surface_t* bitmap = nullptr;  // a PNG icon
+    RsvgHandle* drawing = nullptr;      // an SVG icon
+};
+
+namespace {
+
+// The size the theme is asked for: the picture window's icon area.
+constexpr int kIconSize = 32;
+
+std::set<OpaqueIconRef*> gLiveIcons;
+
+bool EndsWith(const std::string& text, const char* suffix)
+{
+    std::string tail(suffix);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+IconRef Adopt(cairo_surface_t* bitmap, RsvgHandle* drawing)
+{
+    auto* icon = new OpaqueIconRef;
+    icon->bitmap = bitmap;
+    icon->drawing = drawing;
+    gLiveIcons.insert(icon);
+    return icon;
+}
+
+// The icon in an image file; null when it cannot be read as PNG or SVG.
+IconRef LoadIconFile(const std::string& file)
+{
+    if (EndsWith(file, ".svg") || EndsWith(file, ".svgz")) {
+        RsvgHandle* drawing = rsvg_handle_new_from_file(file.c_str(), nullptr);
+        return drawing != nullptr ? Adopt(nullptr, drawing) : nullptr;
+    }
+    cairo_surface_t* bitmap = cairo_image_surface_create_from_png(file.c_str());
+    if (cairo_surface_status(bitmap) != CAIRO_STATUS_SUCCESS ||
+        cairo_image_surface_get_width(bitmap) <= 0) {
+        cairo_surface_destroy(bitmap);
+        return nullptr;
+    }
+    return Adopt(bitmap, nullptr);
+}
+
+IconRef GenericIcon(bool application)
+{
+    std::string_view svg = application ? macsys::kGenericApplicationIcon : macsys::kGenericDocumentIcon;
+    RsvgHandle* drawing = rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+    return drawing != nullptr ? Adopt(nullptr, drawing) : nullptr;
+}
+
+// An application is a desktop entry of type Application.
+bool IsApplicationEntry(const std::string& path)
+{
+    if (!EndsWith(path, ".desktop"))
+        return false;
+    auto entry = macsys::LoadDesktopEntry(path);
+    return entry.ok() && entry.value.type == "Application";
+}
+
+// The icon names of the item's content type, most specific first.
+std::vector<std::string> ContentTypeIconNames(const std::string& path)
+{
+    std::vector<std::string> names;
+    auto type = macsys::ContentTypeOfFile(path);
+    if (!type.ok())
+        return names;
+    GIcon* icon = g_content_type_get_icon(type.value.c_str());
+    if (icon != nullptr && G_IS_THEMED_ICON(icon))
+        for (const gchar* const* name = g_themed_icon_get_names(G_THEMED_ICON(icon)); *name; ++name)
+            names.emplace_back(*name);
+    if (icon != nullptr)
+        g_object_unref(icon);
+    return names;
+}
+
+// The icon the desktop shows for the item at `path`, or null.
+IconRef DesktopIcon(const std::string& path, bool application)
+{
+    macsys::DesktopBackend& desktop = macsys::CurrentDesktopBackend();
+    if (application) {
+        auto icon = desktop.ApplicationIcon(path);
+        if (!icon.ok())
+            return nullptr;
+        if (icon.value.kind == macsys::AppIcon::Kind::file)
+            return LoadIconFile(icon.value.value);
+        auto file = macsys::FindIconFile(desktop.IconSearch(), {icon.value.value}, kIconSize);
+        return file ? LoadIconFile(*file) : nullptr;
+    }
+    auto file = macsys::FindIconFile(desktop.IconSearch(), ContentTypeIconNames(path), kIconSize);
+    return file ? LoadIconFile(*file) : nullptr;
+}
+
+OpaqueIconRef* LiveIcon(IconRef icon, const char* call)
+{
+    if (gLiveIcons.count(icon) != 0)
+        return icon;
+    macsys::ReportWindowMisuse(call, icon == nullptr ? "NULL icon" : "not a live icon");
+    return nullptr;
+}
+
+void Draw(OpaqueIconRef* icon, cairo_t* cr, const Rect& r)
+{
+    double width = r.right - r.left, height = r.bottom - r.top;
+    if (icon->drawing != nullptr) {
+        // The viewport keeps the drawing's proportions, centred.
+        RsvgRectangle viewport = {double(r.left), double(r.top), width, height};
+        rsvg_handle_render_document(icon->drawing, cr, &viewport, nullptr);
+        return;
+    }
+    double iconWidth = cairo_image_surface_get_width(icon->bitmap);
+    double iconHeight = cairo_image_surface_get_height(icon->bitmap);
+    double scale = std::min(width / iconWidth, height / iconHeight);
+    cairo_translate(cr, r.left + (width - iconWidth * scale) / 2,
+                    r.top + (height - iconHeight * scale) / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, icon->bitmap, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+}
+
+}  // namespace
+
+namespace macsys {
+
+std::size_t LiveIconRefCount() { return gLiveIcons.size(); }
+
+}  // namespace macsys
+
+OSErr GetIconRefFromFile(const FSSpec* theFile, IconRef* theIconRef, SInt16* theLabel)
+{
+    if (theIconRef == nullptr)
+        return paramErr;
+    *theIconRef = nullptr;
+    if (theFile == nullptr || theLabel == nullptr)
+        return paramErr;
+    *theLabel = 0;
+    // A cleared FSSpec (no parent folder) names no item: it is what a
+    // caller holds when it found no application.
+    if (theFile->parID == 0 && theFile->name[0] == 0)
+        return fnfErr;
+    std::string path;
+    if (OSErr error = macsys::PosixPathFromFSSpec(*theFile, &path); error != noErr)
+        return error;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return fnfErr;
+    bool application = IsApplicationEntry(path);
+    IconRef icon = DesktopIcon(path, application);
+    if (icon == nullptr)
+        icon = GenericIcon(application);
+    if (icon == nullptr)
+        return memFullErr;
+    *theIconRef = icon;
+    return noErr;
+}
+
+OSErr PlotIconRef(const Rect* theRect, IconAlignmentType align, IconTransformType transform,
+                  IconServicesUsageFlags theIconServicesUsageFlags, IconRef theIconRef)
+{
+    OpaqueIconRef* icon = LiveIcon(theIconRef, "PlotIconRef");
+    if (icon == nullptr)
+        return invalidIconRefErr;
+    if (theRect == nullptr)
+        return paramErr;
+    if (align != kAlignNone || transform != kTransformNone ||
+        theIconServicesUsageFlags != kIconServicesNormalUsageFlag) {
+        macsys::ReportWindowMisuse("PlotIconRef", "alignments, transforms and usages are not drawn");
+        return paramErr;
+    }
+    OpaqueGrafPtr* port = macsys::CurrentPort("PlotIconRef");
+    if (port == nullptr)
+        return paramErr;
+    if (EmptyRect(theRect))
+        return noErr;
+    cairo_t* cr = cairo_create(port->surface);
+    cairo_rectangle(cr, theRect->left, theRect->top, theRect->right - theRect->left,
+                    theRect->bottom - theRect->top);
+    cairo_clip(cr);
+    Draw(icon, cr, *theRect);
+    cairo_destroy(cr);
+    cairo_surface_flush(port->surface);
+    return noErr;
+}
+
+OSErr AcquireIconRef(IconRef theIconRef)
+{
+    OpaqueIconRef* icon = LiveIcon(theIconRef, "AcquireIconRef");
+    if (icon == nullptr)
+        return invalidIconRefErr;
+    ++icon->references;
+    return noErr;
+}
+
+OSErr ReleaseIconRef(IconRef theIconRef)
+{
+    OpaqueIconRef* icon = LiveIcon(theIconRef, "ReleaseIconRef");
+    if (icon == nullptr)
+        return invalidIconRefErr;
+    if (--icon->references > 0)
+        return noErr;
+    gLiveIcons.erase(icon);
+    if (icon->bitmap != nullptr)
+        cairo_surface_destroy(icon->bitmap);
+    if (icon->drawing != nullptr)
+        g_object_unref(icon->drawing);
+    delete icon;
+    return noErr;
+}

@@ -1,0 +1,242 @@
+// The plug-in's builds for each host generation: each loads only into a host
+// of its own generation, and what the builds share behaves the same in each.
+#include <gtest/gtest.h>
+
+#include <platform/RecordingBackend.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "XTInterfaceVersion.h"
+#include "support/ElfSymbols.h"
+#include "support/PluginHost.h"
+
+using zptest::PluginHostTest;
+using zptest::PluginModulePath;
+
+namespace {
+
+// A build and the host generation it is for.
+struct Build {
+    const char* name;
+    int generation;
+};
+void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
+
+const Build kBuilds[] = {
+    {"ZorvanePro45", 9},
+    {"ZorvanePro40", 8},
+};
+
+struct BuildName {
+    std::string operator()(const ::testing::TestParamInfo<Build>& row) const
+    {
+        return row.param.name;
+    }
+};
+
+// Items of the picture window (window 23334) that the tests read.
+enum : SInt32 {
+    kPictureWindow = 23334,
+    kFileNameItem = 19,
+    kFormatItem = 30,
+    kDimensionsItem = 24,
+    kColourModeItem = 26,
+    kResolutionItem = 28,
+    kPositionCounterItem = 43,
+    kConflictMessageItem = 44,
+};
+
+const std::string kFixtures = ZP_FIXTURES_DIR;
+
+std::string PictureLayout(const std::vector<std::string>& files)
+{
+    std::string json = R"({"layout": 1, "spreads": [{"boxes": [)";
+    for (size_t i = 0; i < files.size(); ++i)
+        json += (i ? ", " : "") + std::string(R"({"id": )") + std::to_string(i + 1) +
+                R"(, "type": "picture", "picture": {"file": ")" + files[i] + "\"}}";
+    return json + "]}]}";
+}
+
+class BuildTest : public PluginHostTest, public ::testing::WithParamInterface<Build> {
+protected:
+    // A host of the build's own generation with the layout open, and the
+    // build loaded into it.
+    void start(const std::vector<std::string>& files)
+    {
+        xthost::HostOptions options;
+        options.generation = GetParam().generation;
+        makeHost(options);
+        xthost::LayoutError fault;
+        auto layout = xthost::ParseLayout(PictureLayout(files), temp().path() / "test.json", &fault);
+        ASSERT_TRUE(layout) << fault.message();
+        host().openLayout(std::move(*layout));
+        std::string error;
+        ASSERT_TRUE(load(&error, GetParam().name)) << error;
+    }
+
+    // Selects `box` and chooses the plug-in's item of the Style menu; the
+    // window runs `inside` while it is up and is closed after it.
+    void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
+    {
+        host().documents().current()->select(box);
+        host().updateMenus();
+        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
+        MenuItemIndex item = CountMenuItems(style);
+        ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
+        xthost::FunctionDriver driver;
+        driver.on(kPictureWindow, [&](xthost::DialogSession& window) {
+            inside(window);
+            if (window.isOpen()) {
+                EXPECT_TRUE(window.close());
+            }
+        });
+        host().dialogs().setDriver(&driver);
+        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
+        host().dialogs().setDriver(nullptr);
+        EXPECT_EQ(driver.shown(kPictureWindow), 1);
+    }
+
+    macsys::RecordingBackend desktop_;
+    macsys::ScopedDesktopBackend installed_{desktop_};
+};
+
+// ---------------------------------------------------------------------------
+// What each build is
+
+TEST_P(BuildTest, ExportsOnlyTheActivationEntryPoint)
+{
+    auto symbols = zptest::DefinedDynamicSymbols(PluginModulePath(GetParam().name));
+    ASSERT_TRUE(symbols.has_value());
+    EXPECT_EQ(*symbols, std::vector<std::string>{"XTActivateCallback"});
+}
+
+TEST_P(BuildTest, IsABundleOfItsOwnName)
+{
+    std::filesystem::path bundle = PluginModulePath(GetParam().name).parent_path();
+    std::string version = GetParam().generation == 9 ? "4.5" : "4.0";
+    EXPECT_EQ(xthost::ReadBundleIdentifier(bundle),
+              std::string(kXTBundleIdentifierPrefix) + "Tolme Zorvane Pro " + version + ".Bundle");
+    EXPECT_TRUE(std::filesystem::exists(bundle / "Resources" / "Master.strings"));
+}
+
+// The build's set-up record check and interface check name its own
+// generation's values.
+TEST_P(BuildTest, StartsUpWithItsGenerationsInterfaceValues)
+{
+    start({});
+    xtinterfacevalues values = xtinterfacefor(GetParam().generation);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "0x505A4C54 %d 0x%08X", values.majorVersion,
+                  values.checkVersion);
+    EXPECT_EQ(host().log().details("XTCheckInterface"), std::vector<std::string>{expected});
+    EXPECT_EQ(host().registrations().size(), 8u);
+}
+
+// Each build is refused by the hosts of the other generations: the interface
+// check fails, activation answers 0x51000401 and nothing is registered.
+TEST_P(BuildTest, IsRefusedByTheHostsOfTheOtherGenerations)
+{
+    for (int generation : {7, 8, 9}) {
+        if (generation == GetParam().generation)
+            continue;
+        xthost::HostOptions options;
+        options.generation = generation;
+        makeHost(options);
+        std::string error;
+        EXPECT_FALSE(load(&error, GetParam().name)) << "generation " << generation;
+        EXPECT_NE(error.find("activation failed with 0x51000401"), std::string::npos) << error;
+        EXPECT_TRUE(host().registrations().empty());
+        EXPECT_TRUE(host().log().details("XTGetFunctionGroup").empty());
+    }
+}
+
+// The graphics groups are asked for in the revision of the build's host.
+TEST_P(BuildTest, AsksForTheGraphicsGroupsOfItsGeneration)
+{
+    start({});
+    std::vector<std::string> asked = host().log().details("XTGetFunctionGroup");
+    std::string draw = GetParam().generation >= 9 ? "0x4C474102" : "0x4C474101";
+    EXPECT_NE(std::find(asked.begin(), asked.end(), draw), asked.end());
+    std::string box = "0x58540101";
+    auto drawAt = std::find(asked.begin(), asked.end(), draw) - asked.begin();
+    auto boxAt = std::find(asked.begin(), asked.end(), box) - asked.begin();
+    // Generation 8 binds the layer's groups before the named groups.
+    if (GetParam().generation == 8)
+        EXPECT_LT(boxAt, drawAt);
+    else
+        EXPECT_LT(drawAt, boxAt);
+}
+
+// ---------------------------------------------------------------------------
+// What the builds share
+
+struct RowsCase {
+    const char* name;
+    std::string file;
+    std::string format;
+    std::string colourMode;
+    std::string resolution;
+};
+
+const RowsCase kRowsCases[] = {
+    {"TIFF", kFixtures + "/inspect/rgb-300dpi.tif", "TIFF", "RGB", "300 dpi"},
+    {"LZW_TIFF", kFixtures + "/inspect/rgb-300dpi-lzw.tif", "TIFF (LZW)", "RGB", "300 dpi"},
+    {"JPEG", kFixtures + "/inspect/gray-200dpi.jpg", "JPEG", "Grayscale", "200 dpi"},
+    {"CMYK_TIFF", kFixtures + "/readers/im-cmyk-zip-72dpi.tif", "TIFF (compressed)", "CMYK",
+     "72 dpi"},
+    {"PhotoshopEPS", kFixtures + "/readers/pillow-rgb-30x20.eps", "Photoshop EPS", "RGB", "72 dpi"},
+    {"EPSWithPreview", kFixtures + "/readers/im-dosbinary-preview.eps", "EPS with preview",
+     " \u2013 ", " \u2013 "},
+};
+
+TEST_P(BuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
+{
+    std::vector<std::string> files;
+    for (const auto& c : kRowsCases)
+        files.push_back(c.file);
+    start(files);
+    for (size_t i = 0; i < std::size(kRowsCases); ++i) {
+        const RowsCase& c = kRowsCases[i];
+        SCOPED_TRACE(c.name);
+        openWindow(UInt32(i + 1), [&](xthost::DialogSession& window) {
+            EXPECT_EQ(window.text(kFileNameItem),
+                      std::filesystem::path(c.file).filename().string());
+            EXPECT_EQ(window.text(kFormatItem), c.format);
+            EXPECT_EQ(window.text(kColourModeItem), c.colourMode);
+            EXPECT_EQ(window.text(kResolutionItem).rfind(c.resolution, 0), 0u)
+                << window.text(kResolutionItem);
+        });
+    }
+}
+
+TEST_P(BuildTest, ClosingTheWindowWritesThePreferencesFile)
+{
+    start({kRowsCases[0].file});
+    openWindow(1, [](xthost::DialogSession&) {});
+    std::filesystem::path prefs = namedFilesFolder() / "Tolme Zorvane Pro Preferences";
+    ASSERT_TRUE(std::filesystem::exists(prefs));
+    EXPECT_EQ(std::filesystem::file_size(prefs), 2296u);
+}
+
+// ---------------------------------------------------------------------------
+// What only one generation's window has
+
+TEST_P(BuildTest, OnlyGeneration9HasTheConflictMessageAndEmphasisesTheCounter)
+{
+    start({kRowsCases[0].file, kRowsCases[2].file});
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.item(kConflictMessageItem) != nullptr, GetParam().generation >= 9);
+        ASSERT_NE(window.item(kPositionCounterItem), nullptr);
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 1 - Image 1 of 2");
+        // Text flags of the counter: bold in generation 9, cut to one line in 8.
+        EXPECT_EQ(window.item(kPositionCounterItem)->shownTextFlags(),
+                  GetParam().generation >= 9 ? 1 : 128);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());
+
+}  // namespace

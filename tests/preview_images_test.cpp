@@ -1,0 +1,197 @@
+// Previews made at import: every format with pixels gets one (red at the
+// top, blue at the bottom for the red-blue gradients of the fixtures),
+// formats without pixels get none, and large pictures are reduced to at
+// most 512 pixels a side by averaging.
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/PictureImport.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::filesystem::path Fixture(const std::string& name)
+{
+    return std::filesystem::path(ZP_FIXTURES_DIR) / name;
+}
+
+struct Colour {
+    unsigned red, green, blue;
+};
+
+Colour PixelOf(const xthost::PreviewPixels& preview, std::uint32_t x, std::uint32_t y)
+{
+    std::uint32_t argb = preview.argb[std::size_t(y) * preview.width + x];
+    EXPECT_EQ(argb >> 24, 0xFFu) << "previews are opaque";
+    return {(argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF};
+}
+
+std::shared_ptr<const xthost::PreviewPixels> PreviewOf(const std::filesystem::path& file)
+{
+    std::string error;
+    auto picture = xthost::ImportPictureFile(file, &error);
+    EXPECT_TRUE(picture) << error;
+    return picture ? picture->preview : nullptr;
+}
+
+enum class Look { redToBlue, whiteToBlack, blackAndWhite };
+
+struct FormatCase {
+    const char* name;
+    const char* file;
+    std::uint32_t width, height;
+    Look look;
+};
+
+const FormatCase kFormatCases[] = {
+    {"TIFF", "inspect/rgb-300dpi.tif", 30, 20, Look::redToBlue},
+    {"TIFFWithLZW", "inspect/rgb-300dpi-lzw.tif", 30, 20, Look::redToBlue},
+    {"TIFFGrey", "inspect/gray-118ppcm.tif", 24, 16, Look::whiteToBlack},
+    {"TIFFGroup4", "readers/im-bilevel-g4-nores.tif", 0, 0, Look::blackAndWhite},
+    {"TIFFPalette", "readers/tiffcp-palette-packbits.tif", 0, 0, Look::redToBlue},
+    {"TIFFWithJPEG", "readers/tiffcp-jpeg-300dpi-be.tif", 0, 0, Look::redToBlue},
+    {"TIFFCMYK", "readers/im-cmyk-zip-72dpi.tif", 0, 0, Look::redToBlue},
+    {"JPEG", "inspect/gray-200dpi.jpg", 30, 20, Look::whiteToBlack},
+    {"JPEGCMYK", "inspect/cmyk-300dpi.jpg", 30, 20, Look::redToBlue},
+    {"PNGPalette", "inspect/rgb-150dpi.png", 30, 20, Look::redToBlue},
+    {"PhotoshopComposite", "inspect/rgb-72.9dpi.psd", 30, 20, Look::redToBlue},
+    {"EPSWithTIFFPreview", "inspect/dosbinary-preview.eps", 0, 0, Look::redToBlue},
+};
+
+class FormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTest, HasAPreviewThatLooksLikeThePicture)
+{
+    const FormatCase& c = GetParam();
+    auto preview = PreviewOf(Fixture(c.file));
+    ASSERT_TRUE(preview);
+    if (c.width != 0) {
+        EXPECT_EQ(preview->width, c.width);
+        EXPECT_EQ(preview->height, c.height);
+    }
+    ASSERT_EQ(preview->argb.size(), std::size_t(preview->width) * preview->height);
+    Colour top = PixelOf(*preview, 0, 0);
+    Colour bottom = PixelOf(*preview, 0, preview->height - 1);
+    switch (c.look) {
+    case Look::redToBlue:
+        EXPECT_GT(top.red, 180u);
+        EXPECT_LT(top.blue, 80u);
+        EXPECT_GT(bottom.blue, 180u);
+        EXPECT_LT(bottom.red, 80u);
+        break;
+    case Look::whiteToBlack:
+        EXPECT_GT(top.red + top.green + top.blue, 3 * 200u);
+        EXPECT_LT(bottom.red + bottom.green + bottom.blue, 3 * 60u);
+        break;
+    case Look::blackAndWhite: {
+        bool black = false, white = false;
+        for (std::uint32_t argb : preview->argb) {
+            black |= (argb & 0xFFFFFF) == 0;
+            white |= (argb & 0xFFFFFF) == 0xFFFFFF;
+        }
+        EXPECT_TRUE(black && white);
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FormatTest, ::testing::ValuesIn(kFormatCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PreviewTest, PicturesWithoutPixelsHaveNone)
+{
+    // PostScript without a TIFF preview; GIF and PICT, which the host does
+    // not decode.
+    for (const char* file : {"readers/pillow-rgb-30x20.eps", "inspect/rgb.gif", "inspect/rgb.pict"})
+        EXPECT_EQ(PreviewOf(Fixture(file)), nullptr) << file;
+}
+
+// Writes a PNG of `width` x `height`: left half red, right half blue, and
+// its top row white.
+std::filesystem::path WritePNG(const zptest::TempDir& temp, const std::string& name, int width,
+                               int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, width / 2.0, height);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, width / 2.0, 0, width / 2.0, height);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 0, 0, width, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::filesystem::path file = temp.path() / name;
+    EXPECT_EQ(cairo_surface_write_to_png(surface, file.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+    return file;
+}
+
+struct SizeCase {
+    const char* name;
+    int width, height;
+    std::uint32_t previewWidth, previewHeight;
+};
+
+const SizeCase kSizeCases[] = {
+    {"Landscape", 2048, 1536, 512, 384},
+    {"Portrait", 1000, 2000, 256, 512},
+    {"ExactlyTheLargestSide", 512, 100, 512, 100},
+    {"OneAboveIt", 513, 2, 512, 2},
+    // A side never shrinks to nothing.
+    {"NarrowStrip", 2, 3000, 1, 512},
+};
+
+class SizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(SizeTest, LargePicturesAreReducedToTheLargestSide)
+{
+    const SizeCase& c = GetParam();
+    zptest::TempDir temp;
+    auto preview = PreviewOf(WritePNG(temp, "large.png", c.width, c.height));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->width, c.previewWidth);
+    EXPECT_EQ(preview->height, c.previewHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeTest, ::testing::ValuesIn(kSizeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PreviewTest, ReducingAveragesThePixelsItJoins)
+{
+    // 2048 x 8 becomes 512 x 2: each preview pixel is four columns of four
+    // rows, the first row of which is white.
+    zptest::TempDir temp;
+    auto preview = PreviewOf(WritePNG(temp, "wide.png", 2048, 8));
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview->height, 2u);
+    Colour topLeft = PixelOf(*preview, 0, 0);
+    EXPECT_EQ(topLeft.red, 255u);
+    EXPECT_EQ(topLeft.green, 64u);  // (255 + 0 + 0 + 0) / 4, rounded
+    EXPECT_EQ(topLeft.blue, 64u);
+    Colour bottomRight = PixelOf(*preview, 511, 1);
+    EXPECT_EQ(bottomRight.red, 0u);
+    EXPECT_EQ(bottomRight.blue, 255u);
+}
+
+TEST(PreviewTest, ACutFileImportsWithoutAPreview)
+{
+    // The header is whole, the pixels are not: the picture imports (its
+    // size is known) but has nothing to show.
+    zptest::TempDir temp;
+    std::string bytes = zptest::ReadFile(Fixture("inspect/rgb-72.9dpi.psd"));
+    ASSERT_GT(bytes.size(), 200u);
+    std::filesystem::path cut = temp.write("cut.psd", bytes.substr(0, bytes.size() - 100));
+    std::string error;
+    auto picture = xthost::ImportPictureFile(cut, &error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->pixelWidth, 30u);
+    EXPECT_EQ(picture->preview, nullptr);
+}
+
+}  // namespace
