@@ -68,7 +68,7 @@ protected:
     {
         xthost::HostOptions options;
         options.generation = GetParam().generation;
-        makeHost(options);
+        makeHost(zptest::WithCallRecord(options));
         xthost::LayoutError fault;
         auto layout = xthost::ParseLayout(PictureLayout(files), temp().path() / "test.json", &fault);
         ASSERT_TRUE(layout) << fault.message();
@@ -149,7 +149,7 @@ TEST_P(BuildTest, IsRefusedByTheHostsOfTheOtherGenerations)
         EXPECT_FALSE(load(&error, GetParam().name)) << "generation " << generation;
         EXPECT_NE(error.find("activation failed with 0x51000401"), std::string::npos) << error;
         EXPECT_TRUE(host().registrations().empty());
-        EXPECT_TRUE(host().log().details("XTGetFunctionGroup").empty());
+        EXPECT_EQ(host().log().count("XTGetFunctionGroup"), 0u);
     }
 }
 
