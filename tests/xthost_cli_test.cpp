@@ -214,12 +214,20 @@ TEST(CommandHelpTest, EachCommandHasItsOwnHelp)
 }
 
 // The options of a command's synopsis: the words that start with "-" in
-// the block of lines from "  xthost COMMAND" (or "xthost COMMAND") to the
-// first line that is empty or closes a code block.
+// the block of lines from the first line that begins "xthost COMMAND"
+// (after spaces) to the first line that is empty or closes a code block.
 std::vector<std::string> SynopsisOptions(const std::string& text, const std::string& command)
 {
     std::vector<std::string> options;
-    size_t start = text.find("xthost " + command + " ");
+    // The first line that begins with the command (after spaces).
+    size_t start = 0;
+    for (start = text.find("xthost " + command + " "); start != std::string::npos;
+         start = text.find("xthost " + command + " ", start + 1)) {
+        size_t lineStart = text.rfind('\n', start);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        if (text.find_first_not_of(' ', lineStart) == start)
+            break;
+    }
     if (start == std::string::npos)
         return options;
     size_t end = std::min(text.find("\n\n", start), text.find("\n```", start));
