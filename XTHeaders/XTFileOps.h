@@ -44,6 +44,14 @@ struct xtfile_group {
     XTError (*fsRefIsValid)(const FSRef* ref, Boolean* valid);
     // Takes back a file object.
     XTError (*releaseFile)(XTFileRef file);
+    // The FSSpec of an absolute HFS path ("Volume:folder:name", with a
+    // trailing colon for a folder or volume), NUL-terminated, in the File
+    // Manager's bytes. `volume` and `directory` are 0 (other values: -50);
+    // a path that does not start with a volume name: -37. Otherwise the
+    // results of FSMakeFSSpec: -43 with *spec filled in when only the item
+    // itself is missing, -120 for a missing folder on the way, -35 for no
+    // such volume; *spec is untouched on any other error. [any time]
+    XTError (*makeFSSpecFromPath)(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec);
 };
 extern const xtfile_group* xtfile_funchndl;
 
@@ -75,6 +83,11 @@ inline XTError XTFSRefIsValid(const FSRef* ref, Boolean* valid)
     return xtfile_funchndl->fsRefIsValid(ref, valid);
 }
 inline XTError XTReleaseFile(XTFileRef file) { return xtfile_funchndl->releaseFile(file); }
+// The host-interface layer's name for making an FSSpec of a full path.
+inline XTError XTFSMakeFSSpecEX(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
+{
+    return xtfile_funchndl->makeFSSpecFromPath(volume, directory, path, spec);
+}
 
 struct xterror_group {
     xtgroupheader header;

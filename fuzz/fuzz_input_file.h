@@ -39,8 +39,26 @@ public:
         std::filesystem::remove_all(folder_, ignored);
     }
 
+    // Replaces the file's contents with `data` and gives its path.
+    const std::string& WritePath(const uint8_t* data, size_t size) const
+    {
+        WriteBytes(data, size);
+        return path_;
+    }
+
     // Replaces the file's contents with `data` and gives its FSRef.
     FSRef Write(const uint8_t* data, size_t size) const
+    {
+        WriteBytes(data, size);
+        FSRef ref;
+        if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path_.c_str()), &ref, nullptr) != noErr) {
+            std::abort();
+        }
+        return ref;
+    }
+
+private:
+    void WriteBytes(const uint8_t* data, size_t size) const
     {
         const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -54,22 +72,24 @@ public:
             done += size_t(n);
         }
         close(fd);
-        FSRef ref;
-        if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path_.c_str()), &ref, nullptr) != noErr) {
-            std::abort();
-        }
-        return ref;
     }
 
-private:
     std::string folder_;
     std::string path_;
 };
 
-inline FSRef InputAsFile(const uint8_t* data, size_t size)
+inline const ScratchInput& Scratch()
 {
     static const ScratchInput input;
-    return input.Write(data, size);
+    return input;
+}
+
+inline FSRef InputAsFile(const uint8_t* data, size_t size) { return Scratch().Write(data, size); }
+
+// The path of a scratch file holding `data` (for the host's readers).
+inline const std::string& InputAsPath(const uint8_t* data, size_t size)
+{
+    return Scratch().WritePath(data, size);
 }
 
 } // namespace zpfuzz

@@ -291,6 +291,45 @@ TEST_F(AppleEvents, ProcessListEndsWithTheFileManager)
     EXPECT_TRUE(same);
 }
 
+// Without a file manager there is no Finder: the list ends after this
+// process, and the file manager's number names nothing.
+TEST_F(AppleEvents, WithoutAFileManagerTheFinderIsNotListed)
+{
+    ProcessSerialNumber psn{0, kNoProcess};
+    ASSERT_EQ(GetNextProcess(&psn), noErr);
+    const ProcessSerialNumber self = psn;
+    ASSERT_EQ(GetNextProcess(&psn), noErr);
+    const ProcessSerialNumber finder = psn;
+
+    recording_.SetRevealResult(macsys::DesktopError::unavailable);
+    psn = self;
+    EXPECT_EQ(GetNextProcess(&psn), procNotFound);
+    EXPECT_EQ(psn.lowLongOfPSN, kNoProcess);
+    ProcessInfoRec info{};
+    info.processInfoLength = sizeof info;
+    EXPECT_EQ(GetProcessInformation(&finder, &info), procNotFound);
+    EXPECT_EQ(SetFrontProcess(&finder), procNotFound);
+
+    // An event addressed to it, by number or by signature, cannot be sent.
+    const OSType signature = FOUR_CHAR_CODE("MACS");
+    auto sendTo = [](DescType type, const void* data, Size size) {
+        AEAddressDesc address{typeNull, nullptr};
+        AppleEvent event{typeNull, nullptr};
+        OSErr err = AECreateDesc(type, data, size, &address);
+        if (err == noErr)
+            err = AECreateAppleEvent(kAEMiscStandards, kAEMakeObjectsVisible, &address,
+                                     kAutoGenerateReturnID, kAnyTransactionID, &event);
+        if (err == noErr)
+            err = AESend(&event, nullptr, kAENoReply, kAENormalPriority, kAEDefaultTimeout,
+                         nullptr, nullptr);
+        AEDisposeDesc(&event);
+        AEDisposeDesc(&address);
+        return err;
+    };
+    EXPECT_EQ(sendTo(typeProcessSerialNumber, &finder, sizeof finder), procNotFound);
+    EXPECT_EQ(sendTo(typeApplSignature, &signature, sizeof signature), procNotFound);
+}
+
 TEST_F(AppleEvents, ProcessNameIsAStr31)
 {
     ProcessSerialNumber psn{0, kNoProcess};

@@ -13,7 +13,7 @@
 
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
-#include "support/LinkedPlugin.h"
+#include "support/PictureWindow.h"
 #include "support/desktop_sandbox.h"
 #include "window/Controller.h"
 #include "window/Navigation.h"
@@ -21,6 +21,10 @@
 namespace {
 
 using Scope = macsys::XdgSandbox::Scope;
+using zptest::CaseName;
+using zptest::Layout;
+using zptest::PictureBox;
+using zptest::WindowTest;
 
 const std::string kTIFF = ZP_FIXTURES_DIR "/inspect/rgb-300dpi.tif";
 const std::string kJPEG = ZP_FIXTURES_DIR "/inspect/gray-200dpi.jpg";
@@ -36,111 +40,12 @@ bool operator==(const RGBColor& a, const RGBColor& b)
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-// A picture box of the test layouts, as JSON.
-std::string PictureBox(int id, const std::string& file, const std::string& extra = "")
-{
-    return R"({"id": )" + std::to_string(id) + R"(, "type": "picture", "picture": {"file": ")" +
-           file + "\"" + (extra.empty() ? "" : ", " + extra) + "}}";
-}
-
-std::string Layout(const std::vector<std::string>& spreads, const std::string& xtensions = "{}")
-{
-    std::string json = R"({"layout": 1, "xtensions": )" + xtensions + R"(, "spreads": [)";
-    for (size_t i = 0; i < spreads.size(); ++i)
-        json += (i ? ", " : "") + std::string(R"({"boxes": [)") + spreads[i] + "]}";
-    return json + "]}";
-}
-
-// Names test cases after the `name` of their table row.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& row) const
-    {
-        return row.param.name;
-    }
-};
-
 // A row of the picture info record as UTF-8.
 std::string Row(const unsigned char* pascal)
 {
     return macsys::MacRomanToUTF8(
         std::string_view(reinterpret_cast<const char*>(pascal + 1), pascal[0]));
 }
-
-class WindowTest : public zptest::LinkedPluginTest {
-protected:
-    void SetUp() override
-    {
-        LinkedPluginTest::SetUp();
-        // The window's globals live as long as the plug-in is loaded; each
-        // test starts with a plug-in that was just loaded.
-        G_DIALOGID = 0;
-        G_DIALOGWPTR = nullptr;
-        G_FIRSTTIME = G_ZORVANEDIALOGOPEN = G_ISPICTUREUSAGEBUTTONACTION = false;
-        G_ALWAYSOPENWITH = false;
-        G_VARNOSCOPEMENUPOSITION = 0;
-    }
-    void TearDown() override
-    {
-        if (hasHost())
-            host().dialogs().setDriver(nullptr);
-        LinkedPluginTest::TearDown();
-    }
-
-    // Opens the layout, lets `prepare` change the host (its XTensions), and
-    // loads the plug-in.
-    void start(const std::string& json, const std::function<void(xthost::Host&)>& prepare = {})
-    {
-        makeHost(zptest::WithCallRecord());
-        xthost::LayoutError fault;
-        auto layout = xthost::ParseLayout(json, temp().path() / "test.json", &fault);
-        ASSERT_TRUE(layout) << fault.message();
-        host().openLayout(std::move(*layout));
-        if (prepare)
-            prepare(host());
-        std::string error;
-        ASSERT_TRUE(startLinked(&error)) << error;
-    }
-
-    // Selects `box` and chooses the plug-in's item of the Style menu; the
-    // window runs `inside` while it is up and is closed after it.
-    void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
-    {
-        host().documents().current()->select(box);
-        host().updateMenus();
-        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
-        MenuItemIndex item = CountMenuItems(style);
-        ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
-        xthost::FunctionDriver driver;
-        driver.on(kPictureWindowID, [&](xthost::DialogSession& window) {
-            inside(window);
-            if (window.isOpen()) {
-                EXPECT_TRUE(window.close());
-            }
-        });
-        host().dialogs().setDriver(&driver);
-        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-        host().dialogs().setDriver(nullptr);
-        EXPECT_EQ(driver.shown(kPictureWindowID), 1);
-    }
-
-    // Sends the window's action procedure one message, as the host does.
-    static SInt32 Send(SInt32 message, SInt32 item = 0, intptr_t param = 0)
-    {
-        xdwapparamrec record = {message, item, param, 0};
-        ZorvaneProWap(&record);
-        return record.result;
-    }
-
-    size_t loggedCalls(std::string_view operation) const
-    {
-        return const_cast<WindowTest*>(this)->host().log().count(operation);
-    }
-    const std::vector<short>& beeps() const { return desktop_.records().beeps; }
-
-    macsys::RecordingBackend desktop_;
-    macsys::ScopedDesktopBackend installed_{desktop_};
-};
 
 // ---------------------------------------------------------------------------
 // Opening and set-up

@@ -159,4 +159,19 @@ TEST_F(SessionTest, ChooserAnswersAreQueuedForTheRecordedDesktop)
     EXPECT_NE(error_.find("1 (default), 2 (cancel) or 3 (other)"), std::string::npos);
 }
 
+TEST_F(SessionTest, RevealsAndTheBrowseDialogWorkWhileTheWindowIsUp)
+{
+    const std::string app = lookups_.Sandbox().WriteFile(
+        "picked/painter.desktop", "[Desktop Entry]\nType=Application\nName=Painter\nExec=true %f\n");
+    ASSERT_TRUE(run("select 1\nmenu style\nchoose 14\n"
+                    "click 12\n"
+                    "chooser " + app + "\n"
+                    "choose 31 \"Other Application\u2026\"\n"
+                    "close\n"))
+        << error_ << output_.str();
+    EXPECT_TRUE(printed("> click 12\nreveal (recorded) " + kTIFF + "\n")) << output_.str();
+    EXPECT_TRUE(printed("file chooser \"Choose an application:\"\n"));
+    EXPECT_TRUE(printed("\"Painter\"")) << "the picked application's row is shown";
+}
+
 }  // namespace

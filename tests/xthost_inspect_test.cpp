@@ -10,6 +10,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <platform/HFSPaths.h>
+#include <platform/MacRoman.h>
+#include <platform/XdgSandbox.h>
+
+#include "support/desktop_sandbox.h"
 
 #include "support/CommandLine.h"
 
@@ -198,6 +203,42 @@ TEST(InspectTest, AFileThatIsNoPictureIsRefusedAndTheOthersAreShown)
     EXPECT_EQ(rows[2]["sourceFile"], tiff);
     EXPECT_EQ(rows[2]["fileName"], "photo-300dpi-lzw.tif");
     EXPECT_FALSE(rows[2].contains("error"));
+}
+
+// Over a desktop where one application opens the sample pictures and none
+// opens GIF: the path as the pop-up spells it, and the application row.
+TEST(InspectTest, ThePathAndTheApplicationOfEachSamplePicture)
+{
+    using Scope = macsys::XdgSandbox::Scope;
+    macsys::XdgSandbox desktop;
+    const std::string types = "image/tiff;image/png;image/jpeg;image/vnd.adobe.photoshop;"
+                              "image/x-eps;application/postscript;";
+    desktop.WriteDesktopEntry(Scope::userData, "viewer.desktop",
+                              zptest::ApplicationEntry("Sample Viewer", "true %f", types));
+    std::string defaults = "[Default Applications]\n";
+    for (std::string rest = types; !rest.empty(); rest.erase(0, rest.find(';') + 1))
+        defaults += rest.substr(0, rest.find(';')) + "=viewer.desktop\n";
+    desktop.WriteMimeApps(Scope::userConfig, defaults);
+
+    std::vector<std::string> argv = {kXthost, "inspect", "--json"};
+    for (const char* name : {"cover.tif", "diagram.eps", "grey.png", "logo.psd", "portrait.jpg",
+                             "print-cmyk.tif"})
+        argv.push_back(ZP_SOURCE_DIR "/examples/pictures/" + std::string(name));
+    argv.push_back(kFixtures + "/inspect/rgb.gif");
+    std::optional<std::string> out = zptest::RunProgram(argv, desktop.Environment());
+    ASSERT_TRUE(out);
+    std::vector<nlohmann::ordered_json> rows = JsonLines(*out);
+    ASSERT_EQ(rows.size(), argv.size() - 3);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string& file = argv[i + 3];
+        SCOPED_TRACE(file);
+        std::string hfs;
+        ASSERT_EQ(macsys::HFSPathFromPosixPath(file, &hfs), noErr);
+        EXPECT_EQ(rows[i]["path"], macsys::MacRomanToUTF8(hfs));
+        const bool gif = i + 1 == rows.size();
+        EXPECT_EQ(rows[i]["application"],
+                  gif ? "No application found (Default)" : "Sample Viewer (Default)");
+    }
 }
 
 TEST(InspectTest, BadOptionsAreRefusedWithUsage)

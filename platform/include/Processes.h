@@ -2,9 +2,10 @@
 //
 // Two processes are known: this one, and the desktop's file manager, which
 // takes the Finder's place (type 'FNDR', signature 'MACS'). The file manager
-// is always listed; whether it can act is the desktop backend's matter
-// (platform/DesktopBackend.h), so a request it cannot serve fails when it is
-// sent, as one to a Finder that has quit would.
+// is listed only while the desktop backend has one
+// (DesktopBackend::FileManagerAvailable: on the real desktop, a file manager
+// on the session bus); without it, as without a Finder, its serial number
+// names no process and events addressed to it fail with procNotFound.
 #pragma once
 
 #include <Files.h>

@@ -10,6 +10,9 @@ extern SInt32 G_LASTOPENWITHSELECTEDROW;
 
 // Rebuilds pop-up 31 for G_INFO and the picked applications.
 void LoadOpenWithListPopUp();
+// Keeps openWithApp, just chosen in the browse dialog, among the picked
+// applications and shows it in the pop-up.
+void UpdatePostAppList();
 // Selects the row of the picked application named like openWithApp; none
 // when there is none.
 void SetPostAppListPopUpSelection();

@@ -57,64 +57,107 @@ PrivateSessionBus::~PrivateSessionBus()
     }
 }
 
+ScopedSessionBus::ScopedSessionBus(const std::string& folder) : bus_(folder)
+{
+    if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        hadAddress_ = true;
+        previousAddress_ = address;
+    }
+    if (bus_.ok())
+        g_setenv("DBUS_SESSION_BUS_ADDRESS", bus_.Address().c_str(), TRUE);
+}
+
+ScopedSessionBus::~ScopedSessionBus()
+{
+    if (hadAddress_)
+        g_setenv("DBUS_SESSION_BUS_ADDRESS", previousAddress_.c_str(), TRUE);
+    else
+        g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
 namespace
 {
 
-constexpr const char* kIntrospection = "<node>"
-                                       "  <interface name='org.freedesktop.FileManager1'>"
-                                       "    <method name='ShowItems'>"
-                                       "      <arg type='as' name='URIs' direction='in'/>"
-                                       "      <arg type='s' name='StartupId' direction='in'/>"
-                                       "    </method>"
-                                       "  </interface>"
-                                       "</node>";
+constexpr const char* kFileManagerIntrospection =
+    "<node>"
+    "  <interface name='org.freedesktop.FileManager1'>"
+    "    <method name='ShowItems'>"
+    "      <arg type='as' name='URIs' direction='in'/>"
+    "      <arg type='s' name='StartupId' direction='in'/>"
+    "    </method>"
+    "  </interface>"
+    "</node>";
+
+constexpr const char* kApplicationIntrospection =
+    "<node>"
+    "  <interface name='org.freedesktop.Application'>"
+    "    <method name='Activate'>"
+    "      <arg type='a{sv}' name='platform_data' direction='in'/>"
+    "    </method>"
+    "    <method name='Open'>"
+    "      <arg type='as' name='uris' direction='in'/>"
+    "      <arg type='a{sv}' name='platform_data' direction='in'/>"
+    "    </method>"
+    "    <method name='ActivateAction'>"
+    "      <arg type='s' name='action_name' direction='in'/>"
+    "      <arg type='av' name='parameter' direction='in'/>"
+    "      <arg type='a{sv}' name='platform_data' direction='in'/>"
+    "    </method>"
+    "  </interface>"
+    "</node>";
 
 void OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
                   GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self)
 {
-    if (g_strcmp0(method, "ShowItems") == 0) {
-        GVariantIter* iter = nullptr;
-        const gchar* startup = nullptr;
-        g_variant_get(parameters, "(as&s)", &iter, &startup);
-        std::vector<std::string> uris;
-        const gchar* uri = nullptr;
-        while (g_variant_iter_next(iter, "&s", &uri))
-            uris.push_back(uri);
-        g_variant_iter_free(iter);
-        static_cast<FakeFileManager*>(self)->Record(std::move(uris));
+    RecordingBusService::Call call;
+    call.method = method;
+    if (g_variant_n_children(parameters) > 0) {
+        GVariant* first = g_variant_get_child_value(parameters, 0);
+        if (g_variant_is_of_type(first, G_VARIANT_TYPE_STRING_ARRAY)) {
+            GVariantIter iter;
+            g_variant_iter_init(&iter, first);
+            const gchar* item = nullptr;
+            while (g_variant_iter_next(&iter, "&s", &item))
+                call.strings.push_back(item);
+        }
+        g_variant_unref(first);
     }
+    static_cast<RecordingBusService*>(self)->Record(std::move(call));
     g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
 } // namespace
 
-FakeFileManager::FakeFileManager(const std::string& busAddress)
+RecordingBusService::RecordingBusService(const std::string& busAddress, std::string name,
+                                         std::string objectPath, std::string introspection)
+    : name_(std::move(name)), objectPath_(std::move(objectPath)),
+      introspection_(std::move(introspection))
 {
     context_ = g_main_context_new();
     loop_ = g_main_loop_new(context_, FALSE);
-    thread_ = std::thread(&FakeFileManager::Serve, this, busAddress);
+    thread_ = std::thread(&RecordingBusService::Serve, this, busAddress);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return started_; });
 }
 
-void FakeFileManager::Serve(std::string address)
+void RecordingBusService::Serve(std::string address)
 {
     g_main_context_push_thread_default(context_);
     const auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
     GDBusConnection* bus =
         g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection_.c_str(), nullptr);
     bool owned = false;
     if (bus && node) {
         static const GDBusInterfaceVTable vtable = {OnMethodCall, nullptr, nullptr, {}};
-        g_dbus_connection_register_object(bus, "/org/freedesktop/FileManager1", node->interfaces[0],
-                                          &vtable, this, nullptr, nullptr);
+        g_dbus_connection_register_object(bus, objectPath_.c_str(), node->interfaces[0], &vtable,
+                                          this, nullptr, nullptr);
         // 4: DBUS_NAME_FLAG_DO_NOT_QUEUE; reply 1: now the primary owner.
         GVariant* reply = g_dbus_connection_call_sync(
             bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "RequestName", g_variant_new("(su)", "org.freedesktop.FileManager1", 4u),
-            G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, nullptr);
+            "RequestName", g_variant_new("(su)", name_.c_str(), 4u), G_VARIANT_TYPE("(u)"),
+            G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, nullptr);
         if (reply) {
             guint32 result = 0;
             g_variant_get(reply, "(u)", &result);
@@ -142,7 +185,7 @@ void FakeFileManager::Serve(std::string address)
     g_main_context_pop_thread_default(context_);
 }
 
-FakeFileManager::~FakeFileManager()
+RecordingBusService::~RecordingBusService()
 {
     g_main_context_invoke(
         context_,
@@ -156,23 +199,40 @@ FakeFileManager::~FakeFileManager()
     g_main_context_unref(context_);
 }
 
-void FakeFileManager::Record(std::vector<std::string> uris)
+void RecordingBusService::Record(Call call)
 {
     {
         std::lock_guard lock(mutex_);
-        calls_.push_back(std::move(uris));
+        calls_.push_back(std::move(call));
     }
     changed_.notify_all();
 }
 
-std::vector<std::string> FakeFileManager::WaitForShowItems(std::chrono::milliseconds limit)
+RecordingBusService::Call RecordingBusService::WaitForCall(std::chrono::milliseconds limit)
 {
     std::unique_lock lock(mutex_);
     if (!changed_.wait_for(lock, limit, [this] { return !calls_.empty(); }))
         return {};
-    std::vector<std::string> first = std::move(calls_.front());
+    Call first = std::move(calls_.front());
     calls_.erase(calls_.begin());
     return first;
+}
+
+FakeFileManager::FakeFileManager(const std::string& busAddress)
+    : service_(busAddress, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+               kFileManagerIntrospection)
+{
+}
+
+std::vector<std::string> FakeFileManager::WaitForShowItems(std::chrono::milliseconds limit)
+{
+    return service_.WaitForCall(limit).strings;
+}
+
+FakeApplication::FakeApplication(const std::string& busAddress, const std::string& applicationId,
+                                 const std::string& objectPath)
+    : service_(busAddress, applicationId, objectPath, kApplicationIntrospection)
+{
 }
 
 } // namespace zptest

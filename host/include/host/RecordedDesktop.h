@@ -26,6 +26,8 @@ public:
                                            const std::string& documentPath) override;
     macsys::DesktopResult<std::string> OpenUrl(const std::string& url) override;
     macsys::DesktopError Reveal(const std::string& path) override;
+    // The recording's: reveals are recorded, so there is always one.
+    bool FileManagerAvailable() override { return recording_.FileManagerAvailable(); }
     macsys::DesktopResult<macsys::AppIcon> ApplicationIcon(const std::string& entryPath) override;
     macsys::IconSearchPath IconSearch() override;
     void Beep(short duration) override;

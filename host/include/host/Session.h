@@ -82,6 +82,10 @@ private:
     void fail(const std::string& why);
     bool stopped() const { return !options_.interactive && failed(); }
 
+    // The answers for the next file chooser or alert ("chooser PATH|cancel",
+    // "alert N"), which a script may give while a window is up too: false
+    // for any other line.
+    bool runAnswerLine(const std::string& line, std::string* error);
     // The lines of no window; empty on success, else why not.
     std::string runLayoutLine(const std::string& line);
     std::string select(const std::string& argument);

@@ -3,6 +3,10 @@
 #include "groups/PictureFileOps.h"
 #include "host/Host.h"
 
+#include <platform/HFSPaths.h>
+
+#include <cstring>
+
 namespace xthost {
 
 namespace {
@@ -52,6 +56,28 @@ XTError CloseFile(long refNum, UInt32 kind)
     return err;
 }
 
+// Only full paths: a path that starts with a colon, or has none, would name
+// something in a folder the plug-in never chose.
+bool IsFullHFSPath(const char* path)
+{
+    const char* colon = std::strchr(path, ':');
+    return colon != nullptr && colon != path;
+}
+
+XTError MakeFSSpecFromPath(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    if (path == nullptr || spec == nullptr || volume != 0 || directory != 0) {
+        host->log().misuse("XTFSMakeFSSpecEX", "volume 0, directory 0, a path and an FSSpec");
+        return paramErr;
+    }
+    OSErr err = IsFullHFSPath(path) ? macsys::FSSpecFromHFSPath(path, spec) : OSErr(bdNamErr);
+    host->log().record("XTFSMakeFSSpecEX", std::string(path) + " -> " + std::to_string(err));
+    return err;
+}
+
 XTError ReportErrorCode(OSErr error)
 {
     Host* host = Host::current();
@@ -76,6 +102,7 @@ const xtfile_group k_xtfile_table = {
     fileops::GetFileFSRef,
     fileops::FSRefIsValid,
     fileops::ReleaseFile,
+    MakeFSSpecFromPath,
 };
 
 const xterror_group k_xterror_table = {{sizeof(xterror_group), 1}, ReportErrorCode};

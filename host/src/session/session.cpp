@@ -149,7 +149,10 @@ void Session::drive(DialogSession& window)
     while (window.isOpen() && !stopped()) {
         if (!readLine(&line, prompt))
             break;
-        fail(windowLines_.runLine(window, line));
+        std::string why;
+        if (!runAnswerLine(line, &why))
+            why = windowLines_.runLine(window, line);
+        fail(why);
         report();
         if (window.isOpen())
             shown = printChanges(shown, window.snapshotText());
@@ -181,6 +184,21 @@ std::string Session::printChanges(const std::string& before, const std::string& 
         if (i >= old.size() || old[i] != now[i])
             out_ << now[i] << "\n";
     return after;
+}
+
+bool Session::runAnswerLine(const std::string& line, std::string* error)
+{
+    std::vector<Token> tokens;
+    std::string ignored;
+    if (!Tokenize(line, &tokens, &ignored) || tokens.size() != 2 || tokens[0].quoted)
+        return false;
+    if (tokens[0].text == "chooser")
+        *error = queueChooser(tokens[1].text);
+    else if (tokens[0].text == "alert")
+        *error = queueAlert(tokens[1].text);
+    else
+        return false;
+    return true;
 }
 
 std::string Session::runLayoutLine(const std::string& line)
@@ -419,6 +437,8 @@ void Session::report()
     for (; launchesReported_ < records.launches.size(); ++launchesReported_) {
         const auto& launch = records.launches[launchesReported_];
         out_ << "launch (recorded, not run) " << launch.entryPath << " with " << launch.document;
+        if (!launch.applicationId.empty())
+            out_ << " through the session bus as " << launch.applicationId;
         if (launch.result != macsys::DesktopError::none)
             out_ << ": " << macsys::DesktopErrorName(launch.result);
         out_ << "\n";

@@ -117,6 +117,10 @@ public:
     // Asks the file manager to show the item selected in its folder.
     virtual DesktopError Reveal(const std::string& path) = 0;
 
+    // Whether there is a file manager to take reveals: the Process Manager
+    // lists the Finder's process only while this is true.
+    virtual bool FileManagerAvailable() = 0;
+
     // The icon named by the application's desktop entry. notFound when the
     // entry names none (or names an image file that does not exist).
     virtual DesktopResult<AppIcon> ApplicationIcon(const std::string& entryPath) = 0;

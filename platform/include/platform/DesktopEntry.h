@@ -27,6 +27,7 @@ struct DesktopEntry {
     std::string workingDirectory; // Path; may be empty
     bool hidden = false;          // Hidden=true: the entry counts as deleted
     bool terminal = false;        // Terminal=true: run inside a terminal emulator
+    bool dbusActivatable = false; // DBusActivatable=true: opened through the session bus
 };
 
 // Reads a desktop entry file. notFound when there is no such file (a
@@ -65,22 +66,45 @@ DesktopResult<std::string> DisplayNameOfItem(const std::string& path);
 // extension that some entries wrongly give it. notFound when Icon is empty.
 DesktopResult<AppIcon> IconOfEntry(const std::string& entryPath);
 
-// What starting a program needs: its arguments and working folder.
+// The D-Bus name of a DBusActivatable entry's application: the entry's file
+// name without ".desktop", when that is a well-known bus name ("" otherwise,
+// and for an entry that is not DBusActivatable), as GIO takes it.
+std::string ActivatableApplicationId(const DesktopEntry& entry);
+
+// The object path of an application id: "/" and the id with '.' as '/' and
+// '-' as '_' ("org.example.Viewer" is "/org/example/Viewer").
+std::string ApplicationObjectPath(const std::string& applicationId);
+
+// What starting an application needs: the program's arguments and working
+// folder; for a DBusActivatable entry, its bus name and the URIs to open.
 struct LaunchPlan {
-    std::vector<std::string> argv;
-    std::string workingDirectory; // empty: the caller's
+    std::vector<std::string> argv; // empty for a DBusActivatable entry without a usable Exec
+    std::string workingDirectory;  // empty: the caller's
+    std::string applicationId;     // non-empty: open through org.freedesktop.Application
+    std::vector<std::string> uris; // the document as a file: URI, or the URL; empty: none
 };
 
 // Everything a launch checks before it starts anything, shared by every
 // backend so they agree: both paths absolute (badArgument; an empty file
 // argument means no document), the document there (notFound), the entry a launchable application (notFound,
 // notAnApplication), its Exec line sound (badCommand) and its program found
-// (launchFailed).
+// (launchFailed). A DBusActivatable entry needs neither: its plan carries
+// the Exec program only when that is sound and found.
 DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std::string& argument,
                                         LaunchArgument kind);
 
 // Starts the program without a shell and without waiting for it; the child is
 // reaped by the system. launchFailed when it cannot be started.
 DesktopError SpawnDetached(const LaunchPlan& plan);
+
+// Starts the application of a plan as the freedesktop Desktop Entry
+// specification says: a DBusActivatable one is asked, through
+// org.freedesktop.Application on the session bus, to Open the plan's URIs
+// (Activate without any), so an instance that runs gets them and no second
+// one starts; the bus starts it when it is not running. Without a session
+// bus, or when the bus neither has nor can start the application, its Exec
+// program is spawned instead (launchFailed when it has none). Does not wait
+// for the application to act.
+DesktopError StartApplication(const LaunchPlan& plan);
 
 } // namespace macsys

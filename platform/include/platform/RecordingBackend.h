@@ -26,6 +26,9 @@ public:
         std::string document;          // the path, or the URL for an opened URL
         std::vector<std::string> argv; // what the program gets (empty when refused)
         DesktopError result = DesktopError::none;
+        // The bus name a DBusActivatable entry is opened through (argv is
+        // then what is started only without it); empty for other entries.
+        std::string applicationId;
     };
     struct OpenedUrl {
         std::string url;
@@ -67,6 +70,8 @@ public:
                                    const std::string& documentPath) override;
     DesktopResult<std::string> OpenUrl(const std::string& url) override;
     DesktopError Reveal(const std::string& path) override;
+    // Always, unless SetRevealResult(unavailable) took the file manager away.
+    bool FileManagerAvailable() override { return revealResult_ != DesktopError::unavailable; }
     DesktopResult<AppIcon> ApplicationIcon(const std::string& entryPath) override;
     // The sandbox's folders: ROOT/home/.icons, ROOT/data/icons, ROOT/share/icons.
     IconSearchPath IconSearch() override;

@@ -44,8 +44,9 @@ OSErr TargetOf(const AppleEvent* event, KnownProcess* process)
         if (size != Size(sizeof signature) ||
             AEGetDescData(&address.desc, &signature, sizeof signature) != noErr)
             return errAEUnknownAddressType;
-        *process =
-            signature == FOUR_CHAR_CODE("MACS") ? KnownProcess::fileManager : KnownProcess::none;
+        *process = signature == FOUR_CHAR_CODE("MACS") && macsys::FileManagerRuns()
+                       ? KnownProcess::fileManager
+                       : KnownProcess::none;
     } else {
         return errAEUnknownAddressType;
     }

@@ -17,13 +17,18 @@
 namespace macsys
 {
 
+bool FileManagerRuns()
+{
+    return CurrentDesktopBackend().FileManagerAvailable();
+}
+
 KnownProcess ProcessOf(const ProcessSerialNumber& psn)
 {
     if (psn.highLongOfPSN != 0)
         return KnownProcess::none;
     if (psn.lowLongOfPSN == kCurrentProcess || psn.lowLongOfPSN == kSelfPSN.lowLongOfPSN)
         return KnownProcess::self;
-    if (psn.lowLongOfPSN == kFileManagerPSN.lowLongOfPSN)
+    if (psn.lowLongOfPSN == kFileManagerPSN.lowLongOfPSN && FileManagerRuns())
         return KnownProcess::fileManager;
     return KnownProcess::none;
 }
@@ -86,8 +91,12 @@ OSErr GetNextProcess(ProcessSerialNumber* PSN)
     }
     switch (macsys::ProcessOf(*PSN)) {
     case KnownProcess::self:
-        *PSN = macsys::kFileManagerPSN;
-        return noErr;
+        if (macsys::FileManagerRuns()) {
+            *PSN = macsys::kFileManagerPSN;
+            return noErr;
+        }
+        *PSN = ProcessSerialNumber{0, kNoProcess};
+        return procNotFound;
     case KnownProcess::fileManager:
         *PSN = ProcessSerialNumber{0, kNoProcess};
         return procNotFound;

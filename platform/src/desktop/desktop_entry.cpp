@@ -132,6 +132,7 @@ DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path)
     entry.workingDirectory = StringKey(file.get(), G_KEY_FILE_DESKTOP_KEY_PATH);
     entry.hidden = BooleanKey(file.get(), G_KEY_FILE_DESKTOP_KEY_HIDDEN);
     entry.terminal = BooleanKey(file.get(), G_KEY_FILE_DESKTOP_KEY_TERMINAL);
+    entry.dbusActivatable = BooleanKey(file.get(), "DBusActivatable");
     return {DesktopError::none, std::move(entry)};
 }
 
@@ -224,11 +225,54 @@ DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std:
         return {DesktopError::notAnApplication, {}};
 
     auto argv = BuildLaunchArgv(e, argument, kind);
-    if (!argv.ok())
-        return {argv.error, {}};
-    if (!ProgramFound(argv.value[0]))
-        return {DesktopError::launchFailed, {}};
-    return {DesktopError::none, LaunchPlan{std::move(argv.value), e.workingDirectory}};
+    const bool programFound = argv.ok() && ProgramFound(argv.value[0]);
+    LaunchPlan plan;
+    plan.applicationId = ActivatableApplicationId(e);
+    if (plan.applicationId.empty()) {
+        if (!argv.ok())
+            return {argv.error, {}};
+        if (!programFound)
+            return {DesktopError::launchFailed, {}};
+    } else if (!argument.empty()) {
+        std::string uri = kind == LaunchArgument::url
+                              ? argument
+                              : glib::TakeString(g_filename_to_uri(argument.c_str(), nullptr, nullptr));
+        if (uri.empty())
+            return {DesktopError::badArgument, {}};
+        plan.uris.push_back(std::move(uri));
+    }
+    if (programFound) {
+        plan.argv = std::move(argv.value);
+        plan.workingDirectory = e.workingDirectory;
+    }
+    return {DesktopError::none, std::move(plan)};
+}
+
+std::string ActivatableApplicationId(const DesktopEntry& entry)
+{
+    if (!entry.dbusActivatable)
+        return {};
+    std::string id = glib::TakeString(g_path_get_basename(entry.path.c_str()));
+    constexpr std::string_view kSuffix = ".desktop";
+    if (id.size() <= kSuffix.size() || id.compare(id.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return {};
+    id.resize(id.size() - kSuffix.size());
+    // A well-known name, never a connection's unique ":1.42".
+    if (!g_dbus_is_name(id.c_str()) || g_dbus_is_unique_name(id.c_str()))
+        return {};
+    return id;
+}
+
+std::string ApplicationObjectPath(const std::string& applicationId)
+{
+    std::string path = "/" + applicationId;
+    for (char& c : path) {
+        if (c == '.')
+            c = '/';
+        else if (c == '-')
+            c = '_';
+    }
+    return path;
 }
 
 DesktopError SpawnDetached(const LaunchPlan& plan)

@@ -12,6 +12,9 @@ namespace macsys
 // to an item that is there, a symlink counting as the item (notFound).
 DesktopError CheckRevealItem(const std::string& path);
 
+// True when the session bus has a file manager, running or activatable.
+bool FileManagerOnSessionBus();
+
 // Sends org.freedesktop.FileManager1.ShowItems for `path` (which must exist)
 // when the session bus has a file manager, running or activatable; does not
 // wait for it to act. unavailable when there is no session bus or no file

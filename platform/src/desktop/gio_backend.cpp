@@ -1,6 +1,7 @@
 // The desktop backend of the real desktop, through GIO: default applications
 // by GIO's mime-apps lookup over the process's XDG folders, launches without
-// a shell, reveals through the session's file manager.
+// a shell (or over the session bus for DBusActivatable entries), reveals
+// through the session's file manager.
 #include <platform/DesktopBackend.h>
 #include <platform/DesktopEntry.h>
 #include <platform/MimeApps.h>
@@ -40,7 +41,7 @@ DesktopError Launch(const std::string& entryPath, const std::string& argument, L
     auto plan = PrepareLaunch(entryPath, argument, kind);
     if (!plan.ok())
         return plan.error;
-    return SpawnDetached(plan.value);
+    return StartApplication(plan.value);
 }
 
 // The launch of `entry` as the answer of an open request.
@@ -96,6 +97,10 @@ public:
         const DesktopError checked = CheckRevealItem(path);
         return checked == DesktopError::none ? ShowItemInFileManager(path) : checked;
     }
+
+    // One that answers, or can be started for, org.freedesktop.FileManager1
+    // on the session bus.
+    bool FileManagerAvailable() override { return FileManagerOnSessionBus(); }
 
     DesktopResult<AppIcon> ApplicationIcon(const std::string& entryPath) override
     {

@@ -61,6 +61,7 @@ std::optional<Theme> LoadTheme(const IconSearchPath& search, const std::string& 
     for (const std::string& base : search.themeFolders) {
         std::string index = base + "/" + name + "/index.theme";
         glib::KeyFilePtr file(g_key_file_new());
+        g_key_file_set_list_separator(file.get(), ',');  // the theme's lists use commas
         if (!g_key_file_load_from_file(file.get(), index.c_str(), G_KEY_FILE_NONE, nullptr))
             continue;
         const char* group = "Icon Theme";

@@ -31,9 +31,9 @@ DesktopError RecordingBackend::RecordLaunch(const std::string& entryPath,
 {
     auto plan =
         PrepareLaunch(entryPath, argument, isUrl ? LaunchArgument::url : LaunchArgument::file);
-    Launch launch{entryPath, argument, plan.value.argv, plan.error};
+    Launch launch{entryPath, argument, plan.value.argv, plan.error, plan.value.applicationId};
     if (plan.ok() && realLaunches_)
-        launch.result = SpawnDetached(plan.value);
+        launch.result = StartApplication(plan.value);
     records_.launches.push_back(launch);
     return launch.result;
 }

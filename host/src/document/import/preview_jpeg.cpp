@@ -26,6 +26,7 @@ struct Decoding {
     std::vector<unsigned char> row;
     std::vector<unsigned char> rgb;
     std::optional<PreviewReducer> reducer;
+    bool failed = true;  // until the decoding returned without a jump
 };
 
 [[noreturn]] void ErrorExit(j_common_ptr info)
@@ -101,15 +102,14 @@ std::shared_ptr<const PreviewPixels> DecodeJPEGPreview(const std::filesystem::pa
     d->errors.error_exit = ErrorExit;
     d->errors.output_message = IgnoreMessage;
     d->info.client_data = d;
-    bool failed = true;
     if (setjmp(d->jump) == 0) {
         jpeg_create_decompress(&d->info);
         Decode(d, file);
-        failed = false;
+        d->failed = false;
     }
     jpeg_destroy_decompress(&d->info);
     std::fclose(file);
-    if (failed || !d->reducer)
+    if (d->failed || !d->reducer)
         return nullptr;
     return d->reducer->finish();
 }

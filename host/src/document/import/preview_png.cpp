@@ -24,6 +24,7 @@ struct Decoding {
     png_infop info = nullptr;
     std::vector<unsigned char> rows;
     std::optional<PreviewReducer> reducer;
+    bool failed = true;  // until the decoding returned without a jump
 };
 
 void Quiet(png_structp, png_const_charp) {}
@@ -80,14 +81,13 @@ std::shared_ptr<const PreviewPixels> DecodePNGPreview(const std::filesystem::pat
     d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Quiet, Quiet);
     if (d->png != nullptr)
         d->info = png_create_info_struct(d->png);
-    bool failed = true;
     if (d->info != nullptr && setjmp(png_jmpbuf(d->png)) == 0) {
         Decode(d, file);
-        failed = false;
+        d->failed = false;
     }
     png_destroy_read_struct(&d->png, d->info != nullptr ? &d->info : nullptr, nullptr);
     std::fclose(file);
-    if (failed || !d->reducer)
+    if (d->failed || !d->reducer)
         return nullptr;
     return d->reducer->finish();
 }

@@ -1,0 +1,247 @@
+// Icon Services and the freedesktop Icon Theme lookup over a sandbox of XDG
+// folders: which image an application or a document shows, in which order
+// themes are searched, PNG and SVG icons drawn into a port, the generic
+// icons when the theme has none, and the Mac OS results of the calls.
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include <Icons.h>
+#include <MacWindows.h>
+#include <platform/HFSPaths.h>
+#include <platform/IconTheme.h>
+#include <platform/RecordingBackend.h>
+#include <platform/WindowPorts.h>
+
+namespace {
+
+using Scope = macsys::XdgSandbox::Scope;
+
+constexpr UInt32 kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+constexpr UInt32 kWhite = 0xFFFFFF;
+
+// A hicolor-like index.theme with a 32-pixel folder of apps and of
+// mimetypes, a 16-pixel one and a scalable one.
+std::string IndexTheme(const std::string& inherits = "")
+{
+    return "[Icon Theme]\nName=Test\n" + (inherits.empty() ? "" : "Inherits=" + inherits + "\n") +
+           "Directories=16x16/apps,32x32/apps,32x32/mimetypes,scalable/apps\n\n"
+           "[16x16/apps]\nSize=16\nType=Fixed\n\n"
+           "[32x32/apps]\nSize=32\nType=Fixed\n\n"
+           "[32x32/mimetypes]\nSize=32\nType=Fixed\n\n"
+           "[scalable/apps]\nSize=64\nMinSize=8\nMaxSize=512\nType=Scalable\n";
+}
+
+// A PNG of one colour.
+std::string PNGOf(UInt32 rgb, int size = 32)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                         (rgb & 0xFF) / 255.0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+const char* const kBlueSVG =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#0000ff"/></svg>)";
+
+class IconTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Rect content = {100, 100, 164, 164};
+        ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, 0, &content, &window_), noErr);
+        SetPortWindowPort(window_);
+        Rect all = {0, 0, 64, 64};
+        RGBColor white = {0xFFFF, 0xFFFF, 0xFFFF};
+        RGBForeColor(&white);
+        PaintRect(&all);
+    }
+    void TearDown() override
+    {
+        DisposeWindow(window_);
+        EXPECT_EQ(macsys::LiveIconRefCount(), 0u);
+    }
+
+    macsys::XdgSandbox& sandbox() { return backend_.Sandbox(); }
+    std::string write(const std::string& relative, const std::string& bytes)
+    {
+        return sandbox().WriteFile(relative, bytes);
+    }
+    // An application entry whose Icon is `icon`.
+    FSSpec application(const std::string& name, const std::string& icon)
+    {
+        std::string path = sandbox().WriteDesktopEntry(
+            Scope::userData, name + ".desktop",
+            "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/bin/true %f\nIcon=" +
+                icon + "\n");
+        return specOf(path);
+    }
+    static FSSpec specOf(const std::string& path)
+    {
+        FSSpec spec = {};
+        EXPECT_EQ(macsys::FSSpecFromPosixPath(path, &spec), noErr) << path;
+        return spec;
+    }
+
+    // Plots the icon of `spec` into (16, 16, 48, 48) and gives the colour at
+    // its centre; 0x7F7F7F when there was no icon.
+    UInt32 plotted(const FSSpec& spec)
+    {
+        IconRef icon = nullptr;
+        SInt16 label = -1;
+        if (GetIconRefFromFile(&spec, &icon, &label) != noErr)
+            return 0x7F7F7F;
+        EXPECT_EQ(label, 0);
+        Rect area = {16, 16, 48, 48};
+        EXPECT_EQ(PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon),
+                  noErr);
+        EXPECT_EQ(ReleaseIconRef(icon), noErr);
+        return pixel(32, 32);
+    }
+    UInt32 pixel(int h, int v)
+    {
+        cairo_surface_t* surface = macsys::PortSurface(GetWindowPort(window_));
+        cairo_surface_flush(surface);
+        UInt32 argb;
+        std::memcpy(&argb,
+                    cairo_image_surface_get_data(surface) +
+                        v * cairo_image_surface_get_stride(surface) + h * 4,
+                    4);
+        return argb & 0xFFFFFF;
+    }
+
+    macsys::RecordingBackend backend_;
+    macsys::ScopedDesktopBackend installed_{backend_};
+    WindowRef window_ = nullptr;
+};
+
+TEST_F(IconTest, AnApplicationShowsItsThemedIcon)
+{
+    write("share/icons/hicolor/index.theme", IndexTheme());
+    write("share/icons/hicolor/32x32/apps/viewer.png", PNGOf(kRed));
+    write("share/icons/hicolor/16x16/apps/viewer.png", PNGOf(kGreen, 16));
+    EXPECT_EQ(plotted(application("viewer", "viewer")), kRed) << "the 32-pixel icon";
+    EXPECT_EQ(pixel(8, 8), kWhite) << "nothing is drawn outside the rectangle";
+}
+
+TEST_F(IconTest, TheUsersThemeComesBeforeHicolorAndItsParentsBeforeHicolor)
+{
+    write("share/icons/hicolor/index.theme", IndexTheme());
+    write("share/icons/hicolor/32x32/apps/viewer.png", PNGOf(kRed));
+    write("share/icons/hicolor/32x32/apps/editor.png", PNGOf(kRed));
+    write("share/icons/Bright/index.theme", IndexTheme("Base"));
+    write("share/icons/Bright/32x32/apps/viewer.png", PNGOf(kBlue));
+    write("share/icons/Base/index.theme", IndexTheme());
+    write("share/icons/Base/32x32/apps/editor.png", PNGOf(kGreen));
+    write("config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Bright\n");
+    EXPECT_EQ(plotted(application("viewer", "viewer")), kBlue);
+    EXPECT_EQ(plotted(application("editor", "editor")), kGreen) << "inherited from Base";
+}
+
+TEST_F(IconTest, SVGIconsAreDrawnThroughLibrsvg)
+{
+    write("data/icons/hicolor/index.theme", IndexTheme());
+    write("data/icons/hicolor/scalable/apps/viewer.svg", kBlueSVG);
+    EXPECT_EQ(plotted(application("viewer", "viewer")), kBlue);
+}
+
+TEST_F(IconTest, AnIconFileNamedByItsPathIsUsedAsItIs)
+{
+    std::string file = write("home/icons/viewer.png", PNGOf(kGreen, 48));
+    EXPECT_EQ(plotted(application("viewer", file)), kGreen);
+}
+
+TEST_F(IconTest, LooseIconsOfThePixmapsFolderComeLast)
+{
+    write("share/pixmaps/viewer.png", PNGOf(kGreen));
+    EXPECT_EQ(plotted(application("viewer", "viewer")), kGreen);
+}
+
+TEST_F(IconTest, ADocumentShowsItsContentTypesIcon)
+{
+    write("share/icons/hicolor/index.theme", IndexTheme());
+    write("share/icons/hicolor/32x32/mimetypes/image-tiff.png", PNGOf(kGreen));
+    std::string picture = write("home/photo.tif", std::string("II*\0\x08\0\0\0", 8));
+    EXPECT_EQ(plotted(specOf(picture)), kGreen);
+}
+
+TEST_F(IconTest, WithoutAThemedIconTheGenericIconsAreShown)
+{
+    // A bare machine: no theme at all. The generic application icon has a
+    // blue title bar; the generic document is a white sheet.
+    UInt32 application_ = plotted(application("viewer", "no-such-icon"));
+    EXPECT_NE(application_, 0x7F7F7Fu);
+    IconRef icon = nullptr;
+    SInt16 label = 0;
+    std::string picture = write("home/photo.tif", "II*");
+    FSSpec spec = specOf(picture);
+    ASSERT_EQ(GetIconRefFromFile(&spec, &icon, &label), noErr);
+    Rect area = {0, 0, 64, 64};
+    RGBColor black = {0, 0, 0};
+    RGBForeColor(&black);
+    PaintRect(&area);
+    ASSERT_EQ(PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon),
+              noErr);
+    EXPECT_EQ(pixel(32, 8), kWhite) << "the sheet";
+    EXPECT_EQ(pixel(1, 32), 0u) << "beside the sheet the port is as it was";
+    EXPECT_EQ(ReleaseIconRef(icon), noErr);
+}
+
+TEST_F(IconTest, MacOSResults)
+{
+    IconRef icon = reinterpret_cast<IconRef>(1);
+    SInt16 label = 0;
+    std::string gone = write("home/gone.tif", "x");
+    FSSpec spec = specOf(gone);
+    std::filesystem::remove(gone);
+    EXPECT_EQ(GetIconRefFromFile(&spec, &icon, &label), fnfErr);
+    EXPECT_EQ(icon, nullptr);
+    FSSpec cleared = {};
+    EXPECT_EQ(GetIconRefFromFile(&cleared, &icon, &label), fnfErr) << "no application found";
+    EXPECT_EQ(GetIconRefFromFile(nullptr, &icon, &label), paramErr);
+
+    FSSpec viewer = application("viewer", "viewer");
+    ASSERT_EQ(GetIconRefFromFile(&viewer, &icon, &label), noErr);
+    EXPECT_EQ(macsys::LiveIconRefCount(), 1u);
+    Rect area = {16, 16, 48, 48};
+    long misuses = macsys::QuickDrawMisuseCount();
+    EXPECT_EQ(PlotIconRef(&area, 1, kTransformNone, kIconServicesNormalUsageFlag, icon), paramErr);
+    EXPECT_EQ(macsys::QuickDrawMisuseCount(), misuses + 1);
+    EXPECT_EQ(AcquireIconRef(icon), noErr);
+    EXPECT_EQ(ReleaseIconRef(icon), noErr);
+    EXPECT_EQ(macsys::LiveIconRefCount(), 1u) << "acquired once more, released once";
+    EXPECT_EQ(ReleaseIconRef(icon), noErr);
+    EXPECT_EQ(macsys::LiveIconRefCount(), 0u);
+    EXPECT_EQ(ReleaseIconRef(icon), invalidIconRefErr);
+    EXPECT_EQ(PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon),
+              invalidIconRefErr);
+}
+
+TEST_F(IconTest, TheLookupPrefersAnExactSizeThenTheNearest)
+{
+    write("share/icons/hicolor/index.theme", IndexTheme());
+    std::string small = write("share/icons/hicolor/16x16/apps/tool.png", PNGOf(kRed, 16));
+    std::string scalable = write("share/icons/hicolor/scalable/apps/tool.svg", kBlueSVG);
+    macsys::IconSearchPath search = backend_.IconSearch();
+    EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 16), small);
+    EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 32), scalable) << "scalable from 8 to 512";
+    EXPECT_EQ(macsys::FindIconFile(search, {"missing", "tool"}, 16), small) << "the next name";
+    EXPECT_EQ(macsys::FindIconFile(search, {"missing"}, 16), std::nullopt);
+}
+
+}  // namespace

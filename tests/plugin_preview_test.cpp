@@ -1,0 +1,311 @@
+// The picture window's preview (item 17) and application icon (item 20):
+// the fitting of the picture's proportions, the host's lazily rendered
+// preview and the one detour to the box's page, what is painted where, and
+// the Open-With application's icon.
+#include <cairo.h>
+
+#include <gtest/gtest.h>
+
+#include <platform/HFSPaths.h>
+#include <platform/RecordingBackend.h>
+#include <platform/WindowPorts.h>
+
+#include <cstring>
+#include <functional>
+
+#include "apps/Preferences.h"
+#include "inspect/PictureInfo.h"
+#include "support/LinkedPlugin.h"
+#include "window/Controller.h"
+#include "window/Preview.h"
+
+namespace {
+
+using Scope = macsys::XdgSandbox::Scope;
+
+const std::string kTIFF = ZP_FIXTURES_DIR "/inspect/rgb-300dpi.tif";    // 30 x 20, red to blue
+const std::string kJPEG = ZP_FIXTURES_DIR "/inspect/gray-200dpi.jpg";   // white to black
+const std::string kPlainEPS = ZP_FIXTURES_DIR "/readers/pillow-rgb-30x20.eps";  // no pixels
+
+constexpr UInt32 kBlack = 0x000000;
+constexpr int kIconH = 306, kIconV = 350;  // the centre of item 20 (290, 334, 32 x 32)
+
+// ---------------------------------------------------------------------------
+// Fitting the picture into the area
+
+struct FitCase {
+    const char* name;
+    Rect area;  // top, left, bottom, right
+    int width, height;
+    Rect expected;
+};
+
+const FitCase kFitCases[] = {
+    {"SquareFillsASquareArea", {0, 0, 100, 100}, 40, 40, {0, 0, 100, 100}},
+    // 100 x 200 in 100 x 100: half the width, moved right by (100 - 50) / 2.
+    {"PortraitIsCentredAcross", {0, 0, 100, 100}, 100, 200, {0, 25, 100, 75}},
+    // 51 wide: 100 - 51 = 49, and 49 / 2 is 24.
+    {"OddDifferenceOffsetRoundsTowardZero", {0, 0, 100, 100}, 51, 100, {0, 24, 100, 75}},
+    // 200 / 300 in 16.16 is 0.66665: 67 high, moved down by 133 / 2 = 66.
+    {"LandscapeIsCentredDown", {16, 16, 216, 216}, 300, 100, {82, 16, 149, 216}},
+    // 0 x 0: a destination without height, nothing to see.
+    {"ZeroRectangleHasNoHeight", {0, 0, 100, 100}, 0, 0, {50, 0, 50, 100}},
+    // An area of other proportions: a near-square picture reaches past it.
+    {"NearSquareInAWideArea", {0, 0, 50, 100}, 100, 90, {-20, 0, 70, 100}},
+};
+
+class FitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, KeepsThePicturesProportions)
+{
+    const FitCase& c = GetParam();
+    Rect fitted = FitPreviewToArea(c.area, c.width, c.height);
+    EXPECT_EQ(fitted.top, c.expected.top);
+    EXPECT_EQ(fitted.left, c.expected.left);
+    EXPECT_EQ(fitted.bottom, c.expected.bottom);
+    EXPECT_EQ(fitted.right, c.expected.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, FitTest, ::testing::ValuesIn(kFitCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// ---------------------------------------------------------------------------
+// Drawing in the window
+
+std::string PictureBox(int id, const std::string& file, const std::string& extra = "")
+{
+    return R"({"id": )" + std::to_string(id) + R"(, "type": "picture", "picture": {"file": ")" +
+           file + "\"" + (extra.empty() ? "" : ", " + extra) + "}}";
+}
+
+class PreviewTest : public zptest::LinkedPluginTest {
+protected:
+    void SetUp() override
+    {
+        LinkedPluginTest::SetUp();
+        G_DIALOGID = 0;
+        G_DIALOGWPTR = nullptr;
+        G_FIRSTTIME = G_ZORVANEDIALOGOPEN = G_ISPICTUREUSAGEBUTTONACTION = false;
+        G_ALWAYSOPENWITH = false;
+        G_VARNOSCOPEMENUPOSITION = 0;
+    }
+    void TearDown() override
+    {
+        if (hasHost())
+            host().dialogs().setDriver(nullptr);
+        LinkedPluginTest::TearDown();
+    }
+
+    // Two spreads of two pages: `first` on spread 1, `second` on spread 2.
+    void start(const std::string& first, const std::string& second = "")
+    {
+        std::string json = R"({"layout": 1, "spreads": [{"pages": [{}, {}], "boxes": [)" + first +
+                           R"(]}, {"pages": [{}, {}], "boxes": [)" + second + "]}]}";
+        makeHost(zptest::WithCallRecord());
+        xthost::LayoutError fault;
+        auto layout = xthost::ParseLayout(json, temp().path() / "test.json", &fault);
+        ASSERT_TRUE(layout) << fault.message();
+        host().openLayout(std::move(*layout));
+        std::string error;
+        ASSERT_TRUE(startLinked(&error)) << error;
+    }
+
+    // Selects `box` and chooses the plug-in's item of the Style menu; the
+    // window runs `inside` while it is up and is closed after it.
+    void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside = {})
+    {
+        host().documents().current()->select(box);
+        host().updateMenus();
+        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
+        MenuItemIndex item = CountMenuItems(style);
+        xthost::FunctionDriver driver;
+        driver.on(kPictureWindowID, [&](xthost::DialogSession& window) {
+            if (inside)
+                inside(window);
+            if (window.isOpen()) {
+                EXPECT_TRUE(window.close());
+            }
+        });
+        host().dialogs().setDriver(&driver);
+        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
+        host().dialogs().setDriver(nullptr);
+        EXPECT_EQ(driver.shown(kPictureWindowID), 1);
+    }
+
+    std::vector<std::string> calls(std::string_view operation)
+    {
+        return host().log().details(operation);
+    }
+    static UInt32 PortPixel(int h, int v)
+    {
+        cairo_surface_t* port = macsys::PortSurface(GetWindowPort(G_DIALOGWPTR));
+        cairo_surface_flush(port);
+        UInt32 argb;
+        std::memcpy(&argb,
+                    cairo_image_surface_get_data(port) + v * cairo_image_surface_get_stride(port) +
+                        h * 4,
+                    4);
+        return argb & 0xFFFFFF;
+    }
+    xthost::LayoutView& view() { return host().view(*host().documents().current()); }
+
+    macsys::RecordingBackend desktop_;
+    macsys::ScopedDesktopBackend installed_{desktop_};
+};
+
+TEST_F(PreviewTest, TheFirstRequestFailsAndOneDetourToThePageBringsThePreview)
+{
+    // Box 2 is on spread 2 (pages 3 and 4); the layout shows page 1 and has
+    // drawn nothing yet.
+    start(PictureBox(1, kTIFF), PictureBox(2, kJPEG));
+    ASSERT_EQ(view().displayedPage, 1);
+    openWindow(2, [&](xthost::DialogSession&) {
+        EXPECT_EQ(calls("XTGetPreviewImage").size(), 2u);
+        ASSERT_EQ(calls("XTGoToBox").size(), 1u);
+        EXPECT_EQ(calls("XTGoToBox")[0], "2 0") << "box 2, not selected";
+        // 30 x 20 pixels at 200 dpi: 11 x 7 points, 200 x 127 in the area,
+        // moved down by 36.
+        ASSERT_EQ(calls("XTDrawImageInRect").size(), 1u);
+        EXPECT_EQ(calls("XTDrawImageInRect")[0], "16 52 216 179");
+        EXPECT_EQ(PortPixel(116, 30), kBlack) << "above the picture";
+        EXPECT_GT(PortPixel(116, 60) & 0xFF, 0xC0u) << "the white top of the picture";
+        EXPECT_LT(PortPixel(116, 175) & 0xFF, 0x40u) << "its black bottom";
+    });
+    // The layout is back on the page it showed, a document page.
+    EXPECT_EQ(view().displayedPage, 1);
+    EXPECT_EQ(view().shownMaster, 0);
+    EXPECT_EQ(view().drawn.count(2), 1u);
+
+    // Its page has been shown: the next window gets the preview at once.
+    openWindow(2);
+    EXPECT_EQ(calls("XTGetPreviewImage").size(), 3u);
+    EXPECT_EQ(calls("XTGoToBox").size(), 1u);
+}
+
+TEST_F(PreviewTest, APictureWithoutPixelsLeavesTheAreaBlack)
+{
+    start(PictureBox(1, kPlainEPS));
+    openWindow(1, [&](xthost::DialogSession&) {
+        EXPECT_EQ(calls("XTGetPreviewImage").size(), 2u) << "asked again after the detour";
+        EXPECT_EQ(calls("XTGoToBox").size(), 1u);
+        EXPECT_TRUE(calls("XTDrawImageInRect").empty());
+        EXPECT_EQ(PortPixel(116, 116), kBlack);
+        EXPECT_EQ(PortPixel(16, 16), kBlack);
+        EXPECT_EQ(PortPixel(215, 215), kBlack);
+    });
+}
+
+TEST_F(PreviewTest, AZeroDestinationDrawsNothingAndSucceeds)
+{
+    start(PictureBox(1, kTIFF));
+    openWindow(1, [&](xthost::DialogSession&) {
+        XTPictureRef picture = nullptr;
+        ASSERT_EQ(XTGetBoxPicture(1, &picture), 0);
+        XTImageRef image = nullptr;
+        ASSERT_EQ(XTGetPreviewImage(picture, &image), 0);
+        ASSERT_NE(image, nullptr);
+        SetPortWindowPort(G_DIALOGWPTR);
+        Rect area = {16, 16, 216, 216};
+        RGBColor black = {0, 0, 0};
+        RGBForeColor(&black);
+        PaintRect(&area);
+        Rect none = FitPreviewToArea(area, 0, 0);
+        XTDrawContextRef context = nullptr;
+        XTDrawerRef drawer = nullptr;
+        ASSERT_EQ(XTDrawNewPortContext(GetWindowPort(G_DIALOGWPTR), &context), 0);
+        ASSERT_EQ(XTDrawNewDrawer(context, &drawer), 0);
+        xtdrawrect destination = {double(none.left), double(none.top), double(none.right),
+                                  double(none.bottom)};
+        EXPECT_EQ(XTDrawImageInRect(drawer, &destination, image), 0);
+        for (int v : {16, 115, 116, 117, 215})
+            EXPECT_EQ(PortPixel(116, v), kBlack) << v;
+        EXPECT_EQ(XTDrawReleaseDrawer(drawer), 0);
+        EXPECT_EQ(XTDrawReleaseContext(context), 0);
+        EXPECT_EQ(XTImageRelease(image), 0);
+    });
+}
+
+struct UntouchedCase {
+    const char* name;
+    const char* box;
+};
+
+const UntouchedCase kUntouchedCases[] = {
+    {"Missing", R"({"id": 1, "type": "picture", "picture": {"file": ")" ZP_FIXTURES_DIR
+                R"(/inspect/rgb-300dpi.tif", "override": {"kind": 1, "available": false}}})"},
+    {"NoFileOnDisk", R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})"},
+};
+
+class UntouchedTest : public PreviewTest, public ::testing::WithParamInterface<UntouchedCase> {};
+
+TEST_P(UntouchedTest, Item20KeepsWhatItShowed)
+{
+    start(GetParam().box);
+    openWindow(1, [&](xthost::DialogSession&) {
+        for (const std::string& item : calls("XTGetItemPortRect"))
+            EXPECT_NE(item, "20");
+        EXPECT_NE(PortPixel(kIconH, kIconV), kBlack) << "the window's background";
+        EXPECT_EQ(PortPixel(116, 20), kBlack) << "item 17 is painted all the same";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, UntouchedTest, ::testing::ValuesIn(kUntouchedCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A one-colour PNG icon of 32 pixels.
+std::string IconPNG(double red, double green, double blue)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 32, 32);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, red, green, blue);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+TEST_F(PreviewTest, Item20ShowsTheApplicationsIconAndTheNextOneWhenAnotherIsPicked)
+{
+    macsys::XdgSandbox& sandbox = desktop_.Sandbox();
+    sandbox.WriteFile("share/icons/hicolor/index.theme",
+                      "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
+                      "[32x32/apps]\nSize=32\nType=Fixed\n");
+    sandbox.WriteFile("share/icons/hicolor/32x32/apps/viewer.png", IconPNG(1, 0, 0));
+    sandbox.WriteFile("share/icons/hicolor/32x32/apps/editor.png", IconPNG(0, 1, 0));
+    sandbox.WriteDesktopEntry(Scope::userData, "viewer.desktop",
+                              "[Desktop Entry]\nType=Application\nName=Viewer\nExec=/bin/true %f\n"
+                              "Icon=viewer\nMimeType=image/tiff;\n");
+    std::string editor = sandbox.WriteDesktopEntry(
+        Scope::userData, "editor.desktop",
+        "[Desktop Entry]\nType=Application\nName=Editor\nExec=/bin/true %f\nIcon=editor\n");
+    sandbox.WriteMimeApps(Scope::userConfig, "[Default Applications]\nimage/tiff=viewer.desktop\n");
+    start(PictureBox(1, kTIFF));
+    openWindow(1, [&](xthost::DialogSession&) {
+        EXPECT_EQ(PortPixel(kIconH, kIconV), 0xFF0000u) << "the viewer's icon";
+        EXPECT_EQ(PortPixel(290, 334), 0xFF0000u) << "filling the item";
+        // The user picks the editor in the Open-With pop-up.
+        ASSERT_EQ(macsys::FSSpecFromPosixPath(editor, &G_USERPREFS.openWithApp), noErr);
+        DrawFileAndOpenWithIcons();
+        EXPECT_EQ(PortPixel(kIconH, kIconV), 0x00FF00u) << "the editor's icon";
+    });
+}
+
+TEST_F(PreviewTest, WithoutAnApplicationItem20StaysBlack)
+{
+    // No desktop entry opens TIFF files here.
+    start(PictureBox(1, kTIFF));
+    openWindow(1, [&](xthost::DialogSession&) {
+        EXPECT_EQ(PortPixel(kIconH, kIconV), kBlack);
+        EXPECT_EQ(PortPixel(290, 334), kBlack);
+    });
+}
+
+}  // namespace
