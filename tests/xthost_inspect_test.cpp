@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         if (!HaveExiftool())
-            GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh installs it)";
+            GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh --compare installs it)";
     }
 
     // What exiftool says of the file: numbers as numbers, the date as the
