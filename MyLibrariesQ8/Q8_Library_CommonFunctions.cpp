@@ -25,12 +25,28 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
     pascal[0] = 0;
     if (text == nullptr)
         return;
+#if HOST_GENERATION == 8
+    // The host's Unicode helper writes the text in the local encoding, cut
+    // to what a length-prefixed string holds; a failure of any of the calls
+    // is raised in the frame and leaves the empty string.
+    xterrorframe frame = {sizeof frame, 0};
+    if (XTPushErrorFrame(&frame) != 0)
+        return;
+    char local[256] = {0};
+    UInt32 length = 0;
+    const UniChar* units = nullptr;
+    if (XTGetStringLength(text, &length) == 0 && XTGetUniCharBuffer(text, &units) == 0)
+        XTUniCharsToLocalText(units, length, local, sizeof local, nullptr);
+    if (XTPopErrorFrame(&frame) == 0)
+        CopyCStringToPascal(local, pascal);
+#else
     CFStringRef cf = nullptr;
     if (XTCopyCFString(text, &cf) != 0 || cf == nullptr)
         return;
     if (!CFStringGetPascalString(cf, pascal, 255, kCFStringEncodingMacRoman))
         CFStringGetPascalString(cf, pascal, 255, kCFStringEncodingUTF8);
     CFRelease(cf);
+#endif
 }
 
 void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name)

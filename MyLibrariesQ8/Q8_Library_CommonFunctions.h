@@ -15,7 +15,9 @@ enum { kZorvaneStringList = 23333 };
 void GETSTRING(unsigned char* buffer, long index, long maxLength);
 
 // Converts a host string into a length-prefixed string of at most 255 bytes:
-// Mac Roman when the text can be written in it, else UTF-8, else empty.
+// Mac Roman when the text can be written in it, else UTF-8. A text longer
+// than that is empty from generation 9 on; before, the host's Unicode helper
+// cuts it at a character boundary.
 void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long, long);
 
 // The name the file manager shows for the item (an application's localized

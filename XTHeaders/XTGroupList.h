@@ -32,7 +32,16 @@
     XTLAYERGROUP(xtxdctlbtn, 0x58541801)                                                           \
     XTLAYERGROUP(xtxdctlssi, 0x58541901)                                                           \
     XTLAYERGROUP(xtxdctlpcb, 0x58541A01)                                                           \
-    XTLAYERGROUP(xtxmetalist, 0x58541B01)
+    XTLAYERGROUP(xtxmetalist, 0x58541B01)                                                          \
+    XT_FOR_EACH_GENERATION_LAYER_GROUP(XTLAYERGROUP)
+
+// Layer groups that only some generations' builds bind; the host offers them
+// all. The error frames are bound by the generation-8 build alone.
+#if !defined(HOST_GENERATION) || HOST_GENERATION == 8
+#define XT_FOR_EACH_GENERATION_LAYER_GROUP(XTLAYERGROUP) XTLAYERGROUP(xtxerr, 0x58541C01)
+#else
+#define XT_FOR_EACH_GENERATION_LAYER_GROUP(XTLAYERGROUP)
+#endif
 
 // The graphics groups were revision 1 up to host generation 8, 2 from 9 on.
 #if !defined(HOST_GENERATION) || HOST_GENERATION >= 9
@@ -44,7 +53,7 @@
 
 // XTNAMEDGROUP(handle, table type, identifier), in the order set-up binds them.
 #define XT_FOR_EACH_NAMED_GROUP(XTNAMEDGROUP)                                                      \
-    XTNAMEDGROUP(gXUnicodeConvFuncGrpH, xtservice_group, 0x4C544101)                               \
+    XTNAMEDGROUP(gXUnicodeConvFuncGrpH, xtunicodeconv_group, 0x4C544101)                             \
     XTNAMEDGROUP(gXUnicodePropFuncGrpH, xtservice_group, 0x4C544201)                               \
     XTNAMEDGROUP(gXUnicodeNormFuncGrpH, xtservice_group, 0x4C544301)                               \
     XTNAMEDGROUP(gXUnicodeMiscFuncGrpH, xtservice_group, 0x4C544401)                               \

@@ -6,6 +6,7 @@
 #include "XTCore.h"
 #include "XTDialogOps.h"
 #include "XTDrawOps.h"
+#include "XTErrorFrameOps.h"
 #include "XTFileOps.h"
 #include "XTGroupList.h"
 #include "XTLayoutOps.h"

@@ -2,6 +2,8 @@
 // Each is led by its size so that it can grow.
 #pragma once
 
+#include <cstddef>
+
 #include "XTTypes.h"
 
 struct EventRecord;
@@ -28,7 +30,18 @@ struct xtsetuprec {
     SInt16 revision;          // 352 (gen 9), 295 (gen 8), 261 (gen 7)
     UInt32 interfaceVersion;  // 0x40E70000 (gen 9), 0x40C70000, 0x40A50000
     UInt32 hostGeneration;
+    // Generation 7's record only (later records end before it): copies the
+    // first `tableSize` bytes of the table of group `id` into `table`, the
+    // plug-in's own storage, which then serves as the group's handle. An
+    // error when the host does not offer the group or offers less of it.
+    XTError (*copyFunctionGroup)(XTFunctionGroupID id, void* table, UInt32 tableSize);
 };
+
+// The size of the set-up record of each host generation.
+constexpr UInt32 xtsetuprecsize(int generation)
+{
+    return generation <= 7 ? sizeof(xtsetuprec) : offsetof(xtsetuprec, copyFunctionGroup);
+}
 
 // Argument of the language callback (code 5).
 struct xtsetlanguagerec {

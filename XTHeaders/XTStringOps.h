@@ -19,6 +19,13 @@ struct qxaccessorstring_group {
     XTError (*disposeString)(QXStringRef string);
     // Gives a CFString of the text; the caller releases it with CFRelease.
     XTError (*copyCFString)(QXStringRef string, CFStringRef* out);
+    // The text's length in UTF-16 code units. Error -50 for an unknown
+    // string, raised in the innermost error frame as well.
+    XTError (*getStringLength)(QXStringRef string, UInt32* length);
+    // The text's UTF-16 code units [owned by the string: valid until it
+    // changes or is disposed of]. Error -50 for an unknown string, raised in the innermost
+    // error frame as well.
+    XTError (*getUniCharBuffer)(QXStringRef string, const UniChar** buffer);
 };
 extern const qxaccessorstring_group* gQXAccessorStringFuncGrpH;
 
@@ -34,6 +41,36 @@ inline XTError XTDisposeString(QXStringRef string)
 inline XTError XTCopyCFString(QXStringRef string, CFStringRef* out)
 {
     return gQXAccessorStringFuncGrpH->copyCFString(string, out);
+}
+inline XTError XTGetStringLength(QXStringRef string, UInt32* length)
+{
+    return gQXAccessorStringFuncGrpH->getStringLength(string, length);
+}
+inline XTError XTGetUniCharBuffer(QXStringRef string, const UniChar** buffer)
+{
+    return gQXAccessorStringFuncGrpH->getUniCharBuffer(string, buffer);
+}
+
+// Unicode conversion service group: the host's Unicode helper.
+struct xtunicodeconv_group {
+    xtgroupheader header;
+    // Writes the `count` UTF-16 code units of `text` into `out` as a
+    // NUL-terminated string in the system's local text encoding: Mac Roman
+    // when every character has a Mac Roman byte, else UTF-8. A text longer
+    // than outSize - 1 bytes is cut at a character boundary. *written (when
+    // not null) gets the bytes before the NUL. Error -50 (and the empty
+    // string when there is room for it) for a null argument, an outSize of 0
+    // or text that is not well-formed UTF-16; raised in the innermost error
+    // frame as well.
+    XTError (*uniCharsToLocalText)(const UniChar* text, UInt32 count, char* out, UInt32 outSize,
+                                   UInt32* written);
+};
+extern const xtunicodeconv_group* gXUnicodeConvFuncGrpH;
+
+inline XTError XTUniCharsToLocalText(const UniChar* text, UInt32 count, char* out, UInt32 outSize,
+                                     UInt32* written)
+{
+    return gXUnicodeConvFuncGrpH->uniCharsToLocalText(text, count, out, outSize, written);
 }
 
 // Mutable string service group. A mutable string is the plug-in's own

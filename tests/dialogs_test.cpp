@@ -12,7 +12,10 @@
 #include <functional>
 #include <sstream>
 
+#include <platform/ResourceFiles.h>
 #include <platform/WindowPorts.h>
+
+#include <Resources.h>
 
 #include "XTGroups.h"
 #include "host/ScriptDriver.h"
@@ -216,9 +219,18 @@ QXStringRef HostString(const char* macRoman)
 
 class DialogTest : public zptest::PluginHostTest {
 protected:
+    // The host generation the test's host runs as.
+    virtual int generation() const { return 9; }
+
     void SetUp() override
     {
+<<<<<<< HEAD
         makeHost(zptest::WithCallRecord());
+=======
+        xthost::HostOptions options;
+        options.generation = generation();
+        makeHost(options);
+>>>>>>> main
         std::filesystem::path resources = temp().path() / "Test.bundle" / "Resources";
         temp().write("Test.bundle/Resources/Test.nib", kTestNib);
         for (const char* name : {"p10.png", "p11.png"})
@@ -240,8 +252,10 @@ protected:
         Bind(xtxmetalist_funchndl, k_xtxmetalist_id);
         Bind(xtscreen_funchndl, k_xtscreen_id);
         Bind(gQXAccessorStringFuncGrpH, 0x51534201);
-        Bind(gXGXIDrawFuncGrpH, XT_GXI_ID('A'));
-        Bind(gXGXIImageContainerFuncGrpH, XT_GXI_ID('C'));
+        // The graphics groups are revision 1 before generation 9.
+        UInt32 revision = generation() >= 9 ? 0x02 : 0x01;
+        Bind(gXGXIDrawFuncGrpH, (XT_GXI_ID('A') & ~0xFFu) | revision);
+        Bind(gXGXIImageContainerFuncGrpH, (XT_GXI_ID('C') & ~0xFFu) | revision);
         main_.windowID = 500;
         nested_.windowID = 501;
         gWindows[0] = &main_;
@@ -402,10 +416,11 @@ const EventCase kEventCases[] = {
      {},
      [](DialogSession& w) { return w.choose(4, "Beta"); },
      {"item 4/21", "command"}},
+    // The row already chosen, chosen again: a pop-up menu reports it too.
     {"PopUpSameRowAgain",
      [] { XTListSetSelectedRow(4, 2); },
      [](DialogSession& w) { return w.choose(4, 2); },
-     {}},
+     {"item 4/21", "command"}},
     {"PictureButtonReportsPressAndRelease",
      [] { XTPictureButtonSetOptions(9, 0, 0x80082, 0); },
      [](DialogSession& w) {
@@ -957,6 +972,92 @@ TEST_P(RunFaultTest, NoWindowIsMade)
 
 INSTANTIATE_TEST_SUITE_P(Faults, RunFaultTest, ::testing::ValuesIn(kRunFaults),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------
+// Classic windows of generation 7
+
+// A generation-7 host with the plug-in's classic resources (those of the
+// generation-7 build's bundle) as the current resource file.
+class ClassicWindowTest : public DialogTest {
+protected:
+    int generation() const override { return 7; }
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        previous_ = CurResFile();
+        classic_ = macsys::OpenResourceFolder(std::filesystem::path(ZP_SOURCE_DIR) /
+                                              "resources" / "ZorvanePro35");
+        ASSERT_GT(classic_, 0);
+        UseResFile(classic_);
+        gSpec = 0;  // the window is named by its id alone
+    }
+    void TearDown() override
+    {
+        macsys::CloseResourceFolder(classic_);
+        UseResFile(previous_);
+        DialogTest::TearDown();
+    }
+    SInt16 previous_ = 0, classic_ = -1;
+};
+
+TEST_F(ClassicWindowTest, ThePictureWindowComesFromItsClassicResource)
+{
+    main_.windowID = 23334;
+    main_.onInit = [] { XTListSetMenu(35, 0, 23333); };
+    driver_.on(23334, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.title(), "Picture Information");
+        // No preview, step buttons, counter or conflict message.
+        for (SInt32 absent : {41, 42, 43, 44})
+            EXPECT_EQ(window.item(absent), nullptr) << absent;
+        ASSERT_NE(window.item(17), nullptr);
+        EXPECT_EQ(window.item(17)->kind, xthost::ItemKind::imageItem);
+        const xthost::DialogItem* units = window.item(35);
+        ASSERT_NE(units, nullptr);
+        ASSERT_EQ(units->rows.size(), 6u);
+        EXPECT_EQ(units->rows[0].text, "Document units");
+        // The icons of a missing picture and of a picture without a file are
+        // the 'PNGf' resources 23334 and 23335 of the same file.
+        for (SInt32 picture : {23334, 23335}) {
+            auto path = host().dialogs().picturePath(window.dialog(), 0, picture);
+            ASSERT_TRUE(path.has_value()) << picture;
+            EXPECT_EQ(path->filename(), "PNGf-" + std::to_string(picture) + ".bin");
+            EXPECT_TRUE(std::filesystem::exists(*path));
+        }
+        EXPECT_FALSE(host().dialogs().picturePath(window.dialog(), 0, 23399).has_value());
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(driver_.shown(23334), 1);
+}
+
+TEST_F(ClassicWindowTest, TheAboutWindowComesFromItsClassicResource)
+{
+    main_.windowID = 23333;
+    driver_.on(23333, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.title(), "About Tolme Zorvane Pro");
+        ASSERT_NE(window.item(3), nullptr);
+        EXPECT_EQ(window.item(3)->picture, 23336);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(driver_.shown(23333), 1);
+}
+
+TEST_F(ClassicWindowTest, AWindowWithoutAClassicResourceIsNotMade)
+{
+    main_.windowID = 23399;
+    EXPECT_EQ(Run(), resNotFound);
+    EXPECT_EQ(TakeMisuse(),
+              "XTDoDialog: no classic window resource 'WDSC' 23399 (Resource Manager error -192)");
+    EXPECT_EQ(driver_.shown(23399), 0);
+}
+
+TEST_F(DialogTest, AWindowNamedByItsIdAloneIsRefusedAfterGeneration7)
+{
+    gSpec = 0;
+    EXPECT_EQ(Run(), resNotFound);
+    EXPECT_EQ(TakeMisuse(),
+              "XTDoDialog: window 500 without a resource set: classic windows belong to "
+              "generation 7");
+}
 
 // ---------------------------------------------------------------------------
 // Snapshots

@@ -28,7 +28,19 @@ void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
 const Build kBuilds[] = {
     {"ZorvanePro45", 9},
     {"ZorvanePro40", 8},
+    {"ZorvanePro35", 7},
 };
+// The builds whose picture window opens from the Style menu (generation 7
+// opens it by double-click only).
+const Build kMenuBuilds[] = {
+    {"ZorvanePro45", 9},
+    {"ZorvanePro40", 8},
+};
+
+const char* VersionOf(int generation)
+{
+    return generation >= 9 ? "4.5" : generation == 8 ? "4.0" : "3.5";
+}
 
 struct BuildName {
     std::string operator()(const ::testing::TestParamInfo<Build>& row) const
@@ -116,10 +128,21 @@ TEST_P(BuildTest, ExportsOnlyTheActivationEntryPoint)
 TEST_P(BuildTest, IsABundleOfItsOwnName)
 {
     std::filesystem::path bundle = PluginModulePath(GetParam().name).parent_path();
-    std::string version = GetParam().generation == 9 ? "4.5" : "4.0";
-    EXPECT_EQ(xthost::ReadBundleIdentifier(bundle),
-              std::string(kXTBundleIdentifierPrefix) + "Tolme Zorvane Pro " + version + ".Bundle");
-    EXPECT_TRUE(std::filesystem::exists(bundle / "Resources" / "Master.strings"));
+    EXPECT_EQ(xthost::ReadBundleIdentifier(bundle), std::string(kXTBundleIdentifierPrefix) +
+                                                        "Tolme Zorvane Pro " +
+                                                        VersionOf(GetParam().generation) +
+                                                        ".Bundle");
+    std::filesystem::path resources = bundle / "Resources";
+    EXPECT_TRUE(std::filesystem::exists(resources / "Master.strings"));
+    // Generation 7's windows are classic resources; the others' a description file.
+    bool classic = GetParam().generation == 7;
+    EXPECT_EQ(std::filesystem::exists(resources / "ZorvanePro4.nib"), !classic);
+    for (const char* resource : {"WDSC-23333.bin", "WDSC-23334.bin", "PNGf-23334.bin",
+                                 "PNGf-23335.bin", "PNGf-23336.bin"})
+        EXPECT_EQ(std::filesystem::exists(resources / resource), classic) << resource;
+    // No build carries another build's own resources.
+    for (const Build& other : kBuilds)
+        EXPECT_FALSE(std::filesystem::exists(resources / other.name)) << other.name;
 }
 
 // The build's set-up record check and interface check name its own
@@ -132,7 +155,16 @@ TEST_P(BuildTest, StartsUpWithItsGenerationsInterfaceValues)
     std::snprintf(expected, sizeof expected, "0x505A4C54 %d 0x%08X", values.majorVersion,
                   values.checkVersion);
     EXPECT_EQ(host().log().details("XTCheckInterface"), std::vector<std::string>{expected});
-    EXPECT_EQ(host().registrations().size(), 8u);
+    // Generation 7 registers About, idle, picture window, language and menu
+    // set-up only: no context menu, command or menu update.
+    std::vector<UInt32> codes;
+    for (const auto& registration : host().registrations())
+        codes.push_back(registration.code);
+    ASSERT_GE(codes.size(), 3u);
+    std::vector<UInt32> expectedCodes = {codes[0], 10, codes[2], 5, 6};
+    if (GetParam().generation >= 8)
+        expectedCodes.insert(expectedCodes.end(), {318, 618, 7});
+    EXPECT_EQ(codes, expectedCodes);
 }
 
 // Each build is refused by the hosts of the other generations: the interface
@@ -156,6 +188,8 @@ TEST_P(BuildTest, IsRefusedByTheHostsOfTheOtherGenerations)
 // The graphics groups are asked for in the revision of the build's host.
 TEST_P(BuildTest, AsksForTheGraphicsGroupsOfItsGeneration)
 {
+    if (GetParam().generation == 7)
+        GTEST_SKIP() << "generation 7 copies the named groups' tables instead";
     start({});
     std::vector<std::string> asked = host().log().details("XTGetFunctionGroup");
     std::string draw = GetParam().generation >= 9 ? "0x4C474102" : "0x4C474101";
@@ -170,8 +204,64 @@ TEST_P(BuildTest, AsksForTheGraphicsGroupsOfItsGeneration)
         EXPECT_LT(drawAt, boxAt);
 }
 
+// Generation 7 has the host copy each named group's table, in the same
+// order and revision as generation 8 asks for them; the layer's groups it
+// asks for as the others do.
+TEST_P(BuildTest, Generation7CopiesTheNamedGroupsTables)
+{
+    start({});
+    std::vector<std::string> copied = host().log().details("copyFunctionGroup");
+    std::vector<std::string> asked = host().log().details("XTGetFunctionGroup");
+    auto isNamed = [](const std::string& id) { return id.rfind("0x4C", 0) == 0 || id.rfind("0x51", 0) == 0; };
+    if (GetParam().generation != 7) {
+        EXPECT_TRUE(copied.empty());
+        return;
+    }
+    ASSERT_EQ(copied.size(), 20u);
+    EXPECT_EQ(copied[0].substr(0, 10), "0x4C544101");
+    EXPECT_EQ(copied[4].substr(0, 10), "0x4C474101");  // graphics revision 1
+    EXPECT_TRUE(std::none_of(asked.begin(), asked.end(), isNamed));
+    EXPECT_FALSE(asked.empty());
+}
+
+// Only the generation-8 build binds the host's error frames (group xtxerr).
+TEST_P(BuildTest, BindsTheErrorFramesOnlyInGeneration8)
+{
+    start({});
+    std::vector<std::string> asked = host().log().details("XTGetFunctionGroup");
+    bool errorFrames = std::find(asked.begin(), asked.end(), "0x58541C01") != asked.end();
+    EXPECT_EQ(errorFrames, GetParam().generation == 8);
+}
+
+// Generation 8 asks for EditOriginal's status once, on the first idle call,
+// and shows nothing; generation 9 asks only when its window opens.
+TEST_P(BuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Only)
+{
+    if (GetParam().generation == 7)
+        GTEST_SKIP() << "generation 7's conflict alert is not built yet";
+    xthost::HostOptions options;
+    options.generation = GetParam().generation;
+    makeHost(zptest::WithCallRecord(options));
+    host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
+    std::string error;
+    ASSERT_TRUE(load(&error, GetParam().name)) << error;
+    for (int call = 0; call < 3; ++call) {
+        xtidlerec idle = {sizeof idle, 0, nullptr};
+        EXPECT_EQ(host().invoke(10, &idle), kXTSuccess);
+    }
+    std::vector<std::string> asked = host().log().details("XTGetXTensionStatus");
+    EXPECT_EQ(asked.size(), GetParam().generation == 8 ? 1u : 0u);
+    if (!asked.empty()) {
+        EXPECT_EQ(asked[0].rfind("0x4F455251", 0), 0u) << asked[0];
+    }
+    EXPECT_TRUE(desktop_.records().alerts.empty());
+}
+
 // ---------------------------------------------------------------------------
 // What the builds share
+
+// The builds whose window opens from the Style menu.
+class WindowBuildTest : public BuildTest {};
 
 struct RowsCase {
     const char* name;
@@ -192,7 +282,7 @@ const RowsCase kRowsCases[] = {
      " \u2013 ", " \u2013 "},
 };
 
-TEST_P(BuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
+TEST_P(WindowBuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
 {
     std::vector<std::string> files;
     for (const auto& c : kRowsCases)
@@ -212,7 +302,24 @@ TEST_P(BuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
     }
 }
 
-TEST_P(BuildTest, ClosingTheWindowWritesThePreferencesFile)
+// Host texts come back as Mac Roman: through the host's CFString in
+// generation 9, its Unicode helper in 8.
+TEST_P(WindowBuildTest, ShowsFileNamesOfMacRomanCharacters)
+{
+    std::vector<std::string> names = {"caf\u00E9.tif", "\u00C5ngstr\u00F6m \u2026 \u00A9.tif"};
+    std::vector<std::string> files;
+    for (const auto& name : names) {
+        files.push_back((temp().path() / name).string());
+        std::filesystem::copy_file(kRowsCases[0].file, files.back());
+    }
+    start(files);
+    for (size_t i = 0; i < names.size(); ++i)
+        openWindow(UInt32(i + 1), [&](xthost::DialogSession& window) {
+            EXPECT_EQ(window.text(kFileNameItem), names[i]);
+        });
+}
+
+TEST_P(WindowBuildTest, ClosingTheWindowWritesThePreferencesFile)
 {
     start({kRowsCases[0].file});
     openWindow(1, [](xthost::DialogSession&) {});
@@ -224,7 +331,7 @@ TEST_P(BuildTest, ClosingTheWindowWritesThePreferencesFile)
 // ---------------------------------------------------------------------------
 // What only one generation's window has
 
-TEST_P(BuildTest, OnlyGeneration9HasTheConflictMessageAndEmphasisesTheCounter)
+TEST_P(WindowBuildTest, OnlyGeneration9HasTheConflictMessageAndEmphasisesTheCounter)
 {
     start({kRowsCases[0].file, kRowsCases[2].file});
     openWindow(1, [&](xthost::DialogSession& window) {
@@ -238,5 +345,7 @@ TEST_P(BuildTest, OnlyGeneration9HasTheConflictMessageAndEmphasisesTheCounter)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());
+INSTANTIATE_TEST_SUITE_P(MenuBuilds, WindowBuildTest, ::testing::ValuesIn(kMenuBuilds),
+                         BuildName());
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <platform/RecordingBackend.h>
 #include <platform/WindowPorts.h>
 
+#include "support/TestImages.h"
+
 namespace {
 
 using Scope = macsys::XdgSandbox::Scope;
@@ -36,27 +38,6 @@ std::string IndexTheme(const std::string& inherits = "")
            "[32x32/apps]\nSize=32\nType=Fixed\n\n"
            "[32x32/mimetypes]\nSize=32\nType=Fixed\n\n"
            "[scalable/apps]\nSize=64\nMinSize=8\nMaxSize=512\nType=Scalable\n";
-}
-
-// A PNG of one colour.
-std::string PNGOf(UInt32 rgb, int size = 32)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                         (rgb & 0xFF) / 255.0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
 }
 
 const char* const kBlueSVG =
@@ -136,8 +117,8 @@ protected:
 TEST_F(IconTest, AnApplicationShowsItsThemedIcon)
 {
     write("share/icons/hicolor/index.theme", IndexTheme());
-    write("share/icons/hicolor/32x32/apps/viewer.png", PNGOf(kRed));
-    write("share/icons/hicolor/16x16/apps/viewer.png", PNGOf(kGreen, 16));
+    write("share/icons/hicolor/32x32/apps/viewer.png", zptest::OneColourPNG(kRed));
+    write("share/icons/hicolor/16x16/apps/viewer.png", zptest::OneColourPNG(kGreen, 16));
     EXPECT_EQ(plotted(application("viewer", "viewer")), kRed) << "the 32-pixel icon";
     EXPECT_EQ(pixel(8, 8), kWhite) << "nothing is drawn outside the rectangle";
 }
@@ -145,12 +126,12 @@ TEST_F(IconTest, AnApplicationShowsItsThemedIcon)
 TEST_F(IconTest, TheUsersThemeComesBeforeHicolorAndItsParentsBeforeHicolor)
 {
     write("share/icons/hicolor/index.theme", IndexTheme());
-    write("share/icons/hicolor/32x32/apps/viewer.png", PNGOf(kRed));
-    write("share/icons/hicolor/32x32/apps/editor.png", PNGOf(kRed));
+    write("share/icons/hicolor/32x32/apps/viewer.png", zptest::OneColourPNG(kRed));
+    write("share/icons/hicolor/32x32/apps/editor.png", zptest::OneColourPNG(kRed));
     write("share/icons/Bright/index.theme", IndexTheme("Base"));
-    write("share/icons/Bright/32x32/apps/viewer.png", PNGOf(kBlue));
+    write("share/icons/Bright/32x32/apps/viewer.png", zptest::OneColourPNG(kBlue));
     write("share/icons/Base/index.theme", IndexTheme());
-    write("share/icons/Base/32x32/apps/editor.png", PNGOf(kGreen));
+    write("share/icons/Base/32x32/apps/editor.png", zptest::OneColourPNG(kGreen));
     write("config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Bright\n");
     EXPECT_EQ(plotted(application("viewer", "viewer")), kBlue);
     EXPECT_EQ(plotted(application("editor", "editor")), kGreen) << "inherited from Base";
@@ -163,22 +144,42 @@ TEST_F(IconTest, SVGIconsAreDrawnThroughLibrsvg)
     EXPECT_EQ(plotted(application("viewer", "viewer")), kBlue);
 }
 
+TEST_F(IconTest, ADrawingWithoutAViewBoxIsScaledToTheRectangle)
+{
+    // 640 x 640 user units, blue in its bottom-right quarter only.
+    write("data/icons/hicolor/index.theme", IndexTheme());
+    write("data/icons/hicolor/scalable/apps/viewer.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="640">)"
+          R"(<rect x="320" y="320" width="320" height="320" fill="#0000ff"/></svg>)");
+    IconRef icon = nullptr;
+    SInt16 label = 0;
+    FSSpec viewer = application("viewer", "viewer");
+    ASSERT_EQ(GetIconRefFromFile(&viewer, &icon, &label), noErr);
+    Rect area = {16, 16, 48, 48};
+    ASSERT_EQ(PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon),
+              noErr);
+    EXPECT_EQ(pixel(44, 44), kBlue);
+    EXPECT_EQ(pixel(20, 20), kWhite);
+    EXPECT_EQ(pixel(50, 50), kWhite) << "outside the rectangle";
+    EXPECT_EQ(ReleaseIconRef(icon), noErr);
+}
+
 TEST_F(IconTest, AnIconFileNamedByItsPathIsUsedAsItIs)
 {
-    std::string file = write("home/icons/viewer.png", PNGOf(kGreen, 48));
+    std::string file = write("home/icons/viewer.png", zptest::OneColourPNG(kGreen, 48));
     EXPECT_EQ(plotted(application("viewer", file)), kGreen);
 }
 
 TEST_F(IconTest, LooseIconsOfThePixmapsFolderComeLast)
 {
-    write("share/pixmaps/viewer.png", PNGOf(kGreen));
+    write("share/pixmaps/viewer.png", zptest::OneColourPNG(kGreen));
     EXPECT_EQ(plotted(application("viewer", "viewer")), kGreen);
 }
 
 TEST_F(IconTest, ADocumentShowsItsContentTypesIcon)
 {
     write("share/icons/hicolor/index.theme", IndexTheme());
-    write("share/icons/hicolor/32x32/mimetypes/image-tiff.png", PNGOf(kGreen));
+    write("share/icons/hicolor/32x32/mimetypes/image-tiff.png", zptest::OneColourPNG(kGreen));
     std::string picture = write("home/photo.tif", std::string("II*\0\x08\0\0\0", 8));
     EXPECT_EQ(plotted(specOf(picture)), kGreen);
 }
@@ -238,7 +239,7 @@ TEST_F(IconTest, MacOSResults)
 TEST_F(IconTest, TheLookupPrefersAnExactSizeThenTheNearest)
 {
     write("share/icons/hicolor/index.theme", IndexTheme());
-    std::string small = write("share/icons/hicolor/16x16/apps/tool.png", PNGOf(kRed, 16));
+    std::string small = write("share/icons/hicolor/16x16/apps/tool.png", zptest::OneColourPNG(kRed, 16));
     std::string scalable = write("share/icons/hicolor/scalable/apps/tool.svg", kBlueSVG);
     macsys::IconSearchPath search = backend_.IconSearch();
     EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 16), small);

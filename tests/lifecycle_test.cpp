@@ -122,15 +122,24 @@ TEST_P(WithheldGroupTest, SetUpFailsAndRegistersNothing)
     EXPECT_EQ(host().log().count("XTOpenNamedFile"), 0u);
 }
 
+// Every group the reference build binds: the whole list but for the groups
+// that only another generation's build binds.
 std::vector<XTFunctionGroupID> AllGroups()
 {
-    std::vector<XTFunctionGroupID> ids;
+    std::vector<XTFunctionGroupID> ids, otherGenerations;
 #define XT_ADD(name, id) ids.push_back(id);
 #define XT_ADD_NAMED(handle, type, id) ids.push_back(id);
+#define XT_ADD_OTHER(name, id) otherGenerations.push_back(id);
     XT_FOR_EACH_NAMED_GROUP(XT_ADD_NAMED)
     XT_FOR_EACH_LAYER_GROUP(XT_ADD)
+    XT_FOR_EACH_GENERATION_LAYER_GROUP(XT_ADD_OTHER)
 #undef XT_ADD
 #undef XT_ADD_NAMED
+#undef XT_ADD_OTHER
+    std::erase_if(ids, [&](XTFunctionGroupID id) {
+        return std::find(otherGenerations.begin(), otherGenerations.end(), id) !=
+               otherGenerations.end();
+    });
     return ids;
 }
 

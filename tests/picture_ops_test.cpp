@@ -333,6 +333,52 @@ TEST_F(PictureOpsTest, TheFileOfAPicture)
     EXPECT_EQ(host().objects().liveFiles(), 0u);
 }
 
+// XTFSMakeFSSpecEX: a full HFS path, a trailing colon for a folder or a
+// volume; the FSSpec is the one the File Manager makes of that item.
+TEST_F(PictureOpsTest, FSSpecsOfFullPaths)
+{
+    const std::string pictures = (temp().path() / "pictures").string();
+    std::string folder;
+    ASSERT_EQ(macsys::HFSPathFromPosixPath(pictures, &folder), noErr);
+    ASSERT_EQ(folder.back(), ':');
+    const std::string volume = folder.substr(0, folder.find(':') + 1);
+    struct Case {
+        std::string path;
+        OSErr result;
+        std::string item;  // the item whose FSSpec comes back; "" for none
+    };
+    const Case cases[] = {
+        {folder + "rgb-300dpi.tif", noErr, pictures + "/rgb-300dpi.tif"},
+        {folder, noErr, pictures},
+        {volume, noErr, "/"},
+        {folder + "never.tif", fnfErr, pictures + "/never.tif"},
+        {folder + "gone:never.tif", dirNFErr, ""},
+        {folder + "rgb-300dpi.tif:", dirNFErr, ""},
+        {"No Such Volume:never.tif", nsvErr, ""},
+        {"rgb-300dpi.tif", bdNamErr, ""},
+        {":pictures:rgb-300dpi.tif", bdNamErr, ""},
+        {"", bdNamErr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FSSpec spec, expected;
+        std::memset(&spec, 0x5A, sizeof spec);
+        std::memset(&expected, 0x5A, sizeof expected);
+        if (!c.item.empty()) {
+            EXPECT_EQ(macsys::FSSpecFromPosixPath(c.item, &expected), c.result);
+        }
+        EXPECT_EQ(file_->makeFSSpecFromPath(0, 0, c.path.c_str(), &spec), c.result);
+        EXPECT_EQ(std::memcmp(&spec, &expected, sizeof spec), 0) << Text(spec.name);
+    }
+    EXPECT_EQ(host().log().firstMisuse(), std::nullopt);
+    FSSpec spec;
+    EXPECT_EQ(file_->makeFSSpecFromPath(1, 0, (folder + "rgb-300dpi.tif").c_str(), &spec),
+              paramErr);
+    EXPECT_EQ(host().log().firstMisuse(),
+              "XTFSMakeFSSpecEX: volume 0, directory 0, a path and an FSSpec");
+    host().log().clear();
+}
+
 TEST_F(PictureOpsTest, AFileGoneAfterImportIsStillDescribedButNotReachable)
 {
     XTFileRef file = nullptr;

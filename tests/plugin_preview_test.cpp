@@ -11,11 +11,11 @@
 #include <platform/WindowPorts.h>
 
 #include <cstring>
-#include <functional>
 
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
-#include "support/LinkedPlugin.h"
+#include "support/PictureWindow.h"
+#include "support/TestImages.h"
 #include "window/Controller.h"
 #include "window/Preview.h"
 
@@ -72,64 +72,13 @@ INSTANTIATE_TEST_SUITE_P(Areas, FitTest, ::testing::ValuesIn(kFitCases),
 // ---------------------------------------------------------------------------
 // Drawing in the window
 
-std::string PictureBox(int id, const std::string& file, const std::string& extra = "")
-{
-    return R"({"id": )" + std::to_string(id) + R"(, "type": "picture", "picture": {"file": ")" +
-           file + "\"" + (extra.empty() ? "" : ", " + extra) + "}}";
-}
-
-class PreviewTest : public zptest::LinkedPluginTest {
+class PreviewTest : public zptest::WindowTest {
 protected:
-    void SetUp() override
-    {
-        LinkedPluginTest::SetUp();
-        G_DIALOGID = 0;
-        G_DIALOGWPTR = nullptr;
-        G_FIRSTTIME = G_ZORVANEDIALOGOPEN = G_ISPICTUREUSAGEBUTTONACTION = false;
-        G_ALWAYSOPENWITH = false;
-        G_VARNOSCOPEMENUPOSITION = 0;
-    }
-    void TearDown() override
-    {
-        if (hasHost())
-            host().dialogs().setDriver(nullptr);
-        LinkedPluginTest::TearDown();
-    }
-
     // Two spreads of two pages: `first` on spread 1, `second` on spread 2.
-    void start(const std::string& first, const std::string& second = "")
+    void startOnPages(const std::string& first, const std::string& second = "")
     {
-        std::string json = R"({"layout": 1, "spreads": [{"pages": [{}, {}], "boxes": [)" + first +
-                           R"(]}, {"pages": [{}, {}], "boxes": [)" + second + "]}]}";
-        makeHost(zptest::WithCallRecord());
-        xthost::LayoutError fault;
-        auto layout = xthost::ParseLayout(json, temp().path() / "test.json", &fault);
-        ASSERT_TRUE(layout) << fault.message();
-        host().openLayout(std::move(*layout));
-        std::string error;
-        ASSERT_TRUE(startLinked(&error)) << error;
-    }
-
-    // Selects `box` and chooses the plug-in's item of the Style menu; the
-    // window runs `inside` while it is up and is closed after it.
-    void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside = {})
-    {
-        host().documents().current()->select(box);
-        host().updateMenus();
-        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
-        MenuItemIndex item = CountMenuItems(style);
-        xthost::FunctionDriver driver;
-        driver.on(kPictureWindowID, [&](xthost::DialogSession& window) {
-            if (inside)
-                inside(window);
-            if (window.isOpen()) {
-                EXPECT_TRUE(window.close());
-            }
-        });
-        host().dialogs().setDriver(&driver);
-        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-        host().dialogs().setDriver(nullptr);
-        EXPECT_EQ(driver.shown(kPictureWindowID), 1);
+        start(R"({"layout": 1, "spreads": [{"pages": [{}, {}], "boxes": [)" + first +
+              R"(]}, {"pages": [{}, {}], "boxes": [)" + second + "]}]}");
     }
 
     std::vector<std::string> calls(std::string_view operation)
@@ -148,16 +97,13 @@ protected:
         return argb & 0xFFFFFF;
     }
     xthost::LayoutView& view() { return host().view(*host().documents().current()); }
-
-    macsys::RecordingBackend desktop_;
-    macsys::ScopedDesktopBackend installed_{desktop_};
 };
 
 TEST_F(PreviewTest, TheFirstRequestFailsAndOneDetourToThePageBringsThePreview)
 {
     // Box 2 is on spread 2 (pages 3 and 4); the layout shows page 1 and has
     // drawn nothing yet.
-    start(PictureBox(1, kTIFF), PictureBox(2, kJPEG));
+    startOnPages(zptest::PictureBox(1, kTIFF), zptest::PictureBox(2, kJPEG));
     ASSERT_EQ(view().displayedPage, 1);
     openWindow(2, [&](xthost::DialogSession&) {
         EXPECT_EQ(calls("XTGetPreviewImage").size(), 2u);
@@ -177,14 +123,14 @@ TEST_F(PreviewTest, TheFirstRequestFailsAndOneDetourToThePageBringsThePreview)
     EXPECT_EQ(view().drawn.count(2), 1u);
 
     // Its page has been shown: the next window gets the preview at once.
-    openWindow(2);
+    openWindow(2, [](xthost::DialogSession&) {});
     EXPECT_EQ(calls("XTGetPreviewImage").size(), 3u);
     EXPECT_EQ(calls("XTGoToBox").size(), 1u);
 }
 
 TEST_F(PreviewTest, APictureWithoutPixelsLeavesTheAreaBlack)
 {
-    start(PictureBox(1, kPlainEPS));
+    startOnPages(zptest::PictureBox(1, kPlainEPS));
     openWindow(1, [&](xthost::DialogSession&) {
         EXPECT_EQ(calls("XTGetPreviewImage").size(), 2u) << "asked again after the detour";
         EXPECT_EQ(calls("XTGoToBox").size(), 1u);
@@ -197,7 +143,7 @@ TEST_F(PreviewTest, APictureWithoutPixelsLeavesTheAreaBlack)
 
 TEST_F(PreviewTest, AZeroDestinationDrawsNothingAndSucceeds)
 {
-    start(PictureBox(1, kTIFF));
+    startOnPages(zptest::PictureBox(1, kTIFF));
     openWindow(1, [&](xthost::DialogSession&) {
         XTPictureRef picture = nullptr;
         ASSERT_EQ(XTGetBoxPicture(1, &picture), 0);
@@ -240,7 +186,7 @@ class UntouchedTest : public PreviewTest, public ::testing::WithParamInterface<U
 
 TEST_P(UntouchedTest, Item20KeepsWhatItShowed)
 {
-    start(GetParam().box);
+    startOnPages(GetParam().box);
     openWindow(1, [&](xthost::DialogSession&) {
         for (const std::string& item : calls("XTGetItemPortRect"))
             EXPECT_NE(item, "20");
@@ -252,34 +198,14 @@ TEST_P(UntouchedTest, Item20KeepsWhatItShowed)
 INSTANTIATE_TEST_SUITE_P(Pictures, UntouchedTest, ::testing::ValuesIn(kUntouchedCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// A one-colour PNG icon of 32 pixels.
-std::string IconPNG(double red, double green, double blue)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 32, 32);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, red, green, blue);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
-}
-
 TEST_F(PreviewTest, Item20ShowsTheApplicationsIconAndTheNextOneWhenAnotherIsPicked)
 {
     macsys::XdgSandbox& sandbox = desktop_.Sandbox();
     sandbox.WriteFile("share/icons/hicolor/index.theme",
                       "[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
                       "[32x32/apps]\nSize=32\nType=Fixed\n");
-    sandbox.WriteFile("share/icons/hicolor/32x32/apps/viewer.png", IconPNG(1, 0, 0));
-    sandbox.WriteFile("share/icons/hicolor/32x32/apps/editor.png", IconPNG(0, 1, 0));
+    sandbox.WriteFile("share/icons/hicolor/32x32/apps/viewer.png", zptest::OneColourPNG(0xFF0000));
+    sandbox.WriteFile("share/icons/hicolor/32x32/apps/editor.png", zptest::OneColourPNG(0x00FF00));
     sandbox.WriteDesktopEntry(Scope::userData, "viewer.desktop",
                               "[Desktop Entry]\nType=Application\nName=Viewer\nExec=/bin/true %f\n"
                               "Icon=viewer\nMimeType=image/tiff;\n");
@@ -287,13 +213,15 @@ TEST_F(PreviewTest, Item20ShowsTheApplicationsIconAndTheNextOneWhenAnotherIsPick
         Scope::userData, "editor.desktop",
         "[Desktop Entry]\nType=Application\nName=Editor\nExec=/bin/true %f\nIcon=editor\n");
     sandbox.WriteMimeApps(Scope::userConfig, "[Default Applications]\nimage/tiff=viewer.desktop\n");
-    start(PictureBox(1, kTIFF));
-    openWindow(1, [&](xthost::DialogSession&) {
+    startOnPages(zptest::PictureBox(1, kTIFF));
+    openWindow(1, [&](xthost::DialogSession& window) {
         EXPECT_EQ(PortPixel(kIconH, kIconV), 0xFF0000u) << "the viewer's icon";
         EXPECT_EQ(PortPixel(290, 334), 0xFF0000u) << "filling the item";
-        // The user picks the editor in the Open-With pop-up.
-        ASSERT_EQ(macsys::FSSpecFromPosixPath(editor, &G_USERPREFS.openWithApp), noErr);
-        DrawFileAndOpenWithIcons();
+        // The user picks the editor through the pop-up's last row, the
+        // application chooser.
+        desktop_.QueueChooserAnswer(editor);
+        const xthost::DialogItem* openWith = window.item(kOpenWithPopUp);
+        ASSERT_TRUE(window.choose(kOpenWithPopUp, SInt32(openWith->rows.size()) - 1));
         EXPECT_EQ(PortPixel(kIconH, kIconV), 0x00FF00u) << "the editor's icon";
     });
 }
@@ -301,7 +229,7 @@ TEST_F(PreviewTest, Item20ShowsTheApplicationsIconAndTheNextOneWhenAnotherIsPick
 TEST_F(PreviewTest, WithoutAnApplicationItem20StaysBlack)
 {
     // No desktop entry opens TIFF files here.
-    start(PictureBox(1, kTIFF));
+    startOnPages(zptest::PictureBox(1, kTIFF));
     openWindow(1, [&](xthost::DialogSession&) {
         EXPECT_EQ(PortPixel(kIconH, kIconV), kBlack);
         EXPECT_EQ(PortPixel(290, 334), kBlack);

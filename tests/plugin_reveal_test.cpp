@@ -86,16 +86,15 @@ TEST_F(RevealTest, EachRowRevealsWhatItNamesAndThePopUpShowsItsLastRowAgain)
     start(Layout({PictureBox(1, file.string())}));
     openWindow(1, [&](xthost::DialogSession& window) {
         const SInt32 last = SInt32(window.item(kPathPopUp)->rows.size()) - 1;
-        // Row r names the item r levels above the file; the last row is the
-        // volume, which is chosen already.
+        // Row r names the item r levels above the file; the last row, the
+        // volume, is the one chosen already.
         fs::path expected = file;
-        for (SInt32 row = 0; row < last; ++row, expected = expected.parent_path()) {
+        for (SInt32 row = 0; row <= last; ++row, expected = expected.parent_path()) {
             ASSERT_TRUE(window.choose(kPathPopUp, row));
             ASSERT_FALSE(reveals().empty()) << "row " << row;
             EXPECT_EQ(reveals().back(), expected.string()) << "row " << row;
             EXPECT_EQ(window.item(kPathPopUp)->selectedRow, last);
         }
-        PathPopUpChanged();
         EXPECT_EQ(reveals().back(), "/");
         EXPECT_EQ(reveals().size(), size_t(last + 1));
 
@@ -120,7 +119,7 @@ TEST_F(RevealTest, APictureAtTheTopOfAVolumeGivesTwoRows)
         EXPECT_EQ(PathRows(window), (Strings{file.filename().string(), hfs.substr(0, hfs.size() - 1)}));
         ASSERT_TRUE(window.choose(kPathPopUp, 0));
         EXPECT_EQ(reveals(), Strings{file.string()});
-        PathPopUpChanged();
+        ASSERT_TRUE(window.choose(kPathPopUp, 1));
         EXPECT_EQ(reveals(), (Strings{file.string(), folder.string()}));
     });
     fs::remove(file);

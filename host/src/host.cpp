@@ -90,6 +90,12 @@ std::optional<std::string> Host::stringArgument(const char* operation, QXStringR
     return text;
 }
 
+void Host::raiseInErrorFrame(XTError error)
+{
+    if (error != 0 && !errorFrames_.empty() && errorFrames_.back()->error == 0)
+        errorFrames_.back()->error = error;
+}
+
 XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
 {
     if (options_.withheldGroups.count(id) != 0)
@@ -165,8 +171,9 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
         return false;
     }
     xtinterfacevalues values = xtinterfacefor(options_.generation);
-    setupRecord_ = {sizeof(xtsetuprec), values.majorVersion, values.revision, values.setupVersion,
-                    static_cast<UInt32>(options_.generation)};
+    setupRecord_ = {xtsetuprecsize(options_.generation), values.majorVersion, values.revision,
+                    values.setupVersion, static_cast<UInt32>(options_.generation),
+                    options_.generation <= 7 ? CopyFunctionGroup : nullptr};
     result = core_.setupProc(&setupRecord_);
     log_.record("set-up", HexResult(result));
     if (result != kXTSuccess) {

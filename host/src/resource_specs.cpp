@@ -1,9 +1,17 @@
 #include "host/ResourceSpecs.h"
 
+#include <MacMemory.h>
+#include <Resources.h>
+#include <platform/ResourceFiles.h>
+
 #include <fstream>
 #include <sstream>
 
 namespace xthost {
+
+// The resource types of generation 7's classic windows and their pictures.
+constexpr ResType kClassicWindowType = FOUR_CHAR_CODE("WDSC");
+constexpr ResType kClassicPictureType = FOUR_CHAR_CODE("PNGf");
 
 void ResourceSpecs::addBundle(const std::string& identifier, std::filesystem::path resourcesFolder)
 {
@@ -111,10 +119,72 @@ const MenuDescription* ResourceSpecs::menu(XTResSpecRef ref, SInt32 menuID) cons
     return set != nullptr ? FindDescription(set->descriptions.menus, menuID) : nullptr;
 }
 
+// The 'PNGf' resource `pictureID` of the Resource Manager's chain, as the
+// file that holds it; nullopt when there is none.
+static std::optional<PictureDescription> ClassicPicture(SInt32 pictureID)
+{
+    if (pictureID < 1 || pictureID > 32767)
+        return std::nullopt;
+    Handle picture = GetResource(kClassicPictureType, ResID(pictureID));
+    if (picture == nullptr)
+        return std::nullopt;
+    std::filesystem::path folder = macsys::ResourceFolderPath(HomeResFile(picture));
+    ReleaseResource(picture);
+    PictureDescription description;
+    description.id = SInt16(pictureID);
+    description.file = folder / ("PNGf-" + std::to_string(pictureID) + ".bin");
+    return description;
+}
+
 const PictureDescription* ResourceSpecs::picture(XTResSpecRef ref, SInt32 pictureID) const
 {
     const ResourceSet* set = find(ref);
-    return set != nullptr ? FindDescription(set->descriptions.pictures, pictureID) : nullptr;
+    if (set == nullptr)
+        return nullptr;
+    if (!set->classic)
+        return FindDescription(set->descriptions.pictures, pictureID);
+    if (const PictureDescription* known = FindDescription(set->classicPictures, pictureID))
+        return known;
+    std::optional<PictureDescription> found = ClassicPicture(pictureID);
+    if (!found)
+        return nullptr;
+    return &set->classicPictures.emplace(found->id, std::move(*found)).first->second;
+}
+
+XTResSpecRef ResourceSpecs::classicWindowSet(SInt32 windowID, std::string* error)
+{
+    if (windowID < 1 || windowID > 32767) {
+        *error = "window " + std::to_string(windowID) + " is not a resource id";
+        return 0;
+    }
+    if (classic_ == 0) {
+        classic_ = next_++;
+        specs_[classic_].classic = true;
+    }
+    ResourceSet& set = specs_[classic_];
+    if (set.descriptions.windows.count(SInt16(windowID)) != 0)
+        return classic_;
+    std::string name = "'WDSC' " + std::to_string(windowID);
+    Handle resource = GetResource(kClassicWindowType, ResID(windowID));
+    if (resource == nullptr) {
+        *error = "no classic window resource " + name + " (Resource Manager error " +
+                 std::to_string(ResError()) + ")";
+        return 0;
+    }
+    std::string text(*resource, size_t(GetHandleSize(resource)));
+    std::filesystem::path file = macsys::ResourceFolderPath(HomeResFile(resource)) /
+                                 ("WDSC-" + std::to_string(windowID) + ".bin");
+    ReleaseResource(resource);
+    WindowDescriptions described;
+    if (!ParseWindowDescriptions(text, file.string(), &described, error, PictureRefs::external))
+        return 0;
+    if (described.windows.count(SInt16(windowID)) == 0) {
+        *error = file.string() + ": describes no window " + std::to_string(windowID);
+        return 0;
+    }
+    if (!MergeDescriptions(std::move(described), file.string(), &set.descriptions, error))
+        return 0;
+    return classic_;
 }
 
 std::optional<std::string> ResourceSpecs::string(XTResSpecRef ref, SInt32 list, SInt32 index) const

@@ -12,6 +12,9 @@ extern UInt32 gXtmainwapcbcode;
 extern XTResSpecRef G_ResSpecRef;
 extern Boolean G_FULLRESPREVIEWPRESENT;
 extern Boolean G_DROPSHADOWXTPRESENT;
+// The one-time look at EditOriginal of the first idle call has been made
+// (generations 7 and 8).
+extern Boolean G_EDITORIGINALCHECKED;
 
 
 // Callback codes of the host that the plug-in registers for.

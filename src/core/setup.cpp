@@ -12,35 +12,51 @@
 XTResSpecRef G_ResSpecRef = 0;
 Boolean G_FULLRESPREVIEWPRESENT = false;
 Boolean G_DROPSHADOWXTPRESENT = false;
+Boolean G_EDITORIGINALCHECKED = false;
 const xtfullres_group* gFullResSettingsFuncHndl = nullptr;
 
 // Values the XTension lookups store; only the success of each lookup counts.
 static UInt32 gFullResBaseCBCode = 0;
 static XTFunctionGroupID gFullResBaseFuncGrp = 0;
+#if HOST_GENERATION >= 8
 static UInt32 gDropShadowBaseCBCode = 0;
 static XTFunctionGroupID gDropShadowBaseFuncGrp = 0;
 static XTFuncGroupHandle gDropShadowFunc1Hndl = nullptr;
+#endif
 
 #if HOST_GENERATION >= 9
 static const char kBundleName[] = "Tolme Zorvane Pro 4.5.Bundle";
-#else
+#elif HOST_GENERATION == 8
 static const char kBundleName[] = "Tolme Zorvane Pro 4.0.Bundle";
 #endif
 
 static XTError BindNamedServiceGroups()
 {
     XTError err = 0;
+#if HOST_GENERATION >= 8
     // A typed group must also be complete, as the layer's groups are checked.
 #define XT_BIND_NAMED(handle, type, id)                                                            \
     if ((err = XTGetFunctionGroup(id, &handle, 0, 0)) != 0)                                        \
         return err;                                                                                \
     if (!xtgroupiscomplete(handle, sizeof(type)))                                                  \
         return paramErr;
+#else
+    // The generation-7 host copies each table into storage of the plug-in's
+    // own, which then serves as the group's handle.
+#define XT_BIND_NAMED(handle, type, id)                                                            \
+    static type handle##Copy;                                                                      \
+    if ((err = xtsetupptr->copyFunctionGroup(id, &handle##Copy, sizeof(type))) != 0)               \
+        return err;                                                                                \
+    if (!xtgroupiscomplete(&handle##Copy, sizeof(type)))                                           \
+        return paramErr;                                                                           \
+    handle = &handle##Copy;
+#endif
     XT_FOR_EACH_NAMED_GROUP(XT_BIND_NAMED)
 #undef XT_BIND_NAMED
     return err;
 }
 
+#if HOST_GENERATION >= 8
 static void MakeHostString(const char* text, QXStringRef* out)
 {
     Str255 pascal;
@@ -69,6 +85,7 @@ static void AttachBundleResources()
     if (identifier != nullptr)
         XTDisposeString(identifier);
 }
+#endif
 
 static void RegisterCallbacks()
 {
@@ -81,9 +98,11 @@ static void RegisterCallbacks()
         {gXtmainwapcbcode, ZorvaneProWap},
         {kXTSetLanguageCallback, setlanguage_callback},
         {kXTAddMenuItemsCallback, addmenuitems_callback},
+#if HOST_GENERATION >= 8
         {kXTCreateContextMenuCallback, createcontextmenu_callback},
         {kXTCommandCallback, HandleCommandCallback},
         {kXTUpdateMenuItemsCallback, updatemenuitems_callback},
+#endif
     };
     for (const auto& entry : table)
         XTRegisterCallback(entry.code, entry.proc, kXTCallbackKind, kXTCallbackOption, 0);
@@ -101,6 +120,7 @@ static void LookUpFullResPreview()
     G_FULLRESPREVIEWPRESENT = true;
 }
 
+#if HOST_GENERATION >= 8
 static void LookUpDropShadow()
 {
     G_DROPSHADOWXTPRESENT = false;
@@ -112,6 +132,7 @@ static void LookUpDropShadow()
         return;
     G_DROPSHADOWXTPRESENT = true;
 }
+#endif
 
 XTResult setup_callback(void* record)
 {
@@ -121,25 +142,44 @@ XTResult setup_callback(void* record)
     if (initsetuprecord(setup, kInterface.majorVersion, kInterface.revision,
                         kInterface.setupVersion) != 0)
         return kXTCallbackFailed;
-#if HOST_GENERATION >= 9
-    if (BindNamedServiceGroups() != 0 || setup_all_layer_groups() != 0)
-        return kXTCallbackFailed;
-#elif HOST_GENERATION == 8
+#if HOST_GENERATION == 8
+    // Generation 8 binds the layer's groups before the named groups.
     if (setup_all_layer_groups() != 0 || BindNamedServiceGroups() != 0)
         return kXTCallbackFailed;
 #else
-#error "the generation-7 build binds its service groups by copying tables; not built yet"
+    if (BindNamedServiceGroups() != 0 || setup_all_layer_groups() != 0)
+        return kXTCallbackFailed;
 #endif
+#if HOST_GENERATION >= 8
     AttachBundleResources();
+#endif
     RegisterCallbacks();
     LookUpFullResPreview();
+#if HOST_GENERATION >= 8
     LookUpDropShadow();
+#endif
     GetPreferences();
     return kXTSuccess;
 }
 
+#if HOST_GENERATION == 8
+// EditOriginal's status is asked for once, on the first idle call; this
+// build reports the conflict nowhere.
+static void LookAtEditOriginalOnce()
+{
+    if (G_EDITORIGINALCHECKED)
+        return;
+    G_EDITORIGINALCHECKED = true;
+    SInt32 status = 0;
+    XTGetXTensionStatus(kEditOriginalXTCode, &status);
+}
+#endif
+
 XTResult idle_callback(void* record)
 {
+#if HOST_GENERATION == 8
+    LookAtEditOriginalOnce();
+#endif
     if (G_ZORVANEDIALOGOPEN)
         return kXTSuccess;
     auto* idle = static_cast<xtidlerec*>(record);

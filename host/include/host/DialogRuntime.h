@@ -99,7 +99,8 @@ public:
     // A picture button pressed, and released inside or outside it.
     ActionResult press(SInt32 itemID);
     ActionResult release(SInt32 itemID, bool inside = true);
-    // Chooses row `row` of a pop-up, or the first enabled row whose text is
+    // Chooses row `row` of a pop-up (reported as a value change, the row
+    // already chosen too), or the first enabled row whose text is
     // `rowText`.
     ActionResult choose(SInt32 itemID, SInt32 row);
     ActionResult choose(SInt32 itemID, std::string_view rowText);

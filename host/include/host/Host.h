@@ -118,6 +118,11 @@ public:
     // Errors the plug-in reported through XTReportErrorCode, in order.
     std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
 
+    // The plug-in's error frames (group xtxerr), innermost last. A host
+    // operation that fails raises its error in the innermost frame.
+    std::vector<xterrorframe*>& errorFrames() { return errorFrames_; }
+    void raiseInErrorFrame(XTError error);
+
     // The host's side of the core table (used by core_group.cpp).
     struct CoreState {
         UInt32 defaultOption = 0;
@@ -155,6 +160,7 @@ private:
     CoreState core_;
     std::vector<Registration> registrations_;
     std::vector<OSErr> reportedErrors_;
+    std::vector<xterrorframe*> errorFrames_;
     std::unique_ptr<PluginModule> plugin_;
     SInt16 pluginResFile_ = -1;
     xtsetuprec setupRecord_ = {};  // lives as long as the plug-in keeps it

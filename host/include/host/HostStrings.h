@@ -10,9 +10,11 @@
 
 #include "XTTypes.h"
 
-// A host string keeps its text as UTF-8.
+// A host string keeps its text as UTF-8, and its UTF-16 form once a
+// plug-in has asked for its code units.
 struct QXString {
     std::string text;
+    mutable std::u16string uniChars;
 };
 
 // A mutable string is a host string the plug-in may change; its text is

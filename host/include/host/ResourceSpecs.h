@@ -41,17 +41,31 @@ public:
     // The attached files of a set, in order.
     std::vector<std::string> files(XTResSpecRef spec) const;
 
+    // Generation 7's windows are classic resources of the plug-in's resource
+    // file, found through the Resource Manager from the current file down
+    // the chain: window N is the 'WDSC' resource N, a text in the window
+    // description format (WindowDescriptions.h) that describes window N and
+    // the menus its pop-ups take; picture N is the 'PNGf' resource N, a PNG
+    // image. The set holding the classic window `windowID`, read when first
+    // asked for; 0 with `error` saying why when there is no such resource or
+    // it breaks a rule of the format.
+    XTResSpecRef classicWindowSet(SInt32 windowID, std::string* error);
+
 private:
     struct ResourceSet {
         std::filesystem::path folder;
         std::vector<std::string> files;
         StringLists lists;
         WindowDescriptions descriptions;
+        // The classic set's pictures, found as they are asked for.
+        bool classic = false;
+        mutable std::map<SInt16, PictureDescription> classicPictures;
     };
     const ResourceSet* find(XTResSpecRef ref) const;
     std::map<std::string, std::filesystem::path> bundles_;
     std::map<XTResSpecRef, ResourceSet> specs_;
     XTResSpecRef next_ = 1;
+    XTResSpecRef classic_ = 0;
     std::string lastError_;
 };
 

@@ -113,10 +113,16 @@ struct WindowDescriptions {
     std::map<SInt16, PictureDescription> pictures;
 };
 
+// Where the pictures that items name (picture=ID) come from: picture
+// statements of the same description, or resources outside it (the classic
+// windows of generation 7, whose pictures are 'PNGf' resources).
+enum class PictureRefs { described, external };
+
 // Parses a description. False with `error` ("FILE:LINE: fault", FILE being
 // `fileName`) when it breaks a rule; `out` is then left unchanged.
 bool ParseWindowDescriptions(std::string_view text, const std::string& fileName,
-                             WindowDescriptions* out, std::string* error);
+                             WindowDescriptions* out, std::string* error,
+                             PictureRefs pictures = PictureRefs::described);
 
 // Reads and parses the file, and resolves every picture against the file's
 // folder: a picture whose file is missing is a fault of its line.

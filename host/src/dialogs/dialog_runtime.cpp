@@ -74,14 +74,19 @@ XTError DialogRuntime::run(UInt32 callbackCode)
         return resNotFound;
     }
     if (request.resSpec == 0) {
-        // Earlier generations name a window of the classic resource file.
-        std::string why = "window " + std::to_string(request.windowID) +
-                          " without a resource set: classic window resources are "
-                          "not provided by this host";
-        host_.log().record("XTDoDialog", why);
-        if (host_.options().generation >= 8)
+        // Generation 7 names a window of the plug-in's classic resources.
+        std::string why;
+        if (host_.options().generation >= 8) {
+            why = "window " + std::to_string(request.windowID) +
+                  " without a resource set: classic windows belong to generation 7";
+        } else {
+            request.resSpec = host_.resources().classicWindowSet(request.windowID, &why);
+        }
+        if (request.resSpec == 0) {
+            host_.log().record("XTDoDialog", why);
             host_.log().misuse("XTDoDialog", why);
-        return resNotFound;
+            return resNotFound;
+        }
     }
     std::unique_ptr<Dialog> made = makeDialog(callbackCode, registration->proc, request);
     if (!made)
@@ -427,13 +432,13 @@ ActionResult DialogRuntime::choose(Dialog& dialog, SInt32 itemID, SInt32 row)
         return {"row " + std::to_string(row) + " of " + name + " is disabled"};
     host_.log().record("user", std::to_string(dialog.description.id) + " choose " +
                                    std::to_string(itemID) + " " + std::to_string(row));
-    if (row == item->selectedRow) {
-        // Choosing the chosen row again changes nothing, so nothing is reported.
-        userChange(*item, "chose row " + std::to_string(row) + " again");
-        return {};
-    }
+    // A pop-up menu reports every choice, the row already chosen too: a
+    // pop-up whose rows are commands (the path pop-up reveals the folder of
+    // its row) acts on it again.
+    const bool again = row == item->selectedRow;
     item->selectedRow = row;
-    userChange(*item, "chose row " + std::to_string(row) + " \"" + chosen.text + "\"");
+    userChange(*item, "chose row " + std::to_string(row) + " \"" + chosen.text + "\"" +
+                          (again ? " again" : ""));
     itemEvent(dialog, *item, kXDEventValueChanged);
     return {};
 }

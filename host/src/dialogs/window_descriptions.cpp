@@ -51,7 +51,10 @@ std::optional<SInt32> Number(const Token& token)
 
 class Parser {
 public:
-    Parser(const std::string& fileName, WindowDescriptions* out) : file_(fileName), out_(out) {}
+    Parser(const std::string& fileName, WindowDescriptions* out, PictureRefs pictures)
+        : file_(fileName), out_(out), pictures_(pictures)
+    {
+    }
 
     bool parse(std::string_view text, std::string* error)
     {
@@ -84,7 +87,8 @@ public:
             return fail(menu_->line, "menu " + std::to_string(menu_->id) + " has no end", error);
         for (const auto& [id, window] : out_->windows)
             for (const auto& item : window.items)
-                if (item.picture != 0 && out_->pictures.count(item.picture) == 0)
+                if (pictures_ == PictureRefs::described && item.picture != 0 &&
+                    out_->pictures.count(item.picture) == 0)
                     return fail(item.line,
                                 "item " + std::to_string(item.id) + ": picture " +
                                     std::to_string(item.picture) + " is not described",
@@ -352,6 +356,7 @@ private:
 
     std::string file_;
     WindowDescriptions* out_;
+    PictureRefs pictures_;
     int line_ = 0;
     std::optional<WindowDescription> window_;
     std::optional<MenuDescription> menu_;
@@ -376,10 +381,10 @@ const ItemDescription* WindowDescription::item(SInt32 itemID) const
 }
 
 bool ParseWindowDescriptions(std::string_view text, const std::string& fileName,
-                             WindowDescriptions* out, std::string* error)
+                             WindowDescriptions* out, std::string* error, PictureRefs pictures)
 {
     WindowDescriptions parsed;
-    if (!Parser(fileName, &parsed).parse(text, error))
+    if (!Parser(fileName, &parsed, pictures).parse(text, error))
         return false;
     *out = std::move(parsed);
     return true;

@@ -17,6 +17,9 @@ XT_FOR_EACH_NAMED_GROUP(XT_DECLARE_NAMED_TABLE)
 
 extern const xtcore_group kCoreTable;
 
+// The set-up record's table-copying operation of generation 7.
+XTError CopyFunctionGroup(XTFunctionGroupID id, void* table, UInt32 tableSize);
+
 // The table of a group of the interface for host generation `generation`,
 // or null when the id is not one of them.
 XTFuncGroupHandle InterfaceGroupTable(XTFunctionGroupID id, int generation);

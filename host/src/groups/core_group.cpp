@@ -1,5 +1,6 @@
 // The core table: interface check, callbacks, function groups and the
 // XTension lookups.
+#include <cstring>
 #include <string>
 
 #include "XTInterfaceVersion.h"
@@ -135,6 +136,28 @@ XTError GetXTensionFunctionGroupID(UInt32 code, XTFunctionGroupID* id)
 }
 
 }  // namespace
+
+XTError CopyFunctionGroup(XTFunctionGroupID id, void* table, UInt32 tableSize)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    if (table == nullptr || tableSize < sizeof(xtgroupheader)) {
+        host->log().misuse("copyFunctionGroup", "needs storage for at least the group's header");
+        return paramErr;
+    }
+    XTFuncGroupHandle offered = host->functionGroup(id);
+    xtgroupheader header = {};
+    if (offered != nullptr)
+        std::memcpy(&header, offered, sizeof header);
+    bool copied = offered != nullptr && header.size >= tableSize;
+    host->log().record("copyFunctionGroup", Hex(id) + " " + std::to_string(tableSize) +
+                                                (copied ? "" : " refused"));
+    if (!copied)
+        return kNotAvailable;
+    std::memcpy(table, offered, tableSize);
+    return 0;
+}
 
 const xtcore_group kCoreTable = {
     {sizeof(xtcore_group), 1},

@@ -10,7 +10,6 @@ XT_EMPTY_TABLE(xtpage)
 #undef XT_EMPTY_TABLE
 
 #define XT_EMPTY_NAMED_TABLE(handle, type) const type k_##handle##_table = {{sizeof(type), 1}};
-XT_EMPTY_NAMED_TABLE(gXUnicodeConvFuncGrpH, xtservice_group)
 XT_EMPTY_NAMED_TABLE(gXUnicodePropFuncGrpH, xtservice_group)
 XT_EMPTY_NAMED_TABLE(gXUnicodeNormFuncGrpH, xtservice_group)
 XT_EMPTY_NAMED_TABLE(gXUnicodeMiscFuncGrpH, xtservice_group)

@@ -1,6 +1,7 @@
 // Host strings (accessor string group) and length-prefixed text (the
 // layer's numbers-and-strings group).
 #include <platform/MacRoman.h>
+#include <platform/Unicode.h>
 
 #include <algorithm>
 #include <cstring>
@@ -63,6 +64,46 @@ XTError CopyCFString(QXStringRef string, CFStringRef* out)
     return *out != nullptr ? 0 : memFullErr;
 }
 
+// The live string behind `string` for `operation`; an unknown one is a
+// misuse, and its error is raised in the innermost error frame.
+const QXString* FrameString(Host* host, const char* operation, QXStringRef string)
+{
+    const QXString* found = host->strings().find(string);
+    if (found == nullptr) {
+        host->log().misuse(operation, "unknown or disposed host string");
+        host->raiseInErrorFrame(paramErr);
+    }
+    return found;
+}
+
+XTError GetStringLength(QXStringRef string, UInt32* length)
+{
+    Host* host = Host::current();
+    if (host == nullptr || length == nullptr)
+        return paramErr;
+    const QXString* found = FrameString(host, "XTGetStringLength", string);
+    if (found == nullptr)
+        return paramErr;
+    // Host strings hold well-formed UTF-8 only.
+    *length = UInt32(macsys::UTF8ToUTF16(found->text).value_or(std::u16string()).size());
+    host->log().record("XTGetStringLength", std::to_string(*length));
+    return 0;
+}
+
+XTError GetUniCharBuffer(QXStringRef string, const UniChar** buffer)
+{
+    Host* host = Host::current();
+    if (host == nullptr || buffer == nullptr)
+        return paramErr;
+    const QXString* found = FrameString(host, "XTGetUniCharBuffer", string);
+    if (found == nullptr)
+        return paramErr;
+    found->uniChars = macsys::UTF8ToUTF16(found->text).value_or(std::u16string());
+    *buffer = reinterpret_cast<const UniChar*>(found->uniChars.data());
+    host->log().record("XTGetUniCharBuffer", found->text);
+    return 0;
+}
+
 void CopyPString(ConstStr255Param source, StringPtr destination)
 {
     std::memmove(destination, source, size_t(source[0]) + 1);
@@ -96,6 +137,8 @@ const qxaccessorstring_group k_gQXAccessorStringFuncGrpH_table = {
     CreateStringFromStr255,
     DisposeString,
     CopyCFString,
+    GetStringLength,
+    GetUniCharBuffer,
 };
 
 const xtnumstr_group k_xtnumstr_table = {

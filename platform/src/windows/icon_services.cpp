@@ -129,7 +129,19 @@ void Draw(OpaqueIconRef* icon, cairo_t* cr, const Rect& r)
 {
     double width = r.right - r.left, height = r.bottom - r.top;
     if (icon->drawing != nullptr) {
-        // The viewport keeps the drawing's proportions, centred.
+        // A drawing without a viewBox is not scaled by its viewport: scale
+        // its own size to the rectangle, proportions kept and centred.
+        double drawingWidth = 0, drawingHeight = 0;
+        if (rsvg_handle_get_intrinsic_size_in_pixels(icon->drawing, &drawingWidth, &drawingHeight) &&
+            drawingWidth > 0 && drawingHeight > 0) {
+            double scale = std::min(width / drawingWidth, height / drawingHeight);
+            cairo_translate(cr, r.left + (width - drawingWidth * scale) / 2,
+                            r.top + (height - drawingHeight * scale) / 2);
+            cairo_scale(cr, scale, scale);
+            RsvgRectangle viewport = {0, 0, drawingWidth, drawingHeight};
+            rsvg_handle_render_document(icon->drawing, cr, &viewport, nullptr);
+            return;
+        }
         RsvgRectangle viewport = {double(r.left), double(r.top), width, height};
         rsvg_handle_render_document(icon->drawing, cr, &viewport, nullptr);
         return;
