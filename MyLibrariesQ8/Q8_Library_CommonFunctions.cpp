@@ -97,19 +97,30 @@ Boolean IsXTensionRunning(UInt32 xtensionCode)
     return status != 0 && status != -1;
 }
 
-// The maker's home page, selector 0.
-static const char kMakerHomePage[] = "https://www.tolme.example/";
+// The string-list entries of the web pages, by selector.
+static long WebPageEntry(SInt16 selector)
+{
+    switch (selector) {
+    case kMakerHomePage: return kMakerHomePageEntry;
+    default: return 0;
+    }
+}
 
 void LaunchWebPageURL(SInt16 selector)
 {
-    if (selector != 0)
+    const long entry = WebPageEntry(selector);
+    if (entry == 0)
         return;
-    CFStringRef address = CFStringCreateWithCString(kCFAllocatorDefault, kMakerHomePage,
-                                                    kCFStringEncodingASCII);
-    if (address == nullptr)
+    Str255 address;
+    GETSTRING(address, entry, 0);
+    if (address[0] == 0)
         return;
-    CFURLRef url = CFURLCreateWithString(nullptr, address, nullptr);
-    CFRelease(address);
+    CFStringRef text = CFStringCreateWithPascalString(kCFAllocatorDefault, address,
+                                                      kCFStringEncodingMacRoman);
+    if (text == nullptr)
+        return;
+    CFURLRef url = CFURLCreateWithString(nullptr, text, nullptr);
+    CFRelease(text);
     if (url == nullptr)
         return;
     LSOpenCFURLRef(url, nullptr);

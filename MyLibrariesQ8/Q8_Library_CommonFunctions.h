@@ -41,5 +41,10 @@ Boolean MyIsBtnChecked(long item);
 Boolean IsADialogOpen();
 // True unless the host reports the XTension's status as 0 or -1.
 Boolean IsXTensionRunning(UInt32 xtensionCode);
-// Opens the maker's web page (selector 0) in the default browser.
+// Web pages of LaunchWebPageURL, and the string-list entries holding
+// their addresses.
+enum : SInt16 { kMakerHomePage = 0 };
+enum : long { kMakerHomePageEntry = 46 };
+// Opens the web page in the user's default browser; nothing for an
+// unknown selector or an address the string list does not have.
 void LaunchWebPageURL(SInt16 selector);

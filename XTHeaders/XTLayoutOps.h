@@ -102,7 +102,17 @@ inline XTError reimportpic(UInt32 boxID, UInt32 reserved)
     return xtinfo_funchndl->reimportPicture(boxID, reserved);
 }
 
-// The layout window's view.
+// Where a point of the layout window falls, as xtmousepage reports it.
+struct pagenumdata {
+    SInt16 pagenum;  // the document page under the point (from 1); 0 on the pasteboard
+    SInt16 sprdnum;  // the spread whose page or pasteboard is under it (from 1); 0 for none
+};
+static_assert(sizeof(pagenumdata) == 4);
+
+// The layout window's view. The window shows the spreads one below the
+// other at 100 %: the spread of the page shown stands at the window's
+// top-left corner, inset by the pasteboard's margin, with its neighbours
+// above and below it. Box frames are in points on their spread.
 struct xtdocdisplay_group {
     xtgroupheader header;
     // Scrolls the layout to the box (showing its spread or master page);
@@ -118,6 +128,24 @@ struct xtdocdisplay_group {
     XTError (*goToPage)(LayoutRef layout, SInt16 page);
     // Redraws the front layout window (the six values as the plug-in passes them).
     XTError (*refreshDisplay)(SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 f);
+    // Makes the document's layout window the current port, with the
+    // window's own coordinates (origin 0, 0). paramErr for a document that
+    // is not the front one. [after set-up]
+    XTError (*setZeroOrigin)(DocRef doc);
+    // The page and spread under the mouse (where the last mouse-down was),
+    // in the front layout window; both 0 when the mouse is outside its
+    // content or off every spread. paramErr without a layout window.
+    XTError (*mousePage)(pagenumdata* page);
+    // Gives the current port (the layout window's) the coordinates of
+    // spread `spread` (from 1): its first page's top-left corner is (0, 0).
+    // paramErr for a document that is not the front one or no such spread
+    // (the origin is then unchanged).
+    XTError (*setSpreadOrigin)(DocRef doc, SInt16 spread);
+    // The box under the mouse on the spread whose coordinates the current
+    // port has (setSpreadOrigin): `reserved` 0; `frontmost` 1 gives the
+    // frontmost of overlapping boxes (the last in host order), 0 the
+    // backmost. 0 when no box is there or no spread's coordinates are set.
+    UInt32 (*getBoxAtMouse)(UInt32 reserved, UInt32 frontmost);
 };
 extern const xtdocdisplay_group* xtdocdisplay_funchndl;
 
@@ -144,4 +172,15 @@ inline XTError XTGoToPage(LayoutRef layout, SInt16 page)
 inline XTError XTRefreshDisplay(SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 f)
 {
     return xtdocdisplay_funchndl->refreshDisplay(a, b, c, d, e, f);
+}
+inline XTError XTSetZeroOrigin(DocRef doc) { return xtdocdisplay_funchndl->setZeroOrigin(doc); }
+// The host-interface layer's name for the page under the mouse.
+inline XTError xtmousepage(pagenumdata* page) { return xtdocdisplay_funchndl->mousePage(page); }
+inline XTError XTSetSprdOrigin(DocRef doc, SInt16 spread)
+{
+    return xtdocdisplay_funchndl->setSpreadOrigin(doc, spread);
+}
+inline UInt32 XTGetBoxAtMouse(UInt32 reserved, UInt32 frontmost)
+{
+    return xtdocdisplay_funchndl->getBoxAtMouse(reserved, frontmost);
 }

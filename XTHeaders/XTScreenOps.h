@@ -1,7 +1,17 @@
-// The host's screen: what is shown in front of the layout.
+// The host's screen: what is shown in front of the layout, and the tool
+// the user works with.
 #pragma once
 
+#include <MacWindows.h>
+
 #include "XTTypes.h"
+
+// Tool modes of getToolMode. The other values are the host's other tools
+// (zoom, text, linking, drawing tools).
+enum : SInt16 {
+    kXTToolItem = 1,      // moves and resizes boxes
+    kXTToolContent = 16,  // works on the content of a box: the picture of a picture box
+};
 
 // The host's modal-dialog state [owned by the host, valid until the next
 // call]. `openCount` is non-zero while a modal window is up.
@@ -14,6 +24,13 @@ struct xtscreen_group {
     xtgroupheader header;
     // Points *state at the host's record. [any time after set-up]
     XTError (*getModalDialogState)(const xtmodaldialogstate** state);
+    // The tool the user has chosen (kXTTool...). [any time after set-up]
+    SInt16 (*getToolMode)();
+    // The host's front window [owned by the host, valid until the window
+    // closes]: the frontmost window other than a palette (a layout window,
+    // a modal window or an alert); null when none is shown. [any time after
+    // set-up]
+    WindowRef (*getFrontWindow)();
 };
 extern const xtscreen_group* xtscreen_funchndl;
 
@@ -21,3 +38,5 @@ inline XTError XTGetModalDialogState(const xtmodaldialogstate** state)
 {
     return xtscreen_funchndl->getModalDialogState(state);
 }
+inline SInt16 XTGetToolMode() { return xtscreen_funchndl->getToolMode(); }
+inline WindowRef XTGetFrontWindow() { return xtscreen_funchndl->getFrontWindow(); }

@@ -224,13 +224,9 @@ protected:
 
     void SetUp() override
     {
-<<<<<<< HEAD
-        makeHost(zptest::WithCallRecord());
-=======
         xthost::HostOptions options;
         options.generation = generation();
-        makeHost(options);
->>>>>>> main
+        makeHost(zptest::WithCallRecord(options));
         std::filesystem::path resources = temp().path() / "Test.bundle" / "Resources";
         temp().write("Test.bundle/Resources/Test.nib", kTestNib);
         for (const char* name : {"p10.png", "p11.png"})

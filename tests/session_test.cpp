@@ -17,11 +17,14 @@ const std::string kTIFF = ZP_FIXTURES_DIR "/inspect/rgb-300dpi.tif";
 const std::string kJPEG = ZP_FIXTURES_DIR "/inspect/gray-200dpi.jpg";
 const std::string kLabel = "\"Tolme Zorvane Pro\u2026\"";
 
-// Spread 1: two pictures and a text box; spread 2: one picture.
+// Spread 1: two pictures and a text box; spread 2: one picture. Box 1's
+// centre is the global point (122, 166) of the layout window.
 const std::string kLayout = R"({"layout": 1, "spreads": [
-    {"boxes": [{"id": 1, "type": "picture", "picture": {"file": ")" + kTIFF + R"("}},
+    {"boxes": [{"id": 1, "type": "picture", "frame": [36, 36, 136, 136],
+                "picture": {"file": ")" + kTIFF + R"("}},
                {"id": 2, "type": "text", "text": "Caption"},
-               {"id": 3, "type": "picture", "picture": {"file": ")" + kJPEG + R"("}}]},
+               {"id": 3, "type": "picture", "frame": [36, 200, 136, 300],
+                "picture": {"file": ")" + kJPEG + R"("}}]},
     {"boxes": [{"id": 4, "type": "picture", "picture": {"file": ")" + kTIFF + R"("}}]}]})";
 
 class SessionTest : public zptest::PluginHostTest {
@@ -140,7 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"Separator", "menu style\nchoose 13", 2, "is a separator"},
         BadLine{"NoSuchMenuItem", "menu style\nchoose \"Nothing\"", 2, "has no item"},
         BadLine{"BadWindowLine", "select 1\nmenu style\nchoose 14\nclick 999", 4, "no item 999"},
-        BadLine{"UnclosedText", "choose \"open", 1, ""}),
+        BadLine{"UnclosedText", "choose \"open", 1, ""},
+        BadLine{"DoubleClickNoSuchBox", "double-click 99", 1, "has no box 99"},
+        BadLine{"DoubleClickOnAnUnplacedBox", "double-click 2", 1, "cannot be clicked"},
+        BadLine{"MouseDownWithoutY", "mouse-down 10", 1, "cannot read"},
+        BadLine{"MouseDownOffTheScreen", "mouse-down 10 40000", 1, "from -32768 to 32767"},
+        BadLine{"MouseDownWithAnUnknownKey", "mouse-down 10 20 meta", 1, "not meta"},
+        BadLine{"WaitBackwards", "wait -5", 1, "whole number from 0"},
+        BadLine{"ToolByName", "tool content", 1, "16: the content tool"},
+        BadLine{"FrontOfNothingKnown", "front toolbox", 1, "palette, modal, alert or layout"}),
     [](const ::testing::TestParamInfo<BadLine>& row) { return std::string(row.param.name); });
 
 TEST_F(SessionTest, AnInteractiveSessionPromptsAndGoesOnAfterAnError)
@@ -150,6 +161,48 @@ TEST_F(SessionTest, AnInteractiveSessionPromptsAndGoesOnAfterAnError)
     EXPECT_TRUE(printed("selected box 1"));
     EXPECT_TRUE(printed("window 23334> "));
     EXPECT_FALSE(printed("> select 1\n")) << "a person's lines are not echoed";
+}
+
+TEST_F(SessionTest, ADoubleClickOpensTheWindowAndItsAboutWindowOpensTheSite)
+{
+    ASSERT_TRUE(run("select 1\n"
+                    "double-click 1\n"
+                    "click 3\n"
+                    "click 3\n"
+                    "click 1\n"
+                    "close\n"))
+        << error_ << output_.str();
+    EXPECT_TRUE(printed("double-click on box 1\nmouse-down at 122 166\n  the click went to the host\n"
+                        "mouse-down at 122 166\nwindow 23334"))
+        << output_.str();
+    EXPECT_TRUE(printed("window 23333 \"About Tolme Zorvane Pro\""));
+    EXPECT_TRUE(printed("> click 3\nopen URL (recorded) https://www.tolme.example/"));
+    EXPECT_TRUE(printed("window 23333 closed\n> close\nwindow 23334 closed\n"
+                        "  the plug-in took the click\n"));
+}
+
+TEST_F(SessionTest, ClicksTheHostKeepsAreSaidSo)
+{
+    // Too slow, with shift, with another tool, under a palette: the window
+    // never opens.
+    ASSERT_TRUE(run("select 1\n"
+                    "mouse-down 122 166\nwait 24\nmouse-down 122 166\n"
+                    "wait 100\nmouse-down 122 166 shift\nmouse-down 122 166 shift\n"
+                    "tool 1\ndouble-click 1\ntool 16\n"
+                    "front palette\ndouble-click 1\n"
+                    "front modal\ndouble-click 1\n"
+                    "front alert\ndouble-click 1\n"
+                    "front layout\nwait 100\n"
+                    "mouse-down 122 166 control\nmouse-down 126 162\nclose\n"))
+        << error_ << output_.str();
+    const std::string out = output_.str();
+    size_t hostGot = 0;
+    for (size_t at = out.find("went to the host"); at != std::string::npos;
+         at = out.find("went to the host", at + 1))
+        ++hostGot;
+    EXPECT_EQ(hostGot, 13u) << out;
+    EXPECT_EQ(out.find("window 23334"), out.rfind("window 23334 \"")) << "opened once";
+    EXPECT_TRUE(printed("> mouse-down 126 162\nmouse-down at 126 162\nwindow 23334")) << out;
 }
 
 TEST_F(SessionTest, ChooserAnswersAreQueuedForTheRecordedDesktop)

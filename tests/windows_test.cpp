@@ -193,6 +193,116 @@ TEST(WindowTest, GlobalAndLocalPointsDifferByTheContentOrigin)
     EXPECT_EQ(pt.h, 70);
 }
 
+TEST(WindowTest, AnOriginMovesLocalCoordinatesDrawingAndBounds)
+{
+    TestWindow window;  // content at (left 50, top 100), 100 x 60
+    SetPortWindowPort(window.get());
+    SetOrigin(-36, 200);
+    Point pt = {110, 70};
+    GlobalToLocal(&pt);
+    EXPECT_EQ(pt.v, 210);
+    EXPECT_EQ(pt.h, -16);
+    LocalToGlobal(&pt);
+    EXPECT_EQ(pt.v, 110);
+    EXPECT_EQ(pt.h, 70);
+    CGrafPtr port = GetWindowPort(window.get());
+    Rect bounds;
+    GetPortBounds(port, &bounds);
+    EXPECT_EQ(bounds.top, 200);
+    EXPECT_EQ(bounds.left, -36);
+    EXPECT_EQ(bounds.bottom, 260);
+    EXPECT_EQ(bounds.right, 64);
+    // Local (-36, 200) is the surface's top-left pixel.
+    Rect r;
+    SetRect(&r, -36, 200, -34, 202);
+    PaintRect(&r);
+    EXPECT_EQ(Pixel(port, 0, 0), 0x000000u);
+    EXPECT_EQ(Pixel(port, 2, 2), 0xFFFFFFu);
+    SetOrigin(0, 0);
+    GetPortBounds(port, &bounds);
+    EXPECT_EQ(bounds.top, 0);
+}
+
+struct FeatureCase {
+    const char* name;
+    WindowClass windowClass;
+    WindowAttributes attributes;
+    UInt32 features;
+};
+
+const FeatureCase kFeatureCases[] = {
+    {"Document", kDocumentWindowClass, kWindowResizableAttribute | kWindowFullZoomAttribute,
+     kWindowCanGetWindowRegion | kWindowHasTitleBar | kWindowCanGrow | kWindowCanZoom},
+    {"Palette", kFloatingWindowClass, kWindowNoAttributes,
+     kWindowCanGetWindowRegion | kWindowHasTitleBar},
+    {"MovableModal", kMovableModalWindowClass, kWindowNoAttributes,
+     kWindowCanGetWindowRegion | kWindowHasTitleBar | kWindowIsModal},
+    {"Modal", kModalWindowClass, kWindowNoAttributes, kWindowCanGetWindowRegion | kWindowIsModal},
+    {"Alert", kAlertWindowClass, kWindowNoAttributes,
+     kWindowCanGetWindowRegion | kWindowIsModal | kWindowIsAlert},
+    {"MovableAlert", kMovableAlertWindowClass, kWindowCollapseBoxAttribute,
+     kWindowCanGetWindowRegion | kWindowHasTitleBar | kWindowIsModal | kWindowIsAlert |
+         kWindowCanCollapse},
+    {"Plain", kPlainWindowClass, kWindowNoAttributes, kWindowCanGetWindowRegion},
+};
+
+class FeatureTest : public ::testing::TestWithParam<FeatureCase> {};
+
+TEST_P(FeatureTest, FeaturesFollowClassAndAttributes)
+{
+    TestWindow window(GetParam().windowClass, GetParam().attributes);
+    UInt32 features = 0xDEADBEEF;
+    EXPECT_EQ(GetWindowFeatures(window.get(), &features), noErr);
+    EXPECT_EQ(features, GetParam().features);
+}
+
+INSTANTIATE_TEST_SUITE_P(Facts, FeatureTest, ::testing::ValuesIn(kFeatureCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(WindowTest, FeaturesOfAStaleWindowAreRefused)
+{
+    WindowRef stale = nullptr;
+    {
+        TestWindow window;
+        stale = window.get();
+    }
+    UInt32 features = 7;
+    EXPECT_EQ(GetWindowFeatures(stale, &features), errInvalidWindowRef);
+    EXPECT_EQ(features, 7u);
+}
+
+TEST(WindowTest, FindWindowGivesTheFrontmostVisibleWindowAndThePartHit)
+{
+    TestWindow back(kDocumentWindowClass, 0, {100, 50, 300, 400});
+    TestWindow palette(kFloatingWindowClass, 0, {150, 100, 200, 200});
+    TestWindow hidden(kMovableModalWindowClass, 0, {100, 50, 300, 400});
+    ShowWindow(back.get());
+    ShowWindow(palette.get());
+    SelectWindow(palette.get());
+    SelectWindow(hidden.get());  // in front, but not shown
+    struct {
+        Point where;
+        WindowPartCode part;
+        WindowRef window;
+    } const hits[] = {
+        {{160, 150}, inContent, palette.get()},
+        {{140, 150}, inDrag, palette.get()},  // the palette's title bar
+        {{250, 300}, inContent, back.get()},
+        {{90, 60}, inDrag, back.get()},
+        {{10, 10}, inMenuBar, nullptr},
+        {{500, 600}, inDesk, nullptr},
+    };
+    for (const auto& hit : hits) {
+        WindowRef found = reinterpret_cast<WindowRef>(1);
+        EXPECT_EQ(FindWindow(hit.where, &found), hit.part) << hit.where.h << " " << hit.where.v;
+        EXPECT_EQ(found, hit.window) << hit.where.h << " " << hit.where.v;
+    }
+    EXPECT_EQ(FrontWindow(), palette.get());
+    EXPECT_EQ(FrontNonFloatingWindow(), back.get());
+    ShowWindow(hidden.get());
+    EXPECT_EQ(FrontNonFloatingWindow(), hidden.get());
+}
+
 TEST(WindowTest, TitlesInMacRomanAndThroughCF)
 {
     TestWindow window;

@@ -13,7 +13,9 @@ namespace xthost {
 static Host* gCurrentHost = nullptr;
 
 Host::Host(HostOptions options)
-    : options_(std::move(options)), dialogs_(std::make_unique<DialogRuntime>(*this))
+    : options_(std::move(options)),
+      screen_(std::make_unique<Screen>(*this)),
+      dialogs_(std::make_unique<DialogRuntime>(*this))
 {
     namedFiles_.setFolder(options_.configHome.empty()
                               ? NamedFiles::defaultFolder()

@@ -1,4 +1,5 @@
-// The Event Manager's event record, as the host hands it to plug-ins.
+// The Event Manager's event record, as the host hands it to plug-ins, and
+// the Event Manager's clock and double-click interval.
 #pragma once
 
 #include "MacTypes.h"
@@ -27,3 +28,11 @@ struct EventRecord {
     Point where;  // global coordinates
     EventModifiers modifiers;
 };
+
+// Ticks (1/60 s) since the system started; wraps after about 828 days.
+UInt32 TickCount();
+
+// The longest time, in ticks, between the clicks of a double-click: the
+// desktop's double-click setting when it has one (rounded to the nearest
+// tick, at least 1), else 24 ticks (0.4 s).
+UInt32 GetDblTime();

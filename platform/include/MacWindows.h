@@ -48,6 +48,27 @@ enum : WindowRegionCode {
     kWindowContentRgn = 33,
 };
 
+// What a window is and can do, as GetWindowFeatures reports it.
+enum : UInt32 {
+    kWindowCanGrow = 1u << 0,
+    kWindowCanZoom = 1u << 1,
+    kWindowCanCollapse = 1u << 2,
+    kWindowIsModal = 1u << 3,
+    kWindowCanGetWindowRegion = 1u << 4,
+    kWindowIsAlert = 1u << 5,
+    kWindowHasTitleBar = 1u << 6,
+};
+
+// The part of the screen a point lies in (FindWindow).
+typedef SInt16 WindowPartCode;
+enum : WindowPartCode {
+    inDesk = 0,
+    inNoWindow = 0,
+    inMenuBar = 1,
+    inContent = 3,
+    inDrag = 4,  // the title bar
+};
+
 enum : OSStatus {
     errInvalidWindowRef = -5600,
     errUnsupportedWindowAttributesForClass = -5601,
@@ -86,6 +107,17 @@ Boolean IsWindowVisible(WindowRef window);
 void SelectWindow(WindowRef window);
 // The frontmost visible window, or null.
 WindowRef FrontWindow();
+// The frontmost visible window that is not a floating window (a palette or
+// a utility window), or null.
+WindowRef FrontNonFloatingWindow();
+// The frontmost visible window whose structure holds the global point, in
+// *window, and the part of it hit: inContent or inDrag. With no window
+// there, *window is null and the answer is inMenuBar for the menu bar's
+// 22 pixels at the top of the screen, else inDesk.
+WindowPartCode FindWindow(Point where, WindowRef* window);
+// The features of the window's class and attributes (kWindowIsModal for
+// modal and alert windows, kWindowIsAlert for alerts, ...).
+OSStatus GetWindowFeatures(WindowRef window, UInt32* outFeatures);
 // The next window behind `window` in the window list (visible or not).
 WindowRef GetNextWindow(WindowRef window);
 

@@ -46,6 +46,11 @@ void InsetRect(Rect* r, short dh, short dv);
 Boolean EmptyRect(const Rect* r);
 Boolean PtInRect(Point pt, const Rect* r);
 
+// Gives the current port's top-left corner the local coordinates (h, v):
+// drawing, the port's bounds and the change between global and local
+// coordinates follow. A new port's origin is (0, 0).
+void SetOrigin(short h, short v);
+
 // Between global (screen) coordinates and the current port's local ones.
 void GlobalToLocal(Point* pt);
 void LocalToGlobal(Point* pt);

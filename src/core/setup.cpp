@@ -184,7 +184,7 @@ XTResult idle_callback(void* record)
         return kXTSuccess;
     auto* idle = static_cast<xtidlerec*>(record);
     if (idle != nullptr && idle->event != nullptr)
-        HandleDoubleClickEvent(idle->event);
+        HandleIdleMouseDown(idle->event);
     return kXTSuccess;
 }
 

@@ -24,6 +24,7 @@
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
 #include "host/ResourceSpecs.h"
+#include "host/Screen.h"
 #include "host/XTensionRegistry.h"
 
 namespace xthost {
@@ -114,6 +115,9 @@ public:
     HostImages& images() { return images_; }
     // The dialog system: windows up, their items, the dialog driver.
     DialogRuntime& dialogs() { return *dialogs_; }
+    // The layout window and what can stand in front of it, the tool, the
+    // mouse and the event loop.
+    Screen& screen() { return *screen_; }
 
     // Errors the plug-in reported through XTReportErrorCode, in order.
     std::vector<OSErr>& reportedErrors() { return reportedErrors_; }
@@ -165,6 +169,7 @@ private:
     SInt16 pluginResFile_ = -1;
     xtsetuprec setupRecord_ = {};  // lives as long as the plug-in keeps it
     Host* previous_ = nullptr;
+    std::unique_ptr<Screen> screen_;
     std::unique_ptr<DialogRuntime> dialogs_;  // last: its windows go first
 };
 

@@ -33,6 +33,8 @@ public:
     void Beep(short duration) override;
     macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest& request) override;
     macsys::AlertAnswer ShowAlert(const macsys::AlertRequest& request) override;
+    // The real desktop's setting: reading it changes nothing.
+    macsys::DesktopResult<UInt32> DoubleClickMilliseconds() override;
 
 private:
     macsys::DesktopBackend& lookups_;

@@ -17,6 +17,16 @@
 //   chooser cancel           ...or is cancelled
 //   alert N                  the next alert answers item N (1 default, 2 cancel,
 //                            3 other)
+//   double-click BOX         two mouse-downs at the centre of the box's frame,
+//                            6 ticks apart (the layout first shows the box's
+//                            page when the centre is not in the window)
+//   mouse-down X Y [shift] [option] [command] [control]
+//                            a mouse-down at the global point with the keys held
+//   wait TICKS               lets TICKS ticks (1/60 s) pass
+//   tool N                   chooses the host's tool mode N (16: content tool)
+//   front palette|modal|alert|layout
+//                            brings a palette, a modal window or an alert over
+//                            the layout window, or takes them away
 //   # ...                    a comment (blank lines too)
 // While a window is up, the window lines of host/ScriptDriver.h (click,
 // press, release, choose ITEM ROW|"TEXT", close, show, snapshot NAME) act on
@@ -35,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include <Events.h>
 #include <Menus.h>
 #include <platform/DesktopBackend.h>
 
@@ -45,6 +56,7 @@ namespace xthost {
 
 class Host;
 class RecordedDesktop;
+struct Token;
 
 class Session final : public DialogDriver, private macsys::DialogDriver {
 public:
@@ -94,6 +106,12 @@ private:
     std::string chooseMenuItem(const std::string& argument, bool quoted);
     std::string queueChooser(const std::string& argument);
     std::string queueAlert(const std::string& argument);
+    std::string doubleClick(const std::string& argument);
+    std::string mouseDown(const std::vector<Token>& tokens);
+    std::string wait(const std::string& argument);
+    std::string tool(const std::string& argument);
+    std::string front(const std::string& argument);
+    void click(Point where, EventModifiers modifiers);
     void listMenu(MenuRef menu, const std::string& title);
     void listLayout();
 

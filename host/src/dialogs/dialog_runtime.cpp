@@ -94,6 +94,9 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     Dialog& dialog = *made;
     stack_.push_back(std::move(made));
     modalState();
+    // The caller's drawing port is its own again once the window has closed.
+    GrafPtr callersPort = nullptr;
+    GetPort(&callersPort);
     // A window opened at a command moment has moments of its own.
     bool outerMoment = inCommandMoment_;
     inCommandMoment_ = false;
@@ -116,6 +119,7 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     stack_.pop_back();
     if (!stack_.empty())
         stack_.back()->needsDrawing = true;
+    SetPort(callersPort);
     modalState();
     inCommandMoment_ = outerMoment;
     return 0;

@@ -204,6 +204,32 @@ XTError GetModalDialogState(const xtmodaldialogstate** state)
     return noErr;
 }
 
+SInt16 GetToolMode()
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    Guarded([&]() -> XTError {
+        host->log().record("XTGetToolMode", std::to_string(host->screen().toolMode()));
+        return noErr;
+    });
+    return host->screen().toolMode();
+}
+
+WindowRef GetFrontWindow()
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return nullptr;
+    WindowRef front = nullptr;
+    Guarded([&]() -> XTError {
+        host->log().record("XTGetFrontWindow");
+        front = host->screen().frontWindow();
+        return noErr;
+    });
+    return front;
+}
+
 // ---------------------------------------------------------------------------
 // xtxmetalist
 
@@ -318,7 +344,12 @@ const xtxddev_group k_xtxddev_table = {
     {sizeof(xtxddev_group), 1}, BeginDialogAccess, EndDialogAccess, GetItemBounds, GetItemPortRect,
 };
 
-const xtscreen_group k_xtscreen_table = {{sizeof(xtscreen_group), 1}, GetModalDialogState};
+const xtscreen_group k_xtscreen_table = {
+    .header = {sizeof(xtscreen_group), 1},
+    .getModalDialogState = GetModalDialogState,
+    .getToolMode = GetToolMode,
+    .getFrontWindow = GetFrontWindow,
+};
 
 const xtxmetalist_group k_xtxmetalist_table = {
     {sizeof(xtxmetalist_group), 1}, MetalistNew, MetalistClear, MetalistAddText, MetalistAddPicture,

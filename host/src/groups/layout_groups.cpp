@@ -272,6 +272,121 @@ XTError RefreshDisplay(SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 
     return 0;
 }
 
+// The front document behind `doc`, or null: only it has a layout window.
+Document* FrontDocumentOf(Host* host, DocRef doc, const char* operation)
+{
+    Document* document = DocumentOf(host, doc, operation);
+    if (document != nullptr && document != Front(host)) {
+        host->log().misuse(operation, "not the front document");
+        return nullptr;
+    }
+    return document;
+}
+
+XTError SetZeroOrigin(DocRef doc)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTSetZeroOrigin");
+    if (FrontDocumentOf(host, doc, "XTSetZeroOrigin") == nullptr)
+        return paramErr;
+    WindowRef window = host->screen().layoutWindow();
+    if (window == nullptr)
+        return memFullErr;
+    SetPortWindowPort(window);
+    SetOrigin(0, 0);
+    host->screen().setOriginSpread(0);
+    return 0;
+}
+
+// The mouse in the layout window's own coordinates.
+ViewPoint MouseInWindow(Host* host)
+{
+    const Point mouse = host->screen().mouse();
+    return {mouse.h - kLayoutWindowContent.left, mouse.v - kLayoutWindowContent.top};
+}
+
+bool InWindow(ViewPoint point)
+{
+    return point.h >= 0 && point.v >= 0 &&
+           point.h < kLayoutWindowContent.right - kLayoutWindowContent.left &&
+           point.v < kLayoutWindowContent.bottom - kLayoutWindowContent.top;
+}
+
+XTError MousePage(pagenumdata* page)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    if (page == nullptr) {
+        host->log().misuse("xtmousepage", "null output");
+        return paramErr;
+    }
+    *page = {0, 0};
+    Document* front = Front(host);
+    if (front == nullptr) {
+        host->log().record("xtmousepage", "no layout window");
+        return paramErr;
+    }
+    ViewPoint point = MouseInWindow(host);
+    if (InWindow(point)) {
+        PagePlace place = PageAt(*front, host->view(*front), point);
+        *page = {place.page, place.spread};
+    }
+    host->log().record("xtmousepage", std::to_string(page->pagenum) + " " +
+                                          std::to_string(page->sprdnum));
+    return 0;
+}
+
+XTError SetSpreadOrigin(DocRef doc, SInt16 spread)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTSetSprdOrigin", std::to_string(spread));
+    Document* document = FrontDocumentOf(host, doc, "XTSetSprdOrigin");
+    if (document == nullptr || spread < 1 || spread > document->spreadCount())
+        return paramErr;
+    ViewPoint origin = SpreadOrigin(*document, host->view(*document), spread);
+    // QuickDraw's coordinates are 16 bits: a spread too far from the one
+    // shown has none.
+    if (origin.v > 32767 || origin.v < -32767)
+        return paramErr;
+    WindowRef window = host->screen().layoutWindow();
+    if (window == nullptr)
+        return memFullErr;
+    SetPortWindowPort(window);
+    SetOrigin(static_cast<short>(-origin.h), static_cast<short>(-origin.v));
+    host->screen().setOriginSpread(spread);
+    return 0;
+}
+
+UInt32 GetBoxAtMouse(UInt32 reserved, UInt32 frontmost)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    if (reserved != 0)
+        host->log().misuse("XTGetBoxAtMouse", "reserved must be 0");
+    Document* front = Front(host);
+    const SInt16 spread = host->screen().originSpread();
+    BoxID box = 0;
+    if (front != nullptr && spread >= 1 && spread <= front->spreadCount() &&
+        InWindow(MouseInWindow(host))) {
+        // The mouse in the port's coordinates, as the plug-in set them.
+        GrafPtr saved = nullptr;
+        GetPort(&saved);
+        SetPortWindowPort(host->screen().layoutWindow());
+        Point local = host->screen().mouse();
+        GlobalToLocal(&local);
+        SetPort(saved);
+        box = BoxAt(*front->spread(spread), {local.h, local.v}, frontmost != 0);
+    }
+    host->log().record("XTGetBoxAtMouse", std::to_string(frontmost) + ": " + std::to_string(box));
+    return box;
+}
+
 }  // namespace
 
 const xtdoc_group k_xtdoc_table = {
@@ -288,8 +403,17 @@ const xtinfo_group k_xtinfo_table = {
 };
 
 const xtdocdisplay_group k_xtdocdisplay_table = {
-    {sizeof(xtdocdisplay_group), 1}, GoToBox, IsMasterDisplayed, GetDisplayedPage,
-    GotoMaster,                      GoToPage, RefreshDisplay,
+    .header = {sizeof(xtdocdisplay_group), 1},
+    .goToBox = GoToBox,
+    .isMasterDisplayed = IsMasterDisplayed,
+    .getDisplayedPage = GetDisplayedPage,
+    .gotoMaster = GotoMaster,
+    .goToPage = GoToPage,
+    .refreshDisplay = RefreshDisplay,
+    .setZeroOrigin = SetZeroOrigin,
+    .mousePage = MousePage,
+    .setSpreadOrigin = SetSpreadOrigin,
+    .getBoxAtMouse = GetBoxAtMouse,
 };
 
 }  // namespace xthost

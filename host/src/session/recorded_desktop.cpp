@@ -54,4 +54,9 @@ macsys::AlertAnswer RecordedDesktop::ShowAlert(const macsys::AlertRequest& reque
     return recording_.ShowAlert(request);
 }
 
+macsys::DesktopResult<UInt32> RecordedDesktop::DoubleClickMilliseconds()
+{
+    return lookups_.DoubleClickMilliseconds();
+}
+
 }  // namespace xthost

@@ -18,7 +18,13 @@ namespace {
 
 constexpr const char* kLayoutUsage =
     "with no window up: select BOX, menu style|utilities|item|ID, context, choose N|\"TEXT\", "
-    "layout, chooser PATH|cancel, alert N";
+    "layout, chooser PATH|cancel, alert N, double-click BOX, "
+    "mouse-down X Y [shift] [option] [command] [control], wait TICKS, tool N, "
+    "front palette|modal|alert|layout";
+
+// The pause between the two clicks of a double-click, in ticks: a brisk
+// double-click, well within any desktop's interval.
+constexpr UInt32 kDoubleClickPause = 6;
 
 bool Number(const Token& token, SInt32* value)
 {
@@ -228,6 +234,16 @@ std::string Session::runLayoutLine(const std::string& line)
         return queueChooser(tokens[1].text);
     if (verb == "alert" && tokens.size() == 2)
         return queueAlert(tokens[1].text);
+    if (verb == "double-click" && tokens.size() == 2)
+        return doubleClick(tokens[1].text);
+    if (verb == "mouse-down" && tokens.size() >= 3)
+        return mouseDown(tokens);
+    if (verb == "wait" && tokens.size() == 2)
+        return wait(tokens[1].text);
+    if (verb == "tool" && tokens.size() == 2)
+        return tool(tokens[1].text);
+    if (verb == "front" && tokens.size() == 2)
+        return front(tokens[1].text);
     static const char* const windowVerbs[] = {"click", "press", "release", "close", "show",
                                               "snapshot"};
     for (const char* windowVerb : windowVerbs)
@@ -396,6 +412,103 @@ std::string Session::queueAlert(const std::string& argument)
     else
         alertAnswers_.push_back({macsys::DesktopError::none, SInt16(item)});
     return {};
+}
+
+// Hands one mouse-down to the plug-in and says who got it.
+void Session::click(Point where, EventModifiers modifiers)
+{
+    out_ << "mouse-down at " << where.h << " " << where.v << "\n";
+    EventRecord event = host_.screen().mouseDown(where, modifiers);
+    out_ << (event.what == nullEvent ? "  the plug-in took the click\n"
+                                     : "  the click went to the host\n");
+}
+
+std::string Session::doubleClick(const std::string& argument)
+{
+    Document* document = host_.documents().current();
+    if (document == nullptr)
+        return "no document is open";
+    UInt32 id = 0;
+    if (!UnsignedNumber(argument, &id) || id == 0)
+        return "a box is named by its id, a whole number from 1: " + argument;
+    if (document->findBox(id) == nullptr)
+        return "\"" + document->name() + "\" has no box " + argument;
+    const SInt16 pageBefore = host_.view(*document).displayedPage;
+    std::optional<Point> centre = host_.screen().boxCentre(id);
+    if (!centre)
+        return "box " + argument + " cannot be clicked: it is on a master page, its frame is "
+               "empty or its centre lies outside the layout window";
+    if (host_.view(*document).displayedPage != pageBefore)
+        out_ << "the layout shows page " << host_.view(*document).displayedPage << "\n";
+    out_ << "double-click on box " << id << "\n";
+    click(*centre, 0);
+    host_.screen().wait(kDoubleClickPause);
+    click(*centre, 0);
+    return {};
+}
+
+std::string Session::mouseDown(const std::vector<Token>& tokens)
+{
+    SInt32 h = 0;
+    SInt32 v = 0;
+    if (!Number(tokens[1], &h) || !Number(tokens[2], &v) || h < -32768 || h > 32767 ||
+        v < -32768 || v > 32767)
+        return "mouse-down takes the global point X Y, whole numbers from -32768 to 32767";
+    EventModifiers modifiers = 0;
+    for (size_t i = 3; i < tokens.size(); ++i) {
+        const std::string& key = tokens[i].text;
+        if (key == "shift")
+            modifiers |= shiftKey;
+        else if (key == "option")
+            modifiers |= optionKey;
+        else if (key == "command")
+            modifiers |= cmdKey;
+        else if (key == "control")
+            modifiers |= controlKey;
+        else
+            return "a key held is shift, option, command or control, not " + key;
+    }
+    click(Point{SInt16(v), SInt16(h)}, modifiers);
+    return {};
+}
+
+std::string Session::wait(const std::string& argument)
+{
+    UInt32 ticks = 0;
+    if (!UnsignedNumber(argument, &ticks))
+        return "wait takes a number of ticks (1/60 s), a whole number from 0: " + argument;
+    host_.screen().wait(ticks);
+    host_.screen().nullEvent();
+    return {};
+}
+
+std::string Session::tool(const std::string& argument)
+{
+    SInt32 mode = 0;
+    if (!Number(Token{argument, false}, &mode) || mode < 0 || mode > 32767)
+        return "tool takes the host's tool mode, a whole number (16: the content tool)";
+    host_.screen().setToolMode(SInt16(mode));
+    return {};
+}
+
+std::string Session::front(const std::string& argument)
+{
+    static const struct {
+        const char* name;
+        FrontKind kind;
+    } kinds[] = {{"palette", FrontKind::palette},
+                 {"modal", FrontKind::modal},
+                 {"alert", FrontKind::alert},
+                 {"layout", FrontKind::layout}};
+    for (const auto& kind : kinds) {
+        if (argument == kind.name) {
+            if (host_.documents().current() == nullptr)
+                return "no document is open";
+            host_.screen().bringToFront(kind.kind);
+            return {};
+        }
+    }
+    return "front palette, modal, alert or layout, not " + argument;
 }
 
 void Session::listLayout()

@@ -133,6 +133,10 @@ public:
 
     virtual DesktopResult<std::string> ChooseFile(const ChooserRequest& request) = 0;
     virtual AlertAnswer ShowAlert(const AlertRequest& request) = 0;
+
+    // The user's double-click interval in milliseconds, as the desktop's
+    // mouse settings give it; `unavailable` when the desktop says nothing.
+    virtual DesktopResult<UInt32> DoubleClickMilliseconds() { return {DesktopError::unavailable, 0}; }
 };
 
 // The backend that every Mac OS call uses: the GIO backend unless another was

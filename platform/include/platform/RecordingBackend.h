@@ -63,6 +63,8 @@ public:
     void SetRevealResult(DesktopError result) { revealResult_ = result; }
     // Really start the programs of launches (the recording is kept).
     void SetRealLaunches(bool real) { realLaunches_ = real; }
+    // The double-click interval the desktop reports; 0: it reports none.
+    void SetDoubleClickMilliseconds(UInt32 milliseconds) { doubleClick_ = milliseconds; }
 
     DesktopResult<std::string> DefaultApplicationFor(const std::string& path) override;
     DesktopResult<std::string> DisplayNameOf(const std::string& path) override;
@@ -78,6 +80,7 @@ public:
     void Beep(short duration) override;
     DesktopResult<std::string> ChooseFile(const ChooserRequest& request) override;
     AlertAnswer ShowAlert(const AlertRequest& request) override;
+    DesktopResult<UInt32> DoubleClickMilliseconds() override;
 
 private:
     DesktopError RecordLaunch(const std::string& entryPath, const std::string& argument,
@@ -89,6 +92,7 @@ private:
     std::deque<AlertAnswer> alerts_;
     DesktopError revealResult_ = DesktopError::none;
     bool realLaunches_ = false;
+    UInt32 doubleClick_ = 0;
 };
 
 } // namespace macsys

@@ -138,6 +138,28 @@ public:
             return {DesktopError::unavailable, 0};
         return driver->ShowAlert(request);
     }
+
+    // GNOME's mouse settings, read only when their schema is installed
+    // (GSettings aborts the process on a schema it does not know).
+    DesktopResult<UInt32> DoubleClickMilliseconds() override
+    {
+        static constexpr char kSchema[] = "org.gnome.desktop.peripherals.mouse";
+        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+        if (source == nullptr)
+            return {DesktopError::unavailable, 0};
+        GSettingsSchema* schema = g_settings_schema_source_lookup(source, kSchema, TRUE);
+        if (schema == nullptr)
+            return {DesktopError::unavailable, 0};
+        const bool hasKey = g_settings_schema_has_key(schema, "double-click");
+        g_settings_schema_unref(schema);
+        if (!hasKey)
+            return {DesktopError::unavailable, 0};
+        glib::ObjectPtr<GSettings> settings(g_settings_new(kSchema));
+        const gint milliseconds = g_settings_get_int(settings.get(), "double-click");
+        if (milliseconds <= 0)
+            return {DesktopError::unavailable, 0};
+        return {DesktopError::none, UInt32(milliseconds)};
+    }
 };
 
 } // namespace

@@ -111,4 +111,11 @@ AlertAnswer RecordingBackend::ShowAlert(const AlertRequest& request)
     return answer;
 }
 
+DesktopResult<UInt32> RecordingBackend::DoubleClickMilliseconds()
+{
+    if (doubleClick_ == 0)
+        return {DesktopError::unavailable, 0};
+    return {DesktopError::none, doubleClick_};
+}
+
 } // namespace macsys

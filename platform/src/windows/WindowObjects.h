@@ -14,6 +14,7 @@ struct OpaqueGrafPtr {
     cairo_surface_t* surface = nullptr;  // ARGB32, local coordinates
     RGBColor fore = {0, 0, 0};
     RGBColor back = {0xFFFF, 0xFFFF, 0xFFFF};
+    Point origin = {0, 0};  // local coordinates of the surface's top-left pixel
 };
 
 struct OpaqueWindowPtr {

@@ -15,6 +15,7 @@ void FillRect(OpaqueGrafPtr* port, const Rect& r, const RGBColor& colour, bool f
     if (r.right <= r.left || r.bottom <= r.top)
         return;
     cairo_t* cr = cairo_create(port->surface);
+    cairo_translate(cr, -port->origin.h, -port->origin.v);
     cairo_set_source_rgb(cr, Component(colour.red), Component(colour.green),
                          Component(colour.blue));
     double width = r.right - r.left;
@@ -80,8 +81,10 @@ Rect* GetPortBounds(CGrafPtr port, Rect* rect)
         return rect;
     *rect = {0, 0, 0, 0};
     if (OpaqueGrafPtr* live = macsys::CheckPort(port, "GetPortBounds")) {
-        rect->bottom = short(cairo_image_surface_get_height(live->surface));
-        rect->right = short(cairo_image_surface_get_width(live->surface));
+        rect->top = live->origin.v;
+        rect->left = live->origin.h;
+        rect->bottom = short(live->origin.v + cairo_image_surface_get_height(live->surface));
+        rect->right = short(live->origin.h + cairo_image_surface_get_width(live->surface));
     }
     return rect;
 }
@@ -167,13 +170,19 @@ Boolean PtInRect(Point pt, const Rect* r)
     return r != nullptr && pt.h >= r->left && pt.h < r->right && pt.v >= r->top && pt.v < r->bottom;
 }
 
+void SetOrigin(short h, short v)
+{
+    if (OpaqueGrafPtr* port = macsys::CurrentPort("SetOrigin"))
+        port->origin = {v, h};
+}
+
 void GlobalToLocal(Point* pt)
 {
     OpaqueGrafPtr* port = macsys::CurrentPort("GlobalToLocal");
     if (port == nullptr || pt == nullptr)
         return;
-    pt->h = short(pt->h - port->window->content.left);
-    pt->v = short(pt->v - port->window->content.top);
+    pt->h = short(pt->h - port->window->content.left + port->origin.h);
+    pt->v = short(pt->v - port->window->content.top + port->origin.v);
 }
 
 void LocalToGlobal(Point* pt)
@@ -181,6 +190,6 @@ void LocalToGlobal(Point* pt)
     OpaqueGrafPtr* port = macsys::CurrentPort("LocalToGlobal");
     if (port == nullptr || pt == nullptr)
         return;
-    pt->h = short(pt->h + port->window->content.left);
-    pt->v = short(pt->v + port->window->content.top);
+    pt->h = short(pt->h + port->window->content.left - port->origin.h);
+    pt->v = short(pt->v + port->window->content.top - port->origin.v);
 }

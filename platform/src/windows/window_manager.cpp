@@ -14,6 +14,7 @@
 namespace {
 
 constexpr short kTitleBarHeight = 22;
+constexpr short kMenuBarHeight = 22;
 
 // Front to back. The list owns the windows.
 std::list<std::unique_ptr<OpaqueWindowPtr>>& WindowList()
@@ -36,6 +37,11 @@ bool HasTitleBar(WindowClass windowClass)
     default:
         return false;
     }
+}
+
+bool IsFloating(WindowClass windowClass)
+{
+    return windowClass == kFloatingWindowClass || windowClass == kUtilityWindowClass;
 }
 
 bool IsKnownClass(WindowClass windowClass)
@@ -256,6 +262,64 @@ WindowRef FrontWindow()
         if (window->visible)
             return window.get();
     return nullptr;
+}
+
+WindowRef FrontNonFloatingWindow()
+{
+    for (auto& window : WindowList())
+        if (window->visible && !IsFloating(window->windowClass))
+            return window.get();
+    return nullptr;
+}
+
+WindowPartCode FindWindow(Point where, WindowRef* window)
+{
+    if (window != nullptr)
+        *window = nullptr;
+    for (auto& live : WindowList()) {
+        if (!live->visible)
+            continue;
+        Rect structure;
+        GetWindowBounds(live.get(), kWindowStructureRgn, &structure);
+        if (!PtInRect(where, &structure))
+            continue;
+        if (window != nullptr)
+            *window = live.get();
+        return PtInRect(where, &live->content) ? inContent : inDrag;
+    }
+    return where.v >= 0 && where.v < kMenuBarHeight ? inMenuBar : inDesk;
+}
+
+OSStatus GetWindowFeatures(WindowRef window, UInt32* outFeatures)
+{
+    OpaqueWindowPtr* live = CheckWindow(window, "GetWindowFeatures");
+    if (live == nullptr)
+        return errInvalidWindowRef;
+    if (outFeatures == nullptr)
+        return paramErr;
+    UInt32 features = kWindowCanGetWindowRegion;
+    switch (live->windowClass) {
+    case kAlertWindowClass:
+    case kMovableAlertWindowClass:
+        features |= kWindowIsAlert | kWindowIsModal;
+        break;
+    case kModalWindowClass:
+    case kMovableModalWindowClass:
+        features |= kWindowIsModal;
+        break;
+    default:
+        break;
+    }
+    if (HasTitleBar(live->windowClass))
+        features |= kWindowHasTitleBar;
+    if (live->attributes & kWindowResizableAttribute)
+        features |= kWindowCanGrow;
+    if (live->attributes & kWindowFullZoomAttribute)
+        features |= kWindowCanZoom;
+    if (live->attributes & kWindowCollapseBoxAttribute)
+        features |= kWindowCanCollapse;
+    *outFeatures = features;
+    return noErr;
 }
 
 WindowRef GetNextWindow(WindowRef window)

@@ -1,0 +1,134 @@
+#include "host/Screen.h"
+
+#include <platform/WindowPorts.h>
+
+#include "XTScreenOps.h"
+#include "host/Host.h"
+
+namespace xthost {
+
+namespace {
+
+constexpr UInt32 kIdleCallbackCode = 10;
+
+WindowRef NewWindow(WindowClass windowClass, const std::string& title)
+{
+    WindowRef window = nullptr;
+    if (CreateNewWindow(windowClass, kWindowNoAttributes, &kLayoutWindowContent, &window) != noErr)
+        return nullptr;
+    macsys::SetWindowTitleUTF8(window, title);
+    return window;
+}
+
+void Dispose(WindowRef& window)
+{
+    if (window != nullptr)
+        DisposeWindow(window);
+    window = nullptr;
+}
+
+}  // namespace
+
+Screen::Screen(Host& host) : host_(host), toolMode_(kXTToolContent), clock_(TickCount()) {}
+
+Screen::~Screen()
+{
+    Dispose(alert_);
+    Dispose(modal_);
+    Dispose(palette_);
+    Dispose(layoutWindow_);
+}
+
+WindowRef Screen::layoutWindow()
+{
+    Document* front = host_.documents().current();
+    if (front == nullptr)
+        return nullptr;
+    if (layoutWindow_ == nullptr) {
+        layoutWindow_ = NewWindow(kDocumentWindowClass, front->name());
+        if (layoutWindow_ == nullptr)
+            return nullptr;
+        // A new window stands behind every other, so whatever is already
+        // up (a palette, a modal window) stays in front of it.
+        ShowWindow(layoutWindow_);
+    }
+    macsys::SetWindowTitleUTF8(layoutWindow_, front->name());
+    return layoutWindow_;
+}
+
+void Screen::bringToFront(FrontKind kind)
+{
+    layoutWindow();
+    struct {
+        FrontKind kind;
+        WindowRef* window;
+        WindowClass windowClass;
+        const char* title;
+    } const others[] = {
+        {FrontKind::palette, &palette_, kFloatingWindowClass, "Measurements"},
+        {FrontKind::modal, &modal_, kMovableModalWindowClass, "Print"},
+        {FrontKind::alert, &alert_, kAlertWindowClass, ""},
+    };
+    for (const auto& other : others) {
+        if (other.kind != kind) {
+            if (*other.window != nullptr)
+                HideWindow(*other.window);
+            continue;
+        }
+        if (*other.window == nullptr)
+            *other.window = NewWindow(other.windowClass, other.title);
+        if (*other.window == nullptr)
+            continue;
+        ShowWindow(*other.window);
+        SelectWindow(*other.window);
+    }
+    if (kind == FrontKind::layout && layoutWindow_ != nullptr)
+        SelectWindow(layoutWindow_);
+}
+
+WindowRef Screen::frontWindow()
+{
+    layoutWindow();
+    return FrontNonFloatingWindow();
+}
+
+EventRecord Screen::send(EventRecord event)
+{
+    if (!host_.registrationFor(kIdleCallbackCode))
+        return event;
+    const EventRecord sent = event;
+    xtidlerec record = {sizeof record, 0, &event};
+    host_.invoke(kIdleCallbackCode, &record);
+    if (event.where.h != sent.where.h || event.where.v != sent.where.v)
+        host_.log().misuse("idle callback", "the event's where came back changed");
+    return event;
+}
+
+EventRecord Screen::mouseDown(Point where, EventModifiers modifiers)
+{
+    layoutWindow();
+    mouse_ = where;
+    return send({::mouseDown, 0, clock_, where, modifiers});
+}
+
+EventRecord Screen::nullEvent() { return send({::nullEvent, 0, clock_, mouse_, 0}); }
+
+std::optional<Point> Screen::boxCentre(BoxID box)
+{
+    Document* front = host_.documents().current();
+    if (front == nullptr)
+        return std::nullopt;
+    LayoutView& view = host_.view(*front);
+    std::optional<ViewPoint> centre = BoxCentreInWindow(*front, view, box);
+    if (!centre) {
+        if (!ShowBox(*front, view, box))
+            return std::nullopt;
+        centre = BoxCentreInWindow(*front, view, box);
+        if (!centre)
+            return std::nullopt;
+    }
+    return Point{static_cast<SInt16>(kLayoutWindowContent.top + centre->v),
+                 static_cast<SInt16>(kLayoutWindowContent.left + centre->h)};
+}
+
+}  // namespace xthost
