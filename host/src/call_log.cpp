@@ -7,10 +7,18 @@ namespace xthost {
 void CallLog::record(std::string_view operation, std::string detail)
 {
     ++total_;
-    auto counted = counts_.find(operation);
-    if (counted == counts_.end())
-        counted = counts_.emplace(std::string(operation), 0).first;
-    ++counted->second;
+    auto known = byAddress_.find(operation.data());
+    if (known != byAddress_.end() && known->second.first == operation) {
+        ++*known->second.second;
+    } else {
+        auto counted = counts_.find(operation);
+        if (counted == counts_.end())
+            counted = counts_.emplace(std::string(operation), 0).first;
+        ++counted->second;
+        // Keyed by the address only while the name there is the same one
+        // (checked on every use, so a name made at run time cannot miscount).
+        byAddress_[operation.data()] = {counted->first, &counted->second};
+    }
     if (trace_ != nullptr)
         std::fprintf(trace_, "%.*s%s%s\n", int(operation.size()), operation.data(),
                      detail.empty() ? "" : " ", detail.c_str());
@@ -50,6 +58,7 @@ std::size_t CallLog::count(std::string_view operation) const
 void CallLog::clear()
 {
     calls_.clear();
+    byAddress_.clear();
     counts_.clear();
     total_ = 0;
     firstMisuse_.reset();

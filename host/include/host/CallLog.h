@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,10 @@ private:
     std::FILE* trace_ = nullptr;
     std::vector<LoggedCall> calls_;
     std::map<std::string, std::size_t, std::less<>> counts_;
+    // The count of an operation by the address of the name it was recorded
+    // under: the names are literals, so a walk over 50,000 boxes finds its
+    // counts without comparing names along a tree.
+    std::unordered_map<const char*, std::pair<std::string_view, std::size_t*>> byAddress_;
     std::size_t total_ = 0;
     std::optional<std::string> firstMisuse_;
 };

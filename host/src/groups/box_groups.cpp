@@ -77,7 +77,7 @@ Boolean IsPictureBox(UInt32 boxID)
     Host* host = Host::current();
     if (host == nullptr)
         return false;
-    host->log().record("XTIsPictureBox", BoxText(boxID));
+    host->log().record("XTIsPictureBox", host->log().wantsDetail() ? BoxText(boxID) : std::string());
     const Box* box = access::CurrentBox(host, boxID);
     return box != nullptr && box->isPictureBox();
 }
