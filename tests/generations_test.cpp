@@ -1,9 +1,11 @@
 // The plug-in's builds for each host generation: each loads only into a host
 // of its own generation, and what the builds share behaves the same in each.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <platform/RecordingBackend.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -342,6 +344,82 @@ TEST_P(WindowBuildTest, OnlyGeneration9HasTheConflictMessageAndEmphasisesTheCoun
         EXPECT_EQ(window.item(kPositionCounterItem)->shownTextFlags(),
                   GetParam().generation >= 9 ? 1 : 128);
     });
+}
+
+// ---------------------------------------------------------------------------
+// xthost with each build
+
+struct CommandOutput {
+    int status = -1;
+    std::string out;
+};
+
+// Runs an xthost command line (its arguments are the test's own, without
+// quotes to escape) with the per-user files in `configHome`; standard error
+// joins standard output.
+CommandOutput RunXthost(const std::string& arguments, const std::filesystem::path& configHome)
+{
+    CommandOutput result;
+    std::string command = "XDG_CONFIG_HOME=" + configHome.string() + " " ZP_BINARY_DIR
+                          "/bin/xthost " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.out.append(buffer, got);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)
+{
+    std::string plugin = PluginModulePath(GetParam().name).string();
+    std::filesystem::path config = temp().path() / "config";
+    CommandOutput loaded = RunXthost("load --plugin " + plugin, config);
+    EXPECT_EQ(loaded.status, 0) << loaded.out;
+    EXPECT_NE(loaded.out.find("(host generation " + std::to_string(GetParam().generation) + ")"),
+              std::string::npos)
+        << loaded.out;
+    EXPECT_NE(loaded.out.find("set-up     result 0x00000000"), std::string::npos) << loaded.out;
+    // Told to run as another generation, the host refuses the build.
+    int other = GetParam().generation == 9 ? 8 : 9;
+    CommandOutput refused =
+        RunXthost("load --plugin " + plugin + " --generation " + std::to_string(other), config);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("activation failed with 0x51000401"), std::string::npos)
+        << refused.out;
+}
+
+TEST_P(WindowBuildTest, XthostInspectShowsTheReferenceBuildsRows)
+{
+    std::string file = kRowsCases[1].file;
+    auto inspect = [&](const char* build) {
+        return RunXthost("inspect --json --plugin " + PluginModulePath(build).string() + " " +
+                             file,
+                         temp().path() / "config");
+    };
+    CommandOutput shown = inspect(GetParam().name);
+    CommandOutput reference = inspect("ZorvanePro45");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("\"fileName\":\"rgb-300dpi-lzw.tif\""), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out, reference.out);
+}
+
+TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
+{
+    std::string snapshots = (temp().path() / "snapshots").string();
+    std::filesystem::create_directories(snapshots);
+    CommandOutput session = RunXthost(
+        "run " ZP_SOURCE_DIR "/examples/sample-layout.json --plugin " +
+        PluginModulePath(GetParam().name).string() + " --script " ZP_SOURCE_DIR
+        "/examples/demo.session --snapshot " + snapshots,
+        temp().path() / "config");
+    EXPECT_EQ(session.status, 0) << session.out;
+    EXPECT_NE(session.out.find("window 23334 closed"), std::string::npos);
+    EXPECT_EQ(session.out.find("misuse"), std::string::npos) << session.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());

@@ -179,6 +179,61 @@ TEST(PreviewTest, ReducingAveragesThePixelsItJoins)
     EXPECT_EQ(bottomRight.blue, 255u);
 }
 
+// A bilevel TIFF of `side` x `side` white pixels in Group 4, one row a strip:
+// each strip is the one code of a white row (vertical mode 0, the bit 1),
+// so the file stays small however many pixels it claims.
+std::string WhiteGroup4TIFF(std::uint32_t side)
+{
+    std::string bytes;
+    auto put16 = [&](std::uint16_t v) { bytes.push_back(char(v & 0xFF)); bytes.push_back(char(v >> 8)); };
+    auto put32 = [&](std::uint32_t v) { put16(std::uint16_t(v & 0xFFFF)); put16(std::uint16_t(v >> 16)); };
+    const std::uint32_t entries = 9, directory = 8;
+    const std::uint32_t offsets = directory + 2 + entries * 12 + 4;
+    const std::uint32_t counts = offsets + side * 4, data = counts + side * 4;
+    bytes += "II";
+    put16(42);
+    put32(directory);
+    put16(entries);
+    auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+        put16(tag);
+        put16(type);
+        put32(count);
+        put32(value);  // a SHORT sits in the low half, as little-endian files keep it
+    };
+    entry(256, 4, 1, side);     // ImageWidth
+    entry(257, 4, 1, side);     // ImageLength
+    entry(258, 3, 1, 1);        // BitsPerSample 1
+    entry(259, 3, 1, 4);        // Compression: CCITT Group 4
+    entry(262, 3, 1, 0);        // PhotometricInterpretation: white is zero
+    entry(273, 4, side, offsets);  // StripOffsets
+    entry(277, 3, 1, 1);        // SamplesPerPixel 1
+    entry(278, 4, 1, 1);        // RowsPerStrip 1
+    entry(279, 4, side, counts);   // StripByteCounts
+    put32(0);                   // no further directory
+    for (std::uint32_t i = 0; i < side; ++i)
+        put32(data + i);
+    for (std::uint32_t i = 0; i < side; ++i)
+        put32(1);
+    bytes.append(side, char(0x80));  // V0, then padding
+    return bytes;
+}
+
+TEST(PreviewTest, APictureOfTooManyPixelsImportsWithoutAPreview)
+{
+    zptest::TempDir temp;
+    auto small = PreviewOf(temp.write("small.tif", WhiteGroup4TIFF(2048)));
+    ASSERT_TRUE(small) << "the file is sound";
+    EXPECT_EQ(small->width, 512u);
+    EXPECT_EQ(PixelOf(*small, 100, 100).red, 255u);
+    // 16400 x 16400 is more than 2^28 pixels: 150 KB that would decode for
+    // seconds are not decoded.
+    std::string error;
+    auto large = xthost::ImportPictureFile(temp.write("large.tif", WhiteGroup4TIFF(16400)), &error);
+    ASSERT_TRUE(large) << error;
+    EXPECT_EQ(large->pixelWidth, 16400u);
+    EXPECT_EQ(large->preview, nullptr);
+}
+
 TEST(PreviewTest, ACutFileImportsWithoutAPreview)
 {
     // The header is whole, the pixels are not: the picture imports (its

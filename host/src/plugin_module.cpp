@@ -17,6 +17,15 @@ std::string ReadBundleIdentifier(const std::filesystem::path& bundleFolder)
     return std::string(kXTBundleIdentifierPrefix) + name;
 }
 
+int ReadBundleGeneration(const std::filesystem::path& bundleFolder)
+{
+    std::ifstream file(bundleFolder / "HostGeneration");
+    std::string text;
+    if (!file || !std::getline(file, text))
+        return 0;
+    return text == "7" || text == "8" || text == "9" ? text[0] - '0' : 0;
+}
+
 std::unique_ptr<PluginModule> PluginModule::open(const std::filesystem::path& path,
                                                  std::string* error)
 {

@@ -22,6 +22,9 @@ int RunInspect(const std::vector<std::string>& args);
 
 // The generation-9 plug-in of this build.
 std::string DefaultPluginPath();
+// The host generation to run as for the module at `pluginPath`: the one its
+// bundle was built for, 9 when the bundle does not say.
+int GenerationForPlugin(const std::string& pluginPath);
 
 // The file of --trace FILE ("-": standard error), closed with the object.
 class TraceFile {

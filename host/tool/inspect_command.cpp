@@ -132,6 +132,7 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
     }
     if (options->plugin.empty())
         options->plugin = DefaultPluginPath();
+    options->host.generation = GenerationForPlugin(options->plugin);
     return true;
 }
 

@@ -26,6 +26,7 @@ struct LoadOptions {
 
 bool ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options)
 {
+    bool generationGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string* out) { return TakeOptionValue("xthost load", args, i, out); };
@@ -37,6 +38,7 @@ bool ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options
             if (!value(&text))
                 return false;
             options->host.generation = std::atoi(text.c_str());
+            generationGiven = true;
             if (options->host.generation < 7 || options->host.generation > 9) {
                 std::fprintf(stderr, "xthost load: --generation is 7, 8 or 9\n");
                 return false;
@@ -81,6 +83,9 @@ bool ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options
         std::fprintf(stderr, "xthost load: --plugin PATH is required\n");
         return false;
     }
+    // A host of the generation the bundle is for, unless told otherwise.
+    if (!generationGiven)
+        options->host.generation = GenerationForPlugin(options->plugin);
     return true;
 }
 

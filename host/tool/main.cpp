@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "commands.h"
+#include "host/PluginModule.h"
 
 namespace xthosttool {
 
 std::string DefaultPluginPath()
 {
     return std::string(ZP_BUNDLES_DIR) + "/ZorvanePro45.bundle/ZorvanePro45";
+}
+
+int GenerationForPlugin(const std::string& pluginPath)
+{
+    int generation = xthost::ReadBundleGeneration(std::filesystem::path(pluginPath).parent_path());
+    return generation != 0 ? generation : 9;
 }
 
 }  // namespace xthosttool
@@ -82,7 +89,7 @@ const CommandHelp kHelp[] = {
      "Exit status: 0 when every file was shown, 1 when one was refused or a run\n"
      "failed, 2 for a usage error.\n"},
     {"load",
-     "  xthost load --plugin PATH [--generation 9] [--without-group ID]...\n"
+     "  xthost load --plugin PATH [--generation 7|8|9] [--without-group ID]...\n"
      "              [--xtension CODE=absent|present|no-settings|no-callback]...\n"
      "              [--config-home DIR]\n"
      "\n"

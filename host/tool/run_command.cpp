@@ -76,6 +76,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
     }
     if (options->plugin.empty())
         options->plugin = DefaultPluginPath();
+    options->host.generation = GenerationForPlugin(options->plugin);
     return true;
 }
 

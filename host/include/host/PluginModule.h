@@ -12,6 +12,9 @@ namespace xthost {
 // The identifier of the bundle in `bundleFolder`: the host's prefix and the
 // bundle's name (its BundleName file); empty when the folder has none.
 std::string ReadBundleIdentifier(const std::filesystem::path& bundleFolder);
+// The host generation the bundle in `bundleFolder` was built for (its
+// HostGeneration file: 7, 8 or 9); 0 when it has none or it says otherwise.
+int ReadBundleGeneration(const std::filesystem::path& bundleFolder);
 
 class PluginModule {
 public:

@@ -54,7 +54,9 @@ private:
 };
 
 // The source sizes a preview is made for: both sides from 1 to 2^20 pixels
-// (larger pictures get none; their rows alone would be too large).
+// and at most 2^28 pixels in all (a 16384 x 16384 scan). Larger pictures get
+// none: a small file that claims more (a compression bomb) would keep the
+// import decoding for minutes.
 bool PreviewableSize(std::uint64_t width, std::uint64_t height);
 
 // Decoders of the formats, each over the file already opened for import.

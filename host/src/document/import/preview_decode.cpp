@@ -21,8 +21,10 @@ std::uint32_t Reduced(std::uint32_t side, std::uint32_t longer)
 
 bool PreviewableSize(std::uint64_t width, std::uint64_t height)
 {
-    constexpr std::uint64_t kLargest = std::uint64_t(1) << 20;
-    return width >= 1 && height >= 1 && width <= kLargest && height <= kLargest;
+    constexpr std::uint64_t kLargestSide = std::uint64_t(1) << 20;
+    constexpr std::uint64_t kLargestArea = std::uint64_t(1) << 28;
+    return width >= 1 && height >= 1 && width <= kLargestSide && height <= kLargestSide &&
+           width * height <= kLargestArea;
 }
 
 PreviewReducer::PreviewReducer(std::uint32_t width, std::uint32_t height)

@@ -62,6 +62,8 @@ void Decode(Decoding* d, std::FILE* file)
     jpeg_decompress_struct& info = d->info;
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    if (!PreviewableSize(info.image_width, info.image_height))
+        return;  // the whole picture is decoded, however much it is reduced
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = 1;

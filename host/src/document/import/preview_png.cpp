@@ -27,6 +27,8 @@ struct Decoding {
     bool failed = true;  // until the decoding returned without a jump
 };
 
+// libpng's messages are not printed; an error jumps back to the setjmp.
+[[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void Quiet(png_structp, png_const_charp) {}
 
 void Decode(Decoding* d, std::FILE* file)
@@ -78,7 +80,7 @@ std::shared_ptr<const PreviewPixels> DecodePNGPreview(const std::filesystem::pat
         return nullptr;
     auto decoding = std::make_unique<Decoding>();
     Decoding* const d = decoding.get();
-    d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Quiet, Quiet);
+    d->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
     if (d->png != nullptr)
         d->info = png_create_info_struct(d->png);
     if (d->info != nullptr && setjmp(png_jmpbuf(d->png)) == 0) {
