@@ -55,6 +55,11 @@ struct xtbox_group {
     // -50, *picture null, for a box that is no picture box or not there.
     XTError (*getBoxPicture)(UInt32 boxID, XTPictureRef* picture);
 };
+static_assert(XTSLOT(xtbox_group, getBoxRecord) == 0);
+static_assert(XTSLOT(xtbox_group, disposeBoxRecord) == 1);
+static_assert(XTSLOT(xtbox_group, isPictureBox) == 2);
+static_assert(XTSLOT(xtbox_group, getBoxPicture) == 3);
+static_assert(sizeof(xtbox_group) == XTGROUPSIZE(4));
 extern const xtbox_group* xtbox_funchndl;
 
 inline BOX* XTGetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)

@@ -33,6 +33,16 @@ struct xtcore_group {
     XTError (*getXTensionCallbackCode)(UInt32 xtensionCode, UInt32* callbackCode);
     XTError (*getXTensionFunctionGroupID)(UInt32 xtensionCode, XTFunctionGroupID* id);
 };
+static_assert(XTSLOT(xtcore_group, checkInterface) == 0);
+static_assert(XTSLOT(xtcore_group, setDefaultCallbackOption) == 1);
+static_assert(XTSLOT(xtcore_group, setSetupCallback) == 2);
+static_assert(XTSLOT(xtcore_group, setAddHooksCallback) == 3);
+static_assert(XTSLOT(xtcore_group, newCallbackCodes) == 4);
+static_assert(XTSLOT(xtcore_group, registerCallback) == 5);
+static_assert(XTSLOT(xtcore_group, getFunctionGroup) == 6);
+static_assert(XTSLOT(xtcore_group, getXTensionCallbackCode) == 7);
+static_assert(XTSLOT(xtcore_group, getXTensionFunctionGroupID) == 8);
+static_assert(sizeof(xtcore_group) == XTGROUPSIZE(9));
 
 // The layer's copy of the core table, set from the activation record.
 extern const xtcore_group* xtcoreptr;

@@ -119,6 +119,11 @@ struct xtxmetalist_group {
     XTError (*addPicture)(XTMetalistRef metalist, UInt32 key, XTResSpecRef resources,
                           SInt32 pictureID, UInt32 reserved);
 };
+static_assert(XTSLOT(xtxmetalist_group, newMetalist) == 0);
+static_assert(XTSLOT(xtxmetalist_group, clear) == 1);
+static_assert(XTSLOT(xtxmetalist_group, addText) == 2);
+static_assert(XTSLOT(xtxmetalist_group, addPicture) == 3);
+static_assert(sizeof(xtxmetalist_group) == XTGROUPSIZE(4));
 extern const xtxmetalist_group* xtxmetalist_funchndl;
 
 inline XTError XTMetalistNew(XTMetalistRef* out)
@@ -161,6 +166,12 @@ struct xtxdcore_group {
     // select and copy the item's text; value 0 no, 1 yes). [items exist]
     XTError (*setItemOption)(SInt32 item, SInt32 option, SInt32 value);
 };
+static_assert(XTSLOT(xtxdcore_group, doDialog) == 0);
+static_assert(XTSLOT(xtxdcore_group, getDialogID) == 1);
+static_assert(XTSLOT(xtxdcore_group, getDialogWindow) == 2);
+static_assert(XTSLOT(xtxdcore_group, setItemState) == 3);
+static_assert(XTSLOT(xtxdcore_group, setItemOption) == 4);
+static_assert(sizeof(xtxdcore_group) == XTGROUPSIZE(5));
 extern const xtxdcore_group* xtxdcore_funchndl;
 
 inline XTError XTDoDialog(UInt32 callbackCode, UInt32 reserved1, UInt32 reserved2)
@@ -199,6 +210,11 @@ struct xtxddev_group {
     // drawing into it. [items exist]
     XTError (*getItemPortRect)(SInt32 item, Rect* rect);
 };
+static_assert(XTSLOT(xtxddev_group, beginDialogAccess) == 0);
+static_assert(XTSLOT(xtxddev_group, endDialogAccess) == 1);
+static_assert(XTSLOT(xtxddev_group, getItemBounds) == 2);
+static_assert(XTSLOT(xtxddev_group, getItemPortRect) == 3);
+static_assert(sizeof(xtxddev_group) == XTGROUPSIZE(4));
 extern const xtxddev_group* xtxddev_funchndl;
 
 inline XTError XTBeginDialogAccess(SInt32 dialogID)
@@ -235,6 +251,11 @@ struct xtxdctltxt_group {
     // kXTMetalistContentKey. [items exist]
     XTError (*setMetalist)(SInt32 item, XTMetalistRef metalist);
 };
+static_assert(XTSLOT(xtxdctltxt_group, setStyle) == 0);
+static_assert(XTSLOT(xtxdctltxt_group, setBackColor) == 1);
+static_assert(XTSLOT(xtxdctltxt_group, getMetalist) == 2);
+static_assert(XTSLOT(xtxdctltxt_group, setMetalist) == 3);
+static_assert(sizeof(xtxdctltxt_group) == XTGROUPSIZE(4));
 extern const xtxdctltxt_group* xtxdctltxt_funchndl;
 
 inline XTError XTTextSetStyle(SInt32 item, SInt32 style)
@@ -293,6 +314,18 @@ struct xtxdctllst_group {
     // false suspends the pop-up's drawing, true resumes it.
     XTError (*setRedraw)(SInt32 item, Boolean redraw);
 };
+static_assert(XTSLOT(xtxdctllst_group, setOptions) == 0);
+static_assert(XTSLOT(xtxdctllst_group, setMenu) == 1);
+static_assert(XTSLOT(xtxdctllst_group, insertRow) == 2);
+static_assert(XTSLOT(xtxdctllst_group, insertSeparator) == 3);
+static_assert(XTSLOT(xtxdctllst_group, deleteRow) == 4);
+static_assert(XTSLOT(xtxdctllst_group, setRowText) == 5);
+static_assert(XTSLOT(xtxdctllst_group, setRowEnabled) == 6);
+static_assert(XTSLOT(xtxdctllst_group, getRowCount) == 7);
+static_assert(XTSLOT(xtxdctllst_group, getSelectedRow) == 8);
+static_assert(XTSLOT(xtxdctllst_group, setSelectedRow) == 9);
+static_assert(XTSLOT(xtxdctllst_group, setRedraw) == 10);
+static_assert(sizeof(xtxdctllst_group) == XTGROUPSIZE(11));
 extern const xtxdctllst_group* xtxdctllst_funchndl;
 
 inline XTError XTListSetOptions(SInt32 item, SInt32 menuWidth, UInt32 options, UInt32 reserved)
@@ -371,6 +404,14 @@ struct xtxdctlbtn_group {
     // A check box's options (2: a click on its title toggles it too).
     XTError (*setCheckBoxOptions)(SInt32 item, SInt32 options);
 };
+static_assert(XTSLOT(xtxdctlbtn_group, setOptions) == 0);
+static_assert(XTSLOT(xtxdctlbtn_group, setTitle) == 1);
+static_assert(XTSLOT(xtxdctlbtn_group, groupRadios) == 2);
+static_assert(XTSLOT(xtxdctlbtn_group, selectRadio) == 3);
+static_assert(XTSLOT(xtxdctlbtn_group, getValue) == 4);
+static_assert(XTSLOT(xtxdctlbtn_group, setValue) == 5);
+static_assert(XTSLOT(xtxdctlbtn_group, setCheckBoxOptions) == 6);
+static_assert(sizeof(xtxdctlbtn_group) == XTGROUPSIZE(7));
 extern const xtxdctlbtn_group* xtxdctlbtn_funchndl;
 
 inline XTError XTButtonSetOptions(SInt32 item, SInt32 look, SInt32 kind)
@@ -417,6 +458,8 @@ struct xtxdctlssi_group {
     // `options` kXDImage...; the reserved values 0. [items exist]
     XTError (*setOptions)(SInt32 item, UInt32 options, UInt32 reserved1, UInt32 reserved2);
 };
+static_assert(XTSLOT(xtxdctlssi_group, setOptions) == 0);
+static_assert(sizeof(xtxdctlssi_group) == XTGROUPSIZE(1));
 extern const xtxdctlssi_group* xtxdctlssi_funchndl;
 
 inline XTError XTImageItemSetOptions(SInt32 item, UInt32 options, UInt32 reserved1,
@@ -448,6 +491,10 @@ struct xtxdctlpcb_group {
     // kXTMetalistContentKey.
     XTError (*setMetalist)(SInt32 item, XTMetalistRef metalist, SInt32 face);
 };
+static_assert(XTSLOT(xtxdctlpcb_group, setOptions) == 0);
+static_assert(XTSLOT(xtxdctlpcb_group, getMetalist) == 1);
+static_assert(XTSLOT(xtxdctlpcb_group, setMetalist) == 2);
+static_assert(sizeof(xtxdctlpcb_group) == XTGROUPSIZE(3));
 extern const xtxdctlpcb_group* xtxdctlpcb_funchndl;
 
 inline XTError XTPictureButtonSetOptions(SInt32 item, XTResSpecRef resources, UInt32 options,

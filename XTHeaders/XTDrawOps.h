@@ -34,6 +34,12 @@ struct gxidraw_group {
     XTError (*releaseContext)(XTDrawContextRef context);
     XTError (*releaseDrawer)(XTDrawerRef drawer);
 };
+static_assert(XTSLOT(gxidraw_group, newPortContext) == 0);
+static_assert(XTSLOT(gxidraw_group, newDrawer) == 1);
+static_assert(XTSLOT(gxidraw_group, drawImageInRect) == 2);
+static_assert(XTSLOT(gxidraw_group, releaseContext) == 3);
+static_assert(XTSLOT(gxidraw_group, releaseDrawer) == 4);
+static_assert(sizeof(gxidraw_group) == XTGROUPSIZE(5));
 extern const gxidraw_group* gXGXIDrawFuncGrpH;
 
 inline XTError XTDrawNewPortContext(CGrafPtr port, XTDrawContextRef* out)
@@ -65,6 +71,8 @@ struct gxiimagecontainer_group {
     // live.
     XTError (*release)(XTImageRef image);
 };
+static_assert(XTSLOT(gxiimagecontainer_group, release) == 0);
+static_assert(sizeof(gxiimagecontainer_group) == XTGROUPSIZE(1));
 extern const gxiimagecontainer_group* gXGXIImageContainerFuncGrpH;
 
 inline XTError XTImageRelease(XTImageRef image)

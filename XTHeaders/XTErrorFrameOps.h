@@ -23,6 +23,10 @@ struct xtxerr_group {
     // error (paramErr for a frame that is not the innermost).
     XTError (*popErrorFrame)(xterrorframe* frame);
 };
+static_assert(XTSLOT(xtxerr_group, pushErrorFrame) == 0);
+static_assert(XTSLOT(xtxerr_group, raiseFrameError) == 1);
+static_assert(XTSLOT(xtxerr_group, popErrorFrame) == 2);
+static_assert(sizeof(xtxerr_group) == XTGROUPSIZE(3));
 extern const xtxerr_group* xtxerr_funchndl;
 
 inline XTError XTPushErrorFrame(xterrorframe* frame) { return xtxerr_funchndl->pushErrorFrame(frame); }

@@ -53,6 +53,18 @@ struct xtfile_group {
     // such volume; *spec is untouched on any other error. [any time]
     XTError (*makeFSSpecFromPath)(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec);
 };
+static_assert(XTSLOT(xtfile_group, openNamedFile) == 0);
+static_assert(XTSLOT(xtfile_group, createNamedFile) == 1);
+static_assert(XTSLOT(xtfile_group, closeFile) == 2);
+static_assert(XTSLOT(xtfile_group, fileIsLinked) == 3);
+static_assert(XTSLOT(xtfile_group, getFilePath) == 4);
+static_assert(XTSLOT(xtfile_group, getFileInfo) == 5);
+static_assert(XTSLOT(xtfile_group, fileIsAvailable) == 6);
+static_assert(XTSLOT(xtfile_group, getFileFSRef) == 7);
+static_assert(XTSLOT(xtfile_group, fsRefIsValid) == 8);
+static_assert(XTSLOT(xtfile_group, releaseFile) == 9);
+static_assert(XTSLOT(xtfile_group, makeFSSpecFromPath) == 10);
+static_assert(sizeof(xtfile_group) == XTGROUPSIZE(11));
 extern const xtfile_group* xtfile_funchndl;
 
 inline XTError XTOpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission, long* refNum)
@@ -94,6 +106,8 @@ struct xterror_group {
     // Tells the host of an error the plug-in met; the host records it.
     XTError (*reportErrorCode)(OSErr error);
 };
+static_assert(XTSLOT(xterror_group, reportErrorCode) == 0);
+static_assert(sizeof(xterror_group) == XTGROUPSIZE(1));
 extern const xterror_group* xterror_funchndl;
 
 inline XTError XTReportErrorCode(OSErr error) { return xterror_funchndl->reportErrorCode(error); }

@@ -11,6 +11,9 @@ struct xtfullres_group {
     XTError (*getFullResPreview)(UInt32 boxID, Boolean* on);
     XTError (*setFullResPreview)(UInt32 boxID, Boolean on);
 };
+static_assert(XTSLOT(xtfullres_group, getFullResPreview) == 0);
+static_assert(XTSLOT(xtfullres_group, setFullResPreview) == 1);
+static_assert(sizeof(xtfullres_group) == XTGROUPSIZE(2));
 
 // The plug-in's handle of the group, bound at set-up when the XTension is
 // there [null otherwise: callers test G_FULLRESPREVIEWPRESENT first].

@@ -32,6 +32,7 @@ XT_FOR_EACH_NAMED_GROUP(XT_DECLARE_NAMED)
 // Binds every layer group in list order; the first failure is returned.
 XTError setup_all_layer_groups();
 
-// Checks a table the host handed out: at least `expectedSize` bytes and no
-// unset operation in them.
+// Checks a table the host handed out: at least `expectedSize` bytes (the
+// group's xtgroupsize for the build's generation) and no unset operation in
+// them.
 bool xtgroupiscomplete(const void* table, size_t expectedSize);

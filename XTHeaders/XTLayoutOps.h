@@ -20,6 +20,11 @@ struct xtdoc_group {
     // The selected box of the front document; 0 when none is selected.
     XTError (*getCurrentBox)(UInt32* boxID);
 };
+static_assert(XTSLOT(xtdoc_group, getCurrentDocID) == 0);
+static_assert(XTSLOT(xtdoc_group, getDocRef) == 1);
+static_assert(XTSLOT(xtdoc_group, getDocLayout) == 2);
+static_assert(XTSLOT(xtdoc_group, getCurrentBox) == 3);
+static_assert(sizeof(xtdoc_group) == XTGROUPSIZE(4));
 extern const xtdoc_group* xtdoc_funchndl;
 
 inline XTError XTGetCurrentDocID(DocID* id) { return xtdoc_funchndl->getCurrentDocID(id); }
@@ -47,6 +52,12 @@ struct xtspread_group {
     // for a box that does not exist.
     XTError (*getBoxSpreadNumber)(UInt32 boxID, UInt32 reserved, SInt16* spread);
 };
+static_assert(XTSLOT(xtspread_group, getSpreadCount) == 0);
+static_assert(XTSLOT(xtspread_group, getSpreadFirstBox) == 1);
+static_assert(XTSLOT(xtspread_group, getNextBox) == 2);
+static_assert(XTSLOT(xtspread_group, getPreviousBox) == 3);
+static_assert(XTSLOT(xtspread_group, getBoxSpreadNumber) == 4);
+static_assert(sizeof(xtspread_group) == XTGROUPSIZE(5));
 extern const xtspread_group* xtspread_funchndl;
 
 inline XTError XTGetSpreadCount(DocRef doc, SInt32* count)
@@ -86,6 +97,10 @@ struct xtinfo_group {
     // picture file.
     XTError (*reimportPicture)(UInt32 boxID, UInt32 reserved);
 };
+static_assert(XTSLOT(xtinfo_group, getBoxExtraData) == 0);
+static_assert(XTSLOT(xtinfo_group, getBoxExtraFlag) == 1);
+static_assert(XTSLOT(xtinfo_group, reimportPicture) == 2);
+static_assert(sizeof(xtinfo_group) == XTGROUPSIZE(3));
 extern const xtinfo_group* xtinfo_funchndl;
 
 inline XTBoxExtraDataRef XTGetBoxExtraData(UInt32 boxID)
@@ -147,6 +162,17 @@ struct xtdocdisplay_group {
     // backmost. 0 when no box is there or no spread's coordinates are set.
     UInt32 (*getBoxAtMouse)(UInt32 reserved, UInt32 frontmost);
 };
+static_assert(XTSLOT(xtdocdisplay_group, goToBox) == 0);
+static_assert(XTSLOT(xtdocdisplay_group, isMasterDisplayed) == 1);
+static_assert(XTSLOT(xtdocdisplay_group, getDisplayedPage) == 2);
+static_assert(XTSLOT(xtdocdisplay_group, gotoMaster) == 3);
+static_assert(XTSLOT(xtdocdisplay_group, goToPage) == 4);
+static_assert(XTSLOT(xtdocdisplay_group, refreshDisplay) == 5);
+static_assert(XTSLOT(xtdocdisplay_group, setZeroOrigin) == 6);
+static_assert(XTSLOT(xtdocdisplay_group, mousePage) == 7);
+static_assert(XTSLOT(xtdocdisplay_group, setSpreadOrigin) == 8);
+static_assert(XTSLOT(xtdocdisplay_group, getBoxAtMouse) == 9);
+static_assert(sizeof(xtdocdisplay_group) == XTGROUPSIZE(10));
 extern const xtdocdisplay_group* xtdocdisplay_funchndl;
 
 inline XTError XTGoToBox(LayoutRef layout, UInt32 boxID, UInt32 select, Boolean* done)

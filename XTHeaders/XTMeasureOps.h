@@ -26,6 +26,8 @@ struct xtdocmeasure_group {
     // [after set-up]
     XTError (*valueToText)(SInt32 docID, SInt16 kind, Fixed value, StringPtr text);
 };
+static_assert(XTSLOT(xtdocmeasure_group, valueToText) == 0);
+static_assert(sizeof(xtdocmeasure_group) == XTGROUPSIZE(1));
 extern const xtdocmeasure_group* xtdocmeasure_funchndl;
 
 // The host's formatter of a value as text in the current document: see
@@ -37,6 +39,8 @@ struct xtmemory_group {
     // Sets `size` bytes at `block` to 0. [any time]
     void (*clearMemory)(void* block, UInt32 size);
 };
+static_assert(XTSLOT(xtmemory_group, clearMemory) == 0);
+static_assert(sizeof(xtmemory_group) == XTGROUPSIZE(1));
 extern const xtmemory_group* xtmemory_funchndl;
 
 inline void XTClearMemory(void* block, UInt32 size) { xtmemory_funchndl->clearMemory(block, size); }

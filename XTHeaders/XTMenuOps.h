@@ -53,6 +53,10 @@ struct xtmenu_group {
     // host has none.
     XTError (*getHostResFile)(SInt16* resFile);
 };
+static_assert(XTSLOT(xtmenu_group, getMenuRef) == 0);
+static_assert(XTSLOT(xtmenu_group, doMenuCommand) == 1);
+static_assert(XTSLOT(xtmenu_group, getHostResFile) == 2);
+static_assert(sizeof(xtmenu_group) == XTGROUPSIZE(3));
 extern const xtmenu_group* xtmenu_funchndl;
 
 inline MenuRef XTGetMenuRef(SInt32 menuID) { return xtmenu_funchndl->getMenuRef(menuID); }
@@ -75,6 +79,13 @@ struct xtxmenu_group {
     // [context-menu callback only]
     XTError (*finishContextMenu)(UInt32 flags);
 };
+static_assert(XTSLOT(xtxmenu_group, menuNewItemID) == 0);
+static_assert(XTSLOT(xtxmenu_group, menuAppendSeparator) == 1);
+static_assert(XTSLOT(xtxmenu_group, menuAppendItem) == 2);
+static_assert(XTSLOT(xtxmenu_group, menuEnableItem) == 3);
+static_assert(XTSLOT(xtxmenu_group, menuDisableItem) == 4);
+static_assert(XTSLOT(xtxmenu_group, finishContextMenu) == 5);
+static_assert(sizeof(xtxmenu_group) == XTGROUPSIZE(6));
 extern const xtxmenu_group* xtxmenu_funchndl;
 
 inline XTError XTMenuNewItemID(UInt16* itemID) { return xtxmenu_funchndl->menuNewItemID(itemID); }

@@ -9,6 +9,7 @@
     struct name##_group {                                                                          \
         xtgroupheader header;                                                                      \
     };                                                                                             \
+    static_assert(sizeof(name##_group) == XTGROUPSIZE(0));                                         \
     extern const name##_group* name##_funchndl;
 
 XT_EMPTY_GROUP(xtxtbox)
@@ -21,3 +22,4 @@ XT_EMPTY_GROUP(xtpage)
 struct xtservice_group {
     xtgroupheader header;
 };
+static_assert(sizeof(xtservice_group) == XTGROUPSIZE(0));

@@ -107,6 +107,20 @@ struct xtpicture_group {
     // did not hand out. [after set-up]
     XTError (*getPreviewImage)(XTPictureRef picture, XTImageRef* image);
 };
+static_assert(XTSLOT(xtpicture_group, getPictureKind) == 0);
+static_assert(XTSLOT(xtpicture_group, getPictureKindName) == 1);
+static_assert(XTSLOT(xtpicture_group, getPictureLinkInfo) == 2);
+static_assert(XTSLOT(xtpicture_group, isPictureEmpty) == 3);
+static_assert(XTSLOT(xtpicture_group, getPictureBounds) == 4);
+static_assert(XTSLOT(xtpicture_group, getPictureFile) == 5);
+static_assert(XTSLOT(xtpicture_group, getPictureModDate) == 6);
+static_assert(XTSLOT(xtpicture_group, getPictureFileType) == 7);
+static_assert(XTSLOT(xtpicture_group, getPictureResolution) == 8);
+static_assert(XTSLOT(xtpicture_group, getPictureColorSpace) == 9);
+static_assert(XTSLOT(xtpicture_group, getBoxEPSInfo) == 10);
+static_assert(XTSLOT(xtpicture_group, releaseEPSInfo) == 11);
+static_assert(XTSLOT(xtpicture_group, getPreviewImage) == 12);
+static_assert(sizeof(xtpicture_group) == XTGROUPSIZE(13));
 extern const xtpicture_group* xtpicture_funchndl;
 
 inline XTError XTGetPictureKind(UInt32 boxID, UInt32 form, SInt16* kind)

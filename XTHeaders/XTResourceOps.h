@@ -16,6 +16,10 @@ struct xtxrm_group {
     // that the caller disposes of. Error -192 when the list or entry is missing.
     XTError (*getResourceString)(SInt32 listID, SInt32 index, XTResSpecRef resources, QXStringRef* out);
 };
+static_assert(XTSLOT(xtxrm_group, newBundleResSpec) == 0);
+static_assert(XTSLOT(xtxrm_group, addResourceFile) == 1);
+static_assert(XTSLOT(xtxrm_group, getResourceString) == 2);
+static_assert(sizeof(xtxrm_group) == XTGROUPSIZE(3));
 extern const xtxrm_group* xtxrm_funchndl;
 
 inline XTError XTNewBundleResSpec(QXStringRef identifier, UInt32 kind, XTResSpecRef* out)
@@ -41,6 +45,9 @@ struct xtxtension_group {
     // that is running). [after set-up]
     XTError (*getXTensionStatus)(UInt32 xtensionCode, SInt32* status);
 };
+static_assert(XTSLOT(xtxtension_group, getXTensionResFile) == 0);
+static_assert(XTSLOT(xtxtension_group, getXTensionStatus) == 1);
+static_assert(sizeof(xtxtension_group) == XTGROUPSIZE(2));
 extern const xtxtension_group* xtxtension_funchndl;
 
 inline XTError XTGetXTensionResFile(SInt16* resFile)

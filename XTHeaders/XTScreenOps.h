@@ -32,6 +32,10 @@ struct xtscreen_group {
     // set-up]
     WindowRef (*getFrontWindow)();
 };
+static_assert(XTSLOT(xtscreen_group, getModalDialogState) == 0);
+static_assert(XTSLOT(xtscreen_group, getToolMode) == 1);
+static_assert(XTSLOT(xtscreen_group, getFrontWindow) == 2);
+static_assert(sizeof(xtscreen_group) == XTGROUPSIZE(3));
 extern const xtscreen_group* xtscreen_funchndl;
 
 inline XTError XTGetModalDialogState(const xtmodaldialogstate** state)

@@ -27,6 +27,12 @@ struct qxaccessorstring_group {
     // error frame as well.
     XTError (*getUniCharBuffer)(QXStringRef string, const UniChar** buffer);
 };
+static_assert(XTSLOT(qxaccessorstring_group, createStringFromStr255) == 0);
+static_assert(XTSLOT(qxaccessorstring_group, disposeString) == 1);
+static_assert(XTSLOT(qxaccessorstring_group, copyCFString) == 2);
+static_assert(XTSLOT(qxaccessorstring_group, getStringLength) == 3);
+static_assert(XTSLOT(qxaccessorstring_group, getUniCharBuffer) == 4);
+static_assert(sizeof(qxaccessorstring_group) == XTGROUPSIZE(5));
 extern const qxaccessorstring_group* gQXAccessorStringFuncGrpH;
 
 inline XTError XTCreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 length,
@@ -65,6 +71,8 @@ struct xtunicodeconv_group {
     XTError (*uniCharsToLocalText)(const UniChar* text, UInt32 count, char* out, UInt32 outSize,
                                    UInt32* written);
 };
+static_assert(XTSLOT(xtunicodeconv_group, uniCharsToLocalText) == 0);
+static_assert(sizeof(xtunicodeconv_group) == XTGROUPSIZE(1));
 extern const xtunicodeconv_group* gXUnicodeConvFuncGrpH;
 
 inline XTError XTUniCharsToLocalText(const UniChar* text, UInt32 count, char* out, UInt32 outSize,
@@ -93,6 +101,11 @@ struct qxmutablestring_group {
     // has already released.
     XTError (*disposeMutableString)(QXMutableStringRef string);
 };
+static_assert(XTSLOT(qxmutablestring_group, newMutableStringCopy) == 0);
+static_assert(XTSLOT(qxmutablestring_group, reduceToFileName) == 1);
+static_assert(XTSLOT(qxmutablestring_group, mutableStringAsString) == 2);
+static_assert(XTSLOT(qxmutablestring_group, disposeMutableString) == 3);
+static_assert(sizeof(qxmutablestring_group) == XTGROUPSIZE(4));
 extern const qxmutablestring_group* gQXMutableStringFuncGrpH;
 
 inline XTError XTNewMutableStringCopy(QXStringRef source, QXMutableStringRef* copy)
@@ -127,6 +140,11 @@ struct xtnumstr_group {
     // Non-zero when comparePString would give 0. [any time]
     Boolean (*equalPStrings)(ConstStr255Param a, ConstStr255Param b);
 };
+static_assert(XTSLOT(xtnumstr_group, copyPString) == 0);
+static_assert(XTSLOT(xtnumstr_group, appendPString) == 1);
+static_assert(XTSLOT(xtnumstr_group, comparePString) == 2);
+static_assert(XTSLOT(xtnumstr_group, equalPStrings) == 3);
+static_assert(sizeof(xtnumstr_group) == XTGROUPSIZE(4));
 extern const xtnumstr_group* xtnumstr_funchndl;
 
 inline void XTCopyPString(ConstStr255Param source, StringPtr destination)

@@ -4,6 +4,8 @@
 
 #include <MacTypes.h>
 
+#include <cstddef>
+
 // Every host callback and entry point answers with a 32-bit result.
 typedef UInt32 XTResult;
 typedef SInt32 XTError;  // result of a host operation: 0 for success
@@ -41,6 +43,21 @@ struct xtgroupheader {
     UInt32 size;     // sizeof the table as the host built it
     UInt32 version;  // the host's revision of the group
 };
+
+// The place of an operation in its group's table, counted from 0 after the
+// header. Each group header pins every operation's place and the record's
+// size with these, so an operation inserted, moved or removed anywhere but
+// at the end fails to compile.
+#define XTSLOT(group, operation)                                                                   \
+    ((offsetof(group, operation) - sizeof(xtgroupheader)) / sizeof(void (*)()))
+#define XTGROUPSIZE(operations) (sizeof(xtgroupheader) + (operations) * sizeof(void (*)()))
+
+// How much of a group's table host generation `generation` offers. An
+// operation tagged [gen >= N] is one that generation N appended; a group
+// with such operations specialises this for its record, the others offer
+// the whole record in every generation. Set-up checks the size for the
+// generation the build is for, and the stand-in host offers exactly it.
+template <class Group> constexpr size_t xtgroupsize(int /*generation*/) { return sizeof(Group); }
 
 // The host's prefix for the identifiers of XTension bundles; a bundle's
 // identifier is this prefix followed by the bundle's own name.

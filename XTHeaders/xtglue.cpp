@@ -47,7 +47,7 @@ bool xtgroupiscomplete(const void* table, size_t expectedSize)
 bool xtbindactivaterecord(const xtactivaterec* record)
 {
     if (record == nullptr || record->size < sizeof(xtactivaterec) ||
-        !xtgroupiscomplete(record->core, sizeof(xtcore_group)))
+        !xtgroupiscomplete(record->core, xtgroupsize<xtcore_group>(HOST_GENERATION)))
         return false;
     xtcoreptr = record->core;
     return true;
@@ -78,7 +78,8 @@ static constexpr XTError kGroupIncomplete = -50;
     XTError setup_##name##_group()                                                                 \
     {                                                                                              \
         XTError err = XTGetFunctionGroup(id, &name##_funchndl, 0, 0);                              \
-        if (err == 0 && !xtgroupiscomplete(name##_funchndl, sizeof(name##_group)))                 \
+        if (err == 0 &&                                                                            \
+            !xtgroupiscomplete(name##_funchndl, xtgroupsize<name##_group>(HOST_GENERATION)))       \
             err = kGroupIncomplete;                                                                \
         if (err != 0)                                                                              \
             name##_funchndl = nullptr;                                                             \

@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
-
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include <Icons.h>
 #include <MacWindows.h>
@@ -261,7 +260,7 @@ TEST_F(IconTest, AnIconInstalledAfterALookupIsFound)
     EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable);
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     // An exact size in a folder that exists; then it is taken away again.
-    std::string exact = write("share/icons/hicolor/32x32/apps/gadget.png", PNGOf(kGreen));
+    std::string exact = write("share/icons/hicolor/32x32/apps/gadget.png", zptest::OneColourPNG(kGreen));
     EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), exact);
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), exact);

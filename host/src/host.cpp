@@ -107,6 +107,8 @@ XTFuncGroupHandle Host::functionGroup(XTFunctionGroupID id) const
     return xtensions_.group(id);
 }
 
+const xtcore_group* Host::coreTable() const { return CoreTable(options_.generation); }
+
 static std::string HexResult(XTResult result)
 {
     char code[16];
@@ -154,7 +156,7 @@ bool Host::runLinkedPlugin(XTResult (*activate)(xtactivaterec*),
 bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string& path,
                         std::string* error)
 {
-    xtactivaterec activation = {sizeof activation, &kCoreTable};
+    xtactivaterec activation = {sizeof activation, coreTable()};
     XTResult result = activate(&activation);
     log_.record("activation", HexResult(result));
     if (result != kXTSuccess) {

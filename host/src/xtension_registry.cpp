@@ -1,5 +1,6 @@
 #include "host/XTensionRegistry.h"
 
+#include "groups/NoThrowEntry.h"
 #include "host/Host.h"
 
 namespace xthost {
@@ -48,13 +49,13 @@ XTError SetFullResPreview(UInt32 boxID, Boolean on)
 }
 
 const xtfullres_group kFullResGroup = {
-    {sizeof(xtfullres_group), 1},
-    GetFullResPreview,
-    SetFullResPreview,
+    .header = {sizeof(xtfullres_group), 1},
+    .getFullResPreview = XT_ENTRY(GetFullResPreview),
+    .setFullResPreview = XT_ENTRY(SetFullResPreview),
 };
 
 // The drop-shadow XTension's group: the plug-in only needs it to be offered.
-const xtservice_group kDropShadowGroup = {{sizeof(xtservice_group), 1}};
+const xtservice_group kDropShadowGroup = {.header = {sizeof(xtservice_group), 1}};
 
 }  // namespace
 

@@ -38,7 +38,7 @@ static XTError BindNamedServiceGroups()
 #define XT_BIND_NAMED(handle, type, id)                                                            \
     if ((err = XTGetFunctionGroup(id, &handle, 0, 0)) != 0)                                        \
         return err;                                                                                \
-    if (!xtgroupiscomplete(handle, sizeof(type)))                                                  \
+    if (!xtgroupiscomplete(handle, xtgroupsize<type>(HOST_GENERATION)))                            \
         return paramErr;
 #else
     // The generation-7 host copies each table into storage of the plug-in's

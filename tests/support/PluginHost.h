@@ -1,8 +1,9 @@
 // A test fixture that runs the stand-in host over a plug-in build, with its
 // per-user files in a temporary folder. At teardown it checks what every
-// test must leave behind: no misuse of the host, no live host string or
-// mutable string, no box record, file object, EPS record, image, drawing
-// context, drawer or icon the plug-in did not give back, no named file or fork still open, and no more handles or
+// test must leave behind: no misuse of the host, no fault inside one of its
+// operations, no live host string or mutable string, no box record, file
+// object, EPS record, image, drawing context, drawer or icon the plug-in did
+// not give back, no named file or fork still open, and no more handles or
 // Core Foundation objects alive than when the test began.
 #pragma once
 

@@ -48,6 +48,7 @@ void PluginHostTest::TearDown()
     if (!host_)
         return;
     EXPECT_EQ(host_->log().firstMisuse(), std::nullopt);
+    EXPECT_EQ(host_->log().firstFault(), std::nullopt) << "the host failed inside an operation";
     EXPECT_EQ(host_->strings().live(), 0u) << "host strings left alive";
     EXPECT_EQ(host_->strings().liveMutable(), 0u) << "mutable strings left alive";
     EXPECT_EQ(host_->objects().liveBoxRecords(), 0u) << "box records not given back";

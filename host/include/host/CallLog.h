@@ -1,3 +1,4 @@
+<<<<<<< HEAD
 // The host's record of the operations a plug-in called, and the first misuse
 // it made (a null or stale object, a call in the wrong state).
 //
@@ -10,6 +11,14 @@
 
 #include <cstdio>
 #include <map>
+=======
+// The host's ordered record of the operations a plug-in called, the first
+// misuse it made (a null or stale object, a call in the wrong state), and
+// the first fault of the host's own (an exception caught at a table entry).
+#pragma once
+
+#include <cstddef>
+>>>>>>> main
 #include <optional>
 #include <unordered_map>
 #include <string>
@@ -38,12 +47,27 @@ public:
     void record(std::string_view operation, std::string detail = {});
     // Keeps only the first misuse, so one wrong call names itself.
     void misuse(std::string_view operation, std::string_view why);
+    // An exception thrown inside the host's `operation`, caught before it
+    // reached the plug-in. Keeps the first and counts them all.
+    void fault(std::string_view operation, std::string_view what) noexcept;
+    // The next record of `operation` throws std::bad_alloc, as a log that
+    // cannot grow would: a test's way to raise an exception inside a real
+    // operation.
+    void failNextRecordOf(std::string operation) { failNextRecordOf_ = std::move(operation); }
 
+<<<<<<< HEAD
     // The ordered record; throws std::logic_error when it is not kept, so a
     // test that forgot to ask for it fails instead of seeing no calls.
     const std::vector<LoggedCall>& calls() const;
     // The details of the recorded calls of `operation`, in order (throws as
     // calls() does).
+=======
+    const std::vector<LoggedCall>& calls() const { return calls_; }
+    const std::optional<std::string>& firstMisuse() const { return firstMisuse_; }
+    const std::optional<std::string>& firstFault() const { return firstFault_; }
+    std::size_t faultCount() const { return faultCount_; }
+    // The operations called, in order, whose name is `operation`.
+>>>>>>> main
     std::vector<std::string> details(std::string_view operation) const;
     // How many calls of `operation` were made, kept or not.
     std::size_t count(std::string_view operation) const;
@@ -65,6 +89,9 @@ private:
     std::unordered_map<const char*, std::pair<std::string_view, std::size_t*>> byAddress_;
     std::size_t total_ = 0;
     std::optional<std::string> firstMisuse_;
+    std::optional<std::string> firstFault_;
+    std::size_t faultCount_ = 0;
+    std::string failNextRecordOf_;
 };
 
 }  // namespace xthost

@@ -143,6 +143,9 @@ public:
 
     // The table of group `id`, or null when the host does not offer it.
     XTFuncGroupHandle functionGroup(XTFunctionGroupID id) const;
+    // The core table the activation record carries, as this host's
+    // generation offers it.
+    const xtcore_group* coreTable() const;
 
 private:
     bool runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string& name,

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <initializer_list>
-#include <new>
 #include <string>
 
 #include "host/Host.h"
@@ -36,19 +35,6 @@ private:
     Dialog* dialog_ = nullptr;
     DialogItem* item_ = nullptr;
 };
-
-// Runs an operation's body; the host running out of memory answers
-// memFullErr instead of letting the exception cross into the plug-in.
-template <class Body> XTError Guarded(Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return memFullErr;
-    } catch (...) {
-        return paramErr;
-    }
-}
 
 std::string HexWord(UInt32 value);
 

@@ -99,11 +99,11 @@ XTError GetBoxPicture(UInt32 boxID, XTPictureRef* picture)
 }  // namespace
 
 const xtbox_group k_xtbox_table = {
-    {sizeof(xtbox_group), 1},
-    GetBoxRecord,
-    DisposeBoxRecord,
-    IsPictureBox,
-    GetBoxPicture,
+    .header = {sizeof(xtbox_group), 1},
+    .getBoxRecord = XT_ENTRY(GetBoxRecord),
+    .disposeBoxRecord = XT_ENTRY(DisposeBoxRecord),
+    .isPictureBox = XT_ENTRY(IsPictureBox),
+    .getBoxPicture = XT_ENTRY(GetBoxPicture),
 };
 
 }  // namespace xthost

@@ -58,56 +58,48 @@ XTError GiveMetalist(ItemCall& call, XTMetalistRef metalist)
 
 XTError TextSetStyle(SInt32 itemID, SInt32 style)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTTextSetStyle", itemID, {K::staticText}, Args({itemID, style}));
-        if (!call)
-            return paramErr;
-        if (!HostTextStyle(style))
-            return call.misuse("unknown text style " + std::to_string(style));
-        call.item().style = style;
-        call.changed("style " + std::to_string(style));
-        return XTError(noErr);
-    });
+    ItemCall call("XTTextSetStyle", itemID, {K::staticText}, Args({itemID, style}));
+    if (!call)
+        return paramErr;
+    if (!HostTextStyle(style))
+        return call.misuse("unknown text style " + std::to_string(style));
+    call.item().style = style;
+    call.changed("style " + std::to_string(style));
+    return noErr;
 }
 
 XTError TextSetBackColor(SInt32 itemID, const RGBColor* colour)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTTextSetBackColor", itemID, {K::staticText},
-                      std::to_string(itemID) + " " + (colour ? ColourText(*colour) : "null"));
-        if (!call)
-            return paramErr;
-        if (colour == nullptr)
-            return call.misuse("null colour");
-        call.item().backColor = *colour;
-        call.changed("back colour " + ColourText(*colour));
-        return XTError(noErr);
-    });
+    ItemCall call("XTTextSetBackColor", itemID, {K::staticText},
+                  std::to_string(itemID) + " " + (colour ? ColourText(*colour) : "null"));
+    if (!call)
+        return paramErr;
+    if (colour == nullptr)
+        return call.misuse("null colour");
+    call.item().backColor = *colour;
+    call.changed("back colour " + ColourText(*colour));
+    return noErr;
 }
 
 XTError TextGetMetalist(SInt32 itemID, XTMetalistRef* metalist)
 {
-    return Guarded([&]() -> XTError {
-        if (metalist != nullptr)
-            *metalist = nullptr;
-        ItemCall call("XTTextGetMetalist", itemID, {K::staticText, K::imageItem},
-                      std::to_string(itemID));
-        if (!call)
-            return paramErr;
-        if (metalist == nullptr)
-            return call.misuse("null output");
-        *metalist = call.item().metalist;
-        return XTError(noErr);
-    });
+    if (metalist != nullptr)
+        *metalist = nullptr;
+    ItemCall call("XTTextGetMetalist", itemID, {K::staticText, K::imageItem},
+                  std::to_string(itemID));
+    if (!call)
+        return paramErr;
+    if (metalist == nullptr)
+        return call.misuse("null output");
+    *metalist = call.item().metalist;
+    return noErr;
 }
 
 XTError TextSetMetalist(SInt32 itemID, XTMetalistRef metalist)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTTextSetMetalist", itemID, {K::staticText, K::imageItem},
-                      std::to_string(itemID));
-        return call ? GiveMetalist(call, metalist) : paramErr;
-    });
+    ItemCall call("XTTextSetMetalist", itemID, {K::staticText, K::imageItem},
+                  std::to_string(itemID));
+    return call ? GiveMetalist(call, metalist) : paramErr;
 }
 
 // ---------------------------------------------------------------------------
@@ -137,67 +129,61 @@ std::string NoRow(const DialogItem& item, SInt32 row)
 
 XTError ListSetOptions(SInt32 itemID, SInt32 menuWidth, UInt32 options, UInt32 reserved)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTListSetOptions", itemID, {K::popUp},
-                      Args({itemID, menuWidth}) + " " + HexWord(options) + " " +
-                          std::to_string(reserved));
-        if (!call)
-            return paramErr;
-        if (reserved != 0)
-            return call.misuse("reserved must be 0");
-        call.item().menuWidth = menuWidth;
-        call.item().listOptions = options;
-        call.changed("menu width " + std::to_string(menuWidth) + " options " + HexWord(options));
-        return XTError(noErr);
-    });
+    ItemCall call("XTListSetOptions", itemID, {K::popUp},
+                  Args({itemID, menuWidth}) + " " + HexWord(options) + " " +
+                      std::to_string(reserved));
+    if (!call)
+        return paramErr;
+    if (reserved != 0)
+        return call.misuse("reserved must be 0");
+    call.item().menuWidth = menuWidth;
+    call.item().listOptions = options;
+    call.changed("menu width " + std::to_string(menuWidth) + " options " + HexWord(options));
+    return noErr;
 }
 
 XTError ListSetMenu(SInt32 itemID, XTResSpecRef spec, SInt32 menuID)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTListSetMenu", itemID, {K::popUp}, Args({itemID, spec, menuID}));
-        if (!call)
-            return paramErr;
-        const MenuDescription* menu =
-            call.host().resources().menu(spec == 0 ? call.dialog().spec : spec, menuID);
-        if (menu == nullptr)
-            return XTError(resNotFound);
-        DialogItem& item = call.item();
-        item.rows.clear();
-        for (const auto& row : menu->rows)
-            item.rows.push_back({row.text, row.separator, true});
-        item.selectedRow = -1;
-        call.changed("rows of menu " + std::to_string(menuID) + " (" +
-                     std::to_string(item.rows.size()) + ")");
-        return XTError(noErr);
-    });
+    ItemCall call("XTListSetMenu", itemID, {K::popUp}, Args({itemID, spec, menuID}));
+    if (!call)
+        return paramErr;
+    const MenuDescription* menu =
+        call.host().resources().menu(spec == 0 ? call.dialog().spec : spec, menuID);
+    if (menu == nullptr)
+        return XTError(resNotFound);
+    DialogItem& item = call.item();
+    item.rows.clear();
+    for (const auto& row : menu->rows)
+        item.rows.push_back({row.text, row.separator, true});
+    item.selectedRow = -1;
+    call.changed("rows of menu " + std::to_string(menuID) + " (" +
+                 std::to_string(item.rows.size()) + ")");
+    return noErr;
 }
 
 XTError InsertListRow(const char* operation, SInt32 itemID, SInt32 position, bool separator,
                       SInt32* rowOut, UInt32 reserved)
 {
-    return Guarded([&]() -> XTError {
-        if (rowOut != nullptr)
-            *rowOut = -1;
-        ItemCall call(operation, itemID, {K::popUp}, Args({itemID, position}));
-        if (!call)
-            return paramErr;
-        if (reserved != 0)
-            return call.misuse("reserved must be 0");
-        DialogItem& item = call.item();
-        SInt32 index = InsertionIndex(item, position);
-        if (index < 0)
-            return call.misuse("position " + std::to_string(position) + " (a row from 0 to " +
-                               std::to_string(item.rows.size()) + ", -2 top, -3 append)");
-        item.rows.insert(item.rows.begin() + index, ListRow{{}, separator, true});
-        if (item.selectedRow >= index)
-            ++item.selectedRow;
-        if (rowOut != nullptr)
-            *rowOut = index;
-        call.changed((separator ? "separator at row " : "row inserted at ") +
-                     std::to_string(index));
-        return XTError(noErr);
-    });
+    if (rowOut != nullptr)
+        *rowOut = -1;
+    ItemCall call(operation, itemID, {K::popUp}, Args({itemID, position}));
+    if (!call)
+        return paramErr;
+    if (reserved != 0)
+        return call.misuse("reserved must be 0");
+    DialogItem& item = call.item();
+    SInt32 index = InsertionIndex(item, position);
+    if (index < 0)
+        return call.misuse("position " + std::to_string(position) + " (a row from 0 to " +
+                           std::to_string(item.rows.size()) + ", -2 top, -3 append)");
+    item.rows.insert(item.rows.begin() + index, ListRow{{}, separator, true});
+    if (item.selectedRow >= index)
+        ++item.selectedRow;
+    if (rowOut != nullptr)
+        *rowOut = index;
+    call.changed((separator ? "separator at row " : "row inserted at ") +
+                 std::to_string(index));
+    return noErr;
 }
 
 XTError ListInsertRow(SInt32 itemID, SInt32 position, SInt32* row)
@@ -212,115 +198,101 @@ XTError ListInsertSeparator(SInt32 itemID, SInt32 position, UInt32 reserved)
 
 XTError ListDeleteRow(SInt32 itemID, SInt32 row)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTListDeleteRow", itemID, {K::popUp}, Args({itemID, row}));
-        if (!call)
-            return paramErr;
-        DialogItem& item = call.item();
-        if (!HasRow(item, row))
-            return call.misuse(NoRow(item, row));
-        item.rows.erase(item.rows.begin() + row);
-        if (item.selectedRow == row)
-            item.selectedRow = -1;
-        else if (item.selectedRow > row)
-            --item.selectedRow;
-        call.changed("row " + std::to_string(row) + " deleted");
-        return XTError(noErr);
-    });
+    ItemCall call("XTListDeleteRow", itemID, {K::popUp}, Args({itemID, row}));
+    if (!call)
+        return paramErr;
+    DialogItem& item = call.item();
+    if (!HasRow(item, row))
+        return call.misuse(NoRow(item, row));
+    item.rows.erase(item.rows.begin() + row);
+    if (item.selectedRow == row)
+        item.selectedRow = -1;
+    else if (item.selectedRow > row)
+        --item.selectedRow;
+    call.changed("row " + std::to_string(row) + " deleted");
+    return noErr;
 }
 
 XTError ListSetRowText(SInt32 itemID, SInt32 row, QXStringRef text)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTListSetRowText", itemID, {K::popUp}, Args({itemID, row}));
-        if (!call)
-            return paramErr;
-        DialogItem& item = call.item();
-        if (!HasRow(item, row))
-            return call.misuse(NoRow(item, row));
-        if (item.rows[size_t(row)].separator)
-            return call.misuse("row " + std::to_string(row) + " is a separator");
-        std::optional<std::string> utf8 = call.text(text);
-        if (!utf8)
-            return paramErr;
-        item.rows[size_t(row)].text = *utf8;
-        call.changed("row " + std::to_string(row) + " text " + Quoted(*utf8));
-        return XTError(noErr);
-    });
+    ItemCall call("XTListSetRowText", itemID, {K::popUp}, Args({itemID, row}));
+    if (!call)
+        return paramErr;
+    DialogItem& item = call.item();
+    if (!HasRow(item, row))
+        return call.misuse(NoRow(item, row));
+    if (item.rows[size_t(row)].separator)
+        return call.misuse("row " + std::to_string(row) + " is a separator");
+    std::optional<std::string> utf8 = call.text(text);
+    if (!utf8)
+        return paramErr;
+    item.rows[size_t(row)].text = *utf8;
+    call.changed("row " + std::to_string(row) + " text " + Quoted(*utf8));
+    return noErr;
 }
 
 XTError ListSetRowEnabled(SInt32 itemID, SInt32 row, Boolean enabled)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTListSetRowEnabled", itemID, {K::popUp}, Args({itemID, row, enabled}));
-        if (!call)
-            return paramErr;
-        DialogItem& item = call.item();
-        if (!HasRow(item, row))
-            return call.misuse(NoRow(item, row));
-        item.rows[size_t(row)].enabled = enabled != 0;
-        call.changed("row " + std::to_string(row) + (enabled ? " enabled" : " disabled"));
-        return XTError(noErr);
-    });
+    ItemCall call("XTListSetRowEnabled", itemID, {K::popUp}, Args({itemID, row, enabled}));
+    if (!call)
+        return paramErr;
+    DialogItem& item = call.item();
+    if (!HasRow(item, row))
+        return call.misuse(NoRow(item, row));
+    item.rows[size_t(row)].enabled = enabled != 0;
+    call.changed("row " + std::to_string(row) + (enabled ? " enabled" : " disabled"));
+    return noErr;
 }
 
 XTError ListGetRowCount(SInt32 itemID, SInt32* count)
 {
-    return Guarded([&]() -> XTError {
-        if (count != nullptr)
-            *count = 0;
-        ItemCall call("XTListGetRowCount", itemID, {K::popUp}, std::to_string(itemID));
-        if (!call)
-            return paramErr;
-        if (count == nullptr)
-            return call.misuse("null output");
-        *count = SInt32(call.item().rows.size());
-        return XTError(noErr);
-    });
+    if (count != nullptr)
+        *count = 0;
+    ItemCall call("XTListGetRowCount", itemID, {K::popUp}, std::to_string(itemID));
+    if (!call)
+        return paramErr;
+    if (count == nullptr)
+        return call.misuse("null output");
+    *count = SInt32(call.item().rows.size());
+    return noErr;
 }
 
 XTError ListGetSelectedRow(SInt32 itemID, SInt32* row)
 {
-    return Guarded([&]() -> XTError {
-        if (row != nullptr)
-            *row = -1;
-        ItemCall call("XTListGetSelectedRow", itemID, {K::popUp}, std::to_string(itemID));
-        if (!call)
-            return paramErr;
-        if (row == nullptr)
-            return call.misuse("null output");
-        *row = call.item().selectedRow;
-        return XTError(noErr);
-    });
+    if (row != nullptr)
+        *row = -1;
+    ItemCall call("XTListGetSelectedRow", itemID, {K::popUp}, std::to_string(itemID));
+    if (!call)
+        return paramErr;
+    if (row == nullptr)
+        return call.misuse("null output");
+    *row = call.item().selectedRow;
+    return noErr;
 }
 
 XTError ListSetSelectedRow(SInt32 itemID, SInt32 row)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTListSetSelectedRow", itemID, {K::popUp}, Args({itemID, row}));
-        if (!call)
-            return paramErr;
-        DialogItem& item = call.item();
-        if (row != -1 && !HasRow(item, row))
-            return call.misuse(NoRow(item, row));
-        if (row != -1 && item.rows[size_t(row)].separator)
-            return call.misuse("row " + std::to_string(row) + " is a separator");
-        item.selectedRow = row;
-        call.changed("chosen row " + std::to_string(row));
-        return XTError(noErr);
-    });
+    ItemCall call("XTListSetSelectedRow", itemID, {K::popUp}, Args({itemID, row}));
+    if (!call)
+        return paramErr;
+    DialogItem& item = call.item();
+    if (row != -1 && !HasRow(item, row))
+        return call.misuse(NoRow(item, row));
+    if (row != -1 && item.rows[size_t(row)].separator)
+        return call.misuse("row " + std::to_string(row) + " is a separator");
+    item.selectedRow = row;
+    call.changed("chosen row " + std::to_string(row));
+    return noErr;
 }
 
 XTError ListSetRedraw(SInt32 itemID, Boolean redraw)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTListSetRedraw", itemID, {K::popUp}, Args({itemID, redraw}));
-        if (!call)
-            return paramErr;
-        call.item().redraw = redraw != 0;
-        call.changed(redraw ? "drawing resumed" : "drawing suspended");
-        return XTError(noErr);
-    });
+    ItemCall call("XTListSetRedraw", itemID, {K::popUp}, Args({itemID, redraw}));
+    if (!call)
+        return paramErr;
+    call.item().redraw = redraw != 0;
+    call.changed(redraw ? "drawing resumed" : "drawing suspended");
+    return noErr;
 }
 
 // ---------------------------------------------------------------------------
@@ -328,60 +300,54 @@ XTError ListSetRedraw(SInt32 itemID, Boolean redraw)
 
 XTError ButtonSetOptions(SInt32 itemID, SInt32 look, SInt32 kind)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTButtonSetOptions", itemID, {K::pushButton}, Args({itemID, look, kind}));
-        if (!call)
-            return paramErr;
-        if (look != kXDButtonRounded && look != kXDButtonBevel)
-            return call.misuse("look " + std::to_string(look) + " (0 rounded, 2 bevel)");
-        if (kind != kXDButtonPlain && kind != kXDButtonDefault && kind != kXDButtonCloses)
-            return call.misuse("kind " + std::to_string(kind) + " (0 plain, 1 default, 2 closes)");
-        call.item().look = look;
-        call.item().buttonKind = kind;
-        call.changed("look " + std::to_string(look) + " kind " + std::to_string(kind));
-        return XTError(noErr);
-    });
+    ItemCall call("XTButtonSetOptions", itemID, {K::pushButton}, Args({itemID, look, kind}));
+    if (!call)
+        return paramErr;
+    if (look != kXDButtonRounded && look != kXDButtonBevel)
+        return call.misuse("look " + std::to_string(look) + " (0 rounded, 2 bevel)");
+    if (kind != kXDButtonPlain && kind != kXDButtonDefault && kind != kXDButtonCloses)
+        return call.misuse("kind " + std::to_string(kind) + " (0 plain, 1 default, 2 closes)");
+    call.item().look = look;
+    call.item().buttonKind = kind;
+    call.changed("look " + std::to_string(look) + " kind " + std::to_string(kind));
+    return noErr;
 }
 
 XTError ButtonSetTitle(SInt32 itemID, QXStringRef title)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTButtonSetTitle", itemID, {K::pushButton, K::radioButton, K::checkBox},
-                      std::to_string(itemID));
-        if (!call)
-            return paramErr;
-        std::optional<std::string> utf8 = call.text(title);
-        if (!utf8)
-            return paramErr;
-        call.item().title = *utf8;
-        call.changed("title " + Quoted(*utf8));
-        return XTError(noErr);
-    });
+    ItemCall call("XTButtonSetTitle", itemID, {K::pushButton, K::radioButton, K::checkBox},
+                  std::to_string(itemID));
+    if (!call)
+        return paramErr;
+    std::optional<std::string> utf8 = call.text(title);
+    if (!utf8)
+        return paramErr;
+    call.item().title = *utf8;
+    call.changed("title " + Quoted(*utf8));
+    return noErr;
 }
 
 XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTButtonGroupRadios", first, {K::radioButton}, Args({first, last, group}));
-        if (!call)
-            return paramErr;
-        if (group == 0 || last < first)
-            return call.misuse("a group is not 0 and runs from its first item to its last");
-        Dialog& dialog = call.dialog();
-        DialogItem* lastItem = dialog.item(last);
-        if (lastItem == nullptr || lastItem->kind != K::radioButton)
-            return call.misuse("item " + std::to_string(last) + " is not a radio button");
-        for (const auto& item : dialog.items)
-            if (item.id >= first && item.id <= last && item.kind != K::radioButton)
-                return call.misuse("item " + std::to_string(item.id) +
-                                   " between them is not a radio button");
-        for (auto& item : dialog.items)
-            if (item.id >= first && item.id <= last) {
-                item.radioGroup = group;
-                item.history.push_back({"XTButtonGroupRadios", "group " + std::to_string(group)});
-            }
-        return XTError(noErr);
-    });
+    ItemCall call("XTButtonGroupRadios", first, {K::radioButton}, Args({first, last, group}));
+    if (!call)
+        return paramErr;
+    if (group == 0 || last < first)
+        return call.misuse("a group is not 0 and runs from its first item to its last");
+    Dialog& dialog = call.dialog();
+    DialogItem* lastItem = dialog.item(last);
+    if (lastItem == nullptr || lastItem->kind != K::radioButton)
+        return call.misuse("item " + std::to_string(last) + " is not a radio button");
+    for (const auto& item : dialog.items)
+        if (item.id >= first && item.id <= last && item.kind != K::radioButton)
+            return call.misuse("item " + std::to_string(item.id) +
+                               " between them is not a radio button");
+    for (auto& item : dialog.items)
+        if (item.id >= first && item.id <= last) {
+            item.radioGroup = group;
+            item.history.push_back({"XTButtonGroupRadios", "group " + std::to_string(group)});
+        }
+    return noErr;
 }
 
 // Turns `item` on and the other radio buttons of its group off.
@@ -399,60 +365,52 @@ void TurnOn(Dialog& dialog, DialogItem& item, const char* operation)
 
 XTError ButtonSelectRadio(SInt32 itemID)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTButtonSelectRadio", itemID, {K::radioButton}, std::to_string(itemID));
-        if (!call)
-            return paramErr;
-        TurnOn(call.dialog(), call.item(), "XTButtonSelectRadio");
-        return XTError(noErr);
-    });
+    ItemCall call("XTButtonSelectRadio", itemID, {K::radioButton}, std::to_string(itemID));
+    if (!call)
+        return paramErr;
+    TurnOn(call.dialog(), call.item(), "XTButtonSelectRadio");
+    return noErr;
 }
 
 XTError ButtonGetValue(SInt32 itemID, SInt32* value)
 {
-    return Guarded([&]() -> XTError {
-        if (value != nullptr)
-            *value = 0;
-        ItemCall call("XTButtonGetValue", itemID, {K::checkBox, K::radioButton},
-                      std::to_string(itemID));
-        if (!call)
-            return paramErr;
-        if (value == nullptr)
-            return call.misuse("null output");
-        *value = call.item().value;
-        return XTError(noErr);
-    });
+    if (value != nullptr)
+        *value = 0;
+    ItemCall call("XTButtonGetValue", itemID, {K::checkBox, K::radioButton},
+                  std::to_string(itemID));
+    if (!call)
+        return paramErr;
+    if (value == nullptr)
+        return call.misuse("null output");
+    *value = call.item().value;
+    return noErr;
 }
 
 XTError ButtonSetValue(SInt32 itemID, SInt32 value)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTButtonSetValue", itemID, {K::checkBox, K::radioButton},
-                      Args({itemID, value}));
-        if (!call)
-            return paramErr;
-        if (value != 0 && value != 1)
-            return call.misuse("value " + std::to_string(value) + " (0 off, 1 on)");
-        if (call.item().kind == K::radioButton && value == 1) {
-            TurnOn(call.dialog(), call.item(), "XTButtonSetValue");
-            return XTError(noErr);
-        }
-        call.item().value = value;
-        call.changed("value " + std::to_string(value));
-        return XTError(noErr);
-    });
+    ItemCall call("XTButtonSetValue", itemID, {K::checkBox, K::radioButton},
+                  Args({itemID, value}));
+    if (!call)
+        return paramErr;
+    if (value != 0 && value != 1)
+        return call.misuse("value " + std::to_string(value) + " (0 off, 1 on)");
+    if (call.item().kind == K::radioButton && value == 1) {
+        TurnOn(call.dialog(), call.item(), "XTButtonSetValue");
+        return noErr;
+    }
+    call.item().value = value;
+    call.changed("value " + std::to_string(value));
+    return noErr;
 }
 
 XTError ButtonSetCheckBoxOptions(SInt32 itemID, SInt32 options)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTButtonSetCheckBoxOptions", itemID, {K::checkBox}, Args({itemID, options}));
-        if (!call)
-            return paramErr;
-        call.item().checkBoxOptions = options;
-        call.changed("options " + std::to_string(options));
-        return XTError(noErr);
-    });
+    ItemCall call("XTButtonSetCheckBoxOptions", itemID, {K::checkBox}, Args({itemID, options}));
+    if (!call)
+        return paramErr;
+    call.item().checkBoxOptions = options;
+    call.changed("options " + std::to_string(options));
+    return noErr;
 }
 
 // ---------------------------------------------------------------------------
@@ -460,18 +418,16 @@ XTError ButtonSetCheckBoxOptions(SInt32 itemID, SInt32 options)
 
 XTError ImageItemSetOptions(SInt32 itemID, UInt32 options, UInt32 reserved1, UInt32 reserved2)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTImageItemSetOptions", itemID, {K::imageItem},
-                      std::to_string(itemID) + " " + std::to_string(options) + " " +
-                          Args({reserved1, reserved2}));
-        if (!call)
-            return paramErr;
-        if (reserved1 != 0 || reserved2 != 0)
-            return call.misuse("reserved arguments must be 0");
-        call.item().imageOptions = options;
-        call.changed("options " + std::to_string(options));
-        return XTError(noErr);
-    });
+    ItemCall call("XTImageItemSetOptions", itemID, {K::imageItem},
+                  std::to_string(itemID) + " " + std::to_string(options) + " " +
+                      Args({reserved1, reserved2}));
+    if (!call)
+        return paramErr;
+    if (reserved1 != 0 || reserved2 != 0)
+        return call.misuse("reserved arguments must be 0");
+    call.item().imageOptions = options;
+    call.changed("options " + std::to_string(options));
+    return noErr;
 }
 
 // ---------------------------------------------------------------------------
@@ -479,90 +435,91 @@ XTError ImageItemSetOptions(SInt32 itemID, UInt32 options, UInt32 reserved1, UIn
 
 XTError PictureButtonSetOptions(SInt32 itemID, XTResSpecRef spec, UInt32 options, UInt32 reserved)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTPictureButtonSetOptions", itemID, {K::pictureButton},
-                      Args({itemID, spec}) + " " + HexWord(options) + " " +
-                          std::to_string(reserved));
-        if (!call)
-            return paramErr;
-        if (reserved != 0)
-            return call.misuse("reserved must be 0");
-        call.item().pictureOptions = options;
-        if (call.item().metalist == nullptr)
-            call.item().pictureSpec = spec;
-        call.changed("options " + HexWord(options));
-        return XTError(noErr);
-    });
+    ItemCall call("XTPictureButtonSetOptions", itemID, {K::pictureButton},
+                  Args({itemID, spec}) + " " + HexWord(options) + " " +
+                      std::to_string(reserved));
+    if (!call)
+        return paramErr;
+    if (reserved != 0)
+        return call.misuse("reserved must be 0");
+    call.item().pictureOptions = options;
+    if (call.item().metalist == nullptr)
+        call.item().pictureSpec = spec;
+    call.changed("options " + HexWord(options));
+    return noErr;
 }
 
 XTError PictureButtonGetMetalist(SInt32 itemID, XTMetalistRef* metalist, SInt32 face)
 {
-    return Guarded([&]() -> XTError {
-        if (metalist != nullptr)
-            *metalist = nullptr;
-        ItemCall call("XTPictureButtonGetMetalist", itemID, {K::pictureButton},
-                      Args({itemID, face}));
-        if (!call)
-            return paramErr;
-        if (metalist == nullptr || face != 0)
-            return call.misuse("needs an output and face 0");
-        *metalist = call.item().metalist;
-        return XTError(noErr);
-    });
+    if (metalist != nullptr)
+        *metalist = nullptr;
+    ItemCall call("XTPictureButtonGetMetalist", itemID, {K::pictureButton},
+                  Args({itemID, face}));
+    if (!call)
+        return paramErr;
+    if (metalist == nullptr || face != 0)
+        return call.misuse("needs an output and face 0");
+    *metalist = call.item().metalist;
+    return noErr;
 }
 
 XTError PictureButtonSetMetalist(SInt32 itemID, XTMetalistRef metalist, SInt32 face)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTPictureButtonSetMetalist", itemID, {K::pictureButton},
-                      Args({itemID, face}));
-        if (!call)
-            return paramErr;
-        if (face != 0)
-            return call.misuse("face " + std::to_string(face) + " (only 0)");
-        return GiveMetalist(call, metalist);
-    });
+    ItemCall call("XTPictureButtonSetMetalist", itemID, {K::pictureButton},
+                  Args({itemID, face}));
+    if (!call)
+        return paramErr;
+    if (face != 0)
+        return call.misuse("face " + std::to_string(face) + " (only 0)");
+    return GiveMetalist(call, metalist);
 }
 
 }  // namespace
 
 const xtxdctltxt_group k_xtxdctltxt_table = {
-    {sizeof(xtxdctltxt_group), 1}, TextSetStyle, TextSetBackColor, TextGetMetalist, TextSetMetalist,
+    .header = {sizeof(xtxdctltxt_group), 1},
+    .setStyle = XT_ENTRY(TextSetStyle),
+    .setBackColor = XT_ENTRY(TextSetBackColor),
+    .getMetalist = XT_ENTRY(TextGetMetalist),
+    .setMetalist = XT_ENTRY(TextSetMetalist),
 };
 
 const xtxdctllst_group k_xtxdctllst_table = {
-    {sizeof(xtxdctllst_group), 1},
-    ListSetOptions,
-    ListSetMenu,
-    ListInsertRow,
-    ListInsertSeparator,
-    ListDeleteRow,
-    ListSetRowText,
-    ListSetRowEnabled,
-    ListGetRowCount,
-    ListGetSelectedRow,
-    ListSetSelectedRow,
-    ListSetRedraw,
+    .header = {sizeof(xtxdctllst_group), 1},
+    .setOptions = XT_ENTRY(ListSetOptions),
+    .setMenu = XT_ENTRY(ListSetMenu),
+    .insertRow = XT_ENTRY(ListInsertRow),
+    .insertSeparator = XT_ENTRY(ListInsertSeparator),
+    .deleteRow = XT_ENTRY(ListDeleteRow),
+    .setRowText = XT_ENTRY(ListSetRowText),
+    .setRowEnabled = XT_ENTRY(ListSetRowEnabled),
+    .getRowCount = XT_ENTRY(ListGetRowCount),
+    .getSelectedRow = XT_ENTRY(ListGetSelectedRow),
+    .setSelectedRow = XT_ENTRY(ListSetSelectedRow),
+    .setRedraw = XT_ENTRY(ListSetRedraw),
 };
 
 const xtxdctlbtn_group k_xtxdctlbtn_table = {
-    {sizeof(xtxdctlbtn_group), 1},
-    ButtonSetOptions,
-    ButtonSetTitle,
-    ButtonGroupRadios,
-    ButtonSelectRadio,
-    ButtonGetValue,
-    ButtonSetValue,
-    ButtonSetCheckBoxOptions,
+    .header = {sizeof(xtxdctlbtn_group), 1},
+    .setOptions = XT_ENTRY(ButtonSetOptions),
+    .setTitle = XT_ENTRY(ButtonSetTitle),
+    .groupRadios = XT_ENTRY(ButtonGroupRadios),
+    .selectRadio = XT_ENTRY(ButtonSelectRadio),
+    .getValue = XT_ENTRY(ButtonGetValue),
+    .setValue = XT_ENTRY(ButtonSetValue),
+    .setCheckBoxOptions = XT_ENTRY(ButtonSetCheckBoxOptions),
 };
 
-const xtxdctlssi_group k_xtxdctlssi_table = {{sizeof(xtxdctlssi_group), 1}, ImageItemSetOptions};
+const xtxdctlssi_group k_xtxdctlssi_table = {
+    .header = {sizeof(xtxdctlssi_group), 1},
+    .setOptions = XT_ENTRY(ImageItemSetOptions),
+};
 
 const xtxdctlpcb_group k_xtxdctlpcb_table = {
-    {sizeof(xtxdctlpcb_group), 1},
-    PictureButtonSetOptions,
-    PictureButtonGetMetalist,
-    PictureButtonSetMetalist,
+    .header = {sizeof(xtxdctlpcb_group), 1},
+    .setOptions = XT_ENTRY(PictureButtonSetOptions),
+    .getMetalist = XT_ENTRY(PictureButtonGetMetalist),
+    .setMetalist = XT_ENTRY(PictureButtonSetMetalist),
 };
 
 }  // namespace xthost

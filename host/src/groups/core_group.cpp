@@ -160,16 +160,16 @@ XTError CopyFunctionGroup(XTFunctionGroupID id, void* table, UInt32 tableSize)
 }
 
 const xtcore_group kCoreTable = {
-    {sizeof(xtcore_group), 1},
-    CheckInterface,
-    SetDefaultCallbackOption,
-    SetSetupCallback,
-    SetAddHooksCallback,
-    NewCallbackCodes,
-    RegisterCallback,
-    GetFunctionGroup,
-    GetXTensionCallbackCode,
-    GetXTensionFunctionGroupID,
+    .header = {sizeof(xtcore_group), 1},
+    .checkInterface = XT_ENTRY(CheckInterface),
+    .setDefaultCallbackOption = XT_ENTRY(SetDefaultCallbackOption),
+    .setSetupCallback = XT_ENTRY(SetSetupCallback),
+    .setAddHooksCallback = XT_ENTRY(SetAddHooksCallback),
+    .newCallbackCodes = XT_ENTRY(NewCallbackCodes),
+    .registerCallback = XT_ENTRY(RegisterCallback),
+    .getFunctionGroup = XT_ENTRY(GetFunctionGroup),
+    .getXTensionCallbackCode = XT_ENTRY(GetXTensionCallbackCode),
+    .getXTensionFunctionGroupID = XT_ENTRY(GetXTensionFunctionGroupID),
 };
 
 }  // namespace xthost

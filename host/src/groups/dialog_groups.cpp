@@ -81,7 +81,7 @@ XTError DoDialog(UInt32 callbackCode, UInt32 reserved1, UInt32 reserved2)
         host->log().misuse("XTDoDialog", "reserved arguments must be 0");
         return paramErr;
     }
-    return Guarded([&]() -> XTError { return host->dialogs().run(callbackCode); });
+    return host->dialogs().run(callbackCode);
 }
 
 XTError GetDialogID(SInt32* dialogID)
@@ -114,32 +114,28 @@ XTError GetDialogWindow(WindowRef* window)
 
 XTError SetItemState(SInt32 itemID, SInt32 state)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTSetItemState", itemID, {},
-                      std::to_string(itemID) + " " + std::to_string(state));
-        if (!call)
-            return paramErr;
-        if (state != kXDItemHidden && state != kXDItemDisabled && state != kXDItemEnabled)
-            return call.misuse("state " + std::to_string(state) +
-                               " (1 hidden, 2 disabled, 4 enabled)");
-        call.item().state = state;
-        call.changed(std::string(call.item().stateName()));
-        return XTError(noErr);
-    });
+    ItemCall call("XTSetItemState", itemID, {},
+                  std::to_string(itemID) + " " + std::to_string(state));
+    if (!call)
+        return paramErr;
+    if (state != kXDItemHidden && state != kXDItemDisabled && state != kXDItemEnabled)
+        return call.misuse("state " + std::to_string(state) +
+                           " (1 hidden, 2 disabled, 4 enabled)");
+    call.item().state = state;
+    call.changed(std::string(call.item().stateName()));
+    return noErr;
 }
 
 XTError SetItemOption(SInt32 itemID, SInt32 option, SInt32 value)
 {
-    return Guarded([&]() -> XTError {
-        ItemCall call("XTSetItemOption", itemID, {},
-                      std::to_string(itemID) + " " + std::to_string(option) + " " +
-                          std::to_string(value));
-        if (!call)
-            return paramErr;
-        call.item().options[option] = value;
-        call.changed("option " + std::to_string(option) + " = " + std::to_string(value));
-        return XTError(noErr);
-    });
+    ItemCall call("XTSetItemOption", itemID, {},
+                  std::to_string(itemID) + " " + std::to_string(option) + " " +
+                      std::to_string(value));
+    if (!call)
+        return paramErr;
+    call.item().options[option] = value;
+    call.changed("option " + std::to_string(option) + " = " + std::to_string(value));
+    return noErr;
 }
 
 // ---------------------------------------------------------------------------
@@ -148,33 +144,28 @@ XTError SetItemOption(SInt32 itemID, SInt32 option, SInt32 value)
 XTError BeginDialogAccess(SInt32 dialogID)
 {
     Host* host = Host::current();
-    return host != nullptr
-               ? Guarded([&]() -> XTError { return host->dialogs().beginAccess(dialogID); })
-               : paramErr;
+    return host != nullptr ? host->dialogs().beginAccess(dialogID) : paramErr;
 }
 
 XTError EndDialogAccess()
 {
     Host* host = Host::current();
-    return host != nullptr ? Guarded([&]() -> XTError { return host->dialogs().endAccess(); })
-                           : paramErr;
+    return host != nullptr ? host->dialogs().endAccess() : paramErr;
 }
 
 XTError ItemRect(const char* operation, SInt32 itemID, Rect* out)
 {
-    return Guarded([&]() -> XTError {
-        if (out != nullptr)
-            *out = {0, 0, 0, 0};
-        ItemCall call(operation, itemID, {}, std::to_string(itemID));
-        if (!call)
-            return paramErr;
-        if (out == nullptr)
-            return call.misuse("null rectangle");
-        // Window and port coordinates are the same here: the port's origin
-        // is the content's top-left corner.
-        *out = call.item().bounds;
-        return XTError(noErr);
-    });
+    if (out != nullptr)
+        *out = {0, 0, 0, 0};
+    ItemCall call(operation, itemID, {}, std::to_string(itemID));
+    if (!call)
+        return paramErr;
+    if (out == nullptr)
+        return call.misuse("null rectangle");
+    // Window and port coordinates are the same here: the port's origin
+    // is the content's top-left corner.
+    *out = call.item().bounds;
+    return noErr;
 }
 
 XTError GetItemBounds(SInt32 itemID, Rect* bounds)
@@ -209,10 +200,7 @@ SInt16 GetToolMode()
     Host* host = Host::current();
     if (host == nullptr)
         return 0;
-    Guarded([&]() -> XTError {
-        host->log().record("XTGetToolMode", std::to_string(host->screen().toolMode()));
-        return noErr;
-    });
+    host->log().record("XTGetToolMode", std::to_string(host->screen().toolMode()));
     return host->screen().toolMode();
 }
 
@@ -221,13 +209,8 @@ WindowRef GetFrontWindow()
     Host* host = Host::current();
     if (host == nullptr)
         return nullptr;
-    WindowRef front = nullptr;
-    Guarded([&]() -> XTError {
-        host->log().record("XTGetFrontWindow");
-        front = host->screen().frontWindow();
-        return noErr;
-    });
-    return front;
+    host->log().record("XTGetFrontWindow");
+    return host->screen().frontWindow();
 }
 
 // ---------------------------------------------------------------------------
@@ -243,10 +226,8 @@ XTError MetalistNew(XTMetalistRef* out)
         host->log().misuse("XTMetalistNew", "null output");
         return paramErr;
     }
-    return Guarded([&]() -> XTError {
-        *out = host->dialogs().newMetalist("XTMetalistNew");
-        return *out != nullptr ? XTError(noErr) : XTError(paramErr);
-    });
+    *out = host->dialogs().newMetalist("XTMetalistNew");
+    return *out != nullptr ? XTError(noErr) : XTError(paramErr);
 }
 
 // The live metalist's window, or null with the misuse recorded.
@@ -276,29 +257,27 @@ XTError MetalistAddText(XTMetalistRef metalist, UInt32 key, SInt32 textType, SIn
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    return Guarded([&]() -> XTError {
-        std::optional<std::string> utf8 = host->strings().utf8(text);
-        host->log().record("XTMetalistAddText", HexWord(key) + " " + std::to_string(textType) +
-                                                    " " + std::to_string(flags) + " " +
-                                                    Quoted(utf8.value_or("?")));
-        if (MetalistOwner(host, "XTMetalistAddText", metalist) == nullptr)
-            return paramErr;
-        if (textType != kXTMetalistHostText || reserved != 0) {
-            host->log().misuse("XTMetalistAddText", "text type must be 1 and reserved 0");
-            return paramErr;
-        }
-        if (!utf8) {
-            host->log().misuse("XTMetalistAddText", "unknown or disposed host string");
-            return paramErr;
-        }
-        XTMetalist::Entry entry;
-        entry.key = key;
-        entry.text = *utf8;
-        entry.textType = textType;
-        entry.flags = flags;
-        metalist->entries.push_back(std::move(entry));
-        return XTError(noErr);
-    });
+    std::optional<std::string> utf8 = host->strings().utf8(text);
+    host->log().record("XTMetalistAddText", HexWord(key) + " " + std::to_string(textType) +
+                                                " " + std::to_string(flags) + " " +
+                                                Quoted(utf8.value_or("?")));
+    if (MetalistOwner(host, "XTMetalistAddText", metalist) == nullptr)
+        return paramErr;
+    if (textType != kXTMetalistHostText || reserved != 0) {
+        host->log().misuse("XTMetalistAddText", "text type must be 1 and reserved 0");
+        return paramErr;
+    }
+    if (!utf8) {
+        host->log().misuse("XTMetalistAddText", "unknown or disposed host string");
+        return paramErr;
+    }
+    XTMetalist::Entry entry;
+    entry.key = key;
+    entry.text = *utf8;
+    entry.textType = textType;
+    entry.flags = flags;
+    metalist->entries.push_back(std::move(entry));
+    return noErr;
 }
 
 XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec, SInt32 pictureID,
@@ -307,52 +286,58 @@ XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    return Guarded([&]() -> XTError {
-        host->log().record("XTMetalistAddPicture", HexWord(key) + " " + std::to_string(spec) + " " +
-                                                       std::to_string(pictureID));
-        Dialog* owner = MetalistOwner(host, "XTMetalistAddPicture", metalist);
-        if (owner == nullptr)
-            return paramErr;
-        if (reserved != 0) {
-            host->log().misuse("XTMetalistAddPicture", "reserved must be 0");
-            return paramErr;
-        }
-        if (!host->dialogs().picturePath(*owner, spec, pictureID))
-            return XTError(resNotFound);
-        XTMetalist::Entry entry;
-        entry.key = key;
-        entry.isPicture = true;
-        entry.spec = spec;
-        entry.picture = pictureID;
-        metalist->entries.push_back(std::move(entry));
-        return XTError(noErr);
-    });
+    host->log().record("XTMetalistAddPicture", HexWord(key) + " " + std::to_string(spec) + " " +
+                                                   std::to_string(pictureID));
+    Dialog* owner = MetalistOwner(host, "XTMetalistAddPicture", metalist);
+    if (owner == nullptr)
+        return paramErr;
+    if (reserved != 0) {
+        host->log().misuse("XTMetalistAddPicture", "reserved must be 0");
+        return paramErr;
+    }
+    if (!host->dialogs().picturePath(*owner, spec, pictureID))
+        return XTError(resNotFound);
+    XTMetalist::Entry entry;
+    entry.key = key;
+    entry.isPicture = true;
+    entry.spec = spec;
+    entry.picture = pictureID;
+    metalist->entries.push_back(std::move(entry));
+    return noErr;
 }
 
 }  // namespace
 
 const xtxdcore_group k_xtxdcore_table = {
-    {sizeof(xtxdcore_group), 1},
-    DoDialog,
-    GetDialogID,
-    GetDialogWindow,
-    SetItemState,
-    SetItemOption,
+    .header = {sizeof(xtxdcore_group), 1},
+    .doDialog = XT_ENTRY(DoDialog),
+    .getDialogID = XT_ENTRY(GetDialogID),
+    .getDialogWindow = XT_ENTRY(GetDialogWindow),
+    .setItemState = XT_ENTRY(SetItemState),
+    .setItemOption = XT_ENTRY(SetItemOption),
 };
 
 const xtxddev_group k_xtxddev_table = {
-    {sizeof(xtxddev_group), 1}, BeginDialogAccess, EndDialogAccess, GetItemBounds, GetItemPortRect,
+    .header = {sizeof(xtxddev_group), 1},
+    .beginDialogAccess = XT_ENTRY(BeginDialogAccess),
+    .endDialogAccess = XT_ENTRY(EndDialogAccess),
+    .getItemBounds = XT_ENTRY(GetItemBounds),
+    .getItemPortRect = XT_ENTRY(GetItemPortRect),
 };
 
 const xtscreen_group k_xtscreen_table = {
     .header = {sizeof(xtscreen_group), 1},
-    .getModalDialogState = GetModalDialogState,
-    .getToolMode = GetToolMode,
-    .getFrontWindow = GetFrontWindow,
+    .getModalDialogState = XT_ENTRY(GetModalDialogState),
+    .getToolMode = XT_ENTRY(GetToolMode),
+    .getFrontWindow = XT_ENTRY(GetFrontWindow),
 };
 
 const xtxmetalist_group k_xtxmetalist_table = {
-    {sizeof(xtxmetalist_group), 1}, MetalistNew, MetalistClear, MetalistAddText, MetalistAddPicture,
+    .header = {sizeof(xtxmetalist_group), 1},
+    .newMetalist = XT_ENTRY(MetalistNew),
+    .clear = XT_ENTRY(MetalistClear),
+    .addText = XT_ENTRY(MetalistAddText),
+    .addPicture = XT_ENTRY(MetalistAddPicture),
 };
 
 }  // namespace xthost

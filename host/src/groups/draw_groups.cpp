@@ -125,17 +125,17 @@ XTError ImageRelease(XTImageRef image)
 }  // namespace
 
 const gxidraw_group k_gXGXIDrawFuncGrpH_table = {
-    {sizeof(gxidraw_group), 1},
-    NewPortContext,
-    NewDrawer,
-    DrawImageInRect,
-    ReleaseContext,
-    ReleaseDrawer,
+    .header = {sizeof(gxidraw_group), 1},
+    .newPortContext = XT_ENTRY(NewPortContext),
+    .newDrawer = XT_ENTRY(NewDrawer),
+    .drawImageInRect = XT_ENTRY(DrawImageInRect),
+    .releaseContext = XT_ENTRY(ReleaseContext),
+    .releaseDrawer = XT_ENTRY(ReleaseDrawer),
 };
 
 const gxiimagecontainer_group k_gXGXIImageContainerFuncGrpH_table = {
-    {sizeof(gxiimagecontainer_group), 1},
-    ImageRelease,
+    .header = {sizeof(gxiimagecontainer_group), 1},
+    .release = XT_ENTRY(ImageRelease),
 };
 
 }  // namespace xthost

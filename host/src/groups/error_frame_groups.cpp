@@ -65,10 +65,10 @@ XTError PopErrorFrame(xterrorframe* frame)
 }  // namespace
 
 const xtxerr_group k_xtxerr_table = {
-    {sizeof(xtxerr_group), 1},
-    PushErrorFrame,
-    RaiseFrameError,
-    PopErrorFrame,
+    .header = {sizeof(xtxerr_group), 1},
+    .pushErrorFrame = XT_ENTRY(PushErrorFrame),
+    .raiseFrameError = XT_ENTRY(RaiseFrameError),
+    .popErrorFrame = XT_ENTRY(PopErrorFrame),
 };
 
 }  // namespace xthost

@@ -91,20 +91,23 @@ XTError ReportErrorCode(OSErr error)
 }  // namespace
 
 const xtfile_group k_xtfile_table = {
-    {sizeof(xtfile_group), 1},
-    OpenNamedFile,
-    CreateNamedFile,
-    CloseFile,
-    fileops::FileIsLinked,
-    fileops::GetFilePath,
-    fileops::GetFileInfo,
-    fileops::FileIsAvailable,
-    fileops::GetFileFSRef,
-    fileops::FSRefIsValid,
-    fileops::ReleaseFile,
-    MakeFSSpecFromPath,
+    .header = {sizeof(xtfile_group), 1},
+    .openNamedFile = XT_ENTRY(OpenNamedFile),
+    .createNamedFile = XT_ENTRY(CreateNamedFile),
+    .closeFile = XT_ENTRY(CloseFile),
+    .fileIsLinked = XT_ENTRY(fileops::FileIsLinked),
+    .getFilePath = XT_ENTRY(fileops::GetFilePath),
+    .getFileInfo = XT_ENTRY(fileops::GetFileInfo),
+    .fileIsAvailable = XT_ENTRY(fileops::FileIsAvailable),
+    .getFileFSRef = XT_ENTRY(fileops::GetFileFSRef),
+    .fsRefIsValid = XT_ENTRY(fileops::FSRefIsValid),
+    .releaseFile = XT_ENTRY(fileops::ReleaseFile),
+    .makeFSSpecFromPath = XT_ENTRY(MakeFSSpecFromPath),
 };
 
-const xterror_group k_xterror_table = {{sizeof(xterror_group), 1}, ReportErrorCode};
+const xterror_group k_xterror_table = {
+    .header = {sizeof(xterror_group), 1},
+    .reportErrorCode = XT_ENTRY(ReportErrorCode),
+};
 
 }  // namespace xthost

@@ -392,30 +392,41 @@ UInt32 GetBoxAtMouse(UInt32 reserved, UInt32 frontmost)
 }  // namespace
 
 const xtdoc_group k_xtdoc_table = {
-    {sizeof(xtdoc_group), 1}, GetCurrentDocID, GetDocRef, GetDocLayout, GetCurrentBox,
+    .header = {sizeof(xtdoc_group), 1},
+    .getCurrentDocID = XT_ENTRY(GetCurrentDocID),
+    .getDocRef = XT_ENTRY(GetDocRef),
+    .getDocLayout = XT_ENTRY(GetDocLayout),
+    .getCurrentBox = XT_ENTRY(GetCurrentBox),
 };
 
 const xtspread_group k_xtspread_table = {
-    {sizeof(xtspread_group), 1}, GetSpreadCount,  GetSpreadFirstBox,
-    GetNextBox,                  GetPreviousBox,  GetBoxSpreadNumber,
+    .header = {sizeof(xtspread_group), 1},
+    .getSpreadCount = XT_ENTRY(GetSpreadCount),
+    .getSpreadFirstBox = XT_ENTRY(GetSpreadFirstBox),
+    .getNextBox = XT_ENTRY(GetNextBox),
+    .getPreviousBox = XT_ENTRY(GetPreviousBox),
+    .getBoxSpreadNumber = XT_ENTRY(GetBoxSpreadNumber),
 };
 
 const xtinfo_group k_xtinfo_table = {
-    {sizeof(xtinfo_group), 1}, GetBoxExtraData, GetBoxExtraFlag, ReimportPicture,
+    .header = {sizeof(xtinfo_group), 1},
+    .getBoxExtraData = XT_ENTRY(GetBoxExtraData),
+    .getBoxExtraFlag = XT_ENTRY(GetBoxExtraFlag),
+    .reimportPicture = XT_ENTRY(ReimportPicture),
 };
 
 const xtdocdisplay_group k_xtdocdisplay_table = {
     .header = {sizeof(xtdocdisplay_group), 1},
-    .goToBox = GoToBox,
-    .isMasterDisplayed = IsMasterDisplayed,
-    .getDisplayedPage = GetDisplayedPage,
-    .gotoMaster = GotoMaster,
-    .goToPage = GoToPage,
-    .refreshDisplay = RefreshDisplay,
-    .setZeroOrigin = SetZeroOrigin,
-    .mousePage = MousePage,
-    .setSpreadOrigin = SetSpreadOrigin,
-    .getBoxAtMouse = GetBoxAtMouse,
+    .goToBox = XT_ENTRY(GoToBox),
+    .isMasterDisplayed = XT_ENTRY(IsMasterDisplayed),
+    .getDisplayedPage = XT_ENTRY(GetDisplayedPage),
+    .gotoMaster = XT_ENTRY(GotoMaster),
+    .goToPage = XT_ENTRY(GoToPage),
+    .refreshDisplay = XT_ENTRY(RefreshDisplay),
+    .setZeroOrigin = XT_ENTRY(SetZeroOrigin),
+    .mousePage = XT_ENTRY(MousePage),
+    .setSpreadOrigin = XT_ENTRY(SetSpreadOrigin),
+    .getBoxAtMouse = XT_ENTRY(GetBoxAtMouse),
 };
 
 }  // namespace xthost

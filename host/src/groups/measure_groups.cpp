@@ -51,7 +51,13 @@ void ClearMemory(void* block, UInt32 size)
 
 }  // namespace
 
-const xtdocmeasure_group k_xtdocmeasure_table = {{sizeof(xtdocmeasure_group), 1}, ValueToText};
-const xtmemory_group k_xtmemory_table = {{sizeof(xtmemory_group), 1}, ClearMemory};
+const xtdocmeasure_group k_xtdocmeasure_table = {
+    .header = {sizeof(xtdocmeasure_group), 1},
+    .valueToText = XT_ENTRY(ValueToText),
+};
+const xtmemory_group k_xtmemory_table = {
+    .header = {sizeof(xtmemory_group), 1},
+    .clearMemory = XT_ENTRY(ClearMemory),
+};
 
 }  // namespace xthost

@@ -138,20 +138,20 @@ XTError FinishContextMenu(UInt32 flags)
 }  // namespace
 
 const xtmenu_group k_xtmenu_table = {
-    {sizeof(xtmenu_group), 1},
-    GetMenuRefOp,
-    DoMenuCommand,
-    GetHostResFile,
+    .header = {sizeof(xtmenu_group), 1},
+    .getMenuRef = XT_ENTRY(GetMenuRefOp),
+    .doMenuCommand = XT_ENTRY(DoMenuCommand),
+    .getHostResFile = XT_ENTRY(GetHostResFile),
 };
 
 const xtxmenu_group k_xtxmenu_table = {
-    {sizeof(xtxmenu_group), 1},
-    MenuNewItemID,
-    MenuAppendSeparator,
-    MenuAppendItem,
-    MenuEnableItem,
-    MenuDisableItem,
-    FinishContextMenu,
+    .header = {sizeof(xtxmenu_group), 1},
+    .menuNewItemID = XT_ENTRY(MenuNewItemID),
+    .menuAppendSeparator = XT_ENTRY(MenuAppendSeparator),
+    .menuAppendItem = XT_ENTRY(MenuAppendItem),
+    .menuEnableItem = XT_ENTRY(MenuEnableItem),
+    .menuDisableItem = XT_ENTRY(MenuDisableItem),
+    .finishContextMenu = XT_ENTRY(FinishContextMenu),
 };
 
 }  // namespace xthost

@@ -84,11 +84,11 @@ XTError DisposeMutableString(QXMutableStringRef string)
 }  // namespace
 
 const qxmutablestring_group k_gQXMutableStringFuncGrpH_table = {
-    {sizeof(qxmutablestring_group), 1},
-    NewMutableStringCopy,
-    ReduceToFileName,
-    MutableStringAsString,
-    DisposeMutableString,
+    .header = {sizeof(qxmutablestring_group), 1},
+    .newMutableStringCopy = XT_ENTRY(NewMutableStringCopy),
+    .reduceToFileName = XT_ENTRY(ReduceToFileName),
+    .mutableStringAsString = XT_ENTRY(MutableStringAsString),
+    .disposeMutableString = XT_ENTRY(DisposeMutableString),
 };
 
 }  // namespace xthost

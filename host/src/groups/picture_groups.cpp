@@ -286,20 +286,20 @@ XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
 }  // namespace
 
 const xtpicture_group k_xtpicture_table = {
-    {sizeof(xtpicture_group), 1},
-    GetPictureKind,
-    GetPictureKindName,
-    GetPictureLinkInfo,
-    IsPictureEmpty,
-    GetPictureBounds,
-    GetPictureFile,
-    GetPictureModDate,
-    GetPictureFileType,
-    GetPictureResolution,
-    GetPictureColorSpace,
-    GetBoxEPSInfo,
-    ReleaseEPSInfo,
-    GetPreviewImage,
+    .header = {sizeof(xtpicture_group), 1},
+    .getPictureKind = XT_ENTRY(GetPictureKind),
+    .getPictureKindName = XT_ENTRY(GetPictureKindName),
+    .getPictureLinkInfo = XT_ENTRY(GetPictureLinkInfo),
+    .isPictureEmpty = XT_ENTRY(IsPictureEmpty),
+    .getPictureBounds = XT_ENTRY(GetPictureBounds),
+    .getPictureFile = XT_ENTRY(GetPictureFile),
+    .getPictureModDate = XT_ENTRY(GetPictureModDate),
+    .getPictureFileType = XT_ENTRY(GetPictureFileType),
+    .getPictureResolution = XT_ENTRY(GetPictureResolution),
+    .getPictureColorSpace = XT_ENTRY(GetPictureColorSpace),
+    .getBoxEPSInfo = XT_ENTRY(GetBoxEPSInfo),
+    .releaseEPSInfo = XT_ENTRY(ReleaseEPSInfo),
+    .getPreviewImage = XT_ENTRY(GetPreviewImage),
 };
 
 }  // namespace xthost

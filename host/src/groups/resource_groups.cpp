@@ -79,16 +79,16 @@ XTError GetXTensionStatus(UInt32 code, SInt32* status)
 }  // namespace
 
 const xtxrm_group k_xtxrm_table = {
-    {sizeof(xtxrm_group), 1},
-    NewBundleResSpec,
-    AddResourceFile,
-    GetResourceString,
+    .header = {sizeof(xtxrm_group), 1},
+    .newBundleResSpec = XT_ENTRY(NewBundleResSpec),
+    .addResourceFile = XT_ENTRY(AddResourceFile),
+    .getResourceString = XT_ENTRY(GetResourceString),
 };
 
 const xtxtension_group k_xtxtension_table = {
-    {sizeof(xtxtension_group), 1},
-    GetXTensionResFile,
-    GetXTensionStatus,
+    .header = {sizeof(xtxtension_group), 1},
+    .getXTensionResFile = XT_ENTRY(GetXTensionResFile),
+    .getXTensionStatus = XT_ENTRY(GetXTensionStatus),
 };
 
 }  // namespace xthost

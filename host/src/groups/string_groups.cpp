@@ -27,8 +27,11 @@ XTError CreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 le
         return paramErr;
     }
     std::string_view macRoman(reinterpret_cast<const char*>(text + 1), length);
-    *out = host->strings().make(macsys::MacRomanToUTF8(macRoman));
+    // Recorded first: the string is made last, so a failure never leaves
+    // one behind that the plug-in was not given.
+    *out = nullptr;
     host->log().record("XTCreateStringFromStr255", std::string(macRoman));
+    *out = host->strings().make(macsys::MacRomanToUTF8(macRoman));
     return 0;
 }
 
@@ -133,20 +136,20 @@ Boolean EqualPStrings(ConstStr255Param a, ConstStr255Param b) { return ComparePS
 }  // namespace
 
 const qxaccessorstring_group k_gQXAccessorStringFuncGrpH_table = {
-    {sizeof(qxaccessorstring_group), 1},
-    CreateStringFromStr255,
-    DisposeString,
-    CopyCFString,
-    GetStringLength,
-    GetUniCharBuffer,
+    .header = {sizeof(qxaccessorstring_group), 1},
+    .createStringFromStr255 = XT_ENTRY(CreateStringFromStr255),
+    .disposeString = XT_ENTRY(DisposeString),
+    .copyCFString = XT_ENTRY(CopyCFString),
+    .getStringLength = XT_ENTRY(GetStringLength),
+    .getUniCharBuffer = XT_ENTRY(GetUniCharBuffer),
 };
 
 const xtnumstr_group k_xtnumstr_table = {
-    {sizeof(xtnumstr_group), 1},
-    CopyPString,
-    AppendPString,
-    ComparePString,
-    EqualPStrings,
+    .header = {sizeof(xtnumstr_group), 1},
+    .copyPString = XT_ENTRY(CopyPString),
+    .appendPString = XT_ENTRY(AppendPString),
+    .comparePString = XT_ENTRY(ComparePString),
+    .equalPStrings = XT_ENTRY(EqualPStrings),
 };
 
 }  // namespace xthost

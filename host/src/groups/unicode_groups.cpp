@@ -63,8 +63,8 @@ XTError UniCharsToLocalText(const UniChar* text, UInt32 count, char* out, UInt32
 }  // namespace
 
 const xtunicodeconv_group k_gXUnicodeConvFuncGrpH_table = {
-    {sizeof(xtunicodeconv_group), 1},
-    UniCharsToLocalText,
+    .header = {sizeof(xtunicodeconv_group), 1},
+    .uniCharsToLocalText = XT_ENTRY(UniCharsToLocalText),
 };
 
 }  // namespace xthost
