@@ -1,16 +1,16 @@
 #include "host/CallLog.h"
 
-<<<<<<< HEAD
-#include <stdexcept>
-=======
 #include <new>
->>>>>>> main
+#include <stdexcept>
 
 namespace xthost {
 
 void CallLog::record(std::string_view operation, std::string detail)
 {
-<<<<<<< HEAD
+    if (!failNextRecordOf_.empty() && operation == failNextRecordOf_) {
+        failNextRecordOf_.clear();
+        throw std::bad_alloc();
+    }
     ++total_;
     auto known = byAddress_.find(operation.data());
     if (known != byAddress_.end() && known->second.first == operation) {
@@ -29,13 +29,6 @@ void CallLog::record(std::string_view operation, std::string detail)
                      detail.empty() ? "" : " ", detail.c_str());
     if (keepRecord_)
         calls_.push_back({std::string(operation), std::move(detail)});
-=======
-    if (!failNextRecordOf_.empty() && operation == failNextRecordOf_) {
-        failNextRecordOf_.clear();
-        throw std::bad_alloc();
-    }
-    calls_.push_back({std::string(operation), std::move(detail)});
->>>>>>> main
 }
 
 void CallLog::misuse(std::string_view operation, std::string_view why)
@@ -44,14 +37,6 @@ void CallLog::misuse(std::string_view operation, std::string_view why)
         firstMisuse_ = std::string(operation) + ": " + std::string(why);
 }
 
-<<<<<<< HEAD
-const std::vector<LoggedCall>& CallLog::calls() const
-{
-    if (!keepRecord_)
-        throw std::logic_error(
-            "the host keeps no record of calls: ask for it with HostOptions::recordCalls");
-    return calls_;
-=======
 void CallLog::fault(std::string_view operation, std::string_view what) noexcept
 {
     ++faultCount_;
@@ -62,7 +47,14 @@ void CallLog::fault(std::string_view operation, std::string_view what) noexcept
     } catch (...) {
         // Out of memory again: the count still tells.
     }
->>>>>>> main
+}
+
+const std::vector<LoggedCall>& CallLog::calls() const
+{
+    if (!keepRecord_)
+        throw std::logic_error(
+            "the host keeps no record of calls: ask for it with HostOptions::recordCalls");
+    return calls_;
 }
 
 std::vector<std::string> CallLog::details(std::string_view operation) const

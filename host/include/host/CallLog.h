@@ -1,28 +1,21 @@
-<<<<<<< HEAD
-// The host's record of the operations a plug-in called, and the first misuse
-// it made (a null or stale object, a call in the wrong state).
+// The host's record of the operations a plug-in called, the first misuse it
+// made (a null or stale object, a call in the wrong state), and the first
+// fault of the host's own (an exception caught at a table entry).
 //
-// Every call is counted by operation, and the first misuse is kept, in
-// constant memory. The ordered record of every call with its arguments is
-// kept only when asked for (a test that checks the order of calls, or a
-// trace written as the calls are made), so that a long session or a large
-// batch stays flat in memory.
-#pragma once
-
-#include <cstdio>
-#include <map>
-=======
-// The host's ordered record of the operations a plug-in called, the first
-// misuse it made (a null or stale object, a call in the wrong state), and
-// the first fault of the host's own (an exception caught at a table entry).
+// Every call is counted by operation, and the first misuse and fault are
+// kept, in constant memory. The ordered record of every call with its
+// arguments is kept only when asked for (a test that checks the order of
+// calls, or a trace written as the calls are made), so that a long session
+// or a large batch stays flat in memory.
 #pragma once
 
 #include <cstddef>
->>>>>>> main
+#include <cstdio>
+#include <map>
 #include <optional>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace xthost {
@@ -55,27 +48,21 @@ public:
     // operation.
     void failNextRecordOf(std::string operation) { failNextRecordOf_ = std::move(operation); }
 
-<<<<<<< HEAD
     // The ordered record; throws std::logic_error when it is not kept, so a
     // test that forgot to ask for it fails instead of seeing no calls.
     const std::vector<LoggedCall>& calls() const;
     // The details of the recorded calls of `operation`, in order (throws as
     // calls() does).
-=======
-    const std::vector<LoggedCall>& calls() const { return calls_; }
-    const std::optional<std::string>& firstMisuse() const { return firstMisuse_; }
-    const std::optional<std::string>& firstFault() const { return firstFault_; }
-    std::size_t faultCount() const { return faultCount_; }
-    // The operations called, in order, whose name is `operation`.
->>>>>>> main
     std::vector<std::string> details(std::string_view operation) const;
     // How many calls of `operation` were made, kept or not.
     std::size_t count(std::string_view operation) const;
     // How many calls were made in all.
     std::size_t total() const { return total_; }
     const std::optional<std::string>& firstMisuse() const { return firstMisuse_; }
-    // Forgets the calls, their counts and the misuse; the choice of record
-    // and trace stays.
+    const std::optional<std::string>& firstFault() const { return firstFault_; }
+    std::size_t faultCount() const { return faultCount_; }
+    // Forgets the calls, their counts, the misuse and the faults; the choice
+    // of record and trace stays.
     void clear();
 
 private:
