@@ -214,28 +214,30 @@ TEST(CommandHelpTest, EachCommandHasItsOwnHelp)
 }
 
 // The options of a command's synopsis: the words that start with "-" in
-// the block of lines from the first line that begins "xthost COMMAND"
-// (after spaces) to the first line that is empty or closes a code block.
+// the first block of lines that begins with "xthost COMMAND" (after
+// spaces) and names options in brackets, up to the first line that is
+// empty or closes a code block.
 std::vector<std::string> SynopsisOptions(const std::string& text, const std::string& command)
 {
     std::vector<std::string> options;
-    // The first line that begins with the command (after spaces).
-    size_t start = 0;
-    for (start = text.find("xthost " + command + " "); start != std::string::npos;
-         start = text.find("xthost " + command + " ", start + 1)) {
+    const std::string words = "xthost " + command + " ";
+    for (size_t start = text.find(words); start != std::string::npos;
+         start = text.find(words, start + 1)) {
         size_t lineStart = text.rfind('\n', start);
         lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
-        if (text.find_first_not_of(' ', lineStart) == start)
-            break;
+        if (text.find_first_not_of(' ', lineStart) != start)
+            continue;
+        size_t end = std::min(text.find("\n\n", start), text.find("\n```", start));
+        std::string synopsis = text.substr(start, end - start);
+        // A synopsis names its options in brackets; an example names none.
+        if (synopsis.find('[') == std::string::npos)
+            continue;
+        std::regex option(R"((^|[\s\[|])(--?[a-z][a-z-]*))");
+        for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option);
+             it != std::sregex_iterator(); ++it)
+            options.push_back((*it)[2]);
+        break;
     }
-    if (start == std::string::npos)
-        return options;
-    size_t end = std::min(text.find("\n\n", start), text.find("\n```", start));
-    std::string synopsis = text.substr(start, end - start);
-    std::regex option(R"((^|[\s\[|])(--?[a-z][a-z-]*))");
-    for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option);
-         it != std::sregex_iterator(); ++it)
-        options.push_back((*it)[2]);
     return options;
 }
 
