@@ -1,10 +1,15 @@
 // Hands a fuzz input to a reader as a real file, so the reader runs over the
 // File Manager exactly as in the plug-in: the bytes are written to one
 // scratch file (under /dev/shm when there is one, else $TMPDIR or /tmp) and
-// its FSRef is given out. The folder is removed when the process exits.
+// its FSRef (or path) is given out. The folder is removed when the process
+// exits. Targets that need a few files side by side (a resource folder, an
+// XDG folder tree) write them with WriteNamed into the same folder. The File
+// Manager keeps its folder ids there too, so a run writes nothing outside
+// the scratch folder.
 #pragma once
 
 #include <Files.h>
+#include <platform/PosixFiles.h>
 
 #include "sanitizer_options.h"
 
@@ -31,7 +36,7 @@ public:
             std::abort();
         }
         folder_ = folder;
-        path_ = folder + "/input";
+        macsys::SetDirectoryIdFile(folder_ + "/directory-ids");
     }
     ~ScratchInput()
     {
@@ -39,28 +44,14 @@ public:
         std::filesystem::remove_all(folder_, ignored);
     }
 
-    // Replaces the file's contents with `data` and gives its path.
-    const std::string& WritePath(const uint8_t* data, size_t size) const
+    // Replaces the contents of the file `name` of the scratch folder (made
+    // with its parent folders) with `data` and gives its path.
+    std::string WriteNamed(const std::string& name, const uint8_t* data, size_t size) const
     {
-        WriteBytes(data, size);
-        return path_;
-    }
-
-    // Replaces the file's contents with `data` and gives its FSRef.
-    FSRef Write(const uint8_t* data, size_t size) const
-    {
-        WriteBytes(data, size);
-        FSRef ref;
-        if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path_.c_str()), &ref, nullptr) != noErr) {
-            std::abort();
-        }
-        return ref;
-    }
-
-private:
-    void WriteBytes(const uint8_t* data, size_t size) const
-    {
-        const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const std::string path = folder_ + "/" + name;
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0) {
             std::abort();
         }
@@ -72,10 +63,24 @@ private:
             done += size_t(n);
         }
         close(fd);
+        return path;
     }
 
+    // Replaces the contents of the input file with `data` and gives its FSRef.
+    FSRef Write(const uint8_t* data, size_t size) const
+    {
+        const std::string path = WriteNamed("input", data, size);
+        FSRef ref;
+        if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr) != noErr) {
+            std::abort();
+        }
+        return ref;
+    }
+
+    const std::string& folder() const { return folder_; }
+
+private:
     std::string folder_;
-    std::string path_;
 };
 
 inline const ScratchInput& Scratch()
@@ -84,12 +89,15 @@ inline const ScratchInput& Scratch()
     return input;
 }
 
-inline FSRef InputAsFile(const uint8_t* data, size_t size) { return Scratch().Write(data, size); }
-
-// The path of a scratch file holding `data` (for the host's readers).
-inline const std::string& InputAsPath(const uint8_t* data, size_t size)
+inline FSRef InputAsFile(const uint8_t* data, size_t size)
 {
-    return Scratch().WritePath(data, size);
+    return Scratch().Write(data, size);
+}
+
+// The input as the file `name` of the scratch folder; its path.
+inline std::string InputAsPath(const uint8_t* data, size_t size, const std::string& name = "input")
+{
+    return Scratch().WriteNamed(name, data, size);
 }
 
 } // namespace zpfuzz

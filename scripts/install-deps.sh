@@ -8,6 +8,8 @@
 #                                         exiftool), which the fixture scripts
 #                                         and the exiftool cross-check of
 #                                         xthost inspect use too
+#   sh scripts/install-deps.sh --fixtures  also what only remaking the test
+#                                          fixtures needs (tests/fixtures/*/make-fixtures.sh)
 set -eu
 
 PACKAGES="cmake make g++ pkg-config clang libclang-rt-14-dev
@@ -20,8 +22,15 @@ COMPARE_PACKAGES="exiv2 imagemagick libimage-exiftool-perl time"
 case "${1:-}" in
 --compare) PACKAGES="$PACKAGES $COMPARE_PACKAGES" ;;
 "") ;;
-*) echo "usage: install-deps.sh [--compare]" >&2; exit 2 ;;
+--fixtures) ;;
+*) echo "usage: install-deps.sh [--compare | --fixtures]" >&2; exit 2 ;;
 esac
+
+# Optional: only the fixture scripts use them.
+FIXTURE_PACKAGES="python3-pil"
+if [ "${1:-}" = "--fixtures" ]; then
+    PACKAGES="$PACKAGES $FIXTURE_PACKAGES"
+fi
 
 missing=""
 for p in $PACKAGES; do

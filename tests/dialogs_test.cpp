@@ -489,7 +489,7 @@ const RefusalCase kRefusalCases[] = {
     {"UnknownRowText",
      {},
      [](DialogSession& w) { return w.choose(4, "Gamma"); },
-     "pop-up 4 has no enabled row \"Gamma\""},
+     "pop-up 4 has no enabled row \"Gamma\" (its enabled rows: \"Alpha\", \"Beta\")"},
     {"ImageItemNotClickable",
      {},
      [](DialogSession& w) { return w.click(8); },

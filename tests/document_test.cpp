@@ -159,6 +159,28 @@ TEST_F(PictureFileTest, AChangedFileMakesThePictureModified)
     EXPECT_EQ(picture().currentKind(), xthost::kPictureKindModified);
 }
 
+// Another file renamed over the picture's, of the same size and time: a
+// replaced file, which the host takes as modified.
+TEST_F(PictureFileTest, AFileReplacedByAnotherOfTheSameSizeAndTimeIsModified)
+{
+    const std::filesystem::path other = temp_.path() / "other.tif";
+    std::filesystem::copy_file(file_, other);
+    std::filesystem::last_write_time(other, std::filesystem::last_write_time(file_));
+    picture().checkFile();
+    EXPECT_EQ(picture().currentKind(), xthost::kPictureKindOK);
+    std::filesystem::rename(other, file_);
+    picture().checkFile();
+    EXPECT_EQ(picture().currentKind(), xthost::kPictureKindModified);
+}
+
+TEST_F(PictureFileTest, AFileReplacedByAFolderIsMissing)
+{
+    std::filesystem::remove(file_);
+    std::filesystem::create_directory(file_);
+    picture().checkFile();
+    EXPECT_EQ(picture().currentKind(), xthost::kPictureKindMissing);
+}
+
 TEST_F(PictureFileTest, UpdatingImportsTheFileAgainAndDropsTheOverrides)
 {
     std::filesystem::copy_file(Fixture("gray-118ppcm.tif"), file_,

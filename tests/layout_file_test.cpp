@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/Host.h"
 #include "host/LayoutFile.h"
@@ -296,5 +302,118 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"KeyWithSlash", WithBox(R"({"type": "text", "a/b": 1})"),
                   "/spreads/0/boxes/0/a~1b", "unknown key \"a/b\""}),
     [](const auto& row) { return std::string(row.param.name); });
+
+
+// Numbers the JSON library cannot hold and values of the wrong type: each is
+// the layout error of its place, never an exception out of the reader.
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRangeAndWrongType, BadLayoutTest,
+    ::testing::Values(
+        BadLayout{"NumberBeyondADouble", R"({"layout": 1, "spreads": 1e400})", "line 1, column 26",
+                  "number overflow parsing '1e400'"},
+        BadLayout{"NegativeNumberBeyondADouble", "{\"layout\": 1,\n \"spreads\": [{\"boxes\": -1e999}]}",
+                  "line 2, column 24", "number overflow parsing '-1e999'"},
+        BadLayout{"VersionBeyondADouble", R"({"layout": 1e400, "spreads": [{}]})",
+                  "line 1, column 12", "number overflow"},
+        BadLayout{"VersionAsText", R"({"layout": "1", "spreads": [{}]})", "/layout",
+                  "expected a whole number, found \"1\""},
+        BadLayout{"VersionWithAFraction", R"({"layout": 1.5, "spreads": [{}]})", "/layout",
+                  "expected a whole number, found 1.5"},
+        BadLayout{"IDBeyondUInt64", WithBox(R"({"id": 18446744073709551616, "type": "text"})"),
+                  "/spreads/0/boxes/0/id", "expected a whole number"},
+        BadLayout{"IDBeyondUInt32", WithBox(R"({"id": 4294967296, "type": "text"})"),
+                  "/spreads/0/boxes/0/id", "from 1 to 4294967295, found 4294967296"},
+        BadLayout{"NegativeID", WithBox(R"({"id": -1, "type": "text"})"), "/spreads/0/boxes/0/id",
+                  "found -1"},
+        BadLayout{"FrameBeyondAFixed", WithBox(R"({"type": "text", "frame": [0, 0, 1e308, 10]})"),
+                  "/spreads/0/boxes/0/frame/2", "expected a number from"},
+        BadLayout{"FrameAsText", WithBox(R"({"type": "text", "frame": "0 0 10 10"})"),
+                  "/spreads/0/boxes/0/frame", "expected an array, found string"},
+        BadLayout{"ScaleBeyondAFixed",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": 1e300}})"),
+                  "/spreads/0/boxes/0/picture/scale", "expected a number from 0.1 to"},
+        BadLayout{"SpreadsAsObject", R"({"layout": 1, "spreads": {}})", "/spreads",
+                  "expected an array, found object"},
+        BadLayout{"SpreadAsNumber", R"({"layout": 1, "spreads": [7]})", "/spreads/0",
+                  "expected an object, found number"},
+        BadLayout{"BoxesAsNumber", R"({"layout": 1, "spreads": [{"boxes": 5}]})",
+                  "/spreads/0/boxes", "expected an array, found number"},
+        BadLayout{"PagesOfNumbers", R"({"layout": 1, "spreads": [{"pages": [1]}]})",
+                  "/spreads/0/pages/0", "expected an object, found number"},
+        BadLayout{"MastersAsText", R"({"layout": 1, "masters": "A", "spreads": [{}]})",
+                  "/masters", "expected an array, found string"},
+        BadLayout{"XTensionsAsArray", R"({"layout": 1, "xtensions": [], "spreads": [{}]})",
+                  "/xtensions", "expected an object, found array"},
+        BadLayout{"NameAsNumber", R"({"layout": 1, "name": 5, "spreads": [{}]})", "/name",
+                  "expected a string, found number"},
+        BadLayout{"UnitsAsNull", R"({"layout": 1, "units": null, "spreads": [{}]})", "/units",
+                  "found null"},
+        BadLayout{"SelectionAsBoolean", R"({"layout": 1, "spreads": [{}], "selection": true})",
+                  "/selection", "expected a whole number, found true"},
+        BadLayout{"PictureAsNumber", WithBox(R"({"type": "picture", "picture": 1})"),
+                  "/spreads/0/boxes/0/picture", "expected an object, found number"},
+        BadLayout{"ExtraDataAsArray", WithBox(R"({"type": "picture", "extraData": []})"),
+                  "/spreads/0/boxes/0/extraData", "expected an object, found array"},
+        BadLayout{"PastedWidthAsText",
+                  WithBox(R"({"type": "picture", "picture": {"pasted": {"width": "5", "height": 5}}})"),
+                  "/spreads/0/boxes/0/picture/pasted/width", "expected a number, found string"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Boxes without an id get the ids above the highest one given, in file
+// order, masters first; 20,000 of them load in one pass (the speed is
+// measured in bench/host_layout_bench.cpp).
+TEST(LayoutFileIDTest, BoxesWithoutIDsGetTheNextFreeOnes)
+{
+    std::string boxes;
+    constexpr int kBoxes = 20000;
+    for (int i = 0; i < kBoxes; ++i)
+        boxes += std::string(i == 0 ? "" : ", ") +
+                 (i == 5 ? R"({"id": 30000, "type": "text"})" : R"({"type": "text"})");
+    const std::string json = R"({"layout": 1, "masters": [{"name": "A", "boxes": [{"type": "text"}]}],)"
+                             R"( "spreads": [{"boxes": [)" + boxes + "]}]}";
+    LayoutError error;
+    std::optional<LoadedLayout> layout = xthost::ParseLayout(json, "ids.json", &error);
+    ASSERT_TRUE(layout) << error.message();
+    auto& document = *layout->document;
+    EXPECT_EQ(document.layout().masters[0].boxes[0].id, 30001u);
+    const auto& spread = document.layout().spreads[0].boxes;
+    ASSERT_EQ(spread.size(), std::size_t(kBoxes));
+    EXPECT_EQ(spread[0].id, 30002u);
+    EXPECT_EQ(spread[5].id, 30000u);
+    EXPECT_EQ(spread[6].id, 30007u);
+    EXPECT_EQ(spread.back().id, 30001u + kBoxes - 1);
+    // The next box the host makes gets the next id.
+    EXPECT_EQ(layout->document->newBoxID(), 30001u + kBoxes);
+}
+
+
+// A layout naming a FIFO as a picture loads at once, the picture Missing:
+// the import never waits for a writer. Should it hang, the test opens the
+// FIFO for writing, so that the load ends and the test fails.
+TEST_F(LayoutFileTest, APictureThatIsAFifoIsMissingWithoutWaiting)
+{
+    const std::filesystem::path fifo = temp().path() / "pictures" / "fifo.tif";
+    std::filesystem::create_directories(fifo.parent_path());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    LayoutError error;
+    auto loading = std::async(std::launch::async, [&] {
+        return load(WithBox(R"({"id": 1, "type": "picture", "picture": {"file": "pictures/fifo.tif"}})"),
+                    &error);
+    });
+    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        loading.wait();
+        FAIL() << "the layout's import waited on the FIFO";
+    }
+    std::optional<LoadedLayout> layout = loading.get();
+    ASSERT_TRUE(layout) << error.message();
+    const Box* box = layout->document->findBox(1);
+    ASSERT_TRUE(box && box->picture);
+    EXPECT_EQ(box->picture->currentKind(), xthost::kPictureKindMissing);
+    EXPECT_NE(box->picture->importError.find("is not a regular file"), std::string::npos)
+        << box->picture->importError;
+}
 
 }  // namespace

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"psd-none.psd", std::nullopt, nullptr},
                     FileCase{"eps-v4.eps", kV4Name, "v4.icc"},
                     FileCase{"eps-dos-v2.eps", "Zorvane Test sRGB v2", "v2.icc"},
-                    FileCase{"v4.icc", std::nullopt, nullptr}),  // a bare profile is no picture
+                    FileCase{"v4.icc", std::nullopt, nullptr},  // a bare profile is no picture
+                    // tests/fixtures/hostile: a BigTIFF written by tiffcp -8.
+                    FileCase{"../hostile/bigtiff-rgb-300dpi.tif", kV4Name, "v4.icc"}),
     [](const testing::TestParamInfo<FileCase>& p) {
         std::string name;
         for (const char* s = p.param.file; *s; ++s) name += std::isalnum(*s) ? *s : '_';

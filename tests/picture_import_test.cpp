@@ -7,9 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/PictureImport.h"
 #include "support/TempDir.h"
@@ -23,9 +32,12 @@ namespace {
 // The name of a table row in test names.
 constexpr auto CaseName = [](const auto& row) { return std::string(row.param.name); };
 
+// A fixture of tests/fixtures/inspect, or of another fixtures folder when
+// `name` names one ("hostile/x.jpg").
 std::filesystem::path Fixture(const std::string& name)
 {
-    return std::filesystem::path(ZP_FIXTURES_DIR) / "inspect" / name;
+    const std::filesystem::path root(ZP_FIXTURES_DIR);
+    return name.find('/') != std::string::npos ? root / name : root / "inspect" / name;
 }
 
 std::string FourChars(OSType code)
@@ -67,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SniffCase{"TiffLittleEndian", "II*\0\x08\0\0\0"s, xthost::kTIFFType},
         SniffCase{"TiffBigEndian", "MM\0*\0\0\0\x08"s, xthost::kTIFFType},
-        SniffCase{"TiffVersion43IsNoTiff", "MM\0+\0\0\0\x08"s, 0},
+        SniffCase{"BigTiffBigEndian", "MM\0+\0\x08\0\0"s, xthost::kTIFFType},
+        SniffCase{"BigTiffLittleEndian", "II+\0\x08\0\0\0"s, xthost::kTIFFType},
+        SniffCase{"TiffVersion44IsNoTiff", "MM\0,\0\0\0\x08"s, 0},
         SniffCase{"EpsText", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n", xthost::kEPSType},
         SniffCase{"EpsTextWithCR", "%!PS-Adobe-2.0 EPSF-1.2\r%%EndComments\r", xthost::kEPSType},
         // PostScript that does not say it is encapsulated is a document, no picture.
@@ -146,7 +160,22 @@ INSTANTIATE_TEST_SUITE_P(
         EncodedCase{"rgb.gif", xthost::kGIFType, 30, 20, 72, xthost::kColourSpaceIndexed, false},
         // ImageMagick's extended version 2 header gives no resolution: the
         // frame, 30 x 20 points, is the picture's size.
-        EncodedCase{"rgb.pict", xthost::kPICTType, 30, 20, 72, std::nullopt, false}),
+        EncodedCase{"rgb.pict", xthost::kPICTType, 30, 20, 72, std::nullopt, false},
+        // tests/fixtures/hostile/README.md: files as cameras, editors and
+        // converters write them.
+        EncodedCase{"hostile/bigtiff-rgb-300dpi.tif", xthost::kTIFFType, 24, 16, 300,
+                    xthost::kColourSpaceRGB, false},
+        // JFIF density 1 x 1 without a unit (the aspect only); EXIF 240 dpi.
+        EncodedCase{"hostile/exif-240dpi-jfif-aspect.jpg", xthost::kJPEGType, 40, 30, 240,
+                    xthost::kColourSpaceRGB, false},
+        // No JFIF segment; EXIF 118.11 pixels per centimetre.
+        EncodedCase{"hostile/exif-118ppcm-no-jfif.jpg", xthost::kJPEGType, 40, 30, 118.11 * 2.54,
+                    xthost::kColourSpaceRGB, false},
+        EncodedCase{"hostile/pillow-exif-180dpi.jpg", xthost::kJPEGType, 40, 30, 180,
+                    xthost::kColourSpaceRGB, false},
+        // ImageMagick writes a ResolutionInfo of 0 when it knows no resolution.
+        EncodedCase{"hostile/im-default-nores.psd", xthost::kPhotoshopType, 32, 20, 72,
+                    xthost::kColourSpaceRGB, false}),
     [](const auto& test) {
         std::string name = test.param.file;
         for (char& ch : name)
@@ -339,6 +368,113 @@ TEST(ImportTest, PointsFromPixelsIgnoresAResolutionThatIsNoNumber)
     EXPECT_EQ(xthost::PointsFromPixels(300, 0.0), Long2Fix(300));
     EXPECT_EQ(xthost::PointsFromPixels(300, -5.0), Long2Fix(300));
     EXPECT_EQ(xthost::PointsFromPixels(300, std::nan("")), Long2Fix(300));
+}
+
+
+// ---- Photoshop resolution ---------------------------------------------------
+
+// A 10 x 10 RGB Photoshop file whose ResolutionInfo holds `hRes` (16.16).
+std::string PhotoshopWithResolution(UInt32 hRes)
+{
+    auto be32 = [](UInt32 v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    std::string psd = "8BPS\0\x01"s + std::string(6, '\0');  // signature, version 1, reserved
+    psd += "\0\x03"s;                                        // 3 channels
+    psd += be32(10) + be32(10);                               // height, width
+    psd += "\0\x08\0\x03"s;                                  // depth 8, mode RGB
+    psd += be32(0);                                           // no colour mode data
+    std::string resource = "8BIM\x03\xED\0\0"s + be32(16);    // ResolutionInfo, empty name
+    resource += be32(hRes) + "\0\x01\0\x01"s + be32(hRes) + "\0\x01\0\x01"s;
+    return psd + be32(UInt32(resource.size())) + resource;
+}
+
+TEST(ImportTest, APhotoshopResolutionIsReadUnsigned)
+{
+    zptest::TempDir temp;
+    std::string error;
+    // 0x80000000 is 32768 dpi as unsigned 16.16, negative if read signed.
+    std::optional<ImportedPicture> picture =
+        ImportPictureFile(temp.write("high.psd", PhotoshopWithResolution(0x80000000u)), &error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->horizontalResolution, 32768.0);
+    // Below 1 dpi (0, or ImageMagick's 1/65536) there is no resolution.
+    for (UInt32 none : {0u, 1u, 0xFFFFu}) {
+        picture = ImportPictureFile(temp.write("none.psd", PhotoshopWithResolution(none)), &error);
+        ASSERT_TRUE(picture) << error;
+        EXPECT_EQ(picture->horizontalResolution, 72.0) << none;
+        EXPECT_EQ(picture->bounds, (xthost::FixedRect{0, 0, Long2Fix(10), Long2Fix(10)}));
+    }
+}
+
+// ---- Files that are no regular files, and files that change ---------------
+
+// Importing a FIFO must not wait for a writer. Should it hang, the test
+// opens the FIFO for writing, so that the import ends and the test fails.
+TEST(ImportTest, AFifoIsRefusedAtOnce)
+{
+    zptest::TempDir temp;
+    const std::filesystem::path fifo = temp.path() / "picture.tif";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    std::string error;
+    auto import = std::async(std::launch::async, [&] { return ImportPictureFile(fifo, &error); });
+    if (import.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        import.wait();
+        FAIL() << "the import waited on the FIFO";
+    }
+    EXPECT_FALSE(import.get());
+    EXPECT_NE(error.find(fifo.string() + ": cannot be read: is not a regular file"),
+              std::string::npos)
+        << error;
+}
+
+TEST(ImportTest, ACharacterDeviceIsRefused)
+{
+    std::string error;
+    EXPECT_FALSE(ImportPictureFile("/dev/zero", &error));
+    EXPECT_NE(error.find("/dev/zero: cannot be read: is not a regular file"), std::string::npos)
+        << error;
+}
+
+// Another program rewrites a TIFF in place (truncating it first, as most
+// writers do) while the host imports it over and over: each import gives
+// the picture or an error, never a crash (a memory-mapped read of a file
+// cut short ends in SIGBUS).
+TEST(ImportTest, ATiffCutShortWhileItIsReadIsAnErrorOrThePicture)
+{
+    const std::string bytes = zptest::ReadFile(Fixture("rgb-300dpi.tif"));
+    zptest::TempDir temp;
+    const std::filesystem::path path = temp.write("changing.tif", bytes);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done) {
+            const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+            if (fd < 0)
+                return;
+            // The header and a part of the rest, then the whole file again.
+            for (std::size_t size : {std::size_t(8), bytes.size() / 2, bytes.size()})
+                if (pwrite(fd, bytes.data(), size, 0) < 0 || ftruncate(fd, off_t(size)) != 0)
+                    break;
+            close(fd);
+        }
+    });
+    int read = 0, refused = 0;
+    for (int i = 0; i < 400; ++i) {
+        std::string error;
+        if (std::optional<ImportedPicture> picture = ImportPictureFile(path, &error)) {
+            ++read;
+            EXPECT_EQ(picture->pixelWidth, 30u);
+        } else {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    done = true;
+    writer.join();
+    RecordProperty("imports", std::to_string(read) + " read, " + std::to_string(refused) + " refused");
 }
 
 }  // namespace

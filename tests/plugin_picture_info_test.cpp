@@ -385,22 +385,37 @@ TEST_F(PictureInfoTest, NoTypeFromHostOrFinderKeepsTheFormatRowEmpty)
     EXPECT_NE(Row(G_INFO.fileSizeText), kEmpty);
 }
 
-TEST_F(PictureInfoTest, AFileGoneSinceImportIsDescribedButNotReachable)
+// The host answers the picture's kind from the file as it is now: a file
+// removed since the import makes the picture Missing, whose file details are
+// not shown.
+TEST_F(PictureInfoTest, AFileGoneSinceImportIsMissing)
 {
     makeHost();
     collect(R"({"file": "pictures/rgb-300dpi.tif"})");
+    EXPECT_EQ(G_INFO.pictureKind, 0);
     std::filesystem::remove(pictures() / "rgb-300dpi.tif");
     gather();
-    EXPECT_TRUE(G_INFO.fileUnreachable);
-    EXPECT_FALSE(G_INFO.fileInfoMissing);
+    EXPECT_EQ(G_INFO.pictureKind, kPictureKindMissing);
+    EXPECT_TRUE(G_INFO.fileInfoMissing);
     EXPECT_EQ(Row(G_INFO.fileName), "rgb-300dpi.tif");
     EXPECT_EQ(Row(G_INFO.formatText), "TIFF");
     EXPECT_NE(Row(G_INFO.modifiedText), kEmpty);
-    EXPECT_EQ(Row(G_INFO.fileSizeText), "2 KB");
-    for (const unsigned char* row : {G_INFO.colourModeText, G_INFO.resolutionText,
-                                     G_INFO.effectiveResolutionText, G_INFO.applicationName})
+    for (const unsigned char* row : {G_INFO.fileSizeText, G_INFO.colourModeText,
+                                     G_INFO.resolutionText, G_INFO.effectiveResolutionText,
+                                     G_INFO.applicationName, G_INFO.colourProfileName})
         EXPECT_EQ(Row(row), kUnknown);
-    EXPECT_EQ(Row(G_INFO.colourProfileName), kEmpty);
+}
+
+// A file changed since the import makes the picture Modified.
+TEST_F(PictureInfoTest, AFileChangedSinceImportIsModified)
+{
+    makeHost();
+    collect(R"({"file": "pictures/rgb-300dpi.tif"})");
+    std::filesystem::copy_file(Fixture("inspect", "gray-118ppcm.tif"),
+                               pictures() / "rgb-300dpi.tif",
+                               std::filesystem::copy_options::overwrite_existing);
+    gather();
+    EXPECT_EQ(G_INFO.pictureKind, xthost::kPictureKindModified);
 }
 
 TEST_F(PictureInfoTest, AFileTheHostCannotReachIsNotReachable)

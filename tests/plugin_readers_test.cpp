@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -744,6 +745,7 @@ void SweepFaults(const char* reader, OSErr correct, Run run)
             }
         }
     }
+    std::printf("[   SWEEP  ] %s: %ld runs with a fault\n", reader, runsWithAFault);
     EXPECT_GT(runsWithAFault, 0) << reader << ": no call was ever failed";
 }
 
@@ -775,5 +777,46 @@ TEST(ReaderFaults, EPSGivesItsResultOrTheFailure)
         return f.result;
     });
 }
+
+
+// The sweep over files of real writers, several of each reader: every one
+// gives the values of its fault-free run or the failure.
+class RealTIFFFaults : public ::testing::TestWithParam<RealTIFF> {};
+
+TEST_P(RealTIFFFaults, GiveTheirValuesOrTheFailure)
+{
+    const fs::path path = FixturePath(GetParam().path);
+    if (!fs::exists(path)) {
+        GTEST_SKIP() << "no such picture here: " << path;
+    }
+    const FSRef file = RefForFile(path);
+    SweepFaults(GetParam().name.c_str(), GetParam().expected.result, [&] {
+        const TIFFFields f = ParseTIFF(file);
+        if (f.result == noErr) {
+            EXPECT_EQ(f, GetParam().expected);
+        }
+        return f.result;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, RealTIFFFaults, ::testing::ValuesIn(kRealTIFFs),
+                         RowName<RealTIFFFaults::ParamType>);
+
+class RealEPSFaults : public ::testing::TestWithParam<RealEPS> {};
+
+TEST_P(RealEPSFaults, GiveTheirValuesOrTheFailure)
+{
+    const FSRef file = RefForFile(fs::path(ZP_FIXTURES_DIR) / "readers" / GetParam().file);
+    SweepFaults(GetParam().name.c_str(), GetParam().expected.result, [&] {
+        const EPSFields f = ParseEPS(file, GetParam().postScriptOffset);
+        if (f.result == GetParam().expected.result) {
+            EXPECT_EQ(f, GetParam().expected);
+        }
+        return f.result;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, RealEPSFaults, ::testing::ValuesIn(kRealEPSs),
+                         RowName<RealEPSFaults::ParamType>);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/RecordingBackend.h>
+#include <platform/Unicode.h>
 
 #include <fstream>
 #include <sstream>
@@ -42,13 +43,14 @@ protected:
     }
 
     // Runs `script`; the output in output_, the first error in error_.
-    bool run(const std::string& script, bool interactive = false)
+    bool run(const std::string& script, bool interactive = false, bool snapshotFolder = true)
     {
         std::istringstream in(script);
         output_.str("");
         xthost::Session::Options options;
         options.interactive = interactive;
-        options.snapshots = temp().path();
+        if (snapshotFolder)
+            options.snapshots = temp().path();
         options.desktop = &desktop_;
         xthost::Session session(host(), in, output_, "test.session", options);
         bool done = session.run();
@@ -210,6 +212,58 @@ TEST_F(SessionTest, ChooserAnswersAreQueuedForTheRecordedDesktop)
     ASSERT_TRUE(run("chooser cancel\nalert 2\n")) << error_;
     EXPECT_FALSE(run("alert 4\n"));
     EXPECT_NE(error_.find("1 (default), 2 (cancel) or 3 (other)"), std::string::npos);
+}
+
+
+TEST_F(SessionTest, AScriptWithCRLFLineEndsRunsAsWithLF)
+{
+    ASSERT_TRUE(run("# written on Windows\r\nselect 1\r\nmenu style\r\nchoose " + kLabel +
+                    "\r\nclick 41\r\nchoose 35 \"Points\"\r\nclose\r\n"))
+        << error_ << output_.str();
+    EXPECT_TRUE(printed("window 23334 closed\n")) << output_.str();
+    EXPECT_FALSE(printed("\r")) << "a carriage return reached the transcript";
+}
+
+// A line of 50 MB in an error or the transcript is cut to a few dozen
+// characters, at a character boundary.
+TEST_F(SessionTest, AHugeBadLineIsEchoedCutShort)
+{
+    std::string huge = "frobnicate ";
+    for (int i = 0; i < 200000; ++i)
+        huge += "\u00e9\u2026";  // two- and three-byte characters
+    EXPECT_FALSE(run(huge + "\n"));
+    EXPECT_LT(error_.size(), 1000u);
+    EXPECT_NE(error_.find("cannot read \"frobnicate \u00e9\u2026"), std::string::npos) << error_;
+    EXPECT_TRUE(macsys::UTF8ToUTF16(error_).has_value()) << "a character was cut in two";
+    EXPECT_LT(output_.str().size(), 1000u);
+}
+
+TEST_F(SessionTest, AMenuChoiceThatMatchesNoItemListsTheItems)
+{
+    EXPECT_FALSE(run("menu style\nchoose \"Tolme Zorvane Pro...\"\n"));
+    EXPECT_NE(error_.find("has no item \"Tolme Zorvane Pro...\" (its items: "), std::string::npos)
+        << error_;
+    EXPECT_NE(error_.find(kLabel), std::string::npos) << error_;
+}
+
+TEST_F(SessionTest, APopUpChoiceThatMatchesNoRowListsTheRows)
+{
+    EXPECT_FALSE(run("select 1\nmenu style\nchoose 14\nchoose 35 \"points\"\n"));
+    EXPECT_NE(error_.find("pop-up 35 has no enabled row \"points\" (its enabled rows: "),
+              std::string::npos)
+        << error_;
+    EXPECT_NE(error_.find("\"Points\""), std::string::npos) << error_;
+}
+
+// Without a snapshot folder a snapshot line is refused rather than written
+// into whatever the current folder is.
+TEST_F(SessionTest, ASnapshotWithoutAFolderIsRefused)
+{
+    const auto before = std::filesystem::current_path();
+    EXPECT_FALSE(run("select 1\nmenu style\nchoose 14\nsnapshot here\n", false, false));
+    EXPECT_NE(error_.find("test.session:4: no snapshot folder"), std::string::npos) << error_;
+    EXPECT_FALSE(std::filesystem::exists(before / "here.png"));
+    EXPECT_FALSE(std::filesystem::exists(before / "here.txt"));
 }
 
 TEST_F(SessionTest, RevealsAndTheBrowseDialogWorkWhileTheWindowIsUp)

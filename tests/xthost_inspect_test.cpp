@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -250,6 +252,100 @@ TEST(InspectTest, BadOptionsAreRefusedWithUsage)
         EXPECT_EQ(shown.status, std::string(options).empty() ? 0 : 2) << options;
     }
     EXPECT_EQ(RunCommand(Quote(kXthost) + " inspect 2>/dev/null").status, 2);
+}
+
+
+// Pictures as cameras, editors and converters write them
+// (tests/fixtures/hostile/README.md), shown in points.
+struct WrittenByCase {
+    const char* name;
+    const char* file;
+    const char* resolution;
+    double width, height;  // points
+    const char* profile;
+};
+void PrintTo(const WrittenByCase& c, std::ostream* os) { *os << c.name; }
+
+class InspectWrittenByTest : public ::testing::TestWithParam<WrittenByCase> {};
+
+TEST_P(InspectWrittenByTest, IsImportedAtItsResolution)
+{
+    const WrittenByCase& c = GetParam();
+    Output shown = RunCommand(Quote(kXthost) + " inspect --json --units 5 " +
+                              Quote(kFixtures + "/hostile/" + c.file));
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    nlohmann::ordered_json window = JsonLines(shown.out).at(0);
+    SCOPED_TRACE(window.dump());
+    EXPECT_EQ(window["kind"], "OK");
+    EXPECT_EQ(window["resolution"], c.resolution);
+    EXPECT_EQ(window["colourProfile"], c.profile);
+    double width = 0, height = 0;
+    ASSERT_TRUE(Dimensions(window["dimensions"], &width, &height)) << window["dimensions"];
+    EXPECT_NEAR(width, c.width, 0.0005 + 1e-9);
+    EXPECT_NEAR(height, c.height, 0.0005 + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, InspectWrittenByTest,
+    ::testing::Values(
+        // The host imports a BigTIFF; the plug-in's own TIFF reader knows
+        // version 42 only, so its resolution and colour mode stay unknown.
+        WrittenByCase{"BigTIFF", "bigtiff-rgb-300dpi.tif", " ? ", 5.76, 3.84,
+                      "Zorvane Test sRGB v4"},
+        WrittenByCase{"JpegExifInchesJfifAspect", "exif-240dpi-jfif-aspect.jpg",
+                      "240 dpi (Effective: 240 dpi)", 12, 9, " \u2013 "},
+        // 118.11 pixels per centimetre: 299.9994 dpi, shown cut.
+        WrittenByCase{"JpegExifCentimetresNoJfif", "exif-118ppcm-no-jfif.jpg",
+                      "299 dpi (Effective: 299 dpi)", 40 * 72 / (118.11 * 2.54),
+                      30 * 72 / (118.11 * 2.54), " \u2013 "},
+        WrittenByCase{"JpegExifOfPillow", "pillow-exif-180dpi.jpg", "180 dpi (Effective: 180 dpi)",
+                      16, 12, " \u2013 "},
+        WrittenByCase{"PhotoshopWithoutResolution", "im-default-nores.psd",
+                      "72 dpi (Effective: 72 dpi)", 32, 20, " \u2013 "}),
+    [](const ::testing::TestParamInfo<WrittenByCase>& row) { return std::string(row.param.name); });
+
+// The File Manager's folder ids go where the options say, never into the
+// user's own state folder when a folder was given.
+TEST(StateFolderTest, ConfigAndStateHomesKeepTheFolderIds)
+{
+    char folder[] = "/tmp/xthost-state-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = folder;
+    const std::string env = "HOME=" + Quote(root + "/home") + " XDG_STATE_HOME=" +
+                            Quote(root + "/user-state") + " ";
+    const std::string picture = Quote(kFixtures + "/window/photo-150dpi.jpg");
+    EXPECT_EQ(RunCommand(env + Quote(kXthost) + " inspect --config-home " +
+                         Quote(root + "/config") + " " + picture + " >/dev/null")
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/config/xthost/state/directory-ids"));
+    EXPECT_EQ(RunCommand(env + Quote(kXthost) + " inspect --state-home " +
+                         Quote(root + "/state") + " " + picture + " >/dev/null")
+                  .status,
+              0);
+    EXPECT_TRUE(std::filesystem::exists(root + "/state/macsys/directory-ids"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/user-state"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/home"));
+    std::filesystem::remove_all(root);
+}
+
+TEST(RunTest, ASnapshotLineWithoutASnapshotFolderIsRefused)
+{
+    char folder[] = "/tmp/xthost-run-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = folder;
+    {
+        std::ofstream(root + "/layout.json")
+            << R"({"layout": 1, "spreads": [{"boxes": [{"id": 1, "type": "picture", )"
+            << R"("picture": {"file": ")" << kFixtures << R"(/window/photo-150dpi.jpg"}}]}]})";
+        std::ofstream(root + "/script") << "select 1\nmenu style\nchoose 14\nsnapshot one\n";
+    }
+    Output shown = RunCommand("cd " + Quote(root) + " && " + Quote(kXthost) + " run layout.json" +
+                              " --config-home config --script script 2>&1");
+    EXPECT_EQ(shown.status, 1) << shown.out;
+    EXPECT_NE(shown.out.find("script:4: no snapshot folder"), std::string::npos) << shown.out;
+    EXPECT_FALSE(std::filesystem::exists(root + "/one.png"));
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct InspectOptions {
     std::string plugin;
     std::string trace;
     xthost::HostOptions host;
+    std::string stateHome;
     std::vector<std::string> operands;
     // A process of --jobs: reads its files from standard input and writes
     // framed results (inspect_jobs.cpp).

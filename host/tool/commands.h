@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@ namespace xthosttool {
 // option is the last argument.
 bool TakeOptionValue(const char* command, const std::vector<std::string>& args, size_t& i,
                      std::string* out);
+
+// Where the File Manager keeps its state (the directory ids of folders, in
+// macsys/directory-ids): under `stateHome` when given, else under
+// `configHome`'s xthost/state when given, else under $XDG_STATE_HOME
+// (default ~/.local/state). So a command run with --config-home or
+// --state-home writes nothing outside the folders it was given.
+void KeepStateUnder(const std::string& stateHome, const std::filesystem::path& configHome);
 
 // xthost load: loads a plug-in build and prints what its life cycle did.
 int RunLoad(const std::vector<std::string>& args);

@@ -111,6 +111,9 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
                 return false;
         } else if (arg == "--worker") {
             options->worker = true;
+        } else if (arg == "--state-home") {
+            if (!value(&options->stateHome))
+                return false;
         } else if (arg == "--") {
             options->operands.insert(options->operands.end(), args.begin() + i + 1, args.end());
             break;
@@ -318,6 +321,7 @@ bool Inspector::start(std::string* error)
         }
         hostOptions.configHome = state.scratch.path();
     }
+    KeepStateUnder(options_.stateHome, hostOptions.configHome);
     if (!options_.trace.empty() && !state.trace.open("xthost inspect", options_.trace)) {
         *error = "cannot write the trace";
         return false;

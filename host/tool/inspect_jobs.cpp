@@ -65,6 +65,10 @@ std::vector<std::string> WorkerArguments(const InspectOptions& options)
         args.push_back("--config-home");
         args.push_back(options.host.configHome.string());
     }
+    if (!options.stateHome.empty()) {
+        args.push_back("--state-home");
+        args.push_back(options.stateHome);
+    }
     return args;
 }
 

@@ -21,6 +21,7 @@ bool ParseFourCharCode(const std::string& text, UInt32* code)
 struct LoadOptions {
     std::string plugin;
     xthost::HostOptions host;
+    std::string stateHome;
     std::vector<std::pair<UInt32, xthost::XTensionPresence>> xtensions;
 };
 
@@ -74,6 +75,9 @@ bool ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options
             if (!value(&text))
                 return false;
             options->host.configHome = text;
+        } else if (arg == "--state-home") {
+            if (!value(&options->stateHome))
+                return false;
         } else {
             std::fprintf(stderr, "xthost load: unknown option %s\n", arg.c_str());
             return false;
@@ -128,6 +132,7 @@ int RunLoad(const std::vector<std::string>& args)
         return 2;
     // The life cycle is printed from the host's record of calls.
     options.host.recordCalls = true;
+    KeepStateUnder(options.stateHome, options.host.configHome);
     xthost::Host host(options.host);
     for (auto [code, presence] : options.xtensions)
         host.xtensions().set(code, presence);

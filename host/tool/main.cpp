@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/PosixFiles.h>
+
 #include "commands.h"
 #include "host/PluginModule.h"
 
@@ -34,7 +36,8 @@ struct CommandHelp {
 const CommandHelp kHelp[] = {
     {"run",
      "  xthost run LAYOUT.json [--plugin PATH] [--script FILE | --interactive]\n"
-     "             [--snapshot DIR] [--config-home DIR] [--real-desktop] [--trace FILE]\n"
+     "             [--snapshot DIR] [--config-home DIR] [--state-home DIR] [--real-desktop]\n"
+     "             [--trace FILE]\n"
      "\n"
      "run: loads the layout file (docs/layout-format.md) and the plug-in, then runs a\n"
      "session read from FILE (--script), typed at the terminal (--interactive), or\n"
@@ -59,12 +62,16 @@ const CommandHelp kHelp[] = {
      "by accident; the application that opens a file is still looked up in the real\n"
      "desktop's settings. --real-desktop lets the requests reach the desktop.\n"
      "The plug-in's preferences are kept under --config-home DIR (default\n"
-     "$XDG_CONFIG_HOME, else ~/.config) in xthost/XTension Files/.\n"
+     "$XDG_CONFIG_HOME, else ~/.config) in xthost/XTension Files/. The folder ids\n"
+     "that stored file specifications name are kept under --state-home DIR in\n"
+     "macsys/directory-ids, else in --config-home DIR's xthost/state/, else under\n"
+     "$XDG_STATE_HOME (default ~/.local/state) in macsys/.\n"
      "--trace FILE writes each host operation the plug-in calls, one a line, to FILE\n"
      "(- for standard error) as it is called.\n"},
     {"inspect",
      "  xthost inspect [--json] [--units ROW] [--scale H[,V]] [-r] [--jobs N]\n"
-     "                 [--plugin PATH] [--config-home DIR] [--trace FILE] [--] FILE...\n"
+     "                 [--plugin PATH] [--config-home DIR] [--state-home DIR] [--trace FILE]\n"
+     "                 [--] FILE...\n"
      "\n"
      "inspect: puts each FILE into a picture box of a layout of its own (scale 100 %,\n"
      "or --scale H[,V] in percent), opens the picture window on it through the\n"
@@ -85,13 +92,14 @@ const CommandHelp kHelp[] = {
      "While a batch runs longer than a second, a progress line is kept on standard\n"
      "error when it is a terminal.\n"
      "Nothing is launched or revealed, and the preferences are kept in a temporary\n"
-     "folder unless --config-home is given. --trace FILE as for run (--jobs 1 only).\n"
+     "folder unless --config-home is given. --state-home and --trace FILE as for\n"
+     "run (--trace with --jobs 1 only).\n"
      "Exit status: 0 when every file was shown, 1 when one was refused or a run\n"
      "failed, 2 for a usage error.\n"},
     {"load",
      "  xthost load --plugin PATH [--generation 7|8|9] [--without-group ID]...\n"
      "              [--xtension CODE=absent|present|no-settings|no-callback]...\n"
-     "              [--config-home DIR]\n"
+     "              [--config-home DIR] [--state-home DIR]\n"
      "\n"
      "load: loads a plug-in build and prints what its life cycle did.\n"},
 };
@@ -183,6 +191,14 @@ int main(int argc, char** argv)
 }
 
 namespace xthosttool {
+
+void KeepStateUnder(const std::string& stateHome, const std::filesystem::path& configHome)
+{
+    if (!stateHome.empty())
+        macsys::SetDirectoryIdFile(std::filesystem::path(stateHome) / "macsys" / "directory-ids");
+    else if (!configHome.empty())
+        macsys::SetDirectoryIdFile(configHome / "xthost" / "state" / "directory-ids");
+}
 
 bool TakeOptionValue(const char* command, const std::vector<std::string>& args, size_t& i,
                      std::string* out)

@@ -28,6 +28,7 @@ struct RunOptions {
     bool realDesktop = false;
     std::string trace;
     xthost::HostOptions host;
+    std::string stateHome;
 };
 
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
@@ -53,6 +54,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
             options->host.configHome = text;
         } else if (arg == "--trace") {
             if (!value(&options->trace))
+                return false;
+        } else if (arg == "--state-home") {
+            if (!value(&options->stateHome))
                 return false;
         } else if (arg == "--real-desktop") {
             options->realDesktop = true;
@@ -87,6 +91,7 @@ int RunSession(const std::vector<std::string>& args)
     RunOptions options;
     if (!ParseRunOptions(args, &options))
         return 2;
+    KeepStateUnder(options.stateHome, options.host.configHome);
 
     std::ifstream scriptFile;
     std::istream* in = &std::cin;
@@ -139,7 +144,7 @@ int RunSession(const std::vector<std::string>& args)
 
     xthost::Session::Options sessionOptions;
     sessionOptions.interactive = options.interactive;
-    sessionOptions.snapshots = options.snapshots.empty() ? "." : options.snapshots;
+    sessionOptions.snapshots = options.snapshots;  // none: snapshot lines are refused
     sessionOptions.desktop = recorded.get();
     bool done = false;
     {

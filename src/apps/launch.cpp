@@ -16,8 +16,8 @@ OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
     OSStatus err = LSGetApplicationForItem(&document, kLSRolesAll, &appRef, nullptr);
     if (err != noErr)
         return static_cast<OSErr>(err);
-    FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, application, nullptr);
-    return noErr;
+    // The application is only found when its FSSpec could be made.
+    return FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, application, nullptr);
 }
 
 void MyLaunchApplication(FSSpec application, FSRef document, UInt32)

@@ -169,8 +169,15 @@ void EPSRows(const BOX* box, picinfo* info)
 
     long width = 0, depth = 0, mode = 0, padChannels = 0, blockSize = 0;
     Str255 cyanPlateName;
-    if (MyParsePhotoshopEPS(record.postScriptOffset, info->fileRef, &width, &depth, &mode,
-                            &padChannels, &blockSize, cyanPlateName) != noErr) {
+    const OSErr parsed = MyParsePhotoshopEPS(record.postScriptOffset, info->fileRef, &width,
+                                             &depth, &mode, &padChannels, &blockSize,
+                                             cyanPlateName);
+    if (parsed != noErr) {
+        // -1: no image data, an EPS that is no Photoshop picture, whose
+        // rows stay empty. Any other result is a file that could not be
+        // read: what it holds is unknown, not absent.
+        if (parsed != -1)
+            info->colourModeUnknown = info->resolutionUnknown = true;
         XTReleaseEPSInfo(&record);
         return;
     }

@@ -151,6 +151,10 @@ void SetApplicationRow(picinfo* info)
     }
     Str255 name;
     GetFileNameFromFileFSSpec(info->applicationSpec, name);
+    // Without its display name the application is shown by its file's name,
+    // never by an empty row.
+    if (name[0] == 0)
+        std::memcpy(name, info->applicationSpec.name, info->applicationSpec.name[0] + 1u);
     SetRow(info->applicationName, name);
 }
 

@@ -83,6 +83,11 @@ struct Picture {
     SInt16 currentKind() const { return kindOverride.value_or(kind); }
     OSType fileType() const { return fileTypeOverride.value_or(imported.fileType); }
     PictureLinkStatus linkStatus() const;
+    // Sets `kind` from the file as it is now, as a host's picture-usage
+    // check does: Missing when it is gone or cannot be read, Modified when
+    // it was changed or replaced by another file since the import. The
+    // overrides stay.
+    void checkFile();
     // Whether the file can be reached now (it exists and can be read).
     bool fileAvailable() const;
     // The picture's rectangle in whole points (top and left 0): its bounds

@@ -23,7 +23,8 @@ namespace xthost {
 class Host;
 
 // The windows that can stand in front of the layout window, each over the
-// whole of it.
+// whole of it: a floating palette, a modal window of the system's (a print
+// dialog: the host's modal-dialog state does not count it) and an alert.
 enum class FrontKind { layout, palette, modal, alert };
 
 class Screen {

@@ -10,7 +10,8 @@
 //   close                    the window's close box
 //   show                     prints the window as text
 //   snapshot NAME            writes the window as NAME.png, and as text in
-//                            NAME.txt, in the snapshot folder
+//                            NAME.txt, in the snapshot folder (refused
+//                            when none was set)
 //   # ...                    a comment (blank lines too)
 //
 // Lines are read only while a window is up, from the front window's point
@@ -56,7 +57,7 @@ private:
     std::ostream& out_;
     std::string source_;
     bool interactive_;
-    std::filesystem::path snapshots_ = ".";
+    std::filesystem::path snapshots_;  // none: snapshot lines are refused
     std::string error_;
     int line_ = 0;
 };

@@ -56,13 +56,17 @@ namespace xthost {
 
 class Host;
 class RecordedDesktop;
+class Document;
+struct Box;
 struct Token;
 
 class Session final : public DialogDriver, private macsys::DialogDriver {
 public:
     struct Options {
         bool interactive = false;  // prompt, and go on after an error
-        std::filesystem::path snapshots = ".";
+        // Where snapshot lines write; none: they are refused, so that a
+        // script never writes into a folder nobody chose.
+        std::filesystem::path snapshots;
         // The desktop whose requests are recorded; null when the session
         // runs on the real desktop (then the chooser and alert lines answer
         // the real desktop's choosers and alerts).
@@ -100,6 +104,9 @@ private:
     bool runAnswerLine(const std::string& line, std::string* error);
     // The lines of no window; empty on success, else why not.
     std::string runLayoutLine(const std::string& line);
+    // The box the argument names in the front document; empty on success,
+    // else why not.
+    std::string findBox(const std::string& argument, Document** document, const Box** box);
     std::string select(const std::string& argument);
     std::string openMenu(const std::string& argument);
     std::string openContextMenu();

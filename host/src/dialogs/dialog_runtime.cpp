@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "dialogs/DialogText.h"
+#include "dialogs/Tokens.h"
 #include "host/DialogSnapshot.h"
 #include "host/Host.h"
 
@@ -493,8 +494,16 @@ ActionResult DialogSession::choose(SInt32 itemID, std::string_view rowText)
             if (!found->rows[row].separator && found->rows[row].enabled &&
                 found->rows[row].text == rowText)
                 return runtime_.choose(dialog_, itemID, SInt32(row));
-    return {"pop-up " + std::to_string(itemID) + " has no enabled row \"" + std::string(rowText) +
-            "\""};
+    std::string rows;
+    if (found != nullptr && found->kind == ItemKind::popUp)
+        for (const auto& row : found->rows)
+            if (!row.separator && row.enabled)
+                rows += (rows.empty() ? "\"" : ", \"") + EchoText(row.text) + "\"";
+    std::string refusal =
+        "pop-up " + std::to_string(itemID) + " has no enabled row \"" + EchoText(rowText) + "\"";
+    if (!rows.empty())
+        refusal += " (its enabled rows: " + rows + ")";
+    return {refusal};
 }
 
 ActionResult DialogSession::close() { return runtime_.closeBox(dialog_); }

@@ -43,6 +43,7 @@ void ScriptDriver::drive(DialogSession& window)
         std::string line;
         if (!std::getline(in_, line))
             return;
+        DropCarriageReturn(&line);
         ++line_;
         std::string why = run(window, line);
         if (why.empty())
@@ -90,6 +91,8 @@ std::string ScriptDriver::run(DialogSession& window, const std::string& line)
         const std::string& name = tokens[1].text;
         if (name.empty() || name.find('/') != std::string::npos || name[0] == '.')
             return "a snapshot's name is a plain file name";
+        if (snapshots_.empty())
+            return "no snapshot folder (xthost run --snapshot DIR) for \"" + EchoText(name) + "\"";
         std::filesystem::path file = snapshots_ / (name + ".png");
         if (!window.writeSnapshotPNG(file, &error))
             return error;
@@ -100,7 +103,7 @@ std::string ScriptDriver::run(DialogSession& window, const std::string& line)
             return "cannot write " + textFile.string();
         out_ << "snapshot " << file.string() << "\n";
     } else
-        return "cannot read \"" + line + "\" (" + kUsage + ")";
+        return "cannot read \"" + EchoText(line) + "\" (" + kUsage + ")";
     return result.error;
 }
 

@@ -2,6 +2,23 @@
 
 namespace xthost {
 
+std::string EchoText(std::string_view text)
+{
+    if (text.size() <= kEchoLimit)
+        return std::string(text);
+    std::size_t end = kEchoLimit - 3;  // room for the three bytes of "…"
+    // Back to the start of a character: UTF-8 continuation bytes are 10xxxxxx.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "\xE2\x80\xA6";
+}
+
+void DropCarriageReturn(std::string* line)
+{
+    if (!line->empty() && line->back() == '\r')
+        line->pop_back();
+}
+
 bool Tokenize(std::string_view line, std::vector<Token>* tokens, std::string* error)
 {
     tokens->clear();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 namespace xthost {
@@ -225,25 +226,34 @@ bool Document::updatePicture(BoxID id)
     return true;
 }
 
+void Picture::checkFile()
+{
+    if (!hasFileOnDisk())
+        return;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) || ::access(file.c_str(), R_OK) != 0) {
+        kind = kPictureKindMissing;
+        return;
+    }
+    if (!importedOK)
+        return;
+    auto time = std::filesystem::last_write_time(file, error);
+    std::uintmax_t size = std::filesystem::file_size(file, error);
+    // Another file put in its place (renamed over it, or written anew) has
+    // another identity even when its size and time match.
+    FSRef now;
+    const bool replaced = fileRef && (macsys::FSRefFromPosixPath(file.string(), &now) != noErr ||
+                                      std::memcmp(&now, &*fileRef, sizeof now) != 0);
+    if (error || time != modificationTime || size != dataSize || replaced)
+        kind = kPictureKindModified;
+}
+
 void Document::checkPictureLinks()
 {
     ForEachBoxList(layout_, [](std::vector<Box>& boxes) {
-        for (Box& box : boxes) {
-            if (!box.picture || !box.picture->hasFileOnDisk())
-                continue;
-            Picture& picture = *box.picture;
-            std::error_code error;
-            if (!std::filesystem::is_regular_file(picture.file, error)) {
-                picture.kind = kPictureKindMissing;
-                continue;
-            }
-            if (!picture.importedOK)
-                continue;
-            auto time = std::filesystem::last_write_time(picture.file, error);
-            std::uintmax_t size = std::filesystem::file_size(picture.file, error);
-            if (error || time != picture.modificationTime || size != picture.dataSize)
-                picture.kind = kPictureKindModified;
-        }
+        for (Box& box : boxes)
+            if (box.picture)
+                box.picture->checkFile();
     });
 }
 

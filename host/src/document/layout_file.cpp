@@ -460,20 +460,28 @@ private:
         }
     }
 
-    // Boxes without an id get the next free ones, in file order.
+    // Boxes without an id get the next free ones, in file order: the ids
+    // above the highest one the file gives, handed out in one pass.
     void assignBoxIDs()
     {
         for (BoxID id : ids_)
             document_->reserveBoxID(id);
-        auto assign = [this](std::vector<Box>& boxes) {
-            for (Box& box : boxes)
-                if (box.id == 0)
-                    box.id = document_->newBoxID();
+        BoxID next = 0;
+        auto assign = [this, &next](std::vector<Box>& boxes) {
+            for (Box& box : boxes) {
+                if (box.id != 0)
+                    continue;
+                if (next == 0)
+                    next = document_->newBoxID();
+                box.id = next++;
+            }
         };
         for (MasterPage& master : document_->layout().masters)
             assign(master.boxes);
         for (Spread& spread : document_->layout().spreads)
             assign(spread.boxes);
+        if (next != 0)
+            document_->reserveBoxID(next - 1);
     }
 
     std::filesystem::path file_;
@@ -497,6 +505,38 @@ std::string LineAndColumn(std::string_view text, std::size_t byte)
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The JSON library's message without its "[json.exception.KIND.N] " prefix
+// and, for a syntax error, without the "parse error at line L, column C: "
+// that the place already says.
+std::string LibraryFault(const json::exception& e)
+{
+    std::string what = e.what();
+    if (what.rfind("[json.exception.", 0) == 0) {
+        const std::size_t end = what.find("] ");
+        if (end != std::string::npos)
+            what.erase(0, end + 2);
+    }
+    if (what.rfind("parse error", 0) == 0) {
+        const std::size_t colon = what.find(": ");
+        if (colon != std::string::npos)
+            what.erase(0, colon + 2);
+    }
+    return what;
+}
+
+// The line and column of the first occurrence in `text` of the text that
+// `fault` quotes ('...'); "line 1, column 1" when it quotes none or it is
+// not found.
+std::string PlaceOfQuotedText(std::string_view text, const std::string& fault)
+{
+    const std::size_t open = fault.find('\'');
+    const std::size_t close = open == std::string::npos ? open : fault.find('\'', open + 1);
+    std::size_t at = std::string_view::npos;
+    if (close != std::string::npos && close > open + 1)
+        at = text.find(std::string_view(fault).substr(open + 1, close - open - 1));
+    return LineAndColumn(text, at == std::string_view::npos ? 1 : at + 1);
+}
+
 }  // namespace
 
 std::optional<LoadedLayout> ParseLayout(std::string_view text, const std::filesystem::path& file,
@@ -508,10 +548,13 @@ std::optional<LoadedLayout> ParseLayout(std::string_view text, const std::filesy
         root = json::parse(text);
     } catch (const json::parse_error& e) {
         error->place = LineAndColumn(text, e.byte);
-        std::string what = e.what();
-        // nlohmann's text after its "[json.exception.parse_error.101] parse error at ...: ".
-        std::size_t colon = what.find(": ", what.find("parse error"));
-        error->fault = colon == std::string::npos ? what : what.substr(colon + 2);
+        error->fault = LibraryFault(e);
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        // A number beyond the range of a double ("1e400"): the library names
+        // the number but not its place, so the place is where it first occurs.
+        error->fault = LibraryFault(e);
+        error->place = PlaceOfQuotedText(text, error->fault);
         return std::nullopt;
     }
     LoadedLayout layout;
@@ -520,6 +563,10 @@ std::optional<LoadedLayout> ParseLayout(std::string_view text, const std::filesy
     } catch (const Fault& fault) {
         error->place = fault.place;
         error->fault = fault.fault;
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        error->place = "/";
+        error->fault = LibraryFault(e);
         return std::nullopt;
     } catch (const std::exception& e) {
         error->place = "/";

@@ -46,6 +46,7 @@ XTError GetPictureKind(UInt32 boxID, UInt32 form, SInt16* kind)
     Picture* picture = PictureInBox(host, boxID);
     if (picture == nullptr)
         return paramErr;
+    picture->checkFile();  // the file as it is now, not as it was at the import
     *kind = picture->currentKind();
     return 0;
 }
@@ -79,6 +80,7 @@ XTError GetPictureLinkInfo(UInt32 boxID, QXStringRef* link, SInt16* status)
     Picture* picture = PictureInBox(host, boxID);
     if (picture == nullptr)
         return paramErr;
+    picture->checkFile();
     *status = picture->linkStatus();
     if (picture->hasFileOnDisk()) {
         std::optional<std::string> path = access::HFSPathOfFile(picture->file);

@@ -51,6 +51,18 @@ std::string ItemText(MenuRef menu, MenuItemIndex item)
     return macsys::MacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
 }
 
+// The texts of a menu's items, for a choice that matches none: "A", "B".
+std::string ItemList(MenuRef menu)
+{
+    std::string list;
+    for (MenuItemIndex item = 1; item <= CountMenuItems(menu); ++item) {
+        if (IsMenuItemSeparator(menu, item))
+            continue;
+        list += (list.empty() ? "\"" : ", \"") + EchoText(ItemText(menu, item)) + "\"";
+    }
+    return list.empty() ? "none" : list;
+}
+
 std::string PictureSummary(const Box& box)
 {
     if (!box.picture)
@@ -116,10 +128,11 @@ bool Session::readLine(std::string* line, const std::string& prompt)
         out_ << prompt << std::flush;
     if (!std::getline(in_, *line))
         return false;
+    DropCarriageReturn(line);
     ++line_;
     // A script's transcript shows each action before what it did.
     if (!options_.interactive && line->find_first_not_of(" \t") != std::string::npos)
-        out_ << "> " << *line << "\n";
+        out_ << "> " << EchoText(*line) << "\n";
     return true;
 }
 
@@ -217,7 +230,7 @@ std::string Session::runLayoutLine(const std::string& line)
         return {};
     const std::string& verb = tokens[0].text;
     if (tokens[0].quoted)
-        return "cannot read \"" + line + "\" (" + kLayoutUsage + ")";
+        return "cannot read \"" + EchoText(line) + "\" (" + kLayoutUsage + ")";
     if (verb == "select" && tokens.size() == 2)
         return select(tokens[1].text);
     if (verb == "menu" && tokens.size() == 2)
@@ -248,21 +261,31 @@ std::string Session::runLayoutLine(const std::string& line)
                                               "snapshot"};
     for (const char* windowVerb : windowVerbs)
         if (verb == windowVerb)
-            return "no window is up for \"" + line + "\"";
-    return "cannot read \"" + line + "\" (" + kLayoutUsage + ")";
+            return "no window is up for \"" + EchoText(line) + "\"";
+    return "cannot read \"" + EchoText(line) + "\" (" + kLayoutUsage + ")";
+}
+
+std::string Session::findBox(const std::string& argument, Document** document, const Box** box)
+{
+    *document = host_.documents().current();
+    if (*document == nullptr)
+        return "no document is open";
+    UInt32 id = 0;
+    if (!UnsignedNumber(argument, &id) || id == 0)
+        return "a box is named by its id, a whole number from 1: " + EchoText(argument);
+    *box = (*document)->findBox(id);
+    if (*box == nullptr)
+        return "\"" + (*document)->name() + "\" has no box " + EchoText(argument);
+    return {};
 }
 
 std::string Session::select(const std::string& argument)
 {
-    Document* document = host_.documents().current();
-    if (document == nullptr)
-        return "no document is open";
-    UInt32 id = 0;
-    if (!UnsignedNumber(argument, &id) || id == 0)
-        return "a box is named by its id, a whole number from 1: " + argument;
-    const Box* box = document->findBox(id);
-    if (box == nullptr)
-        return "\"" + document->name() + "\" has no box " + argument;
+    Document* document = nullptr;
+    const Box* box = nullptr;
+    if (std::string why = findBox(argument, &document, &box); !why.empty())
+        return why;
+    const BoxID id = box->id;
     document->select(id);
     std::optional<BoxPlace> place = document->placeOf(id);
     std::string where = place && place->spread != 0 ? "spread " + std::to_string(place->spread)
@@ -281,10 +304,10 @@ std::string Session::openMenu(const std::string& argument)
     else if (argument == "item")
         menuID = kItemMenuID;
     else if (!Number(Token{argument, false}, &menuID))
-        return "menu style, utilities, item or a menu id, not " + argument;
+        return "menu style, utilities, item or a menu id, not " + EchoText(argument);
     MenuRef menu = host_.menus().menu(menuID);
     if (menu == nullptr)
-        return "the host has no menu " + argument;
+        return "the host has no menu " + EchoText(argument);
     host_.closeContextMenu();
     contextMenuOpen_ = false;
     host_.updateMenus();
@@ -336,14 +359,15 @@ std::string Session::chooseMenuItem(const std::string& argument, bool quoted)
     SInt32 number = 0;
     if (!quoted && Number(Token{argument, false}, &number)) {
         if (number < 1 || number > CountMenuItems(menu))
-            return openMenuTitle_ + " has no item " + argument;
+            return openMenuTitle_ + " has no item " + EchoText(argument);
         chosen = static_cast<MenuItemIndex>(number);
     } else {
         for (MenuItemIndex item = 1; item <= CountMenuItems(menu) && chosen == 0; ++item)
             if (!IsMenuItemSeparator(menu, item) && ItemText(menu, item) == argument)
                 chosen = item;
         if (chosen == 0)
-            return openMenuTitle_ + " has no item \"" + argument + "\"";
+            return openMenuTitle_ + " has no item \"" + EchoText(argument) + "\" (its items: " +
+                   ItemList(menu) + ")";
     }
     if (IsMenuItemSeparator(menu, chosen))
         return "item " + std::to_string(chosen) + " of the " + openMenuTitle_ + " is a separator";
@@ -425,14 +449,11 @@ void Session::click(Point where, EventModifiers modifiers)
 
 std::string Session::doubleClick(const std::string& argument)
 {
-    Document* document = host_.documents().current();
-    if (document == nullptr)
-        return "no document is open";
-    UInt32 id = 0;
-    if (!UnsignedNumber(argument, &id) || id == 0)
-        return "a box is named by its id, a whole number from 1: " + argument;
-    if (document->findBox(id) == nullptr)
-        return "\"" + document->name() + "\" has no box " + argument;
+    Document* document = nullptr;
+    const Box* box = nullptr;
+    if (std::string why = findBox(argument, &document, &box); !why.empty())
+        return why;
+    const BoxID id = box->id;
     const SInt16 pageBefore = host_.view(*document).displayedPage;
     std::optional<Point> centre = host_.screen().boxCentre(id);
     if (!centre)

@@ -1,7 +1,9 @@
 // Fault injection and resource counters for the File Manager and the Memory
-// Manager (Linux-only, for tests).
+// Manager, and fault points of Launch Services (Linux-only, for tests).
 //
-// Every File Manager and Memory Manager entry point counts its calls. A test
+// Every File Manager and Memory Manager entry point counts its calls, and so
+// do the Launch Services calls that look up the path of an item or an
+// application (a failure there stands for the lookup failing). A test
 // arms a fault: "the Nth call (of one operation, or of any of them) fails with
 // this OSErr", either once or persistently from that call on, in the manner of
 // SQLite's test VFS. A failing call does what the real call does when the
@@ -52,10 +54,14 @@ enum class Call : int {
     NewPtr,  // NewPtr and NewPtrClear
     DisposePtr,
     BlockMove,  // BlockMove and BlockMoveData
+    // Launch Services
+    LSGetApplicationForItem,
+    LSCopyDisplayNameForRef,
+    LSOpenFromRefSpec,
     kCount
 };
 
-// "Call" for a fault that counts every File Manager and Memory Manager call.
+// "Call" for a fault that counts every call above.
 inline constexpr int kAnyCall = -1;
 
 const char* CallName(Call call);

@@ -2,9 +2,9 @@
 // Metadata item's kMDItemProfileName gives it. Linux-only entry points of
 // the system-services layer, for the Metadata calls, tools and the fuzzer.
 //
-// Formats: TIFF (tag 34675 of the first directory, either byte order), JPEG
-// (APP2 "ICC_PROFILE" chunks), PNG (iCCP), Photoshop PSD and PSB (image
-// resource 1039), EPS (the "%%BeginICCProfile:" hex section, plain or
+// Formats: TIFF and BigTIFF (tag 34675 of the first directory, either byte
+// order), JPEG (APP2 "ICC_PROFILE" chunks), PNG (iCCP), Photoshop PSD and
+// PSB (image resource 1039), EPS (the "%%BeginICCProfile:" hex section, plain or
 // behind the DOS-binary header). A damaged container or profile yields
 // nothing, never a partial profile; no input reads past its end.
 #pragma once

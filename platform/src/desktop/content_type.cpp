@@ -43,9 +43,17 @@ const char* SpecialFileType(mode_t mode)
 std::string FirstBytes(const std::string& path)
 {
     std::string data(kSniffBytes, '\0');
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Non-blocking, and read only when it is still a regular file: the item
+    // may have been replaced by a FIFO since it was looked at.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return {};
+    struct stat info {
+    };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return {};
+    }
     size_t have = 0;
     while (have < data.size()) {
         const ssize_t n = read(fd, data.data() + have, data.size() - have);

@@ -2,6 +2,7 @@
 #include <LaunchServices.h>
 
 #include <platform/DesktopBackend.h>
+#include <platform/FaultInjection.h>
 #include <platform/PosixFiles.h>
 
 #include <optional>
@@ -98,6 +99,8 @@ OSStatus LSGetApplicationForItem(const FSRef* inItemRef, LSRolesMask, FSRef* out
 {
     if (!inItemRef || (!outAppRef && !outAppURL))
         return paramErr;
+    if (const OSErr injected = macsys::detail::EnterCall(macsys::Call::LSGetApplicationForItem))
+        return injected;
     std::string path;
     const OSStatus valid = PathOf(inItemRef, &path);
     if (valid != noErr)
@@ -113,6 +116,8 @@ OSStatus LSCopyDisplayNameForRef(const FSRef* inRef, CFStringRef* outDisplayName
     if (!inRef || !outDisplayName)
         return paramErr;
     *outDisplayName = nullptr;
+    if (const OSErr injected = macsys::detail::EnterCall(macsys::Call::LSCopyDisplayNameForRef))
+        return injected;
     std::string path;
     const OSStatus valid = PathOf(inRef, &path);
     if (valid != noErr)
@@ -133,6 +138,8 @@ OSStatus LSOpenFromRefSpec(const LSLaunchFSRefSpec* inLaunchSpec, FSRef* outLaun
         return paramErr;
     if (inLaunchSpec->launchFlags & kLSLaunchAndPrint)
         return paramErr; // desktop entries have no print command
+    if (const OSErr injected = macsys::detail::EnterCall(macsys::Call::LSOpenFromRefSpec))
+        return injected;
     // Every item is checked before anything starts, so a gone document
     // never leaves the application launched for the others.
     std::string appPath;

@@ -40,7 +40,7 @@ constexpr const char* kNames[] = {
     "SetFPos", "GetFPos", "GetEOF", "SetEOF", "FSClose", "FSpMakeFSRef", "FSMakeFSSpec",
     "FSGetCatalogInfo", "PBGetCatInfoSync", "FSpGetFInfo", "FSpSetFInfo", "FSpOpenDF",
     "NewHandle", "SetHandleSize", "HLock", "HUnlock", "DisposeHandle", "NewPtr", "DisposePtr",
-    "BlockMove",
+    "BlockMove", "LSGetApplicationForItem", "LSCopyDisplayNameForRef", "LSOpenFromRefSpec",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Call::kCount));
 

@@ -15,8 +15,9 @@ namespace icc {
 std::optional<ProfileBytes> FindEmbeddedProfile(ByteSource& src) {
     uint8_t magic[4] = {};
     if (!src.Read(0, 4, magic)) return std::nullopt;  // nothing shorter holds a profile
-    if (std::memcmp(magic, "II*\0", 4) == 0 || std::memcmp(magic, "MM\0*", 4) == 0)
-        return FindTiffProfile(src);
+    if (std::memcmp(magic, "II*\0", 4) == 0 || std::memcmp(magic, "MM\0*", 4) == 0 ||
+        std::memcmp(magic, "II+\0", 4) == 0 || std::memcmp(magic, "MM\0+", 4) == 0)
+        return FindTiffProfile(src);  // classic TIFF or BigTIFF
     if (magic[0] == 0xFF && magic[1] == 0xD8) return FindJpegProfile(src);
     if (std::memcmp(magic, "\x89PNG", 4) == 0) return FindPngProfile(src);
     if (std::memcmp(magic, "8BPS", 4) == 0) return FindPsdProfile(src);

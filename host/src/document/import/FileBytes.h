@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,12 +14,15 @@ namespace xthost::import {
 class FileBytes {
 public:
     // Opens `path` for reading; ok() tells whether it worked, error() why not.
+    // Only a regular file opens: a FIFO, a device or a folder is refused at
+    // once, without waiting on it.
     explicit FileBytes(const std::filesystem::path& path);
     ~FileBytes();
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
     bool ok() const { return fd_ >= 0; }
+    const std::filesystem::path& path() const { return path_; }
     const std::string& error() const { return error_; }
     std::uint64_t size() const { return size_; }
 
@@ -28,7 +32,15 @@ public:
     // shorter or cannot be read.
     bool readExact(std::uint64_t offset, std::size_t count, unsigned char* out) const;
 
+    // The libraries that read a file themselves get the file opened here, so
+    // what they read is the file that was checked. A new descriptor of it,
+    // at its start (the caller closes it); -1 when it cannot be had.
+    int duplicate() const;
+    // The same as a stdio stream (the caller closes it); null when none.
+    std::FILE* openStream() const;
+
 private:
+    std::filesystem::path path_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::string error_;

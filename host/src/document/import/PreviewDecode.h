@@ -15,12 +15,12 @@
 
 namespace xthost::import {
 
-// The preview of a picture that was just imported from `file` (at `path`):
+// The preview of a picture that was just imported from `file`, read from
+// the file the import opened and checked (never its path again):
 // TIFF, JPEG and PNG through their libraries, the composite image of a
 // Photoshop file, the TIFF preview of a DOS binary EPS file. Null when the
 // format has no pixels to decode or they cannot be read.
-std::shared_ptr<const PreviewPixels> DecodePreview(const std::filesystem::path& path,
-                                                   const FileBytes& file,
+std::shared_ptr<const PreviewPixels> DecodePreview(const FileBytes& file,
                                                    const ImportedPicture& picture);
 
 // Box-filters rows of a source image into a preview of at most
@@ -62,8 +62,8 @@ bool PreviewableSize(std::uint64_t width, std::uint64_t height);
 // Decoders of the formats, each over the file already opened for import.
 std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
                                                        std::uint64_t length);
-std::shared_ptr<const PreviewPixels> DecodeJPEGPreview(const std::filesystem::path& path);
-std::shared_ptr<const PreviewPixels> DecodePNGPreview(const std::filesystem::path& path);
+std::shared_ptr<const PreviewPixels> DecodeJPEGPreview(const FileBytes& file);
+std::shared_ptr<const PreviewPixels> DecodePNGPreview(const FileBytes& file);
 std::shared_ptr<const PreviewPixels> DecodePhotoshopPreview(const FileBytes& file);
 
 }  // namespace xthost::import

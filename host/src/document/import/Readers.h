@@ -12,9 +12,9 @@
 
 namespace xthost::import {
 
-bool ReadTIFF(const std::filesystem::path& path, ImportedPicture* picture, std::string* error);
-bool ReadJPEG(const std::filesystem::path& path, ImportedPicture* picture, std::string* error);
-bool ReadPNG(const std::filesystem::path& path, ImportedPicture* picture, std::string* error);
+bool ReadTIFF(const FileBytes& file, ImportedPicture* picture, std::string* error);
+bool ReadJPEG(const FileBytes& file, ImportedPicture* picture, std::string* error);
+bool ReadPNG(const FileBytes& file, ImportedPicture* picture, std::string* error);
 bool ReadPhotoshop(const FileBytes& file, ImportedPicture* picture, std::string* error);
 bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error);
 bool ReadGIF(const FileBytes& file, ImportedPicture* picture, std::string* error);

@@ -9,9 +9,11 @@
 
 namespace xthost::import {
 
-FileBytes::FileBytes(const std::filesystem::path& path)
+FileBytes::FileBytes(const std::filesystem::path& path) : path_(path)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, forever if none
+    // comes; only a regular file is read, and that is known once it is open.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) {
         error_ = std::strerror(errno);
         return;
@@ -23,7 +25,29 @@ FileBytes::FileBytes(const std::filesystem::path& path)
         fd_ = -1;
         return;
     }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     size_ = static_cast<std::uint64_t>(info.st_size);
+}
+
+int FileBytes::duplicate() const
+{
+    if (fd_ < 0)
+        return -1;
+    const int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0)
+        ::lseek(copy, 0, SEEK_SET);
+    return copy;
+}
+
+std::FILE* FileBytes::openStream() const
+{
+    const int copy = duplicate();
+    if (copy < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(copy, "rb");
+    if (stream == nullptr)
+        ::close(copy);
+    return stream;
 }
 
 FileBytes::~FileBytes()

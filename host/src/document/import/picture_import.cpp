@@ -49,9 +49,9 @@ std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& pa
     std::string fault;
     bool read = false;
     switch (picture.fileType) {
-    case kTIFFType: read = import::ReadTIFF(path, &picture, &fault); break;
-    case kJPEGType: read = import::ReadJPEG(path, &picture, &fault); break;
-    case kPNGType: read = import::ReadPNG(path, &picture, &fault); break;
+    case kTIFFType: read = import::ReadTIFF(file, &picture, &fault); break;
+    case kJPEGType: read = import::ReadJPEG(file, &picture, &fault); break;
+    case kPNGType: read = import::ReadPNG(file, &picture, &fault); break;
     case kPhotoshopType: read = import::ReadPhotoshop(file, &picture, &fault); break;
     case kEPSType: read = import::ReadEPS(file, &picture, &fault); break;
     case kGIFType: read = import::ReadGIF(file, &picture, &fault); break;
@@ -72,7 +72,7 @@ std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& pa
         picture.bounds = {0, 0, PointsFromPixels(picture.pixelHeight, picture.verticalResolution),
                           PointsFromPixels(picture.pixelWidth, picture.horizontalResolution)};
     }
-    picture.preview = import::DecodePreview(path, file, picture);
+    picture.preview = import::DecodePreview(file, picture);
     return picture;
 }
 

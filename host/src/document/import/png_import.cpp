@@ -67,9 +67,9 @@ bool ReadHeader(std::FILE* file, HeaderFields* fields, char* message)
 
 }  // namespace
 
-bool ReadPNG(const std::filesystem::path& path, ImportedPicture* picture, std::string* error)
+bool ReadPNG(const FileBytes& bytes, ImportedPicture* picture, std::string* error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = bytes.openStream();
     if (file == nullptr) {
         *error = "cannot be opened";
         return false;

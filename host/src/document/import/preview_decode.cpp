@@ -81,14 +81,13 @@ std::shared_ptr<const PreviewPixels> PreviewReducer::finish()
     return out_;
 }
 
-std::shared_ptr<const PreviewPixels> DecodePreview(const std::filesystem::path& path,
-                                                   const FileBytes& file,
+std::shared_ptr<const PreviewPixels> DecodePreview(const FileBytes& file,
                                                    const ImportedPicture& picture)
 {
     switch (picture.fileType) {
     case kTIFFType: return DecodeTIFFPreview(file, 0, file.size());
-    case kJPEGType: return DecodeJPEGPreview(path);
-    case kPNGType: return DecodePNGPreview(path);
+    case kJPEGType: return DecodeJPEGPreview(file);
+    case kPNGType: return DecodePNGPreview(file);
     case kPhotoshopType: return DecodePhotoshopPreview(file);
     case kEPSType:
         // Only a DOS binary EPS file carries pixels: its TIFF preview.

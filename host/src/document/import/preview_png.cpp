@@ -73,9 +73,9 @@ void Decode(Decoding* d, std::FILE* file)
 
 }  // namespace
 
-std::shared_ptr<const PreviewPixels> DecodePNGPreview(const std::filesystem::path& path)
+std::shared_ptr<const PreviewPixels> DecodePNGPreview(const FileBytes& bytes)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = bytes.openStream();
     if (file == nullptr)
         return nullptr;
     auto decoding = std::make_unique<Decoding>();

@@ -53,7 +53,13 @@ std::optional<double> FindResolution(const FileBytes& file, std::uint64_t start,
             unsigned char resolution[4];
             if (dataSize < 16 || !file.readExact(dataAt, 4, resolution))
                 return std::nullopt;
-            return static_cast<std::int32_t>(BigEndian32(resolution)) / 65536.0;
+            // hRes is unsigned 16.16. Below 1 dpi it is no resolution: 0, or
+            // the 1/65536 that ImageMagick writes when it knows none; the
+            // picture is then taken at 72 dpi.
+            const std::uint32_t value = BigEndian32(resolution);
+            if (value < 0x10000)
+                return std::nullopt;
+            return value / 65536.0;
         }
         at = dataAt + ((dataSize + 1) & ~std::uint64_t(1));
     }

@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "document/import/Readers.h"
 
 namespace xthost::import {
@@ -48,14 +50,20 @@ std::optional<UInt32> ColourSpaceOf(uint16_t photometric, uint16_t bitsPerSample
 
 }  // namespace
 
-bool ReadTIFF(const std::filesystem::path& path, ImportedPicture* picture, std::string* error)
+bool ReadTIFF(const FileBytes& file, ImportedPicture* picture, std::string* error)
 {
     std::string message;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, KeepMessage, &message);
     TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreWarning, nullptr);
-    TIFF* tiff = TIFFOpenExt(path.c_str(), "r", options);
+    // "m": read, never map. A mapped file that another program cuts short
+    // while it is read kills the reader with SIGBUS; a read only comes up
+    // short, which libtiff reports as an error.
+    const int fd = file.duplicate();
+    TIFF* tiff = fd < 0 ? nullptr : TIFFFdOpenExt(fd, file.path().c_str(), "rm", options);
     TIFFOpenOptionsFree(options);
+    if (tiff == nullptr && fd >= 0)
+        ::close(fd);
     if (tiff == nullptr) {
         *error = "not a readable TIFF: " + (message.empty() ? "libtiff refused it" : message);
         return false;

@@ -1,0 +1,55 @@
+#!/bin/sh
+# Runs one libFuzzer target of build/fuzz until its coverage has stopped
+# growing for PLATEAU seconds (default 600) and it has made at least MIN
+# executions (default 1000000), or for at most LIMIT seconds (default
+# 3600). New inputs go to WORK/SUBJECT (default /tmp/zpfuzz-work); the
+# seeds are fuzz/corpus/SUBJECT. At the end one line of figures is added to
+# WORK/results.txt: executions, exec/s, coverage (edges and features) and
+# the corpus size.
+#
+#   sh fuzz/run.sh SUBJECT [max_len]
+set -eu
+subject=$1
+max_len=${2:-4096}
+here=$(cd "$(dirname "$0")" && pwd)
+bin=${BUILD:-$here/../build/fuzz}/fuzz/${subject}_fuzz
+work=${WORK:-/tmp/zpfuzz-work}
+plateau=${PLATEAU:-600}
+min=${MIN:-1000000}
+limit=${LIMIT:-3600}
+dict=$here/$subject.dict
+[ -f "$dict" ] || dict=$here/markers.dict
+mkdir -p "$work/$subject" "$work/artifacts"
+log=$work/$subject.log
+
+"$bin" -dict="$dict" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$work/artifacts/$subject-" "$work/$subject" "$here/corpus/$subject" \
+    >"$log" 2>&1 &
+pid=$!
+start=$(date +%s)
+last_cov=-1
+last_change=$start
+while kill -0 $pid 2>/dev/null; do
+    sleep 20
+    now=$(date +%s)
+    line=$(grep -a -E '^#[0-9]+' "$log" | tail -n 1 || true)
+    cov=$(echo "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
+    execs=$(echo "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
+    [ -n "$cov" ] || continue
+    if [ "$cov" != "$last_cov" ]; then
+        last_cov=$cov
+        last_change=$now
+    fi
+    if { [ $((now - last_change)) -ge "$plateau" ] && [ "${execs:-0}" -ge "$min" ]; } ||
+       [ $((now - start)) -ge "$limit" ]; then
+        kill -INT $pid
+        break
+    fi
+done
+wait $pid || true
+elapsed=$(( $(date +%s) - start ))
+line=$(grep -a -E '^#[0-9]+' "$log" | tail -n 1)
+execs=$(echo "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
+crash=$(grep -a -c -E '^==[0-9]+==ERROR|deadly signal|Timeout|out-of-memory' "$log" || true)
+echo "$subject execs=$execs seconds=$elapsed exec/s=$((execs / (elapsed > 0 ? elapsed : 1))) $(echo "$line" | grep -o 'cov: [0-9]* ft: [0-9]*') corpus=$(ls "$work/$subject" | wc -l) crashes=$crash" \
+    >>"$work/results.txt"

@@ -1,0 +1,55 @@
+// Any bytes as an xthost session script, run over the sample layout in a
+// stand-in host with the plug-in linked in and a recorded desktop, so that
+// nothing is launched, opened or revealed and the desktop's questions are
+// answered from an empty sandbox. A failed script says why, and no script
+// makes the plug-in misuse the host; the windows it opened are closed at the
+// end of the input. One host serves every input, as one session follows
+// another in a person's xthost run; its records are cleared between inputs.
+#include <cstdint>
+#include <sstream>
+
+#include <platform/DesktopBackend.h>
+#include <platform/RecordingBackend.h>
+
+#include "core/Registration.h"
+#include "fuzz_input_file.h"
+#include "host/Host.h"
+#include "host/RecordedDesktop.h"
+#include "host/Session.h"
+
+namespace {
+
+struct FuzzHost {
+    macsys::RecordingBackend lookups;
+    xthost::RecordedDesktop desktop{&lookups};
+    macsys::ScopedDesktopBackend scope{desktop};
+    xthost::Host host{xthost::HostOptions{.configHome = zpfuzz::Scratch().folder()}};
+
+    FuzzHost()
+    {
+        std::string error;
+        if (!host.openLayoutFile(std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json",
+                                 &error) ||
+            !host.runLinkedPlugin(&XTActivateCallback,
+                                  std::string(ZP_BUNDLES_DIR) + "/ZorvanePro45.bundle", &error))
+            __builtin_trap();
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static FuzzHost fuzz;
+    fuzz.host.log().clear();
+    fuzz.desktop.recording().ClearRecords();
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::ostringstream out;
+    xthost::Session::Options options;
+    options.snapshots = zpfuzz::Scratch().folder();
+    options.desktop = &fuzz.desktop;
+    xthost::Session session(fuzz.host, in, out, "fuzz.session", options);
+    if ((!session.run() && session.error().empty()) || fuzz.host.log().firstMisuse())
+        __builtin_trap();
+    return 0;
+}
