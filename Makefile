@@ -13,8 +13,11 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
+# ctest runs each test case in a process of its own; then every test program
+# runs whole, its tests shuffled, so a test that passes only alone fails.
 test: build
 	ctest --preset dev
+	sh scripts/run-tests-shuffled.sh build/dev
 
 release: deps
 	cmake --preset release

@@ -13,6 +13,7 @@
 
 #include <cstring>
 
+#include "apps/Preferences.h"
 #include "inspect/ColourMode.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/PictureInfo.h"

@@ -2,6 +2,8 @@
 // strings.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "Q8_Library_CommonFunctions.h"

@@ -3,6 +3,8 @@
 // the stand-in host's dialog runtime and a dialog driver.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <platform/MacRoman.h>
 #include <platform/RecordingBackend.h>
 

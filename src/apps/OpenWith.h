@@ -4,9 +4,7 @@
 #pragma once
 
 #include "XTTypes.h"
-
-// The pop-up row chosen after the last successful choice.
-extern SInt32 G_LASTOPENWITHSELECTEDROW;
+#include "PluginGlobals.h"
 
 // Rebuilds pop-up 31 for G_INFO and the picked applications.
 void LoadOpenWithListPopUp();

@@ -4,6 +4,7 @@
 #include <Files.h>
 
 #include "XTTypes.h"
+#include "PluginGlobals.h"
 
 enum { kPostAppListMax = 30 };
 
@@ -31,8 +32,6 @@ static_assert(offsetof(UserPrefs, postAppCount) == 2256);
 static_assert(offsetof(UserPrefs, dimensionUnits) == 2260);
 static_assert(offsetof(UserPrefs, prefsReserved) == 2264);
 static_assert(sizeof(UserPrefs) == 2296);
-
-extern UserPrefs G_USERPREFS;
 
 // Entry of the string list that names the preferences file.
 enum { kPrefsFileNameString = 44 };

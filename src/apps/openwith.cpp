@@ -18,7 +18,6 @@
 #include "window/ControlHelpers.h"
 #include "window/Preview.h"
 
-SInt32 G_LASTOPENWITHSELECTEDROW = 0;
 
 namespace {
 

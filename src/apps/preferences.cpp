@@ -8,7 +8,6 @@
 
 #include "Q8_Library_CommonFunctions.h"
 
-UserPrefs G_USERPREFS;
 
 void LoadDefaultUserPrefs()
 {

@@ -6,10 +6,7 @@
 
 #include <Events.h>
 
-// The last click that was stored (its `when` in ticks and `where` in
-// global coordinates); 0 at start.
-extern UInt32 G_LASTCLICKTIME;
-extern Point G_LASTCLICKPOINT;
+#include "PluginGlobals.h"
 
 // The idle callback's filter: a plain mouse-down (no shift, option or
 // command key; control does not matter) with the content tool is either

@@ -3,11 +3,7 @@
 #pragma once
 
 #include "XTGroups.h"
-
-extern MenuRef G_UTILITIESMENU;
-extern MenuRef G_PICTURESTYLEMENU;
-extern UInt16 G_SeparatorMenuItem;
-extern UInt16 G_ZorvaneMenuItem;
+#include "PluginGlobals.h"
 
 // The host's menus and commands the plug-in drives.
 enum : UInt16 {

@@ -6,16 +6,7 @@
 
 #include "XTFullResOps.h"
 #include "XTGroups.h"
-
-extern UInt32 gXtaboutwapcbcode;
-extern UInt32 gXtmainwapcbcode;
-extern XTResSpecRef G_ResSpecRef;
-extern Boolean G_FULLRESPREVIEWPRESENT;
-extern Boolean G_DROPSHADOWXTPRESENT;
-// The one-time look at EditOriginal of the first idle call has been made
-// (generations 7 and 8).
-extern Boolean G_EDITORIGINALCHECKED;
-
+#include "PluginGlobals.h"
 
 // Callback codes of the host that the plug-in registers for.
 enum : UInt32 {

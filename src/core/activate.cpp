@@ -2,8 +2,6 @@
 #include "XTInterfaceVersion.h"
 #include "core/Registration.h"
 
-UInt32 gXtaboutwapcbcode = 0;
-UInt32 gXtmainwapcbcode = 0;
 
 extern "C" XTResult XTActivateCallback(xtactivaterec* record)
 {

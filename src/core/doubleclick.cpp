@@ -10,16 +10,21 @@
 #include "core/Registration.h"
 #include "window/Navigation.h"
 
-UInt32 G_LASTCLICKTIME = 0;
-Point G_LASTCLICKPOINT = {0, 0};
 
 // Two clicks farther apart than this on either axis are two single clicks.
 static constexpr int kDoubleClickSlop = 4;
 
 void HandleIdleMouseDown(EventRecord* event)
 {
+#if HOST_GENERATION >= 8
     if (event->what != mouseDown)
         return;
+#else
+    // Generation 7 asks its older tool query together with the mouse-down
+    // test, before the modifiers are looked at.
+    if (event->what != mouseDown || XTContentToolChosen() != 1)
+        return;
+#endif
     if ((event->modifiers & (shiftKey | optionKey | cmdKey)) != 0)
         return;
 #if HOST_GENERATION >= 8

@@ -12,10 +12,6 @@
 #include "core/Registration.h"
 #include "window/Navigation.h"
 
-MenuRef G_UTILITIESMENU = nullptr;
-MenuRef G_PICTURESTYLEMENU = nullptr;
-UInt16 G_SeparatorMenuItem = 0;
-UInt16 G_ZorvaneMenuItem = 0;
 
 // The labels, Mac Roman: 0xC9 is the ellipsis.
 static const unsigned char kZorvaneLabel[] = "\x12Tolme Zorvane Pro\xC9";
@@ -29,12 +25,17 @@ XTResult addmenuitems_callback(void* record)
 {
     auto* menus = static_cast<xtaddmenuitemsrec*>(record);
     G_UTILITIESMENU = XTGetMenuRef(static_cast<SInt32>(menus->utilitiesMenuID));
+#if HOST_GENERATION <= 7
+    // Generation 7 adds no item: its window opens by double-click only.
+    return kXTSuccess;
+#else
     G_PICTURESTYLEMENU = XTGetMenuRef(static_cast<SInt32>(menus->pictureStyleMenuID));
     XTMenuNewItemID(&G_SeparatorMenuItem);
     XTMenuAppendSeparator(G_PICTURESTYLEMENU, G_SeparatorMenuItem);
     XTMenuNewItemID(&G_ZorvaneMenuItem);
     xmenu_AppendMenuItem(G_PICTURESTYLEMENU, G_ZorvaneMenuItem, kZorvaneLabel);
     return kXTSuccess;
+#endif
 }
 
 Boolean IsValidSelectionForZorvane()

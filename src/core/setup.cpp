@@ -3,26 +3,13 @@
 #include <initializer_list>
 
 #include "XTInterfaceVersion.h"
+#include "Q8_Library_CommonFunctions.h"
 #include "apps/Preferences.h"
+#include "core/About.h"
 #include "core/Callbacks.h"
 #include "core/DoubleClick.h"
 #include "core/Registration.h"
 #include "window/Controller.h"
-
-XTResSpecRef G_ResSpecRef = 0;
-Boolean G_FULLRESPREVIEWPRESENT = false;
-Boolean G_DROPSHADOWXTPRESENT = false;
-Boolean G_EDITORIGINALCHECKED = false;
-const xtfullres_group* gFullResSettingsFuncHndl = nullptr;
-
-// Values the XTension lookups store; only the success of each lookup counts.
-static UInt32 gFullResBaseCBCode = 0;
-static XTFunctionGroupID gFullResBaseFuncGrp = 0;
-#if HOST_GENERATION >= 8
-static UInt32 gDropShadowBaseCBCode = 0;
-static XTFunctionGroupID gDropShadowBaseFuncGrp = 0;
-static XTFuncGroupHandle gDropShadowFunc1Hndl = nullptr;
-#endif
 
 #if HOST_GENERATION >= 9
 static const char kBundleName[] = "Tolme Zorvane Pro 4.5.Bundle";
@@ -162,26 +149,38 @@ XTResult setup_callback(void* record)
     return kXTSuccess;
 }
 
-#if HOST_GENERATION == 8
-// EditOriginal's status is asked for once, on the first idle call; this
-// build reports the conflict nowhere.
+#if HOST_GENERATION <= 8
+// The look at EditOriginal of the first idle call, made once whatever it
+// finds. Generation 8 asks for its status and reports the conflict nowhere;
+// generation 7 warns with the conflict alert while it runs with status 4.
 static void LookAtEditOriginalOnce()
 {
     if (G_EDITORIGINALCHECKED)
         return;
     G_EDITORIGINALCHECKED = true;
     SInt32 status = 0;
+#if HOST_GENERATION == 8
     XTGetXTensionStatus(kEditOriginalXTCode, &status);
+#else
+    if (!IsXTensionRunning(kEditOriginalXTCode))
+        return;
+    XTGetXTensionStatus(kEditOriginalXTCode, &status);
+    if (status == 4)
+        HandleEditOriginalAlert();
+#endif
 }
 #endif
 
 XTResult idle_callback(void* record)
 {
-#if HOST_GENERATION == 8
+#if HOST_GENERATION <= 8
     LookAtEditOriginalOnce();
 #endif
+#if HOST_GENERATION >= 8
+    // Generation 7 hands every event to the filter, window open or not.
     if (G_ZORVANEDIALOGOPEN)
         return kXTSuccess;
+#endif
     auto* idle = static_cast<xtidlerec*>(record);
     if (idle != nullptr && idle->event != nullptr)
         HandleIdleMouseDown(idle->event);

@@ -6,6 +6,7 @@
 #include <Files.h>
 
 #include "XTGroups.h"
+#include "PluginGlobals.h"
 
 // A text row of the record: a length byte and up to 254 characters.
 typedef unsigned char PictureInfoRow[255];
@@ -40,8 +41,6 @@ struct picinfo {
     FSSpec applicationSpec;  // the application that opens the file
     xtfixedrect pictureBounds;  // points
 };
-
-extern picinfo G_INFO;
 
 // The host's picture kind whose file details are not available.
 enum : SInt16 { kPictureKindMissing = 1 };

@@ -17,7 +17,6 @@
 #include "inspect/FieldFormatting.h"
 #include "apps/Launch.h"
 
-picinfo G_INFO;
 
 namespace {
 

@@ -4,25 +4,7 @@
 #include <MacWindows.h>
 
 #include "XTGroups.h"
-
-// The host's id of the open window and the window itself (for its
-// attributes and for drawing the preview and the application icon).
-extern SInt32 G_DIALOGID;
-extern WindowRef G_DIALOGWPTR;
-// The preview and the application icon are still to be drawn for the first
-// time since the items were set up.
-extern Boolean G_FIRSTTIME;
-// The window is open; the idle handler leaves double-clicks alone meanwhile.
-extern Boolean G_ZORVANEDIALOGOPEN;
-// The picture-usage button was clicked; its command runs at the host's next
-// command moment.
-extern Boolean G_ISPICTUREUSAGEBUTTONACTION;
-// Position of the Varnoscope XTension's item in the Utilities menu; 0 while
-// it has not been found.
-extern SInt16 G_VARNOSCOPEMENUPOSITION;
-// The check box that keeps the chosen Open-With application when the window
-// moves on to another picture. Lasts as long as the plug-in is loaded.
-extern Boolean G_ALWAYSOPENWITH;
+#include "PluginGlobals.h"
 
 // Window description, menu and pictures of the picture window.
 enum : SInt16 {

@@ -2,14 +2,8 @@
 // the neighbouring picture box, and tests on boxes.
 #pragma once
 
+#include "PluginGlobals.h"
 #include "XTGroups.h"
-
-// The list holds at most this many boxes; further boxes of a spread are not
-// listed (the window then steps over them).
-enum { kMaxSpreadBoxes = 50000 };
-
-extern UInt32 G_SPREADBOXES[kMaxSpreadBoxes];
-extern SInt32 G_SPREADBOXESCOUNT;
 
 void LoadSpreadPictureBoxes(SInt16 spread);
 UInt32 GetPreviousPictureBoxInSpread();

@@ -12,13 +12,6 @@
 #include "window/Navigation.h"
 #include "window/Preview.h"
 
-SInt32 G_DIALOGID = 0;
-WindowRef G_DIALOGWPTR = nullptr;
-Boolean G_FIRSTTIME = false;
-Boolean G_ZORVANEDIALOGOPEN = false;
-Boolean G_ISPICTUREUSAGEBUTTONACTION = false;
-SInt16 G_VARNOSCOPEMENUPOSITION = 0;
-Boolean G_ALWAYSOPENWITH = false;
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include "inspect/PictureInfo.h"
 #include "window/Navigation.h"
 
-UInt32 G_SPREADBOXES[kMaxSpreadBoxes];
-SInt32 G_SPREADBOXESCOUNT = 0;
 
 // A box the window lists: a picture box, no drop-shadow box, not empty.
 static bool IsListedBox(UInt32 box)

@@ -1,12 +1,11 @@
-// White-box fixture: runs the generation-9 plug-in code linked into the test
-// program (plugin_* tests) through the stand-in host's life cycle, so a test
-// can look at the plug-in's G_ records. Every test starts from the records
-// as they are when the module is loaded: all zero.
+// White-box fixture: runs the plug-in code linked into the test program
+// (plugin_* tests) through the stand-in host's life cycle, so a test can look
+// at the plug-in's G_ records. Every test starts from the plug-in's globals
+// as they are when the module is loaded, all zero: ResetPluginGlobals puts
+// back every one of the list in PluginGlobals.h.
 #pragma once
 
-#include <cstring>
-
-#include "apps/Preferences.h"
+#include "PluginGlobals.h"
 #include "core/Registration.h"
 #include "support/PluginHost.h"
 
@@ -17,9 +16,7 @@ protected:
     void SetUp() override
     {
         PluginHostTest::SetUp();
-        std::memset(&G_USERPREFS, 0, sizeof G_USERPREFS);
-        G_FULLRESPREVIEWPRESENT = G_DROPSHADOWXTPRESENT = false;
-        G_ResSpecRef = 0;
+        ResetPluginGlobals();
     }
 
     // Runs activation, add-hooks and set-up in the host made by makeHost (or

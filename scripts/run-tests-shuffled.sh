@@ -1,0 +1,35 @@
+#!/bin/sh
+# Runs every test program of a build whole, its tests in a shuffled order,
+# after ctest has run each test case in a process of its own: a test that
+# passes only alone (state left behind by another, or missing) fails here.
+# Usage: scripts/run-tests-shuffled.sh [BUILD_DIR] [ROUNDS]
+set -u
+
+if [ "${1:-}" = "--one" ]; then
+    # One program, one round: its output only when it fails, with the seed
+    # (--gtest_random_seed=N runs the same order again).
+    program=$2
+    log=$(mktemp)
+    if ZP_TEST=1 "$program" --gtest_shuffle > "$log" 2>&1; then
+        echo "shuffled: $(basename "$program") passed"
+        rm -f "$log"
+        exit 0
+    fi
+    echo "shuffled: $(basename "$program") FAILED"
+    grep -E "Randomizing|FAILED|Failure|ERROR" "$log" | head -20
+    rm -f "$log"
+    exit 1
+fi
+
+build=${1:-build/dev}
+rounds=${2:-1}
+programs=$(find "$build/tests" -maxdepth 1 -type f -perm -u+x -name '*_test*' | sort)
+if [ -z "$programs" ]; then
+    echo "no test programs in $build/tests" >&2
+    exit 1
+fi
+round=1
+while [ "$round" -le "$rounds" ]; do
+    printf '%s\n' $programs
+    round=$((round + 1))
+done | xargs -P "${JOBS:-4}" -I{} sh "$0" --one {}
