@@ -283,7 +283,7 @@ TEST_P(BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleCall)
         GTEST_SKIP() << "only generation 7 shows the alert";
     xthost::HostOptions options;
     options.generation = 7;
-    makeHost(options);
+    makeHost(zptest::WithCallRecord(options));
     host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
     std::string error;
     ASSERT_TRUE(load(&error, GetParam().name)) << error;
