@@ -227,7 +227,7 @@ protected:
     {
         xthost::HostOptions options;
         options.generation = generation();
-        makeHost(options);
+        makeHost(zptest::WithCallRecord(options));
         std::filesystem::path resources = temp().path() / "Test.bundle" / "Resources";
         temp().write("Test.bundle/Resources/Test.nib", kTestNib);
         for (const char* name : {"p10.png", "p11.png"})

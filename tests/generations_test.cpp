@@ -82,7 +82,7 @@ protected:
     {
         xthost::HostOptions options;
         options.generation = GetParam().generation;
-        makeHost(options);
+        makeHost(zptest::WithCallRecord(options));
         xthost::LayoutError fault;
         auto layout = xthost::ParseLayout(PictureLayout(files), temp().path() / "test.json", &fault);
         ASSERT_TRUE(layout) << fault.message();
@@ -183,7 +183,7 @@ TEST_P(BuildTest, IsRefusedByTheHostsOfTheOtherGenerations)
         EXPECT_FALSE(load(&error, GetParam().name)) << "generation " << generation;
         EXPECT_NE(error.find("activation failed with 0x51000401"), std::string::npos) << error;
         EXPECT_TRUE(host().registrations().empty());
-        EXPECT_TRUE(host().log().details("XTGetFunctionGroup").empty());
+        EXPECT_EQ(host().log().count("XTGetFunctionGroup"), 0u);
     }
 }
 
@@ -258,7 +258,7 @@ TEST_P(BuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Only)
         GTEST_SKIP() << "generation 7 shows its conflict alert instead (tested on its own)";
     xthost::HostOptions options;
     options.generation = GetParam().generation;
-    makeHost(options);
+    makeHost(zptest::WithCallRecord(options));
     host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
     std::string error;
     ASSERT_TRUE(load(&error, GetParam().name)) << error;
@@ -283,7 +283,7 @@ TEST_P(BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleCall)
         GTEST_SKIP() << "only generation 7 shows the alert";
     xthost::HostOptions options;
     options.generation = 7;
-    makeHost(options);
+    makeHost(zptest::WithCallRecord(options));
     host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
     std::string error;
     ASSERT_TRUE(load(&error, GetParam().name)) << error;

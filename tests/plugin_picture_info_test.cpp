@@ -599,6 +599,7 @@ TEST_F(PictureInfoTest, NoDiskPictureNeedsAPictureBox)
 
 TEST_F(PictureInfoTest, TheHostIsAskedInTheOrderOfTheSteps)
 {
+    makeHost(zptest::WithCallRecord());
     collect(R"({"file": "pictures/rgb-300dpi.tif"})");
     std::vector<std::string> order;
     bool started = false;

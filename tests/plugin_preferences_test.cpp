@@ -181,9 +181,9 @@ TEST_F(PreferencesTest, ClosingMinusOneDoesNothing)
 {
     makeHost();
     ASSERT_TRUE(startLinked());
-    size_t calls = host().log().calls().size();
+    size_t calls = host().log().total();
     EXPECT_EQ(ClosePrefsFile(-1), noErr);
-    EXPECT_EQ(host().log().calls().size(), calls);
+    EXPECT_EQ(host().log().total(), calls);
 }
 
 TEST_F(PreferencesTest, SaveIsAbandonedWhenTheFileCannotBeMade)

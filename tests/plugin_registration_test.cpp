@@ -32,7 +32,7 @@ TEST_P(XTensionLookupTest, SetsTheFlagsOnlyWhenEveryLookupAnswers)
     EXPECT_EQ(bool(G_DROPSHADOWXTPRESENT), c.dropShadowFound);
     EXPECT_EQ(gFullResSettingsFuncHndl != nullptr, c.fullResFound);
     // Whatever the lookups found, the preferences are read.
-    EXPECT_EQ(host().log().details("XTOpenNamedFile").size(), 1u);
+    EXPECT_EQ(host().log().count("XTOpenNamedFile"), 1u);
 }
 
 const XTensionCase kCases[] = {
@@ -93,14 +93,15 @@ INSTANTIATE_TEST_SUITE_P(Presence, StaleFullResHandleTest,
 TEST_F(LinkedPluginTest, LanguageChangeAnswersZeroAndChangesNothing)
 {
     ASSERT_TRUE(startLinked());
-    size_t calls = host().log().calls().size();
+    size_t calls = host().log().total();
     xtsetlanguagerec record = {sizeof record, 3};
     EXPECT_EQ(host().invoke(kXTSetLanguageCallback, &record), 0u);
-    EXPECT_EQ(host().log().calls().size(), calls);
+    EXPECT_EQ(host().log().total(), calls);
 }
 
 TEST_F(LinkedPluginTest, ResourcesAttachUnderTheBundleIdentifier)
 {
+    makeHost(zptest::WithCallRecord());
     ASSERT_TRUE(startLinked());
     EXPECT_NE(G_ResSpecRef, 0u);
     EXPECT_EQ(host().resources().files(G_ResSpecRef),

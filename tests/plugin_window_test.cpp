@@ -649,12 +649,12 @@ TEST_F(WindowTest, EventsOfStaticItemsAndUnknownItemsDoNothing)
 {
     start(Layout({PictureBox(1, kTIFF)}));
     openWindow(1, [&](xthost::DialogSession&) {
-        size_t calls = host().log().calls().size();
+        size_t calls = host().log().total();
         for (SInt32 item : {SInt32(kPositionCounterItem), SInt32(kConflictMessageItem), 45, 1000,
                             -1, SInt32(kFileNameItem), SInt32(kFullResLabel),
                             SInt32(kCloseButton)})
             Send(kXDMsgItemEvent, item, kXDEventClick);
-        EXPECT_EQ(host().log().calls().size(), calls) << host().log().calls().back().operation;
+        EXPECT_EQ(host().log().total(), calls) << host().log().calls().back().operation;
     });
     EXPECT_TRUE(beeps().empty());
 }
