@@ -14,8 +14,8 @@
 //    applications folder's mimeinfo.cache, never from the entries themselves;
 //  - a desktop id is installed when one of the data folders holding it has an
 //    installed entry for it, the first such folder winning. A Hidden entry
-//    therefore does not hide the same id in a lower folder (the Desktop Entry
-//    specification says it should; GIO 2.74 does not, and this follows GIO).
+//    therefore does not hide the same id in a lower folder (the freedesktop
+//    Desktop Entry rules say it should; GIO 2.74 does not, and this follows GIO).
 // Within one folder, several entries claiming a type come in the order of the
 // folder's mimeinfo.cache.
 #include <platform/DesktopEntry.h>
