@@ -1,6 +1,6 @@
 # The README's two commands. Each one installs the Debian packages the build
 # needs when they are missing, configures, builds and runs.
-.PHONY: all deps build test demo bench fuzz clean
+.PHONY: all deps build test demo bench compare fuzz clean
 
 JOBS ?= $(shell nproc)
 
@@ -28,6 +28,11 @@ demo: release
 
 bench: release
 	sh bench/run.sh build/release
+
+# xthost and the TIFF reader against exiv2, ImageMagick, exiftool and
+# libtiff on this machine: one Markdown table (docs/performance.md).
+compare: release
+	sh bench/compare.sh build/release
 
 fuzz: deps
 	cmake --preset fuzz

@@ -3,6 +3,10 @@
 #include <LaunchServices.h>
 #include <TextUtils.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "core/Registration.h"
 
 static const unsigned char kEmptyPString[1] = {0};
@@ -43,10 +47,58 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
     CFStringRef cf = nullptr;
     if (XTCopyCFString(text, &cf) != 0 || cf == nullptr)
         return;
-    if (!CFStringGetPascalString(cf, pascal, 255, kCFStringEncodingMacRoman))
-        CFStringGetPascalString(cf, pascal, 255, kCFStringEncodingUTF8);
+    CFStringToPString(cf, pascal, 255);
     CFRelease(cf);
 #endif
+}
+
+// The end of the last whole UTF-8 character within the first `limit` of
+// `length` bytes: a cut never leaves the lead bytes of a character without
+// their continuation bytes.
+static long UTF8CharacterEnd(const unsigned char* bytes, long length, long limit)
+{
+    if (limit >= length)
+        return length;
+    long end = limit;
+    while (end > 0 && (bytes[end] & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+
+void CFStringToPString(CFStringRef text, unsigned char* pascal, long maxBytes)
+{
+    pascal[0] = 0;
+    maxBytes = std::clamp(maxBytes, 0L, 255L);
+    if (text == nullptr)
+        return;
+    if (CFStringGetPascalString(text, pascal, maxBytes + 1, kCFStringEncodingMacRoman))
+        return;
+    // Too long, or a character Mac Roman lacks: the whole text in Mac Roman
+    // when it can be, else in UTF-8, then cut.
+    CFIndex length = CFStringGetLength(text);
+    std::vector<char> bytes(size_t(CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8)) + 1);
+    long kept = 0;
+    if (CFStringGetCString(text, bytes.data(), CFIndex(bytes.size()), kCFStringEncodingMacRoman)) {
+        kept = std::min(long(std::strlen(bytes.data())), maxBytes);
+    } else if (CFStringGetCString(text, bytes.data(), CFIndex(bytes.size()), kCFStringEncodingUTF8)) {
+        const auto* utf8 = reinterpret_cast<const unsigned char*>(bytes.data());
+        kept = UTF8CharacterEnd(utf8, long(std::strlen(bytes.data())), maxBytes);
+    }
+    std::memcpy(pascal + 1, bytes.data(), size_t(kept));
+    pascal[0] = static_cast<unsigned char>(kept);
+}
+
+UInt8 PStringCutLength(ConstStr255Param text, long maxBytes)
+{
+    long length = text[0];
+    if (length <= maxBytes)
+        return static_cast<UInt8>(length);
+    CFStringRef utf8 = CFStringCreateWithBytes(kCFAllocatorDefault, text + 1, length,
+                                               kCFStringEncodingUTF8, false);
+    if (utf8 == nullptr)
+        return static_cast<UInt8>(std::max(maxBytes, 0L));  // Mac Roman: every byte a character
+    CFRelease(utf8);
+    return static_cast<UInt8>(UTF8CharacterEnd(text + 1, length, std::max(maxBytes, 0L)));
 }
 
 void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name)
@@ -58,7 +110,7 @@ void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name)
     CFStringRef display = nullptr;
     if (LSCopyDisplayNameForRef(&ref, &display) != noErr || display == nullptr)
         return;
-    CFStringGetPascalString(display, name, 255, kCFStringEncodingMacRoman);
+    CFStringToPString(display, name, 255);
     CFRelease(display);
 }
 

@@ -15,14 +15,25 @@ enum { kZorvaneStringList = 23333 };
 void GETSTRING(unsigned char* buffer, long index, long maxLength);
 
 // Converts a host string into a length-prefixed string of at most 255 bytes:
-// Mac Roman when the text can be written in it, else UTF-8. A text longer
-// than that is empty from generation 9 on; before, the host's Unicode helper
-// cuts it at a character boundary.
+// from generation 9 on as CFStringToPString gives it; before, the host's
+// Unicode helper writes it in the local encoding, cut at a character
+// boundary.
 void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long, long);
 
+// Puts `text` into `pascal` as a length-prefixed string of at most
+// `maxBytes` (up to 255) bytes: Mac Roman when every character of it is in
+// Mac Roman, else its UTF-8, which the host tells from Mac Roman by its
+// bytes (XTCreateStringFromStr255). A text too long is cut at a character
+// boundary, never emptied or cut inside a character.
+void CFStringToPString(CFStringRef text, unsigned char* pascal, long maxBytes);
+
+// The length `text` keeps when cut to at most `maxBytes` bytes: for a text
+// held as UTF-8, the end of its last whole character.
+UInt8 PStringCutLength(ConstStr255Param text, long maxBytes);
+
 // The name the file manager shows for the item (an application's localized
-// name), Mac Roman; the empty string for an item that does not exist or a
-// name outside Mac Roman.
+// name), as CFStringToPString gives it; the empty string for an item that
+// does not exist.
 void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name);
 
 // True when the comparison of the two texts gives 0: the host's from

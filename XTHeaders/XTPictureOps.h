@@ -78,7 +78,9 @@ struct xtpicture_group {
     // -43, *file null, for an empty picture or one without a file on disk.
     XTError (*getPictureFile)(XTPictureRef picture, XTFileRef* file);
     // The file's modification date when the picture was imported, seconds
-    // since 1 January 1904, local time.
+    // since 1 January 1904, local time; 0 when it has none. Error -50,
+    // *seconds 0, for a date 32 bits of such seconds cannot hold (before
+    // 1904 or after 6 February 2040).
     XTError (*getPictureModDate)(XTPictureRef picture, UInt32* seconds);
     // The host's file type of the picture ('TIFF', 'EPSF', 'JPEG', '8BPS',
     // 'PNGf', 'GIFf', 'PICT'; first character most significant); 0 for a

@@ -31,11 +31,15 @@ struct xtscreen_group {
     // a modal window or an alert); null when none is shown. [any time after
     // set-up]
     WindowRef (*getFrontWindow)();
+    // The older tool query that generation 7's plug-ins ask: 1 while the
+    // content tool is chosen, 0 otherwise. [any time after set-up]
+    SInt16 (*contentToolChosen)();
 };
 static_assert(XTSLOT(xtscreen_group, getModalDialogState) == 0);
 static_assert(XTSLOT(xtscreen_group, getToolMode) == 1);
 static_assert(XTSLOT(xtscreen_group, getFrontWindow) == 2);
-static_assert(sizeof(xtscreen_group) == XTGROUPSIZE(3));
+static_assert(XTSLOT(xtscreen_group, contentToolChosen) == 3);
+static_assert(sizeof(xtscreen_group) == XTGROUPSIZE(4));
 extern const xtscreen_group* xtscreen_funchndl;
 
 inline XTError XTGetModalDialogState(const xtmodaldialogstate** state)
@@ -44,3 +48,4 @@ inline XTError XTGetModalDialogState(const xtmodaldialogstate** state)
 }
 inline SInt16 XTGetToolMode() { return xtscreen_funchndl->getToolMode(); }
 inline WindowRef XTGetFrontWindow() { return xtscreen_funchndl->getFrontWindow(); }
+inline SInt16 XTContentToolChosen() { return xtscreen_funchndl->contentToolChosen(); }

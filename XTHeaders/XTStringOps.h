@@ -9,9 +9,15 @@
 // Accessor string service group.
 struct qxaccessorstring_group {
     xtgroupheader header;
-    // Makes a host string of `length` Mac Roman characters read from text + 1
-    // (`reserved` is 0). The caller owns *out and disposes of it with
-    // disposeString within the same callback. Error: -50 for a bad argument.
+    // Makes a host string of the `length` bytes read from text + 1
+    // (`reserved` is 0). The bytes are Mac Roman, or the UTF-8 of a text
+    // that has a character Mac Roman lacks (the plug-in's texts fall back to
+    // UTF-8 only then): bytes that are well-formed UTF-8 and do not all
+    // decode to Mac Roman characters are read as UTF-8, any others as Mac
+    // Roman. So a length-prefixed text carries its encoding in its bytes,
+    // and a plug-in that cuts one cuts UTF-8 at a character boundary. The
+    // caller owns *out and disposes of it with disposeString within the same
+    // callback. Error: -50 for a bad argument.
     XTError (*createStringFromStr255)(ConstStr255Param text, UInt32 reserved, UInt32 length,
                                       QXStringRef* out);
     // Releases a host string made by the host for the plug-in. Error for an

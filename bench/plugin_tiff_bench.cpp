@@ -1,6 +1,9 @@
 // MyParseTIFF against libtiff (TIFFOpen + TIFFGetField + TIFFClose) for the
 // same four fields (Compression, PhotometricInterpretation, ResolutionUnit,
-// YResolution) on the same files in the same run: a small TIFF (about 10 KB)
+// YResolution) on the same files in the same run, and against a floor: the
+// least any reader of those fields can do, a plain loop of open, the three
+// preads of the header, the directory and the resolution, and close (no
+// checks beyond what finding the fields needs). A small TIFF (about 10 KB)
 // and a large one (about 100 MB, its directory after the image data as
 // libtiff writes it). Both files are written with libtiff at start-up into a
 // scratch folder that is removed at exit.
@@ -24,7 +27,11 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -133,6 +140,50 @@ bool ParseWithLibTIFF(const BenchFile& file, Fields* f)
     return ok;
 }
 
+uint32_t Little32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Little16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// The floor: the system calls a reader of the four fields cannot do
+// without, over the little-endian files libtiff writes here.
+bool ParseWithFloor(const BenchFile& file, Fields* f)
+{
+    int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    unsigned char header[8];
+    unsigned char directory[2 + 12 * 64];
+    bool ok = pread(fd, header, sizeof header, 0) == ssize_t(sizeof header) && header[0] == 'I';
+    uint32_t at = ok ? Little32(header + 4) : 0;
+    ssize_t got = ok ? pread(fd, directory, sizeof directory, off_t(at)) : -1;
+    ok = got >= 2;
+    uint32_t count = ok ? std::min<uint32_t>(Little16(directory), uint32_t(got - 2) / 12) : 0;
+    uint32_t resolution = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const unsigned char* entry = directory + 2 + 12 * i;
+        const uint16_t tag = Little16(entry);
+        const uint16_t value = Little16(entry + 8);
+        if (tag == 259) {
+            f->compression = short(value);
+        } else if (tag == 262) {
+            f->photometric = short(value);
+        } else if (tag == 296) {
+            f->unit = short(value);
+        } else if (tag == 283) {
+            resolution = Little32(entry + 8);
+        }
+    }
+    unsigned char rational[8];
+    ok = ok && resolution != 0 &&
+         pread(fd, rational, sizeof rational, off_t(resolution)) == ssize_t(sizeof rational);
+    if (ok) {
+        f->numerator = long(Little32(rational));
+        f->denominator = long(Little32(rational + 4));
+    }
+    close(fd);
+    return ok;
+}
+
 template <bool (*Parse)(const BenchFile&, Fields*)> void BM_Parse(benchmark::State& state)
 {
     const BenchFile& file = g_files[state.range(0)];
@@ -155,6 +206,7 @@ template <bool (*Parse)(const BenchFile&, Fields*)> void BM_Parse(benchmark::Sta
 
 BENCHMARK_TEMPLATE(BM_Parse, ParseWithMyParseTIFF)->Name("MyParseTIFF")->Arg(0)->Arg(1);
 BENCHMARK_TEMPLATE(BM_Parse, ParseWithLibTIFF)->Name("libtiff")->Arg(0)->Arg(1);
+BENCHMARK_TEMPLATE(BM_Parse, ParseWithFloor)->Name("floor")->Arg(0)->Arg(1);
 
 void Marker(const std::string& text)
 {

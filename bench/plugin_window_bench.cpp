@@ -93,9 +93,6 @@ public:
         host_->dialogs().setDriver(nullptr);
         if (driver.shown(kPictureWindow) != 1)
             Fail("the picture window did not open");
-        // The host's record of calls is for tests; a long run would only
-        // grow it.
-        host_->log().clear();
     }
 
 private:

@@ -1,7 +1,8 @@
 // MyParsePhotoshopEPS over any bytes, read from a file through the File
 // Manager. The PostScript offset comes from a DOS-binary EPS header when the
 // input has one (as the host takes it), else 0. Besides the sanitizers'
-// checks: only the specified results, a plate name of at most 254
+// checks: only the specified results (found, not found, numbers cut by the
+// end of the bytes read, or a failure), a plate name of at most 254
 // characters, and no fork or handle left behind.
 #include "fuzz_input_file.h"
 #include "inspect/photoshop_eps_reader.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const OSErr err =
         MyParsePhotoshopEPSForKeyword(reinterpret_cast<const unsigned char*>("\x0b%ImageData:"),
                                       offset, file, &width, &depth, &mode, &pad, &block, cyan);
-    if ((err != noErr && err != -1 && err != memFullErr && err != posErr) || cyan[0] > 254 ||
+    if ((err != noErr && err != -1 && err != eofErr && err != memFullErr && err != posErr) || cyan[0] > 254 ||
         macsys::OpenForkCount() != 0 || macsys::LiveHandleCount() != handles) {
         __builtin_trap();
     }

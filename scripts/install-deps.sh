@@ -2,7 +2,12 @@
 # Installs the Debian packages that building and testing need, when missing.
 # Runs apt-get as root directly, else through sudo, and says what it runs.
 #
-#   sh scripts/install-deps.sh             what building and testing need
+#   sh scripts/install-deps.sh            what make build and make test need
+#   sh scripts/install-deps.sh --compare  and the tools bench/compare.sh
+#                                         measures against (exiv2, ImageMagick,
+#                                         exiftool), which the fixture scripts
+#                                         and the exiftool cross-check of
+#                                         xthost inspect use too
 #   sh scripts/install-deps.sh --fixtures  also what only remaking the test
 #                                          fixtures needs (tests/fixtures/*/make-fixtures.sh)
 set -eu
@@ -10,8 +15,16 @@ set -eu
 PACKAGES="cmake make g++ pkg-config clang libclang-rt-14-dev
 libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 libglib2.0-dev libcairo2-dev librsvg2-dev liblcms2-dev libtiff-dev libjpeg-dev libpng-dev zlib1g-dev
-xdg-utils desktop-file-utils libtiff-tools libimage-exiftool-perl imagemagick
+xdg-utils desktop-file-utils libtiff-tools
 strace shared-mime-info tzdata dbus-daemon fonts-dejavu-core"
+COMPARE_PACKAGES="exiv2 imagemagick libimage-exiftool-perl time"
+
+case "${1:-}" in
+--compare) PACKAGES="$PACKAGES $COMPARE_PACKAGES" ;;
+"") ;;
+--fixtures) ;;
+*) echo "usage: install-deps.sh [--compare | --fixtures]" >&2; exit 2 ;;
+esac
 
 # Optional: only the fixture scripts use them.
 FIXTURE_PACKAGES="python3-pil"

@@ -46,6 +46,11 @@ extern UInt16 G_ZorvaneMenuItem;
 // (apps/preferences.cpp).
 extern picinfo G_INFO;
 extern UserPrefs G_USERPREFS;
+// The error that kept the last GetPreferences from reading a file that is
+// there (noErr when it read it, or when there was none). While it is set the
+// user's file holds a record this run never saw, so SavePreferences leaves
+// the file alone and answers this error.
+extern OSErr G_PREFSLOADERROR;
 
 // The picture window (window/controller.cpp).
 // The host's id of the open window and the window itself (for its
@@ -71,7 +76,7 @@ extern SInt32 G_LASTOPENWITHSELECTEDROW;
 
 // The picture boxes of the spread shown (window/navigation.cpp). The list
 // holds at most kMaxSpreadBoxes boxes; further boxes of a spread are not
-// listed (the window then steps over them).
+// listed, and both directions of stepping pass over them (window/Navigation.h).
 enum { kMaxSpreadBoxes = 50000 };
 extern UInt32 G_SPREADBOXES[kMaxSpreadBoxes];
 extern SInt32 G_SPREADBOXESCOUNT;
@@ -97,6 +102,7 @@ extern SInt32 G_SPREADBOXESCOUNT;
     GLOBAL(G_ZorvaneMenuItem)                                                                      \
     GLOBAL(G_INFO)                                                                                 \
     GLOBAL(G_USERPREFS)                                                                            \
+    GLOBAL(G_PREFSLOADERROR)                                                                       \
     GLOBAL(G_DIALOGID)                                                                             \
     GLOBAL(G_DIALOGWPTR)                                                                           \
     GLOBAL(G_FIRSTTIME)                                                                            \

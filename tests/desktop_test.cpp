@@ -22,9 +22,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 
 using macsys::AppIcon;
 using macsys::DesktopError;
@@ -1273,4 +1275,56 @@ int main(int argc, char** argv)
     zptest::IsolateDesktopEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}// ---------------------------------------------------------------------------
+// The lookups are kept for the process and read again when a file or folder
+// they were read from changed
+
+// Waits out the file system's timestamp granularity, so that the reading
+// that follows is one the lookups keep (a reading made just after a change
+// is never kept).
+void LetTheFilesSettle()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
 }
+
+TEST(KeptLookupsTest, AnEditedListAndANewlyInstalledApplicationAreSeen)
+{
+    macsys::RecordingBackend desktop;
+    XdgSandbox& s = desktop.Sandbox();
+    App(s, Scope::systemData, "viewer.desktop", "image/png;");
+    App(s, Scope::systemData, "editor.desktop");
+    // An existing subfolder, where an application is installed later.
+    s.WriteFile("share/applications/kde/.keep", "");
+    IndexDesktopEntries(s);
+    Defaults(s, Scope::userConfig, "image/png=viewer.desktop");
+    const std::string photo = WriteDocument(s, "photo.png");
+    auto idOf = [&](const DesktopResult<std::string>& found) {
+        return found.ok() ? DesktopIdOf(s, found.value) : std::string(DesktopErrorName(found.error));
+    };
+    LetTheFilesSettle();
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "viewer.desktop");
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "viewer.desktop");
+
+    // The same number of bytes, so only the file's times tell the change.
+    Defaults(s, Scope::userConfig, "image/png=editor.desktop");
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "editor.desktop");
+    LetTheFilesSettle();
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "editor.desktop");
+
+    // A default that names an application not yet installed falls through
+    // to the association, until the application appears in the subfolder.
+    Defaults(s, Scope::userConfig, "image/png=kde-later.desktop");
+    LetTheFilesSettle();
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "viewer.desktop");
+    App(s, Scope::systemData, "kde/later.desktop");
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "kde-later.desktop");
+
+    // An entry edited in place to hide the application.
+    LetTheFilesSettle();
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "kde-later.desktop");
+    s.WriteDesktopEntry(Scope::systemData, "kde/later.desktop",
+                        zptest::ApplicationEntry("later", "/bin/true %f", "", "Hidden=true"));
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "viewer.desktop");
+}
+
+

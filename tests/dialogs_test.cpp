@@ -19,6 +19,7 @@
 
 #include "XTGroups.h"
 #include "host/ScriptDriver.h"
+#include "host/WindowDescriptions.h"
 #include "support/PluginHost.h"
 
 // The handles a plug-in binds at set-up; here bound to the host's tables so
@@ -226,7 +227,7 @@ protected:
     {
         xthost::HostOptions options;
         options.generation = generation();
-        makeHost(options);
+        makeHost(zptest::WithCallRecord(options));
         std::filesystem::path resources = temp().path() / "Test.bundle" / "Resources";
         temp().write("Test.bundle/Resources/Test.nib", kTestNib);
         for (const char* name : {"p10.png", "p11.png"})
@@ -1325,7 +1326,7 @@ TEST_F(DialogTest, PluginWindowsDrawFromTheBundlesDescription)
               "   35 pop-up          \"Millimetres\"  enabled, rows: \"Document units\" | - | "
               "\"Inches\" | *\"Millimetres\" | \"Centimetres\" | \"Points\" | \"Picas\"");
     EXPECT_EQ(text.substr(0, text.find('\n')),
-              "window 23334 \"Picture Information\" 612 x 460, close box");
+              "window 23334 \"Picture Information\" 628 x 460, close box");
 
     cairo_surface_t* png = cairo_image_surface_create_from_png(window.c_str());
     ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
@@ -1413,5 +1414,44 @@ TEST_F(DialogTest, InteractiveDriverPromptsAndGoesOnAfterAnError)
         << out.str();
     EXPECT_EQ(out.str().rfind("window 500 \"Test window\"", 0), 0u);
 }
+
+// The position counter holds "Spread 99999 - Image 99999 of 99999" in the
+// host's style of the counter (266: DejaVu Sans, bold, 10 points) inside the
+// snapshot's 2-pixel insets, and lies over no other item, in both builds'
+// windows as their bundles hold them.
+class PositionCounterRoomTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PositionCounterRoomTest, HoldsFiveDigitSpreadAndImageNumbers)
+{
+    xthost::WindowDescriptions nib;
+    std::string error;
+    std::filesystem::path file = std::filesystem::path(ZP_BUNDLES_DIR) / (std::string(GetParam()) + ".bundle") /
+                                 "Resources" / "ZorvanePro4.nib";
+    ASSERT_TRUE(xthost::LoadWindowDescriptions(file, &nib, &error)) << error;
+    const xthost::WindowDescription& window = nib.windows[23334];
+    const xthost::ItemDescription* counter = window.item(43);
+    ASSERT_NE(counter, nullptr);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 10);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "Spread 99999 - Image 99999 of 99999", &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    const Rect& r = counter->bounds;
+    EXPECT_GE(r.right - r.left - 4, extents.x_advance);
+    for (const xthost::ItemDescription& other : window.items) {
+        if (other.id == 43)
+            continue;
+        const Rect& o = other.bounds;
+        bool apart = o.right <= r.left || r.right <= o.left || o.bottom <= r.top || r.bottom <= o.top;
+        EXPECT_TRUE(apart) << "item 43 overlaps item " << other.id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PositionCounterRoomTest,
+                         ::testing::Values("ZorvanePro45", "ZorvanePro40"),
+                         [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

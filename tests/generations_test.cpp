@@ -82,7 +82,7 @@ protected:
     {
         xthost::HostOptions options;
         options.generation = GetParam().generation;
-        makeHost(options);
+        makeHost(zptest::WithCallRecord(options));
         xthost::LayoutError fault;
         auto layout = xthost::ParseLayout(PictureLayout(files), temp().path() / "test.json", &fault);
         ASSERT_TRUE(layout) << fault.message();
@@ -183,7 +183,7 @@ TEST_P(BuildTest, IsRefusedByTheHostsOfTheOtherGenerations)
         EXPECT_FALSE(load(&error, GetParam().name)) << "generation " << generation;
         EXPECT_NE(error.find("activation failed with 0x51000401"), std::string::npos) << error;
         EXPECT_TRUE(host().registrations().empty());
-        EXPECT_TRUE(host().log().details("XTGetFunctionGroup").empty());
+        EXPECT_EQ(host().log().count("XTGetFunctionGroup"), 0u);
     }
 }
 
@@ -226,6 +226,21 @@ TEST_P(BuildTest, Generation7CopiesTheNamedGroupsTables)
     EXPECT_FALSE(asked.empty());
 }
 
+// Generation 7 adds no menu item: the Style menu keeps the host's own items.
+TEST_P(BuildTest, AddsItsItemToTheStyleMenuFromGeneration8On)
+{
+    xthost::HostOptions options;
+    options.generation = GetParam().generation;
+    makeHost(options);
+    MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
+    ASSERT_NE(style, nullptr);
+    UInt16 hostItems = CountMenuItems(style);
+    std::string error;
+    ASSERT_TRUE(load(&error, GetParam().name)) << error;
+    // A separator and "Tolme Zorvane Pro…".
+    EXPECT_EQ(CountMenuItems(style), hostItems + (GetParam().generation >= 8 ? 2 : 0));
+}
+
 // Only the generation-8 build binds the host's error frames (group xtxerr).
 TEST_P(BuildTest, BindsTheErrorFramesOnlyInGeneration8)
 {
@@ -240,10 +255,10 @@ TEST_P(BuildTest, BindsTheErrorFramesOnlyInGeneration8)
 TEST_P(BuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Only)
 {
     if (GetParam().generation == 7)
-        GTEST_SKIP() << "generation 7's conflict alert is not built yet";
+        GTEST_SKIP() << "generation 7 shows its conflict alert instead (tested on its own)";
     xthost::HostOptions options;
     options.generation = GetParam().generation;
-    makeHost(options);
+    makeHost(zptest::WithCallRecord(options));
     host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
     std::string error;
     ASSERT_TRUE(load(&error, GetParam().name)) << error;
@@ -257,6 +272,31 @@ TEST_P(BuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Only)
         EXPECT_EQ(asked[0].rfind("0x4F455251", 0), 0u) << asked[0];
     }
     EXPECT_TRUE(desktop_.records().alerts.empty());
+}
+
+// Generation 7 warns of EditOriginal in an alert, after a beep, on its
+// first idle call, and never again in the run; choosing "Open XTensions
+// Manager…" performs the host's menu 9, item 911.
+TEST_P(BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleCall)
+{
+    if (GetParam().generation != 7)
+        GTEST_SKIP() << "only generation 7 shows the alert";
+    xthost::HostOptions options;
+    options.generation = 7;
+    makeHost(zptest::WithCallRecord(options));
+    host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
+    std::string error;
+    ASSERT_TRUE(load(&error, GetParam().name)) << error;
+    desktop_.QueueAlertAnswer(2);
+    for (int call = 0; call < 3; ++call) {
+        xtidlerec idle = {sizeof idle, 0, nullptr};
+        EXPECT_EQ(host().invoke(10, &idle), kXTSuccess);
+    }
+    ASSERT_EQ(desktop_.records().alerts.size(), 1u);
+    EXPECT_EQ(desktop_.records().alerts[0].alertType, 2);
+    EXPECT_EQ(desktop_.records().alerts[0].cancelButton, "Open XTensions Manager\u2026");
+    EXPECT_EQ(desktop_.records().beeps, std::vector<short>{5});
+    EXPECT_EQ(host().log().details("XTDoMenuCommand").size(), 1u);
 }
 
 // ---------------------------------------------------------------------------

@@ -160,7 +160,7 @@ TEST_P(ThrowingEntryTest, AnExceptionInsideBecomesMemFullErrAndARecordedFault)
     host.log().clear();
     c.call(host);
     EXPECT_EQ(host.log().firstFault(), std::nullopt);
-    EXPECT_EQ(host.log().details(c.operation).size(), 1u);
+    EXPECT_EQ(host.log().count(c.operation), 1u);
     host.log().clear();
 }
 

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include <Icons.h>
 #include <MacWindows.h>
@@ -243,6 +245,27 @@ TEST_F(IconTest, TheLookupPrefersAnExactSizeThenTheNearest)
     EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 32), scalable) << "scalable from 8 to 512";
     EXPECT_EQ(macsys::FindIconFile(search, {"missing", "tool"}, 16), small) << "the next name";
     EXPECT_EQ(macsys::FindIconFile(search, {"missing"}, 16), std::nullopt);
+}
+
+// Lookups are kept for the process; an icon installed or a theme changed
+// afterwards is still found.
+TEST_F(IconTest, AnIconInstalledAfterALookupIsFound)
+{
+    write("share/icons/hicolor/index.theme", IndexTheme());
+    std::string scalable = write("share/icons/hicolor/scalable/apps/gadget.svg", kBlueSVG);
+    macsys::IconSearchPath search = backend_.IconSearch();
+    // Past the file system's timestamp granularity, so the lookup is kept.
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable);
+    EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    // An exact size in a folder that exists; then it is taken away again.
+    std::string exact = write("share/icons/hicolor/32x32/apps/gadget.png", zptest::OneColourPNG(kGreen));
+    EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), exact);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), exact);
+    std::filesystem::remove(exact);
+    EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ TEST_F(PluginHostTest, RefusesAModuleWithoutTheEntryPoint)
 
 TEST_F(PluginHostTest, StartsUpInOrderAndRegistersItsCallbacks)
 {
+    makeHost(zptest::WithCallRecord());
     std::string error;
     ASSERT_TRUE(load(&error)) << error;
 
@@ -93,13 +94,13 @@ TEST_F(PluginHostTest, RefusedInterfaceRegistersNothing)
     EXPECT_FALSE(load(&error));
     EXPECT_NE(error.find("activation failed with 0x51000401"), std::string::npos) << error;
     EXPECT_TRUE(host().registrations().empty());
-    EXPECT_TRUE(host().log().details("XTSetSetupCallback").empty());
+    EXPECT_EQ(host().log().count("XTSetSetupCallback"), 0u);
 }
 
 TEST_F(PluginHostTest, NeitherXTensionLoadedStillReadsThePreferences)
 {
     ASSERT_TRUE(load());
-    EXPECT_EQ(host().log().details("XTOpenNamedFile").size(), 1u);
+    EXPECT_EQ(host().log().count("XTOpenNamedFile"), 1u);
     EXPECT_EQ(host().registrations().size(), 8u);
 }
 
@@ -117,8 +118,8 @@ TEST_P(WithheldGroupTest, SetUpFailsAndRegistersNothing)
     EXPECT_FALSE(load(&error));
     EXPECT_NE(error.find("set-up failed with 0x51000401"), std::string::npos) << error;
     EXPECT_TRUE(host().registrations().empty());
-    EXPECT_TRUE(host().log().details("XTAddResourceFile").empty());
-    EXPECT_TRUE(host().log().details("XTOpenNamedFile").empty());
+    EXPECT_EQ(host().log().count("XTAddResourceFile"), 0u);
+    EXPECT_EQ(host().log().count("XTOpenNamedFile"), 0u);
 }
 
 // Every group the reference build binds: the whole list but for the groups

@@ -36,7 +36,7 @@ protected:
     // the plug-in.
     void start(const std::string& selection)
     {
-        makeHost();
+        makeHost(zptest::WithCallRecord());
         if (selection != "no document") {
             xthost::LayoutError error;
             auto layout = xthost::ParseLayout(Layout(selection), temp().path() / "test.json", &error);
@@ -118,7 +118,7 @@ TEST_F(MenusTest, OtherCommandsAreLeftAlone)
     start("1");
     xthandlecommandrec record = {sizeof record, 1};
     EXPECT_EQ(host().invoke(kXTCommandCallback, &record), 0u);
-    EXPECT_TRUE(host().log().details("XTDoDialog").empty());
+    EXPECT_EQ(host().log().count("XTDoDialog"), 0u);
 }
 
 TEST_F(MenusTest, ChoosingTheItemRunsThePictureWindow)

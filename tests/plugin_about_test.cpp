@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         LinkedPluginTest::SetUp();
-        makeHost();
+        makeHost(zptest::WithCallRecord());
         ASSERT_TRUE(startLinked());
     }
     void TearDown() override

@@ -44,7 +44,7 @@ protected:
         LinkedPluginTest::SetUp();
         G_LASTCLICKTIME = kPoisonTime;
         G_LASTCLICKPOINT = kPoisonPoint;
-        makeHost();
+        makeHost(zptest::WithCallRecord());
         xthost::LayoutError error;
         auto layout = xthost::ParseLayout(kLayout, temp().path() / "clicks.json", &error);
         ASSERT_TRUE(layout) << error.message();

@@ -2,6 +2,7 @@
 // the names shown for applications.
 #include <gtest/gtest.h>
 
+#include <platform/FaultInjection.h>
 #include <platform/HFSPaths.h>
 #include <platform/PosixFiles.h>
 #include <platform/RecordingBackend.h>
@@ -77,6 +78,24 @@ TEST_F(LaunchTest, NoRegisteredApplicationLeavesTheOutputUntouched)
     EXPECT_EQ(application.vRefNum, 0x5A5A);
 }
 
+// The application is found but its FSSpec cannot be made: the error comes
+// back and the output keeps what it held, so no zeroed FSSpec becomes the
+// Open-With application.
+TEST_F(LaunchTest, AFailedConversionIsAnErrorAndLeavesTheOutputUntouched)
+{
+    FSSpec application;
+    std::memset(&application, 0x5A, sizeof application);
+    FSRef document = refOf(picture_);
+    OSErr err;
+    {
+        macsys::ScopedFault fault(macsys::Call::FSGetCatalogInfo, 1, ioErr, true);
+        err = FindApplicationFromDocument(document, &application);
+    }
+    EXPECT_EQ(err, ioErr);
+    EXPECT_EQ(application.vRefNum, 0x5A5A);
+    EXPECT_EQ(application.name[0], 0x5A);
+}
+
 TEST_F(LaunchTest, LaunchesTheApplicationWithThePictureAsItsOneArgument)
 {
     FSSpec application;
@@ -127,7 +146,9 @@ TEST_F(LaunchTest, ChosenApplicationGivesItsSpecAndFinderInfo)
     EXPECT_EQ(request.fileTypes, std::vector<OSType>{FOUR_CHAR_CODE("APPL")});
 }
 
-TEST_F(LaunchTest, NamesOfMissingItemsAndNamesOutsideMacRomanAreEmpty)
+// A missing item has no name; a name outside Mac Roman comes back as its
+// UTF-8 rather than empty.
+TEST_F(LaunchTest, NamesOfMissingItemsAreEmptyAndNamesOutsideMacRomanAreUTF8)
 {
     FSSpec gone = specOf(picture_);
     std::filesystem::remove(picture_);
@@ -137,7 +158,7 @@ TEST_F(LaunchTest, NamesOfMissingItemsAndNamesOutsideMacRomanAreEmpty)
 
     std::filesystem::path greek = temp().write("\u03B1\u03B2.tif", "x");
     GetFileNameFromFileFSSpec(specOf(greek), name);
-    EXPECT_EQ(name[0], 0);
+    EXPECT_EQ(Text(name), "\u03B1\u03B2.tif");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class PerformMenuTest : public zptest::LinkedPluginTest {
 protected:
     void start(bool varnoscope)
     {
-        makeHost();
+        makeHost(zptest::WithCallRecord());
         if (varnoscope)
             host().xtensions().set(XTCODE("TLVS"), xthost::XTensionPresence::present);
         ASSERT_TRUE(startLinked());

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "apps/Preferences.h"
@@ -70,6 +73,18 @@ std::string SmallTIFF(int photometric, UInt32 num, UInt32 den, UInt16 unit)
     put32(0);  // no next directory
     put32(num), put32(den);
     bytes += "\x10\x20\x30\x40"s;  // the pixels
+    return bytes;
+}
+
+// The grey JPEG fixture with its JFIF density set to `dpi` in both
+// directions (bytes 14 to 17, big-endian, after the units byte 1).
+std::string JPEGAt(UInt16 dpi)
+{
+    std::string bytes = zptest::ReadFile(std::filesystem::path(ZP_FIXTURES_DIR) / "inspect" / "gray-200dpi.jpg");
+    for (size_t at : {14u, 16u}) {
+        bytes[at] = char(dpi >> 8);
+        bytes[at + 1] = char(dpi & 0xFF);
+    }
     return bytes;
 }
 
@@ -238,6 +253,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "EPS", "Unknown", "72 dpi", "72 dpi", false, false},
         FormatCase{"EpsModeNine", "mode9.eps", PhotoshopEPS("0 0 72 72", "72 72 8 9 0 72 1"), "100",
                    "EPS", "Unknown", "72 dpi", "72 dpi", false, false},
+        // Resolutions are computed at full range: 40,000 pixels across
+        // 1000 points is 2880 dpi, and 40,000 dpi stays 40,000 dpi.
+        FormatCase{"Eps40000PixelsAcross1000Points", "wide.eps",
+                   PhotoshopEPS("0 0 1000 500", "40000 20000 8 3 0 40000 1"), "100", "EPS", "RGB",
+                   "2880 dpi", "2880 dpi", false, false},
+        FormatCase{"Eps40000PixelsAt25", "wide.eps",
+                   PhotoshopEPS("0 0 1000 500", "40000 20000 8 3 0 40000 1"), "25", "EPS", "RGB",
+                   "2880 dpi", "11520 dpi", false, false},
+        FormatCase{"Tiff40000DpiAt100", "fine.tif", SmallTIFF(1, 40000, 1, 2), "100", "TIFF",
+                   "Grayscale", "40000 dpi", "40000 dpi", false, false},
+        FormatCase{"Tiff40000DpiAt50", "fine.tif", SmallTIFF(1, 40000, 1, 2), "50", "TIFF",
+                   "Grayscale", "40000 dpi", "80000 dpi", false, false},
+        FormatCase{"Jpeg40000DpiAt100", "fine.jpg", JPEGAt(40000), "100", "JPEG", "Grayscale",
+                   "40000 dpi", "40000 dpi", false, false},
+        FormatCase{"Jpeg65535DpiAt200", "fine.jpg", JPEGAt(65535), "200", "JPEG", "Grayscale",
+                   "65535 dpi", "32768 dpi", false, false},
+        // An image of no or negative width gives no resolution.
+        FormatCase{"EpsZeroPixelsAcross", "empty.eps", PhotoshopEPS("0 0 72 72", "0 72 8 3 0 72 1"),
+                   "100", "EPS", "RGB", kUnknown, kUnknown, false, true},
+        FormatCase{"EpsNegativePixelsAcross", "negative.eps",
+                   PhotoshopEPS("0 0 72 72", "-72 72 8 3 0 72 1"), "100", "EPS", "RGB", kUnknown,
+                   kUnknown, false, true},
+        // Numbers cut by the end of the 2000 bytes read give no values.
+        FormatCase{"EpsWidthCutAtByte2000", "cut.eps",
+                   "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 360 288\n" +
+                       std::string(1985 - 52, '%') + "\n%ImageData: 1500 1200 8 3 0 1500 1\n" +
+                       std::string(100, '0') + "\n",
+                   "100", "EPS", kUnknown, kUnknown, kUnknown, true, true},
         // A bounding box without width gives no resolution: unknown, no division.
         FormatCase{"EpsZeroWidthBox", "flat.eps", PhotoshopEPS("50 0 50 100", "1500 1200 8 3 0 1500 1"),
                    "100", "EPS", "RGB", kUnknown, kUnknown, false, true},
@@ -289,6 +332,57 @@ TEST_F(PictureInfoTest, AReadablePictureFillsEveryRow)
     EXPECT_TRUE(macsys::FSRefsNameSameObject(G_INFO.fileRef, *picture().fileRef));
     EXPECT_EQ(Row(G_INFO.plateCountText), kEmpty);
     EXPECT_EQ(Row(G_INFO.secondPlateCountText), kEmpty);
+}
+
+// The modified row for dates the 32-bit seconds since 1904 cannot hold,
+// and for no date at all: never 1 January 1904.
+struct DateCase {
+    const char* name;
+    std::int64_t unixTime;  // the file's modification time
+    std::string row;        // empty: the date's own text, with its year
+    const char* year;
+};
+
+class ModifiedRowTest : public PictureInfoTest, public ::testing::WithParamInterface<DateCase> {};
+
+TEST_P(ModifiedRowTest, ShowsTheDateOrThatItIsUnknown)
+{
+    std::filesystem::path file = pictures() / "dated.tif";
+    std::filesystem::copy_file(pictures() / "rgb-300dpi.tif", file);
+    struct timespec times[2] = {{GetParam().unixTime, 0}, {GetParam().unixTime, 0}};
+    struct stat status;
+    if (::utimensat(AT_FDCWD, file.c_str(), times, 0) != 0 || ::stat(file.c_str(), &status) != 0 ||
+        status.st_mtime != GetParam().unixTime)
+        GTEST_SKIP() << "the temporary folder's file system cannot hold the date";
+    collect(R"({"file": "pictures/dated.tif"})");
+    std::string row = Row(G_INFO.modifiedText);
+    if (GetParam().row.empty()) {
+        EXPECT_NE(row.find(GetParam().year), std::string::npos) << row;
+        EXPECT_NE(G_INFO.modifiedDate, 0u);
+    } else {
+        EXPECT_EQ(row, GetParam().row);
+        EXPECT_EQ(G_INFO.modifiedDate, 0u);
+    }
+    EXPECT_EQ(row.find("1904"), std::string::npos) << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ModifiedRowTest,
+    ::testing::Values(DateCase{"June2100", 4115404800, kUnknown, ""},      // 2100-06-01
+                      DateCase{"Year1902", -2145916800, kUnknown, ""},     // 1902-01-01
+                      DateCase{"January2040", 2209032000, "", "2040"},     // 2040-01-01 12:00
+                      DateCase{"July1969", -14182940, "", "1969"}),        // 1969-07-20
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A picture with no date (never imported) shows the empty-row text.
+TEST_F(PictureInfoTest, ADateOfZeroShowsTheEmptyRow)
+{
+    collect(R"({"file": "pictures/rgb-300dpi.tif"})");
+    picture().modificationDate = 0;
+    std::memset(&G_INFO, 0xA5, sizeof G_INFO);
+    gather();
+    EXPECT_EQ(Row(G_INFO.modifiedText), kEmpty);
+    EXPECT_EQ(G_INFO.modifiedDate, 0u);
 }
 
 TEST_F(PictureInfoTest, AFileNoApplicationOpensSaysSo)
@@ -506,6 +600,7 @@ TEST_F(PictureInfoTest, NoDiskPictureNeedsAPictureBox)
 
 TEST_F(PictureInfoTest, TheHostIsAskedInTheOrderOfTheSteps)
 {
+    makeHost(zptest::WithCallRecord());
     collect(R"({"file": "pictures/rgb-300dpi.tif"})");
     std::vector<std::string> order;
     bool started = false;

@@ -1,7 +1,12 @@
 // The preferences record and its file.
 #include <gtest/gtest.h>
 
+#include <platform/FaultInjection.h>
+
+#include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sys/mount.h>
 
 #include "apps/Preferences.h"
 #include "support/LinkedPlugin.h"
@@ -92,6 +97,7 @@ struct IgnoredFileCase {
     const char* name;
     size_t size;
     SInt16 count;
+    SInt32 units = 5;
 };
 
 class IgnoredPrefsFileTest : public PreferencesTest,
@@ -101,7 +107,7 @@ TEST_P(IgnoredPrefsFileTest, DefaultsStayAndTheFileIsUntouched)
 {
     UserPrefs prefs;
     std::memset(&prefs, 0, sizeof prefs);
-    prefs.dimensionUnits = 5;
+    prefs.dimensionUnits = GetParam().units;
     prefs.postAppCount = GetParam().count;
     std::string bytes = Image(prefs);
     bytes.resize(GetParam().size, '\x07');
@@ -123,6 +129,12 @@ const IgnoredFileCase kIgnored[] = {
     {"NegativeCount", kImageSize, -1},
     // 3 written by a build of the other byte order.
     {"CountOfTheOtherByteOrder", kImageSize, 0x0300},
+    // Units that select no row of the pop-up (0, 2 to 6). A count of 0
+    // reads the same in both byte orders, so only the units tell.
+    {"UnitsOnTheSeparator", kImageSize, 0, 1},
+    {"UnitsPastTheLastRow", kImageSize, 0, 7},
+    {"NegativeUnits", kImageSize, 0, -1},
+    {"UnitsOfTheOtherByteOrder", kImageSize, 0, 0x05000000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IgnoredPrefsFileTest, ::testing::ValuesIn(kIgnored),
@@ -169,9 +181,9 @@ TEST_F(PreferencesTest, ClosingMinusOneDoesNothing)
 {
     makeHost();
     ASSERT_TRUE(startLinked());
-    size_t calls = host().log().calls().size();
+    size_t calls = host().log().total();
     EXPECT_EQ(ClosePrefsFile(-1), noErr);
-    EXPECT_EQ(host().log().calls().size(), calls);
+    EXPECT_EQ(host().log().total(), calls);
 }
 
 TEST_F(PreferencesTest, SaveIsAbandonedWhenTheFileCannotBeMade)
@@ -183,6 +195,335 @@ TEST_F(PreferencesTest, SaveIsAbandonedWhenTheFileCannotBeMade)
     G_USERPREFS.dimensionUnits = 2;
     EXPECT_NE(SavePreferences(), noErr);
     EXPECT_EQ(G_USERPREFS.dimensionUnits, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Failures while loading and saving: a failed load is never saved over, a
+// failed save leaves the previous file exactly as it was and says so.
+
+// A record unlike the defaults and unlike the one a test saves.
+UserPrefs StoredRecord()
+{
+    UserPrefs prefs;
+    std::memset(&prefs, 0, sizeof prefs);
+    prefs.postAppList[0] = Spec("Viewer", 100);
+    prefs.postAppList[1] = Spec("Painter", 101);
+    prefs.postAppCount = 2;
+    prefs.dimensionUnits = 4;
+    prefs.openWithApp = Spec("Painter", 101);
+    return prefs;
+}
+
+class PreferencesFaultTest : public PreferencesTest {
+protected:
+    void SetUp() override
+    {
+        PreferencesTest::SetUp();
+        macsys::ResetFaultInjection();
+        forksAtStart_ = macsys::OpenForkCount();
+    }
+    void TearDown() override
+    {
+        macsys::ResetFaultInjection();
+        PreferencesTest::TearDown();
+    }
+
+    // Names of the files in the host's folder, so a stray copy shows.
+    std::vector<std::string> folderNames()
+    {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(namedFilesFolder(), ec))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Nothing of a failed or finished call stays open or alive.
+    void expectNothingLeft(const std::string& where)
+    {
+        EXPECT_EQ(macsys::OpenForkCount(), forksAtStart_) << where;
+        EXPECT_EQ(host().namedFiles().openCount(), 0u) << where;
+        EXPECT_EQ(host().strings().live(), 0u) << where;
+    }
+
+    long forksAtStart_ = 0;
+};
+
+// What fails where: one failure point by call, once or from then on.
+struct FaultCase {
+    const char* name;
+    macsys::Call call;
+    bool persistent;
+};
+
+const FaultCase kLoadFaults[] = {
+    {"PathOnce", macsys::Call::FSPathMakeRef, false},
+    {"ForkNameOnce", macsys::Call::FSGetDataForkName, false},
+    {"OpenOnce", macsys::Call::FSOpenFork, false},
+    {"LengthOnce", macsys::Call::GetEOF, false},
+    {"ReadOnce", macsys::Call::FSRead, false},
+    {"ReadFromThenOn", macsys::Call::FSRead, true},
+};
+
+class FailedLoadTest : public PreferencesFaultTest, public ::testing::WithParamInterface<FaultCase> {};
+
+// The defaults are used for the run, and the close of the window does not
+// write them over the user's file.
+TEST_P(FailedLoadTest, KeepsTheDefaultsAndIsNotSavedOver)
+{
+    std::string stored = Image(StoredRecord());
+    makeHost();
+    writePrefsFile(stored);
+    macsys::ArmFault(GetParam().call, 1, ioErr, GetParam().persistent);
+    ASSERT_TRUE(startLinked());
+    ASSERT_GT(macsys::FaultsInjected(), 0);
+    macsys::DisarmFault();
+    EXPECT_EQ(G_USERPREFS.postAppCount, 0);
+    EXPECT_EQ(G_USERPREFS.dimensionUnits, 0);
+    EXPECT_NE(G_PREFSLOADERROR, noErr);
+
+    G_USERPREFS.dimensionUnits = 2;
+    EXPECT_NE(SavePreferences(), noErr);
+    EXPECT_EQ(zptest::ReadFile(prefsPath()), stored);
+    expectNothingLeft(GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedLoadTest, ::testing::ValuesIn(kLoadFaults),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+const FaultCase kSaveFaults[] = {
+    {"OpenOnce", macsys::Call::FSOpenFork, false},
+    {"OpenFromThenOn", macsys::Call::FSOpenFork, true},
+    {"PositionOnce", macsys::Call::SetFPos, false},
+    {"WriteOnce", macsys::Call::FSWrite, false},
+    {"LengthOnce", macsys::Call::SetEOF, false},
+    {"CloseOnce", macsys::Call::FSClose, false},
+};
+
+class FailedSaveTest : public PreferencesFaultTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FailedSaveTest, AnswersTheErrorAndLeavesTheFileAsItWas)
+{
+    std::string stored = Image(StoredRecord());
+    makeHost();
+    writePrefsFile(stored);
+    ASSERT_TRUE(startLinked());
+    std::vector<std::string> before = folderNames();
+    G_USERPREFS.dimensionUnits = 6;
+    G_USERPREFS.postAppCount = 1;
+    // The first open fails at the first try; the save then opens again.
+    macsys::ArmFault(GetParam().call, 1, ioErr, GetParam().persistent);
+    OSErr err = SavePreferences();
+    bool injected = macsys::FaultsInjected() > 0;
+    macsys::DisarmFault();
+    ASSERT_TRUE(injected);
+    if (GetParam().call == macsys::Call::FSOpenFork && !GetParam().persistent) {
+        // A single failed open is retried, and the retry saves.
+        EXPECT_EQ(err, noErr);
+        EXPECT_EQ(zptest::ReadFile(prefsPath()), Image(G_USERPREFS));
+    } else {
+        EXPECT_NE(err, noErr);
+        EXPECT_EQ(zptest::ReadFile(prefsPath()), stored);
+    }
+    EXPECT_EQ(folderNames(), before) << "a copy was left beside the file";
+    expectNothingLeft(GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveTest, ::testing::ValuesIn(kSaveFaults),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Every File Manager and Memory Manager call of a load and of a save fails
+// in turn, once and from then on, in the manner of SQLite's fault tests:
+// each run ends with the right record or with the failure said, nothing
+// open or alive, and the file either the new record or the old one.
+class PreferencesSweepTest : public PreferencesFaultTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PreferencesSweepTest, LoadEndsReadOrRefusesToSaveOver)
+{
+    const bool persistent = GetParam();
+    UserPrefs record = StoredRecord();
+    std::string stored = Image(record);
+    makeHost();
+    ASSERT_TRUE(startLinked());
+    long handles = macsys::LiveHandleCount();
+    long points = 0;
+    for (long n = 1; n < 200; ++n) {
+        writePrefsFile(stored);
+        std::memset(&G_USERPREFS, 0x5A, sizeof G_USERPREFS);
+        macsys::ArmFault(macsys::kAnyCall, n, ioErr, persistent);
+        GetPreferences();
+        bool hit = macsys::FaultsInjected() > 0;
+        macsys::DisarmFault();
+        std::string where = "load, call " + std::to_string(n);
+        bool loaded = Image(G_USERPREFS) == stored;
+        if (!hit) {
+            EXPECT_TRUE(loaded) << where;
+            break;
+        }
+        ++points;
+        if (!loaded) {
+            // A failure is never taken for a record or for a first run.
+            EXPECT_NE(G_PREFSLOADERROR, noErr) << where;
+            EXPECT_EQ(G_USERPREFS.postAppCount, 0) << where;
+            EXPECT_EQ(G_USERPREFS.dimensionUnits, 0) << where;
+        }
+        G_USERPREFS.dimensionUnits = 3;
+        OSErr saved = SavePreferences();
+        if (loaded) {
+            EXPECT_EQ(saved, noErr) << where;
+            EXPECT_EQ(zptest::ReadFile(prefsPath()), Image(G_USERPREFS)) << where;
+        } else {
+            EXPECT_NE(saved, noErr) << where;
+            EXPECT_EQ(zptest::ReadFile(prefsPath()), stored) << where;
+        }
+        EXPECT_EQ(macsys::LiveHandleCount(), handles) << where;
+        expectNothingLeft(where);
+    }
+    EXPECT_GE(points, 5) << "the load has at least five calls that can fail";
+    RecordProperty("failure_points", int(points));
+}
+
+TEST_P(PreferencesSweepTest, SaveEndsWrittenOrFailedWithTheFileIntact)
+{
+    const bool persistent = GetParam();
+    std::string stored = Image(StoredRecord());
+    for (bool fileExists : {true, false}) {
+        makeHost();
+        if (fileExists)
+            writePrefsFile(stored);
+        ASSERT_TRUE(startLinked());
+        std::filesystem::create_directories(namedFilesFolder());
+        long handles = macsys::LiveHandleCount();
+        long points = 0;
+        for (long n = 1; n < 200; ++n) {
+            std::error_code ec;
+            std::filesystem::remove(prefsPath(), ec);
+            if (fileExists)
+                writePrefsFile(stored);
+            G_USERPREFS.dimensionUnits = 5;
+            G_USERPREFS.postAppCount = 1;
+            macsys::ArmFault(macsys::kAnyCall, n, ioErr, persistent);
+            OSErr err = SavePreferences();
+            bool hit = macsys::FaultsInjected() > 0;
+            macsys::DisarmFault();
+            std::string where = std::string(fileExists ? "save over a file" : "first save") +
+                                ", call " + std::to_string(n);
+            std::string now = zptest::ReadFile(prefsPath());
+            if (err == noErr) {
+                EXPECT_EQ(now, Image(G_USERPREFS)) << where;
+            } else if (fileExists) {
+                EXPECT_EQ(now, stored) << where;
+            } else {
+                // No record was there: at most the empty file the save
+                // created, which the next load ignores.
+                EXPECT_TRUE(now.empty()) << where;
+            }
+            std::vector<std::string> names = folderNames();
+            EXPECT_LE(names.size(), 1u) << where << ": a copy was left beside the file";
+            EXPECT_EQ(macsys::LiveHandleCount(), handles) << where;
+            expectNothingLeft(where);
+            if (!hit) {
+                EXPECT_EQ(err, noErr) << where;
+                break;
+            }
+            ++points;
+        }
+        EXPECT_GE(points, 5) << (fileExists ? "save over a file" : "first save");
+        RecordProperty(fileExists ? "failure_points_over_a_file" : "failure_points_first_save", int(points));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PreferencesSweepTest, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "FromThenOn" : "Once"; });
+
+// A real full disk: a small tmpfs holds the host's folder. A save that
+// cannot be written fails, leaves the previous record or no record, and a
+// save with room again succeeds.
+class FullDiskTest : public PreferencesFaultTest {
+protected:
+    void SetUp() override
+    {
+        PreferencesFaultTest::SetUp();
+        disk_ = temp().path() / "disk";
+        std::filesystem::create_directories(disk_);
+        if (::mount("tmpfs", disk_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+                         << "): needs root and a mount namespace that allows it";
+        mounted_ = true;
+    }
+    void TearDown() override
+    {
+        PreferencesFaultTest::TearDown();
+        if (mounted_)
+            ::umount2(disk_.c_str(), MNT_DETACH);
+    }
+
+    // Fills what is left of the disk.
+    void fillDisk()
+    {
+        std::ofstream filler(disk_ / "filler", std::ios::binary | std::ios::app);
+        std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+        std::filesystem::path small = disk_ / "filler-tail";
+        for (std::ofstream tail(small, std::ios::binary); tail.put('t') && tail.flush();) {
+        }
+    }
+    void freeDisk()
+    {
+        std::filesystem::remove(disk_ / "filler");
+        std::filesystem::remove(disk_ / "filler-tail");
+    }
+
+    std::filesystem::path disk_;
+    bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, FirstSaveFailsWithoutLeavingARecordOfZeros)
+{
+    xthost::HostOptions options;
+    options.configHome = disk_;
+    makeHost(options);
+    ASSERT_TRUE(startLinked());
+    std::filesystem::create_directories(namedFilesFolder());
+    G_USERPREFS.dimensionUnits = 3;
+    fillDisk();
+    EXPECT_EQ(SavePreferences(), dskFulErr);
+    EXPECT_TRUE(zptest::ReadFile(prefsPath()).empty());
+    EXPECT_EQ(folderNames().size(), 1u) << "only the empty file the save created";
+
+    freeDisk();
+    EXPECT_EQ(SavePreferences(), noErr);
+    EXPECT_EQ(zptest::ReadFile(prefsPath()), Image(G_USERPREFS));
+    expectNothingLeft("full disk");
+}
+
+TEST_F(FullDiskTest, SaveOverARecordFailsAndKeepsIt)
+{
+    xthost::HostOptions options;
+    options.configHome = disk_;
+    makeHost(options);
+    std::string stored = Image(StoredRecord());
+    writePrefsFile(stored);
+    ASSERT_TRUE(startLinked());
+    EXPECT_EQ(G_USERPREFS.dimensionUnits, 4) << "the load needs no room";
+    G_USERPREFS.dimensionUnits = 6;
+    fillDisk();
+    EXPECT_NE(SavePreferences(), noErr);
+    EXPECT_EQ(zptest::ReadFile(prefsPath()), stored);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{kFileName});
+
+    // The next run still reads the old record, and with room the save
+    // goes through.
+    GetPreferences();
+    EXPECT_EQ(G_USERPREFS.dimensionUnits, 4);
+    freeDisk();
+    G_USERPREFS.dimensionUnits = 6;
+    EXPECT_EQ(SavePreferences(), noErr);
+    EXPECT_EQ(G_USERPREFS.dimensionUnits, 6);
+    EXPECT_EQ(zptest::ReadFile(prefsPath()), Image(G_USERPREFS));
+    expectNothingLeft("full disk");
 }
 
 }  // namespace

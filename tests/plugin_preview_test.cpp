@@ -28,7 +28,9 @@ const std::string kJPEG = ZP_FIXTURES_DIR "/inspect/gray-200dpi.jpg";   // white
 const std::string kPlainEPS = ZP_FIXTURES_DIR "/readers/pillow-rgb-30x20.eps";  // no pixels
 
 constexpr UInt32 kBlack = 0x000000;
-constexpr int kIconH = 306, kIconV = 350;  // the centre of item 20 (290, 334, 32 x 32)
+// Item 20 (306, 334, 32 x 32): its top left corner and its centre.
+constexpr int kIconLeft = 306, kIconTop = 334;
+constexpr int kIconH = kIconLeft + 16, kIconV = kIconTop + 16;
 
 // ---------------------------------------------------------------------------
 // Fitting the picture into the area
@@ -216,7 +218,7 @@ TEST_F(PreviewTest, Item20ShowsTheApplicationsIconAndTheNextOneWhenAnotherIsPick
     startOnPages(zptest::PictureBox(1, kTIFF));
     openWindow(1, [&](xthost::DialogSession& window) {
         EXPECT_EQ(PortPixel(kIconH, kIconV), 0xFF0000u) << "the viewer's icon";
-        EXPECT_EQ(PortPixel(290, 334), 0xFF0000u) << "filling the item";
+        EXPECT_EQ(PortPixel(kIconLeft, kIconTop), 0xFF0000u) << "filling the item";
         // The user picks the editor through the pop-up's last row, the
         // application chooser.
         desktop_.QueueChooserAnswer(editor);
@@ -232,7 +234,7 @@ TEST_F(PreviewTest, WithoutAnApplicationItem20StaysBlack)
     startOnPages(zptest::PictureBox(1, kTIFF));
     openWindow(1, [&](xthost::DialogSession&) {
         EXPECT_EQ(PortPixel(kIconH, kIconV), kBlack);
-        EXPECT_EQ(PortPixel(290, 334), kBlack);
+        EXPECT_EQ(PortPixel(kIconLeft, kIconTop), kBlack);
     });
 }
 

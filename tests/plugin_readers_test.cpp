@@ -456,6 +456,12 @@ EPSFields NotFound(std::string cyan = {})
     return {-1, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, std::move(cyan)};
 }
 
+// The comment was found, but its numbers run past the bytes read.
+EPSFields Cut(std::string cyan = {})
+{
+    return {eofErr, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, std::move(cyan)};
+}
+
 EPSFields Found(long width, long depth, long mode, long pad, long block, std::string cyan = {})
 {
     return {noErr, width, depth, mode, pad, block, std::move(cyan)};
@@ -527,10 +533,21 @@ const EPSCase kEPSCases[] = {
     {"KeywordWithTwoPercentSigns", "%%ImageData: 1500 1200 8 3 0 1500 1\r", 0, NotFound()},
     {"KeywordAfterByte2000", Filler(2000) + kImageData, 0, NotFound()},
     {"KeywordCutAtByte2000", Filler(1995) + kImageData, 0, NotFound()},
-    {"KeywordEndingAtByte2000", Filler(2000 - 11) + kImageData, 0, Found(0, 0, 0, 0, 0)},
+    // A keyword followed by the end of the bytes read is recognised; numbers
+    // that do not all end inside those bytes, while the file goes on, give
+    // no values (eofErr, outputs untouched). Where the file ends, the words
+    // are what they are.
+    {"KeywordEndingAtByte2000", Filler(2000 - 11) + kImageData, 0, Cut()},
     {"KeywordAsTheLastBytesOfTheFile", kPSHeader + "%ImageData:", 0, Found(0, 0, 0, 0, 0)},
-    {"NumbersCutByTheEndOfTheBuffer", Filler(2000 - 20) + "%ImageData: 1500 12008 3 0", 0,
-     Found(1500, 0, 0, 0, 0)},
+    {"NumbersCutByTheEndOfTheBuffer", Filler(2000 - 20) + "%ImageData: 1500 12008 3 0", 0, Cut()},
+    {"WidthCutAtByte2000", Filler(1985) + kImageData, 0, Cut()},
+    {"KeywordAndBlankAtByte2000", Filler(1988) + kImageData, 0, Cut()},
+    {"LastNumberEndingAtByte2000", Filler(2000 - 32) + "%ImageData: 1500 1200 8 3 0 1500 1\r", 0,
+     Cut()},
+    {"SeparatorAfterTheLastNumberAtByte2000",
+     Filler(2000 - 33) + "%ImageData: 1500 1200 8 3 0 1500 1\r", 0, Found(1500, 8, 3, 0, 1500)},
+    {"LastNumberEndingTheFile", Filler(100) + "%ImageData: 1500 1200 8 3 0 1500", 0,
+     Found(1500, 8, 3, 0, 1500)},
     {"SignedAndEmptyNumbers", "%ImageData: -7 1 +8 \r\r\r", 0, Found(-7, 8, 0, 0, 0)},
     {"LongWordBeforeTheKeyword", std::string(300, 'w') + " " + kImageData, 0,
      Found(1500, 8, 3, 0, 1500)},

@@ -32,7 +32,7 @@ TEST_P(XTensionLookupTest, SetsTheFlagsOnlyWhenEveryLookupAnswers)
     EXPECT_EQ(bool(G_DROPSHADOWXTPRESENT), c.dropShadowFound);
     EXPECT_EQ(gFullResSettingsFuncHndl != nullptr, c.fullResFound);
     // Whatever the lookups found, the preferences are read.
-    EXPECT_EQ(host().log().details("XTOpenNamedFile").size(), 1u);
+    EXPECT_EQ(host().log().count("XTOpenNamedFile"), 1u);
 }
 
 const XTensionCase kCases[] = {
@@ -45,22 +45,63 @@ const XTensionCase kCases[] = {
     {"ShadowWithoutCallbackCode", XTensionPresence::present, XTensionPresence::noCallback, true,
      false},
     {"ShadowWithoutGroup", XTensionPresence::absent, XTensionPresence::noSettings, false, false},
+    // A settings table too short for both operations is not called through.
+    {"PreviewWithAShortSettingsTable", XTensionPresence::shortSettings, XTensionPresence::present,
+     false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XTensionLookupTest, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A set-up that finds no full-resolution preview XTension keeps no handle
+// of the group from a set-up before it, whichever look-up fails.
+std::string PresenceName(const ::testing::TestParamInfo<XTensionPresence>& p)
+{
+    switch (p.param) {
+    case XTensionPresence::absent: return "Absent";
+    case XTensionPresence::present: return "Present";
+    case XTensionPresence::noSettings: return "NoSettings";
+    case XTensionPresence::noCallback: return "NoCallback";
+    case XTensionPresence::shortSettings: return "ShortSettings";
+    }
+    return "Unknown";
+}
+
+class StaleFullResHandleTest : public zptest::LinkedPluginTest,
+                               public ::testing::WithParamInterface<XTensionPresence> {};
+
+TEST_P(StaleFullResHandleTest, IsClearedWhenTheLookUpFails)
+{
+    makeHost();
+    host().xtensions().set(XTCODE("QPRF"), XTensionPresence::present);
+    ASSERT_TRUE(startLinked());
+    ASSERT_NE(gFullResSettingsFuncHndl, nullptr);
+
+    makeHost();
+    host().xtensions().set(XTCODE("QPRF"), GetParam());
+    ASSERT_TRUE(startLinked());
+    EXPECT_FALSE(G_FULLRESPREVIEWPRESENT);
+    EXPECT_EQ(gFullResSettingsFuncHndl, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presence, StaleFullResHandleTest,
+                         ::testing::Values(XTensionPresence::absent, XTensionPresence::noCallback,
+                                           XTensionPresence::noSettings,
+                                           XTensionPresence::shortSettings),
+                         PresenceName);
+
 TEST_F(LinkedPluginTest, LanguageChangeAnswersZeroAndChangesNothing)
 {
     ASSERT_TRUE(startLinked());
-    size_t calls = host().log().calls().size();
+    size_t calls = host().log().total();
     xtsetlanguagerec record = {sizeof record, 3};
     EXPECT_EQ(host().invoke(kXTSetLanguageCallback, &record), 0u);
-    EXPECT_EQ(host().log().calls().size(), calls);
+    EXPECT_EQ(host().log().total(), calls);
 }
 
 TEST_F(LinkedPluginTest, ResourcesAttachUnderTheBundleIdentifier)
 {
+    makeHost(zptest::WithCallRecord());
     ASSERT_TRUE(startLinked());
     EXPECT_NE(G_ResSpecRef, 0u);
     EXPECT_EQ(host().resources().files(G_ResSpecRef),

@@ -15,6 +15,7 @@
 
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
+#include "support/IccFixtures.h"
 #include "support/PictureWindow.h"
 #include "support/desktop_sandbox.h"
 #include "window/Controller.h"
@@ -93,6 +94,24 @@ TEST_F(WindowTest, OpensOnTheSelectedBoxWithItsItemsSetUp)
     });
     EXPECT_FALSE(G_ZORVANEDIALOGOPEN);
 }
+
+// A unit that selects no row of the pop-up (a record made elsewhere) shows
+// the document's units, row 0, and is kept as row 0; the host sees no
+// selection of a separator or a missing row.
+class UnitsFallbackTest : public WindowTest, public ::testing::WithParamInterface<SInt32> {};
+
+TEST_P(UnitsFallbackTest, SelectsRowZero)
+{
+    start(Layout({PictureBox(1, kTIFF)}));
+    G_USERPREFS.dimensionUnits = GetParam();
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.item(kDimensionUnitsPopUp)->selectedRow, 0);
+        EXPECT_EQ(G_USERPREFS.dimensionUnits, 0);
+    });
+    EXPECT_EQ(host().log().firstMisuse(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, UnitsFallbackTest, ::testing::Values(1, 7, -1, 0x05000000));
 
 TEST_F(WindowTest, AnswersTheMessagesItHandlesAndNoOthers)
 {
@@ -236,6 +255,131 @@ TEST_F(WindowTest, StepsOnToTheNextSpreadAndBack)
     });
     EXPECT_TRUE(beeps().empty());
 }
+
+// A master page's picture boxes are a spread of their own: the window
+// counts them, and the steps stay among them.
+TEST_F(WindowTest, StepsStayAmongTheBoxesOfAMasterPage)
+{
+    std::string json = R"({"layout": 1, "masters": [{"name": "A-Master", "boxes": [)" +
+                       PictureBox(100, kTIFF) + R"(, {"id": 101, "type": "text", "text": "Folio"}, )" +
+                       PictureBox(102, kJPEG) + R"(]}], "spreads": [{"pages": [{"master": "A-Master"}], "boxes": [)" +
+                       PictureBox(1, kPSD) + "]}]}";
+    start(json);
+    openWindow(102, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 0 - Image 2 of 2");
+        ASSERT_TRUE(window.click(kStepForwardButton));
+        EXPECT_EQ(G_INFO.boxID, 102u) << "no step from a master page into the spreads";
+        ASSERT_TRUE(window.click(kStepBackwardButton));
+        EXPECT_EQ(G_INFO.boxID, 100u);
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 0 - Image 1 of 2");
+        ASSERT_TRUE(window.click(kStepBackwardButton));
+        EXPECT_EQ(G_INFO.boxID, 100u);
+        ASSERT_TRUE(window.click(kStepForwardButton));
+        EXPECT_EQ(G_INFO.boxID, 102u);
+        EXPECT_EQ(window.text(kFileNameItem), "gray-200dpi.jpg");
+    });
+    EXPECT_EQ(beeps(), (std::vector<short>{5, 5}));
+    // The spread's own box still steps only within the document's spreads.
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 1 - Image 1 of 1");
+        ASSERT_TRUE(window.click(kStepBackwardButton));
+        EXPECT_EQ(G_INFO.boxID, 1u);
+    });
+}
+
+// More listed boxes on a spread than the list holds: both directions step
+// over the boxes past the list, so the counter never shows "Image 0".
+class SpreadListCapTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        std::string first;
+        for (UInt32 id = 1; id <= kMaxSpreadBoxes + 2; ++id)
+            first += (id > 1 ? ", " : "") + zptest::PastedPictureBox(int(id));
+        start(Layout({first, PictureBox(kAfter, kTIFF)}));
+    }
+    static constexpr UInt32 kLast = kMaxSpreadBoxes;  // the list's last entry
+    static constexpr UInt32 kAfter = 60000;           // spread 2's box
+};
+
+TEST_F(SpreadListCapTest, BothDirectionsStepOverTheBoxesPastTheList)
+{
+    // Opened on a box past the list: the backward step leads into the list,
+    // the forward step from its last entry on to spread 2, and back.
+    openWindow(kLast + 1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 1 - Image 0 of 50000");
+        ASSERT_TRUE(window.click(kStepBackwardButton));
+        EXPECT_EQ(G_INFO.boxID, kLast);
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 1 - Image 50000 of 50000");
+        ASSERT_TRUE(window.click(kStepForwardButton));
+        EXPECT_EQ(G_INFO.boxID, kAfter);
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 2 - Image 1 of 1");
+        ASSERT_TRUE(window.click(kStepBackwardButton));
+        EXPECT_EQ(G_INFO.boxID, kLast);
+        EXPECT_EQ(window.text(kPositionCounterItem), "Spread 1 - Image 50000 of 50000");
+    });
+    EXPECT_TRUE(beeps().empty());
+}
+
+// Texts outside Mac Roman or past a row's room: the window and its
+// snapshot show each as the desktop spells it, cut at a character boundary,
+// never empty or garbled.
+struct ShownTextCase {
+    const char* name;
+    std::string fileName;     // the picture file's name
+    std::string description;  // its profile's description
+    std::string shownName, shownProfile;
+};
+void PrintTo(const ShownTextCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Repeated(const std::string& text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
+const std::string kLongName = std::string(251, 'n') + ".eps";  // 255 bytes, the most a name has
+
+const ShownTextCase kShownTexts[] = {
+    {"MacRoman", "caf\u00E9.eps", "Caf\u00E9 RGB", "caf\u00E9.eps", "Caf\u00E9 RGB"},
+    {"Greek", "\u03B1\u03B2\u03B3.eps", "\u0395\u03BB\u03BB\u03AC\u03B4\u03B1 RGB",
+     "\u03B1\u03B2\u03B3.eps", "\u0395\u03BB\u03BB\u03AC\u03B4\u03B1 RGB"},
+    {"CJK", "\u65E5\u672C\u8A9E.eps", "sRGB \u65E5\u672C profile", "\u65E5\u672C\u8A9E.eps",
+     "sRGB \u65E5\u672C profile"},
+    {"Emoji", "\U0001F3A8.eps", "Palette \U0001F3A8", "\U0001F3A8.eps", "Palette \U0001F3A8"},
+    {"Name255Bytes", kLongName, "sRGB", kLongName, "sRGB"},
+    {"Greek255ByteName", "a" + Repeated("\u03B1", 125) + ".eps", "sRGB",
+     "a" + Repeated("\u03B1", 125) + ".eps", "sRGB"},
+    // A row holds 254 bytes.
+    {"Profile300Characters", "long.eps", std::string(300, 'p'), "long.eps", std::string(254, 'p')},
+    {"CJKProfile300Characters", "long.eps", Repeated("\u8272", 300), "long.eps",
+     Repeated("\u8272", 84)},
+    {"EmojiProfile300Characters", "long.eps", Repeated("\U0001F3A8", 300), "long.eps",
+     Repeated("\U0001F3A8", 63)},
+};
+
+class ShownTextTest : public WindowTest, public ::testing::WithParamInterface<ShownTextCase> {};
+
+TEST_P(ShownTextTest, ShowsTheTextAsTheDesktopSpellsIt)
+{
+    const ShownTextCase& c = GetParam();
+    std::string profile = zptest::ProfileWithDescription(c.description);
+    ASSERT_FALSE(profile.empty());
+    std::filesystem::path file = temp().write("pictures/" + c.fileName, zptest::EpsWithProfile(profile));
+    start(Layout({PictureBox(1, file.string())}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.text(kFileNameItem), c.shownName);
+        EXPECT_EQ(window.text(kColourProfileItem), c.shownProfile);
+        std::string snapshot = window.snapshotText();
+        EXPECT_NE(snapshot.find(c.shownName), std::string::npos) << snapshot;
+        EXPECT_NE(snapshot.find(c.shownProfile), std::string::npos) << snapshot;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ShownTextTest, ::testing::ValuesIn(kShownTexts), CaseName());
 
 // ---------------------------------------------------------------------------
 // Drawing the icons (message 22)
@@ -414,8 +558,15 @@ TEST_F(WindowTest, UpdateReimportsThePictureAndRefreshesTheLayout)
 {
     start(Layout({PictureBox(1, kTIFF, R"("override": {"kind": 2})")}));
     openWindow(1, [&](xthost::DialogSession& window) {
+        ASSERT_EQ(window.text(kPictureKindItem), xthost::PictureKindName(2).value());
+        ASSERT_TRUE(window.item(kUpdateButton)->enabled());
         ASSERT_TRUE(window.click(kUpdateButton));
         EXPECT_EQ(loggedCalls("XTRefreshDisplay"), 1u);
+        // The window shows the re-imported picture: up to date, nothing
+        // left to update.
+        EXPECT_EQ(window.text(kPictureKindItem), xthost::PictureKindName(0).value());
+        EXPECT_FALSE(window.item(kUpdateButton)->enabled());
+        EXPECT_EQ(window.text(kFileNameItem), "rgb-300dpi.tif");
     });
     const xthost::Box* box = host().documents().current()->findBox(1);
     EXPECT_EQ(box->picture->currentKind(), xthost::kPictureKindOK) << "re-imported";
@@ -498,12 +649,12 @@ TEST_F(WindowTest, EventsOfStaticItemsAndUnknownItemsDoNothing)
 {
     start(Layout({PictureBox(1, kTIFF)}));
     openWindow(1, [&](xthost::DialogSession&) {
-        size_t calls = host().log().calls().size();
+        size_t calls = host().log().total();
         for (SInt32 item : {SInt32(kPositionCounterItem), SInt32(kConflictMessageItem), 45, 1000,
                             -1, SInt32(kFileNameItem), SInt32(kFullResLabel),
                             SInt32(kCloseButton)})
             Send(kXDMsgItemEvent, item, kXDEventClick);
-        EXPECT_EQ(host().log().calls().size(), calls) << host().log().calls().back().operation;
+        EXPECT_EQ(host().log().total(), calls) << host().log().calls().back().operation;
     });
     EXPECT_TRUE(beeps().empty());
 }

@@ -608,4 +608,39 @@ INSTANTIATE_TEST_SUITE_P(
                     PascalOrderCase{"EllipsisIsNotThreeDots", "Pro\xC9", "Pro...", 1}),
     [](const testing::TestParamInfo<PascalOrderCase>& row) { return std::string(row.param.name); });
 
+// A length-prefixed text's bytes as the host reads them: the UTF-8
+// fallback is UTF-8 that Mac Roman could not have spelt; every other byte
+// string is Mac Roman.
+struct PascalTextCase {
+    const char* name;
+    std::string bytes;
+    std::string utf8;
+    bool fallback;
+};
+
+class PascalTextTest : public testing::TestWithParam<PascalTextCase> {};
+
+TEST_P(PascalTextTest, ReadsTheFallbackAsUTF8AndAllElseAsMacRoman)
+{
+    EXPECT_EQ(macsys::PascalTextToUTF8(GetParam().bytes), GetParam().utf8);
+    EXPECT_EQ(macsys::IsUTF8Fallback(GetParam().bytes), GetParam().fallback);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PascalTextTest,
+    testing::Values(
+        PascalTextCase{"Ascii", "photo.tif", "photo.tif", false},
+        PascalTextCase{"Empty", "", "", false},
+        PascalTextCase{"MacRoman", "Caf\x8E", "Caf\u00E9", false},
+        PascalTextCase{"EmptyRowText", " \xD0 ", " \u2013 ", false},
+        PascalTextCase{"Greek", "\xCE\xB1\xCE\xB2", "\u03B1\u03B2", true},
+        PascalTextCase{"CJK", "\xE6\x97\xA5", "\u65E5", true},
+        PascalTextCase{"Emoji", "\xF0\x9F\x8E\xA8", "\U0001F3A8", true},
+        // UTF-8 of characters that Mac Roman has is never the fallback: the
+        // bytes are Mac Roman ("√©" for C3 A9).
+        PascalTextCase{"UTF8OfAMacRomanText", "\xC3\xA9", "\u221A\u00A9", false},
+        // A UTF-8 sequence cut short is no UTF-8.
+        PascalTextCase{"CutSequence", "\xCE\xB1\xCE", "\u0152\u00B1\u0152", false}),
+    CaseName<PascalTextCase>);
+
 }  // namespace

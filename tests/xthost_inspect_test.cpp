@@ -1,7 +1,6 @@
 // xthost inspect: the picture window's rows for picture files, checked
 // against what an independent reader, exiftool, says of the same files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,52 +18,22 @@
 
 #include "support/desktop_sandbox.h"
 
+#include "support/CommandLine.h"
+#include "support/IccFixtures.h"
+#include "support/TempDir.h"
+
 namespace {
 
 const std::string kXthost = ZP_BINARY_DIR "/bin/xthost";
 const std::string kFixtures = ZP_FIXTURES_DIR;
 
-struct Output {
-    int status = -1;
-    std::string out;
-};
+using zptest::JsonLines;
+using zptest::Quote;
+using Output = zptest::CommandOutput;
 
-std::string Quote(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs a command line; its standard error goes to the test's own.
-Output RunCommand(const std::string& command)
-{
-    Output result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using zptest::RunCommand;
 
 bool HaveExiftool() { return RunCommand("exiftool -ver 2>/dev/null").status == 0; }
-
-std::vector<nlohmann::ordered_json> JsonLines(const std::string& text)
-{
-    std::vector<nlohmann::ordered_json> objects;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty())
-            objects.push_back(nlohmann::ordered_json::parse(line));
-    return objects;
-}
 
 // The two numbers of "W x H pt".
 bool Dimensions(const std::string& text, double* width, double* height)
@@ -86,7 +55,7 @@ protected:
     void SetUp() override
     {
         if (!HaveExiftool())
-            GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh installs it)";
+            GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh --compare installs it)";
     }
 
     // What exiftool says of the file: numbers as numbers, the date as the
@@ -120,11 +89,12 @@ TEST_P(InspectAgainstExiftoolTest, TheWindowsRowsMatchWhatExiftoolSays)
     std::vector<std::string> keys;
     for (const auto& [key, value] : window.items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"path", "fileName", "format", "fileSize",
+    EXPECT_EQ(keys, (std::vector<std::string>{"sourceFile", "path", "fileName", "format", "fileSize",
                                               "dimensions", "scale", "colourMode", "resolution",
                                               "colourProfile", "modified", "kind",
                                               "application"}));
 
+    EXPECT_EQ(window["sourceFile"], file);
     EXPECT_EQ(window["fileName"].get<std::string>(), exif["FileName"].get<std::string>());
     EXPECT_EQ(window["fileSize"], std::to_string(exif["FileSize"].get<long>() / 1024) + " KB");
     EXPECT_EQ(window["modified"].get<std::string>(), exif["FileModifyDate"].get<std::string>());
@@ -192,6 +162,38 @@ INSTANTIATE_TEST_SUITE_P(
                       InspectCase{"Photoshop", kFixtures + "/window/photo-96.5dpi.psd"}),
     [](const ::testing::TestParamInfo<InspectCase>& row) { return std::string(row.param.name); });
 
+// Names and profile descriptions outside Mac Roman or past a row's room
+// come out in the JSON as the desktop spells them, cut at a character
+// boundary, never empty or garbled.
+TEST(InspectTest, TextsOutsideMacRomanAndLongTextsAreShownAsSpelt)
+{
+    zptest::TempDir temp;
+    std::string greek = "\u03B1\u03B2\u03B3.eps", cjk = "\u65E5\u672C\u8A9E.eps",
+                emoji = "\U0001F3A8.eps", longName = std::string(251, 'n') + ".eps";
+    struct {
+        std::string file, description, shownProfile;
+    } cases[] = {
+        {greek, "\u0395\u03BB\u03BB\u03AC\u03B4\u03B1", "\u0395\u03BB\u03BB\u03AC\u03B4\u03B1"},
+        {cjk, "sRGB \u65E5\u672C profile", "sRGB \u65E5\u672C profile"},
+        {emoji, std::string(300, 'p'), std::string(254, 'p')},
+        {longName, "caf\u00E9", "caf\u00E9"},
+    };
+    std::string command = Quote(kXthost) + " inspect --json";
+    for (const auto& c : cases) {
+        std::filesystem::path file =
+            temp.write(c.file, zptest::EpsWithProfile(zptest::ProfileWithDescription(c.description)));
+        command += " " + Quote(file.string());
+    }
+    Output shown = RunCommand(command);
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    std::vector<nlohmann::ordered_json> windows = JsonLines(shown.out);
+    ASSERT_EQ(windows.size(), std::size(cases));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_EQ(windows[i]["fileName"].get<std::string>(), cases[i].file);
+        EXPECT_EQ(windows[i]["colourProfile"].get<std::string>(), cases[i].shownProfile);
+    }
+}
+
 TEST(InspectTest, TheScaleOfTheBoxGivesTheEffectiveResolution)
 {
     Output shown = RunCommand(Quote(kXthost) + " inspect --json --scale 50,25 " +
@@ -220,14 +222,23 @@ TEST(InspectTest, PrintsTheRowsUnderTheWindowsLabelsForEachFile)
 TEST(InspectTest, AFileThatIsNoPictureIsRefusedAndTheOthersAreShown)
 {
     std::string notes = ZP_SOURCE_DIR "/README.md";
+    std::string missing = kFixtures + "/window/no-such-file.tif";
     std::string tiff = kFixtures + "/window/photo-300dpi-lzw.tif";
     Output shown = RunCommand(Quote(kXthost) + " inspect --json " + Quote(notes) + " " +
-                       Quote(kFixtures + "/window/no-such-file.tif") + " " + Quote(tiff) +
-                       " 2>/dev/null");
+                              Quote(missing) + " " + Quote(tiff) + " 2>/dev/null");
     EXPECT_EQ(shown.status, 1);
+    // One object a file, in the order given; a refused file's says why.
     std::vector<nlohmann::ordered_json> rows = JsonLines(shown.out);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0]["fileName"], "photo-300dpi-lzw.tif");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (nlohmann::ordered_json{{"sourceFile", notes},
+                                               {"error", "no picture format the host imports"}}));
+    EXPECT_EQ(rows[1]["sourceFile"], missing);
+    ASSERT_TRUE(rows[1].contains("error"));
+    EXPECT_NE(rows[1]["error"].get<std::string>().find("cannot be read"), std::string::npos);
+    EXPECT_EQ(rows[1].size(), 2u);
+    EXPECT_EQ(rows[2]["sourceFile"], tiff);
+    EXPECT_EQ(rows[2]["fileName"], "photo-300dpi-lzw.tif");
+    EXPECT_FALSE(rows[2].contains("error"));
 }
 
 // Over a desktop where one application opens the sample pictures and none

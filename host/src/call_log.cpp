@@ -1,6 +1,7 @@
 #include "host/CallLog.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace xthost {
 
@@ -10,7 +11,24 @@ void CallLog::record(std::string_view operation, std::string detail)
         failNextRecordOf_.clear();
         throw std::bad_alloc();
     }
-    calls_.push_back({std::string(operation), std::move(detail)});
+    ++total_;
+    auto known = byAddress_.find(operation.data());
+    if (known != byAddress_.end() && known->second.first == operation) {
+        ++*known->second.second;
+    } else {
+        auto counted = counts_.find(operation);
+        if (counted == counts_.end())
+            counted = counts_.emplace(std::string(operation), 0).first;
+        ++counted->second;
+        // Keyed by the address only while the name there is the same one
+        // (checked on every use, so a name made at run time cannot miscount).
+        byAddress_[operation.data()] = {counted->first, &counted->second};
+    }
+    if (trace_ != nullptr)
+        std::fprintf(trace_, "%.*s%s%s\n", int(operation.size()), operation.data(),
+                     detail.empty() ? "" : " ", detail.c_str());
+    if (keepRecord_)
+        calls_.push_back({std::string(operation), std::move(detail)});
 }
 
 void CallLog::misuse(std::string_view operation, std::string_view why)
@@ -31,18 +49,35 @@ void CallLog::fault(std::string_view operation, std::string_view what) noexcept
     }
 }
 
+const std::vector<LoggedCall>& CallLog::calls() const
+{
+    if (!keepRecord_)
+        throw std::logic_error(
+            "the host keeps no record of calls: ask for it with HostOptions::recordCalls");
+    return calls_;
+}
+
 std::vector<std::string> CallLog::details(std::string_view operation) const
 {
     std::vector<std::string> out;
-    for (const auto& call : calls_)
+    for (const auto& call : calls())
         if (call.operation == operation)
             out.push_back(call.detail);
     return out;
 }
 
+std::size_t CallLog::count(std::string_view operation) const
+{
+    auto counted = counts_.find(operation);
+    return counted == counts_.end() ? 0 : counted->second;
+}
+
 void CallLog::clear()
 {
     calls_.clear();
+    byAddress_.clear();
+    counts_.clear();
+    total_ = 0;
     firstMisuse_.reset();
     firstFault_.reset();
     faultCount_ = 0;

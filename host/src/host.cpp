@@ -20,6 +20,7 @@ Host::Host(HostOptions options)
     namedFiles_.setFolder(options_.configHome.empty()
                               ? NamedFiles::defaultFolder()
                               : options_.configHome / "xthost" / "XTension Files");
+    log_.keepRecord(options_.recordCalls);
     previous_ = gCurrentHost;
     gCurrentHost = this;
 }
@@ -74,6 +75,13 @@ bool Host::openLayoutFile(const std::filesystem::path& path, std::string* error)
     }
     openLayout(std::move(*layout));
     return true;
+}
+
+void Host::closeLayout(UInt32 documentID)
+{
+    views_.erase(documentID);
+    objects_.forgetDocument(documentID);
+    documents_.close(documentID);
 }
 
 std::optional<std::string> Host::stringArgument(const char* operation, QXStringRef string)

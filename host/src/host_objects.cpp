@@ -4,18 +4,63 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 namespace xthost {
 
-BOX* HostObjects::makeBoxRecord(const BOX& contents)
+BoxRecordPool::Slot BoxRecordPool::locate(const BOX* box) const
 {
-    auto box = std::make_unique<BOX>(contents);
-    BOX* ref = box.get();
-    boxes_.emplace(ref, std::move(box));
-    return ref;
+    // Only pointers into a slab are compared with its records; a stranger
+    // pointer is found in none.
+    for (const Slab& slab : slabs_) {
+        const BOX* first = slab.records.get();
+        if (std::less<const BOX*>()(box, first) ||
+            !std::less<const BOX*>()(box, first + kSlabSize))
+            continue;
+        std::size_t index = std::size_t(box - first);
+        if (first + index == box)
+            return {const_cast<Slab*>(&slab), index};
+        break;
+    }
+    return {};
 }
 
-bool HostObjects::takeBackBoxRecord(BOX* box) { return boxes_.erase(box) == 1; }
+BOX* BoxRecordPool::take(const BOX& contents)
+{
+    if (free_.empty()) {
+        Slab slab{std::make_unique<BOX[]>(kSlabSize), std::vector<bool>(kSlabSize, false)};
+        // Handed out from the front of the slab first.
+        for (std::size_t i = kSlabSize; i-- > 0;)
+            free_.push_back(&slab.records[i]);
+        slabs_.push_back(std::move(slab));
+    }
+    BOX* box = free_.back();
+    free_.pop_back();
+    Slot slot = locate(box);
+    slot.slab->out[slot.index] = true;
+    *box = contents;
+    ++out_;
+    return box;
+}
+
+bool BoxRecordPool::isOut(const BOX* box) const
+{
+    Slot slot = locate(box);
+    return slot.slab != nullptr && slot.slab->out[slot.index];
+}
+
+bool BoxRecordPool::giveBack(BOX* box)
+{
+    Slot slot = locate(box);
+    if (slot.slab == nullptr || !slot.slab->out[slot.index])
+        return false;
+    slot.slab->out[slot.index] = false;
+    std::memset(static_cast<void*>(box), 0xA5, sizeof *box);
+    free_.push_back(box);
+    --out_;
+    return true;
+}
 
 XTFileRef HostObjects::makeFile(UInt32 documentID, BoxID boxID)
 {
@@ -47,6 +92,15 @@ const XTPicture* HostObjects::findPicture(XTPictureRef picture) const
 {
     auto it = pictureIndex_.find(picture);
     return it == pictureIndex_.end() ? nullptr : it->second;
+}
+
+void HostObjects::forgetDocument(UInt32 documentID)
+{
+    auto first = pictures_.lower_bound({documentID, 0});
+    auto last = pictures_.upper_bound({documentID, std::numeric_limits<BoxID>::max()});
+    for (auto it = first; it != last; ++it)
+        pictureIndex_.erase(it->second.get());
+    pictures_.erase(first, last);
 }
 
 namespace {

@@ -1,10 +1,112 @@
 #include "host/NamedFiles.h"
 
+#include <platform/PosixFiles.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace xthost {
+
+namespace {
+
+// The File Manager's code for what the host's own file calls met.
+OSErr ErrorOfErrno(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return dskFulErr;
+    case EACCES:
+    case EPERM: return permErr;
+    case EROFS: return wPrErr;
+    default: return ioErr;
+    }
+}
+
+// Writes all of `size` bytes or fails with the errno.
+int WriteAll(int fd, const char* bytes, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        bytes += n;
+        size -= size_t(n);
+    }
+    return 0;
+}
+
+// Copies the file at `from` into the open descriptor `to`; 0 or the errno.
+int CopyInto(const std::filesystem::path& from, int to)
+{
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return errno;
+    char buffer[8192];
+    int error = 0;
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        if ((error = WriteAll(to, buffer, size_t(n))) != 0)
+            break;
+    }
+    ::close(in);
+    return error;
+}
+
+// A copy of `target` beside it, with its permissions; empty when none can be
+// made (the folder is full or read-only, or the file cannot be read).
+std::filesystem::path MakeCopyBeside(const std::filesystem::path& target)
+{
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    int error = CopyInto(target, fd);
+    if (error == 0 && ::fchmod(fd, status.st_mode & 07777) != 0)
+        error = errno;
+    ::close(fd);
+    if (error != 0) {
+        ::unlink(pattern.c_str());
+        return {};
+    }
+    return pattern;
+}
+
+// Makes the copy's bytes durable and puts it in the target's place; 0 or the
+// errno. The folder is synced too, so the rename itself survives a crash.
+int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& target)
+{
+    int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (error != 0)
+        return error;
+    if (::rename(copy.c_str(), target.c_str()) != 0)
+        return errno;
+    int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);  // the rename has happened; a failed folder sync cannot undo it
+        ::close(folder);
+    }
+    return 0;
+}
+
+}  // namespace
 
 std::filesystem::path NamedFiles::defaultFolder()
 {
@@ -27,25 +129,47 @@ std::filesystem::path NamedFiles::pathFor(const std::string& name) const
     return folder_ / name;
 }
 
-OSErr NamedFiles::open(const std::string& name, SInt8 permission, FSIORefNum* refNum)
+OSErr NamedFiles::openFork(const std::filesystem::path& path, SInt8 permission, FSIORefNum* refNum)
 {
-    std::filesystem::path path = pathFor(name);
-    if (path.empty())
-        return -37;  // bdNamErr
     FSRef ref;
     Boolean isDirectory = false;
     OSErr err = FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isDirectory);
     if (err != noErr)
         return err;
     if (isDirectory)
-        return -43;
+        return fnfErr;
     HFSUniStr255 fork;
-    FSGetDataForkName(&fork);
+    if ((err = FSGetDataForkName(&fork)) != noErr)
+        return err;
+    return FSOpenFork(&ref, fork.length, fork.unicode, permission, refNum);
+}
+
+OSErr NamedFiles::open(const std::string& name, SInt8 permission, FSIORefNum* refNum)
+{
+    std::filesystem::path path = pathFor(name);
+    if (path.empty())
+        return bdNamErr;
+    Replacement replacement{{}, path};
     FSIORefNum opened = 0;
-    err = FSOpenFork(&ref, fork.length, fork.unicode, permission, &opened);
+    OSErr err = noErr;
+    if (permission == fsRdPerm) {
+        err = openFork(path, permission, &opened);
+    } else {
+        // The file must exist, as for an open in place: the caller creates it.
+        if (!macsys::FileExists(path.c_str()))
+            return fnfErr;
+        replacement.copy = MakeCopyBeside(path);
+        if (replacement.copy.empty()) {
+            err = openFork(path, fsRdPerm, &opened);
+        } else {
+            err = openFork(replacement.copy, permission, &opened);
+            if (err != noErr)
+                ::unlink(replacement.copy.c_str());
+        }
+    }
     if (err != noErr)
         return err;
-    open_.insert(opened);
+    open_.emplace(opened, std::move(replacement));
     *refNum = opened;
     return noErr;
 }
@@ -54,21 +178,39 @@ OSErr NamedFiles::create(const std::string& name)
 {
     std::filesystem::path path = pathFor(name);
     if (path.empty())
-        return -37;
+        return bdNamErr;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
-        return errno == EEXIST ? OSErr(-48) : OSErr(-36);  // dupFNErr, ioErr
+        return errno == EEXIST ? OSErr(dupFNErr) : ErrorOfErrno(errno);
     ::close(fd);
     return noErr;
 }
 
 OSErr NamedFiles::close(FSIORefNum refNum)
 {
-    if (open_.erase(refNum) == 0)
-        return -51;  // rfNumErr
-    return FSClose(refNum);
+    auto it = open_.find(refNum);
+    if (it == open_.end())
+        return rfNumErr;
+    Replacement replacement = std::move(it->second);
+    open_.erase(it);
+    std::optional<macsys::ForkChanges> changes = macsys::ChangesThroughFork(refNum);
+    OSErr err = FSClose(refNum);
+    if (replacement.copy.empty())
+        return err;
+    bool complete = changes && changes->changed && changes->firstError == noErr && err == noErr;
+    if (!complete) {
+        ::unlink(replacement.copy.c_str());
+        if (changes && changes->firstError != noErr)
+            return changes->firstError;
+        return err;
+    }
+    if (int error = PutInPlace(replacement.copy, replacement.target); error != 0) {
+        ::unlink(replacement.copy.c_str());
+        return ErrorOfErrno(error);
+    }
+    return noErr;
 }
 
 }  // namespace xthost

@@ -3,6 +3,8 @@
 #include "groups/NoThrowEntry.h"
 #include "host/Host.h"
 
+#include <cstddef>
+
 namespace xthost {
 
 namespace {
@@ -52,6 +54,14 @@ const xtfullres_group kFullResGroup = {
     .header = {sizeof(xtfullres_group), 1},
     .getFullResPreview = XT_ENTRY(GetFullResPreview),
     .setFullResPreview = XT_ENTRY(SetFullResPreview),
+};
+
+// A table of an older build of the XTension: its header counts only the
+// first operation, and the second is not set.
+const xtfullres_group kShortFullResGroup = {
+    {offsetof(xtfullres_group, setFullResPreview), 1},
+    GetFullResPreview,
+    nullptr,
 };
 
 // The drop-shadow XTension's group: the plug-in only needs it to be offered.
@@ -111,7 +121,7 @@ XTFuncGroupHandle XTensionRegistry::group(XTFunctionGroupID id) const
             entry.presence == XTensionPresence::noSettings)
             continue;
         if (id == kFullResGroupID)
-            return &kFullResGroup;
+            return entry.presence == XTensionPresence::shortSettings ? &kShortFullResGroup : &kFullResGroup;
         if (id == kDropShadowGroupID)
             return &kDropShadowGroup;
     }
@@ -128,6 +138,8 @@ std::optional<XTensionPresence> XTensionRegistry::ParsePresence(const std::strin
         return XTensionPresence::noSettings;
     if (text == "no-callback")
         return XTensionPresence::noCallback;
+    if (text == "short-settings")
+        return XTensionPresence::shortSettings;
     return std::nullopt;
 }
 

@@ -1,8 +1,8 @@
 // The commands of the xthost program.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
-
 #include <string>
 #include <vector>
 
@@ -33,5 +33,21 @@ std::string DefaultPluginPath();
 // The host generation to run as for the module at `pluginPath`: the one its
 // bundle was built for, 9 when the bundle does not say.
 int GenerationForPlugin(const std::string& pluginPath);
+
+// The file of --trace FILE ("-": standard error), closed with the object.
+class TraceFile {
+public:
+    TraceFile() = default;
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
+    ~TraceFile();
+    // Opens `path` for writing; false, with a message naming the command,
+    // when it cannot be made.
+    bool open(const char* command, const std::string& path);
+    std::FILE* get() const { return file_; }
+
+private:
+    std::FILE* file_ = nullptr;
+};
 
 }  // namespace xthosttool

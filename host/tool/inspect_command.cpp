@@ -1,10 +1,12 @@
 // xthost inspect: the picture window's rows for picture files, without a
-// layout file. Each file goes into a picture box of a new layout; the
-// picture window is opened on each box through the plug-in's own item of
-// the Style menu, and its rows are printed as the window shows them.
+// layout file. Each file goes into a picture box of a layout of its own;
+// the picture window is opened on the box through the plug-in's own item of
+// the Style menu, its rows are printed as the window shows them, and the
+// layout is closed, so that nothing of a printed file stays in memory.
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,8 +15,9 @@
 #include <nlohmann/json.hpp>
 #include <platform/DesktopBackend.h>
 
+#include "Inspect.h"
 #include "commands.h"
-#include "host/Host.h"
+#include "host/PictureImport.h"
 #include "host/RecordedDesktop.h"
 
 namespace xthosttool {
@@ -38,17 +41,6 @@ constexpr WindowRow kRows[] = {
     {7, 8, "modified"},     {9, 10, "kind"},        {11, 31, "application"},
 };
 constexpr SInt32 kPathPopUp = 4;
-
-struct InspectOptions {
-    bool json = false;
-    std::optional<SInt32> units;
-    Fixed horizontalScale = 0x00010000;
-    Fixed verticalScale = 0x00010000;
-    std::string plugin;
-    xthost::HostOptions host;
-    std::string stateHome;
-    std::vector<std::string> files;
-};
 
 bool ParsePercent(const std::string& text, Fixed* out)
 {
@@ -81,19 +73,32 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
             }
             options->units = SInt32(row);
         } else if (arg == "--scale") {
-            if (!value(&text))
+            if (!value(&options->scaleText))
                 return false;
-            size_t comma = text.find(',');
-            std::string horizontal = text.substr(0, comma);
-            std::string vertical = comma == std::string::npos ? horizontal : text.substr(comma + 1);
+            const std::string& scale = options->scaleText;
+            size_t comma = scale.find(',');
+            std::string horizontal = scale.substr(0, comma);
+            std::string vertical = comma == std::string::npos ? horizontal : scale.substr(comma + 1);
             if (!ParsePercent(horizontal, &options->horizontalScale) ||
                 !ParsePercent(vertical, &options->verticalScale)) {
                 std::fprintf(stderr,
                              "xthost inspect: --scale is H[,V], percentages from 0.1 to 32767: "
                              "%s\n",
-                             text.c_str());
+                             scale.c_str());
                 return false;
             }
+        } else if (arg == "-r" || arg == "--recursive") {
+            options->recursive = true;
+        } else if (arg == "--jobs" || arg == "-j") {
+            if (!value(&text))
+                return false;
+            char* end = nullptr;
+            unsigned long jobs = std::strtoul(text.c_str(), &end, 10);
+            if (end == text.c_str() || *end != '\0' || jobs < 1 || jobs > 256) {
+                std::fprintf(stderr, "xthost inspect: --jobs is a number of processes, 1 to 256\n");
+                return false;
+            }
+            options->jobs = unsigned(jobs);
         } else if (arg == "--plugin") {
             if (!value(&options->plugin))
                 return false;
@@ -101,21 +106,31 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
             if (!value(&text))
                 return false;
             options->host.configHome = text;
+        } else if (arg == "--trace") {
+            if (!value(&options->trace))
+                return false;
+        } else if (arg == "--worker") {
+            options->worker = true;
         } else if (arg == "--state-home") {
             if (!value(&options->stateHome))
                 return false;
         } else if (arg == "--") {
-            options->files.insert(options->files.end(), args.begin() + i + 1, args.end());
+            options->operands.insert(options->operands.end(), args.begin() + i + 1, args.end());
             break;
         } else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(stderr, "xthost inspect: unknown option %s\n", arg.c_str());
             return false;
         } else {
-            options->files.push_back(arg);
+            options->operands.push_back(arg);
         }
     }
-    if (options->files.empty()) {
+    if (options->operands.empty() && !options->worker) {
         std::fprintf(stderr, "xthost inspect: name at least one picture file\n");
+        return false;
+    }
+    if (!options->trace.empty() && options->jobs > 1) {
+        std::fprintf(stderr, "xthost inspect: --trace follows one host process: use it with "
+                             "--jobs 1\n");
         return false;
     }
     if (options->plugin.empty())
@@ -181,9 +196,10 @@ std::string PathRows(const xthost::DialogSession& window)
     return path;
 }
 
-PictureRows ReadRows(const xthost::DialogSession& window)
+PictureRows ReadRows(const xthost::DialogSession& window, const std::string& sourceFile)
 {
     PictureRows rows;
+    rows.json["sourceFile"] = sourceFile;
     rows.json["path"] = nullptr;  // keeps the key order of the window
     for (const WindowRow& row : kRows) {
         std::string value = row.value == kPathPopUp ? PathRows(window) : window.text(row.value);
@@ -195,38 +211,23 @@ PictureRows ReadRows(const xthost::DialogSession& window)
     return rows;
 }
 
-std::unique_ptr<xthost::Document> MakeLayout(const InspectOptions& options,
-                                             std::vector<xthost::BoxID>* boxes,
-                                             std::vector<std::string>* errors)
+std::string JsonLine(const nlohmann::ordered_json& object)
 {
-    auto document = std::make_unique<xthost::Document>("xthost inspect");
-    xthost::Spread spread;
-    spread.pages.emplace_back();
-    xthost::BoxID next = 1;
-    for (const std::string& file : options.files) {
-        xthost::Picture picture;
-        std::error_code ec;
-        picture.file = std::filesystem::absolute(file, ec);
-        xthost::ImportPictureOfBox(picture);
-        if (!picture.importedOK) {
-            errors->push_back(picture.importError.empty() ? file + ": cannot be read"
-                                                          : picture.importError);
-            boxes->push_back(0);
-            continue;
-        }
-        picture.horizontalScale = options.horizontalScale;
-        picture.verticalScale = options.verticalScale;
-        xthost::Box box;
-        box.id = next++;
-        box.type = xthost::BoxType::picture;
-        box.frame = picture.imported.bounds;
-        box.picture = std::move(picture);
-        boxes->push_back(box.id);
-        spread.boxes.push_back(std::move(box));
+    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::string TextBlock(const std::string& file, const PictureRows& rows)
+{
+    size_t width = 0;
+    for (const auto& [label, value] : rows.labelled)
+        width = std::max(width, label.size());
+    std::string text = file + "\n";
+    for (const auto& [label, value] : rows.labelled) {
+        std::string labelled = label + ":";
+        labelled.resize(std::max(labelled.size(), width + 1), ' ');
+        text += "  " + labelled + "  " + value + "\n";
     }
-    document->reserveBoxID(next);
-    document->layout().spreads.push_back(std::move(spread));
-    return document;
+    return text;
 }
 
 // The position of the plug-in's own item in the Style menu, 0 when it put
@@ -244,111 +245,207 @@ MenuItemIndex PluginStyleItem(xthost::Host& host)
     return 0;
 }
 
-void PrintText(const std::string& file, const PictureRows& rows, bool first)
+// Whether the file's first bytes are those of a picture format the host
+// imports (asked only of a walked file that failed to import).
+bool IsPictureFile(const std::filesystem::path& path)
 {
-    size_t width = 0;
-    for (const auto& [label, value] : rows.labelled)
-        width = std::max(width, label.size());
-    std::printf("%s%s\n", first ? "" : "\n", file.c_str());
-    for (const auto& [label, value] : rows.labelled)
-        std::printf("  %-*s  %s\n", int(width + 1), (label + ":").c_str(), value.c_str());
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> head(1024);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    return xthost::SniffPictureType(head) != 0;
+}
+
+// Why the import failed, without the file's name that heads the host's text
+// (the result names the file already).
+std::string ImportFault(const xthost::Picture& picture)
+{
+    std::string fault = picture.importError;
+    std::string prefix = picture.file.string() + ": ";
+    if (fault.rfind(prefix, 0) == 0)
+        fault.erase(0, prefix.size());
+    return fault.empty() ? "cannot be read" : fault;
 }
 
 }  // namespace
+
+InspectResult Refusal(const InspectOptions& options, const std::string& path,
+                      const std::string& reason)
+{
+    InspectResult result;
+    result.refused = true;
+    result.err = "xthost inspect: " + path + ": " + reason + "\n";
+    if (options.json) {
+        nlohmann::ordered_json object;
+        object["sourceFile"] = path;
+        object["error"] = reason;
+        result.out = JsonLine(object);
+    }
+    return result;
+}
+
+struct Inspector::State {
+    ScratchFolder scratch;
+    // Inspecting reads the desktop's settings (the application that opens a
+    // file) but never acts on the desktop.
+    xthost::RecordedDesktop desktop;
+    std::optional<macsys::ScopedDesktopBackend> scope;
+    TraceFile trace;
+    std::unique_ptr<xthost::Host> host;
+    xthost::FunctionDriver driver;
+    // What the driver read of the window that is up.
+    std::string sourceFile;
+    std::optional<PictureRows> shown;
+    std::string driverError;
+};
+
+Inspector::Inspector(const InspectOptions& options)
+    : options_(options), state_(std::make_unique<State>())
+{
+}
+
+Inspector::~Inspector()
+{
+    if (state_->host)
+        state_->host->dialogs().setDriver(nullptr);
+}
+
+bool Inspector::start(std::string* error)
+{
+    State& state = *state_;
+    xthost::HostOptions hostOptions = options_.host;
+    if (hostOptions.configHome.empty()) {
+        if (state.scratch.path().empty()) {
+            *error = "cannot make a temporary folder";
+            return false;
+        }
+        hostOptions.configHome = state.scratch.path();
+    }
+    KeepStateUnder(options_.stateHome, hostOptions.configHome);
+    if (!options_.trace.empty() && !state.trace.open("xthost inspect", options_.trace)) {
+        *error = "cannot write the trace";
+        return false;
+    }
+    state.scope.emplace(state.desktop);
+    state.host = std::make_unique<xthost::Host>(hostOptions);
+    state.host->log().traceTo(state.trace.get());
+    if (!state.host->loadPlugin(options_.plugin, error))
+        return false;
+    state.driver.on(kPictureWindowID, [&state, this](xthost::DialogSession& window) {
+        if (options_.units) {
+            if (xthost::ActionResult chosen = window.choose(kUnitsPopUp, *options_.units); !chosen)
+                state.driverError = "units: " + chosen.error;
+        }
+        state.shown = ReadRows(window, state.sourceFile);
+        window.close();
+    });
+    state.host->dialogs().setDriver(&state.driver);
+    return true;
+}
+
+InspectResult Inspector::inspect(const InspectInput& input)
+{
+    if (!input.refusal.empty())
+        return Refusal(options_, input.path, input.refusal);
+    State& state = *state_;
+    xthost::Host& host = *state.host;
+
+    xthost::Picture picture;
+    std::error_code ec;
+    picture.file = std::filesystem::absolute(input.path, ec);
+    if (ec)
+        return Refusal(options_, input.path, ec.message());
+    xthost::ImportPictureOfBox(picture);
+    if (!picture.importedOK) {
+        if (input.walked && !IsPictureFile(picture.file))
+            return {};  // passed over: a folder's other files are no concern of inspect
+        return Refusal(options_, input.path, ImportFault(picture));
+    }
+    picture.horizontalScale = options_.horizontalScale;
+    picture.verticalScale = options_.verticalScale;
+
+    auto document = std::make_unique<xthost::Document>("xthost inspect");
+    xthost::Spread spread;
+    spread.pages.emplace_back();
+    xthost::Box box;
+    box.id = 1;
+    box.type = xthost::BoxType::picture;
+    box.frame = picture.imported.bounds;
+    box.picture = std::move(picture);
+    spread.boxes.push_back(std::move(box));
+    document->reserveBoxID(2);
+    document->layout().spreads.push_back(std::move(spread));
+    xthost::Document& opened = host.openLayout(xthost::LoadedLayout{std::move(document), {}});
+    const UInt32 documentID = opened.id();
+    opened.select(1);
+
+    InspectResult result;
+    host.updateMenus();
+    MenuItemIndex item = PluginStyleItem(host);
+    MenuRef style = host.menus().menu(xthost::kPictureStyleMenuID);
+    if (item == 0) {
+        result = Refusal(options_, input.path, "the plug-in put no item into the Style menu");
+        result.fatal = true;
+    } else if (!IsMenuItemEnabled(style, item)) {
+        result = Refusal(options_, input.path, "the plug-in's item is disabled for it");
+    } else {
+        state.sourceFile = input.path;
+        state.shown.reset();
+        state.driverError.clear();
+        host.performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
+        if (!state.shown) {
+            result = Refusal(options_, input.path, "the picture window did not open");
+        } else {
+            if (!state.driverError.empty())
+                result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
+            result.shown = true;
+            result.out = options_.json ? JsonLine(state.shown->json)
+                                       : TextBlock(input.path, *state.shown);
+            state.shown.reset();
+        }
+    }
+    host.closeLayout(documentID);
+    return result;
+}
+
+std::optional<std::string> Inspector::misuse() const
+{
+    return state_->host ? state_->host->log().firstMisuse() : std::nullopt;
+}
 
 int RunInspect(const std::vector<std::string>& args)
 {
     InspectOptions options;
     if (!ParseInspectOptions(args, &options))
         return 2;
-    ScratchFolder scratch;
-    if (options.host.configHome.empty()) {
-        if (scratch.path().empty()) {
-            std::fprintf(stderr, "xthost inspect: cannot make a temporary folder\n");
-            return 1;
-        }
-        options.host.configHome = scratch.path();
-    }
-    KeepStateUnder(options.stateHome, options.host.configHome);
-    // Inspecting reads the desktop's settings (the application that opens a
-    // file) but never acts on the desktop.
-    xthost::RecordedDesktop desktop;
-    macsys::ScopedDesktopBackend scope(desktop);
+    if (options.worker)
+        return RunInspectWorker(options);
 
-    xthost::Host host(options.host);
-    std::vector<xthost::BoxID> boxes;
-    std::vector<std::string> errors;
-    std::unique_ptr<xthost::Document> document = MakeLayout(options, &boxes, &errors);
-    xthost::Document& opened = host.openLayout(xthost::LoadedLayout{std::move(document), {}});
+    std::vector<InspectInput> inputs = ExpandOperands(options.operands, options.recursive);
+    ProgressLine progress(inputs.size());
+    ResultPrinter printer(options, progress);
+    if (options.jobs > 1 && inputs.size() > 1)
+        return RunInspectJobs(options, inputs, printer, progress);
+
+    Inspector inspector(options);
     std::string error;
-    if (!host.loadPlugin(options.plugin, &error)) {
+    if (!inspector.start(&error)) {
         std::fprintf(stderr, "xthost inspect: %s\n", error.c_str());
         return 1;
     }
-
-    std::optional<PictureRows> shown;
-    std::string driverError;
-    xthost::FunctionDriver driver;
-    driver.on(kPictureWindowID, [&](xthost::DialogSession& window) {
-        if (options.units) {
-            if (xthost::ActionResult chosen = window.choose(kUnitsPopUp, *options.units); !chosen)
-                driverError = "units: " + chosen.error;
-        }
-        shown = ReadRows(window);
-        window.close();
-    });
-    host.dialogs().setDriver(&driver);
-
-    int status = 0;
-    size_t failure = 0;
-    bool first = true;
-    for (size_t i = 0; i < options.files.size(); ++i) {
-        const std::string& file = options.files[i];
-        if (boxes[i] == 0) {
-            std::fprintf(stderr, "xthost inspect: %s\n", errors[failure++].c_str());
-            status = 1;
-            continue;
-        }
-        opened.select(boxes[i]);
-        host.updateMenus();
-        MenuItemIndex item = PluginStyleItem(host);
-        MenuRef style = host.menus().menu(xthost::kPictureStyleMenuID);
-        if (item == 0) {
-            std::fprintf(stderr, "xthost inspect: the plug-in put no item into the Style menu\n");
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        InspectResult result = inspector.inspect(inputs[i]);
+        if (!printer.print(result) || result.fatal)
             return 1;
-        }
-        if (!IsMenuItemEnabled(style, item)) {
-            std::fprintf(stderr, "xthost inspect: %s: the plug-in's item is disabled for it\n",
-                         file.c_str());
-            status = 1;
-            continue;
-        }
-        shown.reset();
-        driverError.clear();
-        host.performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-        if (!driverError.empty())
-            std::fprintf(stderr, "xthost inspect: %s: %s\n", file.c_str(), driverError.c_str());
-        if (!shown) {
-            std::fprintf(stderr, "xthost inspect: %s: the picture window did not open\n",
-                         file.c_str());
-            status = 1;
-            continue;
-        }
-        if (options.json)
-            std::printf("%s\n", shown->json.dump(-1, ' ', false,
-                                                 nlohmann::json::error_handler_t::replace)
-                                    .c_str());
-        else
-            PrintText(file, *shown, first);
-        first = false;
+        progress.advance(i + 1);
     }
-    host.dialogs().setDriver(nullptr);
-    if (const auto misuse = host.log().firstMisuse()) {
+    progress.clear();
+    if (const auto misuse = inspector.misuse()) {
         std::fprintf(stderr, "xthost inspect: the plug-in misused the host: %s\n",
                      misuse->c_str());
         return 1;
     }
-    return status;
+    return printer.anyRefused() ? 1 : 0;
 }
 
 }  // namespace xthosttool

@@ -66,7 +66,7 @@ bool ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options
             if (!presence || !ParseFourCharCode(text.substr(0, equals), &code)) {
                 std::fprintf(stderr,
                              "xthost load: --xtension is CODE=absent|present|no-settings|"
-                             "no-callback: %s\n",
+                             "no-callback|short-settings: %s\n",
                              text.c_str());
                 return false;
             }
@@ -130,6 +130,8 @@ int RunLoad(const std::vector<std::string>& args)
     LoadOptions options;
     if (!ParseLoadOptions(args, &options))
         return 2;
+    // The life cycle is printed from the host's record of calls.
+    options.host.recordCalls = true;
     KeepStateUnder(options.stateHome, options.host.configHome);
     xthost::Host host(options.host);
     for (auto [code, presence] : options.xtensions)

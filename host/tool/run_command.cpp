@@ -26,6 +26,7 @@ struct RunOptions {
     bool interactive = false;
     std::string snapshots;
     bool realDesktop = false;
+    std::string trace;
     xthost::HostOptions host;
     std::string stateHome;
 };
@@ -51,6 +52,9 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
             if (!value(&text))
                 return false;
             options->host.configHome = text;
+        } else if (arg == "--trace") {
+            if (!value(&options->trace))
+                return false;
         } else if (arg == "--state-home") {
             if (!value(&options->stateHome))
                 return false;
@@ -121,7 +125,11 @@ int RunSession(const std::vector<std::string>& args)
         scope.emplace(*recorded);
     }
 
+    TraceFile trace;
+    if (!options.trace.empty() && !trace.open("xthost run", options.trace))
+        return 1;
     xthost::Host host(options.host);
+    host.log().traceTo(trace.get());
     std::string error;
     if (!host.openLayoutFile(options.layout, &error)) {
         std::fprintf(stderr, "xthost run: %s\n", error.c_str());

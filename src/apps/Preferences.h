@@ -33,6 +33,12 @@ static_assert(offsetof(UserPrefs, dimensionUnits) == 2260);
 static_assert(offsetof(UserPrefs, prefsReserved) == 2264);
 static_assert(sizeof(UserPrefs) == 2296);
 
+// Rows of the dimension-units pop-up (menu 23333): row 0 the document's
+// units, row 1 a separator, rows 2 to 6 the fixed units.
+enum { kDimensionUnitsRowCount = 7, kDimensionUnitsSeparatorRow = 1 };
+// True for a value of dimensionUnits that selects a row of the pop-up.
+bool IsDimensionUnitsRow(SInt32 row);
+
 // Entry of the string list that names the preferences file.
 enum { kPrefsFileNameString = 44 };
 

@@ -16,8 +16,15 @@ OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
     OSStatus err = LSGetApplicationForItem(&document, kLSRolesAll, &appRef, nullptr);
     if (err != noErr)
         return static_cast<OSErr>(err);
-    // The application is only found when its FSSpec could be made.
-    return FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, application, nullptr);
+    // The output is written only once the application's FSSpec is known:
+    // a failed conversion must not hand a zeroed FSSpec on as the
+    // application (it would become openWithApp and be saved).
+    FSSpec spec;
+    OSErr converted = FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
+    if (converted != noErr)
+        return converted;
+    *application = spec;
+    return noErr;
 }
 
 void MyLaunchApplication(FSSpec application, FSRef document, UInt32)

@@ -8,6 +8,10 @@
 
 #include "Q8_Library_CommonFunctions.h"
 
+bool IsDimensionUnitsRow(SInt32 row)
+{
+    return row >= 0 && row < kDimensionUnitsRowCount && row != kDimensionUnitsSeparatorRow;
+}
 
 void LoadDefaultUserPrefs()
 {
@@ -57,36 +61,82 @@ OSErr ClosePrefsFile(long refNum)
     return static_cast<OSErr>(XTCloseFile(refNum, 1));
 }
 
-// A record whose list count lies outside 0 to 30 is not one this build
-// wrote (a build of the other byte order shares the file name): the rest of
-// the plug-in relies on the range, so such a file is ignored like a file of
-// the wrong length.
+// A record whose list count lies outside 0 to 30, or whose units select no
+// row of the units pop-up, is not one this build wrote (a build of the other
+// byte order shares the file name; a count of 0 reads the same in both
+// orders, so the units are checked too): the rest of the plug-in relies on
+// both ranges, so such a file is ignored like a file of the wrong length.
 static bool IsUsablePrefsImage(const UserPrefs& image)
 {
-    return image.postAppCount >= 0 && image.postAppCount <= kPostAppListMax;
+    return image.postAppCount >= 0 && image.postAppCount <= kPostAppListMax &&
+           IsDimensionUnitsRow(image.dimensionUnits);
+}
+
+// Reads the record from the open file. A file of another length, or one
+// that is not a record of this build, is ignored (noErr: the next save
+// replaces it). A failed or short read is an error, and the record keeps
+// the defaults.
+static OSErr ReadPrefsImage(FSIORefNum ref)
+{
+    long length = 0;
+    if (OSErr err = GetEOF(ref, &length); err != noErr)
+        return err;
+    if (length != static_cast<long>(sizeof(UserPrefs)))
+        return noErr;
+    UserPrefs image;
+    std::memcpy(&image, &G_USERPREFS, sizeof image);
+    long count = sizeof image;
+    OSErr err = FSRead(ref, &count, &image);
+    if (err == noErr && count != static_cast<long>(sizeof image))
+        err = eofErr;
+    if (err != noErr)
+        return err;
+    if (IsUsablePrefsImage(image))
+        std::memcpy(&G_USERPREFS, &image, sizeof image);
+    return noErr;
 }
 
 void GetPreferences()
 {
     LoadDefaultUserPrefs();
+    G_PREFSLOADERROR = noErr;
     long refNum = -1;
-    if (OpenPrefsFile(&refNum) != noErr || refNum == -1)
+    OSErr err = OpenPrefsFile(&refNum);
+    if (err != noErr) {
+        // No file is a first run; any other failure leaves a file there that
+        // the defaults must not be saved over.
+        if (err != fnfErr)
+            G_PREFSLOADERROR = err;
         return;
-    long length = 0;
-    if (GetEOF(static_cast<FSIORefNum>(refNum), &length) == noErr &&
-        length == static_cast<long>(sizeof(UserPrefs))) {
-        UserPrefs image;
-        std::memcpy(&image, &G_USERPREFS, sizeof image);
-        long count = sizeof image;
-        FSRead(static_cast<FSIORefNum>(refNum), &count, &image);
-        if (IsUsablePrefsImage(image))
-            std::memcpy(&G_USERPREFS, &image, sizeof image);
     }
+    if (refNum == -1)
+        return;
+    G_PREFSLOADERROR = ReadPrefsImage(static_cast<FSIORefNum>(refNum));
+    // The record is read or the error kept; a failed close changes neither.
     ClosePrefsFile(refNum);
+}
+
+// Writes the whole record from byte 0. The length is set only after every
+// byte was written, so a failed write never pads the file out to a record.
+static OSErr WritePrefsImage(FSIORefNum ref)
+{
+    if (OSErr err = SetFPos(ref, fsFromStart, 0); err != noErr)
+        return err;
+    long count = sizeof G_USERPREFS;
+    OSErr err = FSWrite(ref, &count, &G_USERPREFS);
+    if (err == noErr && count != static_cast<long>(sizeof G_USERPREFS))
+        err = ioErr;
+    if (err != noErr)
+        return err;
+    // A longer file would stay ignored at every load; the file holds exactly
+    // the record from now on.
+    return SetEOF(ref, sizeof G_USERPREFS);
 }
 
 OSErr SavePreferences()
 {
+    if (G_PREFSLOADERROR != noErr)
+        return G_PREFSLOADERROR;
     long refNum = -1;
     OSErr err = OpenPrefsFile(&refNum);
     if (err != noErr) {
@@ -100,12 +150,7 @@ OSErr SavePreferences()
     }
     if (refNum == -1)
         return noErr;
-    auto ref = static_cast<FSIORefNum>(refNum);
-    SetFPos(ref, fsFromStart, 0);
-    long count = sizeof G_USERPREFS;
-    FSWrite(ref, &count, &G_USERPREFS);
-    // A longer file would stay ignored at every load; the file holds exactly
-    // the record from now on.
-    SetEOF(ref, sizeof G_USERPREFS);
-    return ClosePrefsFile(refNum);
+    err = WritePrefsImage(static_cast<FSIORefNum>(refNum));
+    OSErr closed = ClosePrefsFile(refNum);
+    return err != noErr ? err : closed;
 }

@@ -16,8 +16,15 @@ static constexpr int kDoubleClickSlop = 4;
 
 void HandleIdleMouseDown(EventRecord* event)
 {
+#if HOST_GENERATION >= 8
     if (event->what != mouseDown)
         return;
+#else
+    // Generation 7 asks its older tool query together with the mouse-down
+    // test, before the modifiers are looked at.
+    if (event->what != mouseDown || XTContentToolChosen() != 1)
+        return;
+#endif
     if ((event->modifiers & (shiftKey | optionKey | cmdKey)) != 0)
         return;
 #if HOST_GENERATION >= 8

@@ -25,12 +25,17 @@ XTResult addmenuitems_callback(void* record)
 {
     auto* menus = static_cast<xtaddmenuitemsrec*>(record);
     G_UTILITIESMENU = XTGetMenuRef(static_cast<SInt32>(menus->utilitiesMenuID));
+#if HOST_GENERATION <= 7
+    // Generation 7 adds no item: its window opens by double-click only.
+    return kXTSuccess;
+#else
     G_PICTURESTYLEMENU = XTGetMenuRef(static_cast<SInt32>(menus->pictureStyleMenuID));
     XTMenuNewItemID(&G_SeparatorMenuItem);
     XTMenuAppendSeparator(G_PICTURESTYLEMENU, G_SeparatorMenuItem);
     XTMenuNewItemID(&G_ZorvaneMenuItem);
     xmenu_AppendMenuItem(G_PICTURESTYLEMENU, G_ZorvaneMenuItem, kZorvaneLabel);
     return kXTSuccess;
+#endif
 }
 
 Boolean IsValidSelectionForZorvane()

@@ -3,7 +3,9 @@
 #include <initializer_list>
 
 #include "XTInterfaceVersion.h"
+#include "Q8_Library_CommonFunctions.h"
 #include "apps/Preferences.h"
+#include "core/About.h"
 #include "core/Callbacks.h"
 #include "core/DoubleClick.h"
 #include "core/Registration.h"
@@ -93,15 +95,23 @@ static void RegisterCallbacks()
         XTRegisterCallback(entry.code, entry.proc, kXTCallbackKind, kXTCallbackOption, 0);
 }
 
+// The settings group is called like the host's own groups, so it is held to
+// the same check: a table too short for both operations, or with one of
+// them unset, counts as no full-resolution preview XTension. A failed
+// look-up leaves no handle behind from an earlier set-up.
 static void LookUpFullResPreview()
 {
     G_FULLRESPREVIEWPRESENT = false;
+    gFullResSettingsFuncHndl = nullptr;
     if (XTGetXTensionCallbackCode(kFullResPreviewXTCode, &gFullResBaseCBCode) != 0)
         return;
     if (XTGetXTensionFunctionGroupID(kFullResPreviewXTCode, &gFullResBaseFuncGrp) != 0)
         return;
-    if (XTGetFunctionGroup(gFullResBaseFuncGrp, &gFullResSettingsFuncHndl, 0, 0) != 0)
+    const xtfullres_group* group = nullptr;
+    if (XTGetFunctionGroup(gFullResBaseFuncGrp, &group, 0, 0) != 0 ||
+        !xtgroupiscomplete(group, sizeof(xtfullres_group)))
         return;
+    gFullResSettingsFuncHndl = group;
     G_FULLRESPREVIEWPRESENT = true;
 }
 
@@ -147,26 +157,38 @@ XTResult setup_callback(void* record)
     return kXTSuccess;
 }
 
-#if HOST_GENERATION == 8
-// EditOriginal's status is asked for once, on the first idle call; this
-// build reports the conflict nowhere.
+#if HOST_GENERATION <= 8
+// The look at EditOriginal of the first idle call, made once whatever it
+// finds. Generation 8 asks for its status and reports the conflict nowhere;
+// generation 7 warns with the conflict alert while it runs with status 4.
 static void LookAtEditOriginalOnce()
 {
     if (G_EDITORIGINALCHECKED)
         return;
     G_EDITORIGINALCHECKED = true;
     SInt32 status = 0;
+#if HOST_GENERATION == 8
     XTGetXTensionStatus(kEditOriginalXTCode, &status);
+#else
+    if (!IsXTensionRunning(kEditOriginalXTCode))
+        return;
+    XTGetXTensionStatus(kEditOriginalXTCode, &status);
+    if (status == 4)
+        HandleEditOriginalAlert();
+#endif
 }
 #endif
 
 XTResult idle_callback(void* record)
 {
-#if HOST_GENERATION == 8
+#if HOST_GENERATION <= 8
     LookAtEditOriginalOnce();
 #endif
+#if HOST_GENERATION >= 8
+    // Generation 7 hands every event to the filter, window open or not.
     if (G_ZORVANEDIALOGOPEN)
         return kXTSuccess;
+#endif
     auto* idle = static_cast<xtidlerec*>(record);
     if (idle != nullptr && idle->event != nullptr)
         HandleIdleMouseDown(idle->event);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "Q8_Library_CommonFunctions.h"
 #include "inspect/PictureInfo.h"
 
 // " – " (the en dash is Mac Roman 0xD0): a row that nothing filled.
@@ -14,12 +15,12 @@ inline constexpr unsigned char kEmptyRowText[] = {3, ' ', 0xD0, ' '};
 // " ? ": a row whose value could not be found.
 inline constexpr unsigned char kUnknownRowText[] = {3, ' ', '?', ' '};
 
-// Copies a length-prefixed text into a row of N bytes, cut to N - 1
-// characters.
+// Copies a length-prefixed text into a row of N bytes, cut to N - 1 bytes
+// at a character boundary.
 template <std::size_t N>
 void SetRow(unsigned char (&row)[N], ConstStr255Param text)
 {
-    std::size_t length = text[0] < N - 1 ? text[0] : N - 1;
+    std::size_t length = PStringCutLength(text, long(N - 1));
     std::memmove(row + 1, text + 1, length);
     row[0] = static_cast<unsigned char>(length);
 }

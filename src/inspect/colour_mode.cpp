@@ -1,7 +1,6 @@
 // Colour mode and resolution by file format.
 #include "inspect/ColourMode.h"
 
-#include <FixMath.h>
 #include <TextUtils.h>
 
 #include <algorithm>
@@ -20,8 +19,9 @@ constexpr OSType kJPEGType = FOUR_CHAR_CODE("JPEG");
 constexpr OSType kTIFFType = FOUR_CHAR_CODE("TIFF");
 constexpr OSType kEPSType = FOUR_CHAR_CODE("EPSF");
 
-// 1 / 2.54 as a 16.16 value: dots per centimetre to dots per inch.
-constexpr Fixed kInchesPerCentimetre = 25801;
+// 1 / 2.54 as the 16.16 value the resolution has always been divided by:
+// dots per centimetre to dots per inch.
+constexpr double kInchesPerCentimetre = 25801.0 / 65536.0;
 
 void SetRowToEntry(PictureInfoRow& row, long entry)
 {
@@ -37,11 +37,15 @@ void AppendEntryToRow(PictureInfoRow& row, long entry)
     AppendToRow(row, text);
 }
 
-// The larger of the box's two picture scales.
-Fixed BoxScale(const BOX* box) { return std::max(box->picHScale, box->picVScale); }
+// The larger of the box's two picture scales, as a factor (1 for 100%).
+double BoxScale(const BOX* box) { return std::max(box->picHScale, box->picVScale) / 65536.0; }
 
-// A 16.16 value rounded to the nearest whole number, halves up.
-long RoundFixed(Fixed value) { return static_cast<long>((std::int64_t(value) + 0x8000) >> 16); }
+// A resolution computed at full range, as the whole number its row shows:
+// rounded, halves up, and pinned only here to what the row's number holds.
+long WholeResolution(double dotsPerInch)
+{
+    return static_cast<long>(std::clamp(std::floor(dotsPerInch + 0.5), 0.0, 2147483647.0));
+}
 
 // `row` = the number and the dpi suffix.
 void SetResolutionRow(PictureInfoRow& row, long dotsPerInch)
@@ -53,12 +57,24 @@ void SetResolutionRow(PictureInfoRow& row, long dotsPerInch)
     SetRow(row, text);
 }
 
-// Both resolution rows from a resolution `r` in dots per inch (16.16) and
-// the box's scale.
-void SetResolutionRows(picinfo* info, Fixed r, const BOX* box)
+// The effective resolution row: the resolution over the box's scale. A box
+// of no scale has no effective resolution (nothing is divided by 0).
+void SetEffectiveResolutionRow(picinfo* info, double dotsPerInch, const BOX* box)
 {
-    SetResolutionRow(info->resolutionText, RoundFixed(r));
-    SetResolutionRow(info->effectiveResolutionText, RoundFixed(FixDiv(r, BoxScale(box))));
+    double scale = BoxScale(box);
+    if (scale <= 0)
+        SetRow(info->effectiveResolutionText, kUnknownRowText);
+    else
+        SetResolutionRow(info->effectiveResolutionText, WholeResolution(dotsPerInch / scale));
+}
+
+// Both resolution rows from a resolution in dots per inch and the box's
+// scale. Nothing is carried in 16.16 on the way, so resolutions past
+// 32767 dpi and large pixel counts show their real values.
+void SetResolutionRows(picinfo* info, double dotsPerInch, const BOX* box)
+{
+    SetResolutionRow(info->resolutionText, WholeResolution(dotsPerInch));
+    SetEffectiveResolutionRow(info, dotsPerInch, box);
 }
 
 void PhotoshopOrJPEGRows(XTPictureRef picture, const BOX* box, picinfo* info)
@@ -81,8 +97,7 @@ void PhotoshopOrJPEGRows(XTPictureRef picture, const BOX* box, picinfo* info)
     // The resolution is cut to a whole number, not rounded.
     long whole = static_cast<long>(std::min(resolution, 2147483647.0));
     SetResolutionRow(info->resolutionText, whole);
-    SetResolutionRow(info->effectiveResolutionText,
-                     RoundFixed(FixDiv(Long2Fix(whole), BoxScale(box))));
+    SetEffectiveResolutionRow(info, double(whole), box);
 }
 
 // The colour-mode row of a TIFF's PhotometricInterpretation.
@@ -125,13 +140,9 @@ void TIFFRows(const BOX* box, picinfo* info)
         info->resolutionUnknown = true;
         return;
     }
-    auto halfValue = [](long half) { return static_cast<UInt32>(half); };
-    UInt32 num = halfValue(numerator), den = halfValue(denominator);
-    Fixed r = num <= INT32_MAX && den <= INT32_MAX
-                  ? FixDiv(static_cast<Fixed>(num), static_cast<Fixed>(den))
-                  : X2Fix(double(num) / double(den));
+    double r = double(static_cast<UInt32>(numerator)) / double(static_cast<UInt32>(denominator));
     if (unit == 3)
-        r = FixDiv(r, kInchesPerCentimetre);
+        r /= kInchesPerCentimetre;
     SetResolutionRows(info, r, box);
 }
 
@@ -172,12 +183,20 @@ void EPSRows(const BOX* box, picinfo* info)
     const OSErr parsed = MyParsePhotoshopEPS(record.postScriptOffset, info->fileRef, &width,
                                              &depth, &mode, &padChannels, &blockSize,
                                              cyanPlateName);
-    if (parsed != noErr) {
+    if (parsed == eofErr && (record.flags & (kXTEPSDCS1 | kXTEPSDCS2))) {
+        // The comment's numbers are cut by the end of the bytes read: no
+        // resolution, but a DCS file's mode comes from the host's record.
+        SetRowToEntry(info->colourModeText,
+                      EPSColourModeEntry(record.flags & kXTEPSDCS1 ? 4 : 5, 0, info));
+        info->resolutionUnknown = true;
+    } else if (parsed != noErr && parsed != -1) {
         // -1: no image data, an EPS that is no Photoshop picture, whose
-        // rows stay empty. Any other result is a file that could not be
-        // read: what it holds is unknown, not absent.
-        if (parsed != -1)
-            info->colourModeUnknown = info->resolutionUnknown = true;
+        // rows stay empty. Any other result (numbers cut by the end of the
+        // bytes read, a file that could not be read): what it holds is
+        // unknown, not absent.
+        info->colourModeUnknown = info->resolutionUnknown = true;
+    }
+    if (parsed != noErr) {
         XTReleaseEPSInfo(&record);
         return;
     }
@@ -189,15 +208,15 @@ void EPSRows(const BOX* box, picinfo* info)
         mode = 5;
     SetRowToEntry(info->colourModeText, EPSColourModeEntry(mode, depth, info));
 
-    // Pixels across the bounding box, times 72 points an inch. A box without
-    // width gives no resolution: the rows are unknown, nothing is divided.
-    std::int64_t boxWidth = std::int64_t(record.bboxRight) - std::int64_t(record.bboxLeft);
-    if (boxWidth <= 0 || boxWidth > INT32_MAX) {
+    // Pixels across the bounding box, times 72 points an inch. An image or
+    // a box without width gives no resolution: the rows are unknown, nothing
+    // is divided.
+    // The bounding box is in 16.16 points.
+    double boxWidth = (std::int64_t(record.bboxRight) - std::int64_t(record.bboxLeft)) / 65536.0;
+    if (width <= 0 || boxWidth <= 0)
         info->resolutionUnknown = true;
-    } else {
-        Fixed perPoint = FixDiv(Long2Fix(width), static_cast<Fixed>(boxWidth));
-        SetResolutionRows(info, FixMul(perPoint, Long2Fix(72)), box);
-    }
+    else
+        SetResolutionRows(info, double(width) * 72.0 / boxWidth, box);
     XTReleaseEPSInfo(&record);
 }
 

@@ -21,6 +21,7 @@ constexpr long kImageDataKeywordEntry = 1; // string-list entry of the keyword
 constexpr long kKeywordMaxLength = 256;
 constexpr long kMaxCyanPlateNameLength = 254;
 constexpr OSErr kCommentNotFound = -1;
+constexpr OSErr kCommentCut = eofErr;
 
 // "%%CyanPlate:", length-prefixed.
 constexpr unsigned char kCyanPlateKeyword[] = "\x0c%%CyanPlate:";
@@ -68,28 +69,41 @@ void CopyCyanPlateName(long position, long end, unsigned char* name)
 }
 
 // The six words after the keyword, each starting one character after the
-// end of the one before; the second (rows) is dropped.
-void ReadImageDataNumbers(char** text, long position, long end, long* numbers[6])
+// end of the one before; the second (rows) is dropped. When the text goes
+// on past `end`, a word that reaches `end` may be the head of a longer
+// number ("150" of "1500"): then nothing is written and the result is
+// false. Where the text itself ends there, the words are what they are.
+bool ReadImageDataNumbers(char** text, long position, long end, bool textContinues,
+                          long* numbers[6])
 {
-    for (int i = 0; i < 6; ++i) {
+    long values[6] = {};
+    for (long& value : values) {
         Str255 word;
         MyRead1PSWord(text, position, end, word);
-        long value = 0;
-        StringToNum(word, &value);
-        if (numbers[i] != nullptr) {
-            *numbers[i] = value;
+        if (textContinues && position + long(word[0]) >= end) {
+            return false;
         }
+        StringToNum(word, &value);
         position = AfterWord(position, word);
     }
+    for (int i = 0; i < 6; ++i) {
+        if (numbers[i] != nullptr) {
+            *numbers[i] = values[i];
+        }
+    }
+    return true;
 }
 
 // Reads at most kMaxEPSHeaderBytes from `postScriptOffset` on into a new,
-// locked handle. On every failure the fork is closed and nothing is left
-// allocated; this is the one place where the reader's errors are decided.
-OSErr ReadPostScriptText(const FSRef& file, long postScriptOffset, Handle* text, long* length)
+// locked handle; `continues` tells whether the text goes on past the bytes
+// read. On every failure the fork is closed and nothing is left allocated;
+// this is the one place where the reader's errors are decided.
+OSErr ReadPostScriptText(const FSRef& file, long postScriptOffset, Handle* text, long* length,
+                         bool* continues)
 {
     *text = nullptr;
     *length = 0;
+    *continues = false;
     HFSUniStr255 forkName;
     if (FSGetDataForkName(&forkName) != noErr) {
         forkName.length = 0; // the data fork's name is the empty name
@@ -141,15 +155,17 @@ OSErr ReadPostScriptText(const FSRef& file, long postScriptOffset, Handle* text,
     }
     *text = buffer;
     *length = count;
+    *continues = endOfFile - postScriptOffset > count;
     return noErr;
 }
 
 // Looks for the image-data comment in `length` bytes of text in the handle
-// `text`: noErr when found, else -1. "%%CyanPlate:" comments met on the way
-// set `cyanPlateName`.
-OSErr ScanPhotoshopEPSText(char** text, long length, const unsigned char* keyword, long* width,
-                           long* depth, long* mode, long* padChannels, long* blockSize,
-                           unsigned char* cyanPlateName)
+// `text`: noErr when found, eofErr when found but its numbers run past the
+// bytes read while the text goes on, else -1. "%%CyanPlate:" comments met on
+// the way set `cyanPlateName`.
+OSErr ScanPhotoshopEPSText(char** text, long length, bool textContinues,
+                           const unsigned char* keyword, long* width, long* depth, long* mode,
+                           long* padChannels, long* blockSize, unsigned char* cyanPlateName)
 {
     // An empty keyword (no string-list entry) would match the empty word
     // between two separators; it is never found instead.
@@ -163,8 +179,8 @@ OSErr ScanPhotoshopEPSText(char** text, long length, const unsigned char* keywor
         const long next = AfterWord(position, word);
         if (SamePSWord(word, keyword)) {
             long* numbers[6] = {width, nullptr, depth, mode, padChannels, blockSize};
-            ReadImageDataNumbers(text, next, end, numbers);
-            return noErr;
+            return ReadImageDataNumbers(text, next, end, textContinues, numbers) ? OSErr(noErr)
+                                                                                 : kCommentCut;
         }
         if (SamePSWord(word, kCyanPlateKeyword)) {
             CopyCyanPlateName(next, end, cyanPlateName);
@@ -196,11 +212,13 @@ OSErr MyParsePhotoshopEPSForKeyword(const unsigned char* keyword, long postScrip
     cyanPlateName[0] = 0;
     Handle text = nullptr;
     long length = 0;
-    if (OSErr err = ReadPostScriptText(file, postScriptOffset, &text, &length); err != noErr) {
+    bool continues = false;
+    if (OSErr err = ReadPostScriptText(file, postScriptOffset, &text, &length, &continues);
+        err != noErr) {
         return err;
     }
-    const OSErr result = ScanPhotoshopEPSText(text, length, keyword, width, depth, mode,
-                                              padChannels, blockSize, cyanPlateName);
+    const OSErr result = ScanPhotoshopEPSText(text, length, continues, keyword, width, depth,
+                                              mode, padChannels, blockSize, cyanPlateName);
     HUnlock(text);
     DisposeHandle(text);
     return result;

@@ -83,8 +83,17 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
     info->pictureBounds = {Long2Fix(r.top), Long2Fix(r.left), Long2Fix(r.bottom), Long2Fix(r.right)};
 }
 
-void SetModifiedRow(UInt32 date, picinfo* info)
+// The modified row: the date and time, " ? " when the host has a date it
+// cannot give (outside the 32-bit range of seconds since 1904), and the
+// empty-row text for no date at all (0, a picture never imported).
+void SetModifiedRow(XTError dateError, UInt32 date, picinfo* info)
 {
+    if (dateError != 0) {
+        SetRow(info->modifiedText, kUnknownRowText);
+        return;
+    }
+    if (date == 0)
+        return;
     Str255 text, time, comma;
     DateString(static_cast<long>(date), longDate, text, nullptr);
     TimeString(static_cast<long>(date), true, time, nullptr);
@@ -167,8 +176,8 @@ void SetColourProfileRow(picinfo* info)
     CFTypeRef name = item != nullptr ? MDItemCopyAttribute(item, kMDItemProfileName) : nullptr;
     if (name != nullptr && CFGetTypeID(name) == CFStringGetTypeID()) {
         Str255 text;
-        if (CFStringGetPascalString(static_cast<CFStringRef>(name), text, sizeof text,
-                                    kCFStringEncodingMacRoman))
+        CFStringToPString(static_cast<CFStringRef>(name), text, sizeof info->colourProfileName - 1);
+        if (text[0] != 0)
             SetRow(info->colourProfileName, text);
     }
     for (CFTypeRef object : {name, static_cast<CFTypeRef>(item), static_cast<CFTypeRef>(path),
@@ -212,8 +221,10 @@ void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXString
     if (!named)
         return;
 
-    XTGetPictureModDate(picture, &info->modifiedDate);
-    SetModifiedRow(info->modifiedDate, info);
+    UInt32 date = 0;
+    XTError dateError = XTGetPictureModDate(picture, &date);
+    info->modifiedDate = dateError == 0 ? date : 0;
+    SetModifiedRow(dateError, info->modifiedDate, info);
     OSType type = 0;
     XTGetPictureFileType(picture, &type);
     SetFormatRow(type, info);

@@ -5,6 +5,17 @@
 #include "PluginGlobals.h"
 #include "XTGroups.h"
 
+// The list (PluginGlobals.h) holds at most kMaxSpreadBoxes boxes; further
+// boxes of a spread are not listed, and the steps of both directions pass
+// over them: forward, the spread's listed boxes end with the list's last
+// entry; backward, a step from a box past the list lands on that entry.
+//
+// A box on a master page (spread number 0) lists the boxes of its master
+// page as a spread of their own: the steps stay on that master page, and
+// never lead to or from the document's spreads.
+// The spread number the host gives every box of a master page.
+enum { kMasterPageSpread = 0 };
+
 void LoadSpreadPictureBoxes(SInt16 spread);
 UInt32 GetPreviousPictureBoxInSpread();
 UInt32 GetNextPictureBoxInSpread();

@@ -114,6 +114,20 @@ void ShowConflictMessageIfNeeded()
 #endif
 }
 
+// A unit that selects no row of the pop-up (it cannot come from the pop-up
+// itself) falls back to row 0, the document's units, so that the pop-up and
+// the dimensions row always agree.
+void SelectDimensionUnitsRow()
+{
+    SInt32 rows = 0;
+    if (XTListGetRowCount(kDimensionUnitsPopUp, &rows) != 0)
+        rows = 0;
+    SInt32 row = G_USERPREFS.dimensionUnits;
+    if (!IsDimensionUnitsRow(row) || row >= rows)
+        G_USERPREFS.dimensionUnits = row = 0;
+    XTListSetSelectedRow(kDimensionUnitsPopUp, row);
+}
+
 // Message 0: the window is about to be shown; it takes the selected box.
 void OpenWindow(xdwapparamrec* record)
 {
@@ -122,7 +136,7 @@ void OpenWindow(xdwapparamrec* record)
     G_ZORVANEDIALOGOPEN = true;
     XTListSetMenu(kDimensionUnitsPopUp, 0, kDimensionUnitsMenuID);
     XTListInsertSeparator(kDimensionUnitsPopUp, 1, 0);
-    XTListSetSelectedRow(kDimensionUnitsPopUp, G_USERPREFS.dimensionUnits);
+    SelectDimensionUnitsRow();
     XTGetDialogID(&G_DIALOGID);
     XTGetDialogWindow(&G_DIALOGWPTR);
     XTGetCurrentBox(&G_INFO.boxID);

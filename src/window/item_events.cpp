@@ -57,10 +57,14 @@ void OpenPicture()
                         G_USERPREFS.openWithAppInfo.fdCreator);
 }
 
+// The picture is imported again and the window shows it as it is now: its
+// kind (no longer "Modified"), the Update button's state, and every row.
 void UpdatePicture()
 {
     reimportpic(G_INFO.boxID, 0);
     XTRefreshDisplay(0, 0, -1, 0, 0, 0);
+    HandleDisplayPictureInfo();
+    DrawFileAndOpenWithIcons();
 }
 
 // The layout scrolls to the window's picture box.

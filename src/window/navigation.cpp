@@ -11,10 +11,22 @@ static bool IsListedBox(UInt32 box)
     return XTIsPictureBox(box) && !BoxIsDropShadowBox(box) && !PictureBoxIDIsEmpty(box);
 }
 
+// The first box of a spread in host order. The host numbers every master
+// page 0, so a master page's first box is found from the window's box.
+static UInt32 FirstBoxOfSpread(SInt16 spread)
+{
+    if (spread != kMasterPageSpread)
+        return XTGetSpreadFirstBox(0, spread);
+    UInt32 first = G_INFO.boxID;
+    for (UInt32 box = first; box != 0; box = XTGetPreviousBox(box, 0))
+        first = box;
+    return first;
+}
+
 void LoadSpreadPictureBoxes(SInt16 spread)
 {
     G_SPREADBOXESCOUNT = 0;
-    for (UInt32 box = XTGetSpreadFirstBox(0, spread); box != 0; box = XTGetNextBox(box, 0)) {
+    for (UInt32 box = FirstBoxOfSpread(spread); box != 0; box = XTGetNextBox(box, 0)) {
         if (!IsListedBox(box))
             continue;
         // The list does not overflow: boxes past its end are not listed.
@@ -28,12 +40,30 @@ void LoadSpreadPictureBoxes(SInt16 spread)
 // for the current document and its count, as every generation's host does.
 static SInt32 SpreadCount() { return numsprds(); }
 
-// Walks from the window's box in one direction to the next listed box.
-static UInt32 NextListedBox(UInt32 (*step)(UInt32, UInt32))
+// True when the list holds `box`. Only a full list leaves listed boxes out.
+static bool ListHolds(UInt32 box)
 {
-    for (UInt32 box = step(G_INFO.boxID, 0); box != 0; box = step(box, 0))
-        if (IsListedBox(box))
+    if (G_SPREADBOXESCOUNT < kMaxSpreadBoxes)
+        return true;
+    for (SInt32 i = 0; i < G_SPREADBOXESCOUNT; ++i)
+        if (G_SPREADBOXES[i] == box)
+            return true;
+    return false;
+}
+
+// Walks from the window's box in one direction to the next listed box. A
+// listed box the full list has no room for comes after the list's last
+// entry in host order: forward, the spread's boxes end there; backward, the
+// nearest box of the list is that last entry.
+static UInt32 NextListedBox(UInt32 (*step)(UInt32, UInt32), bool forward)
+{
+    for (UInt32 box = step(G_INFO.boxID, 0); box != 0; box = step(box, 0)) {
+        if (!IsListedBox(box))
+            continue;
+        if (ListHolds(box))
             return box;
+        return forward ? 0 : G_SPREADBOXES[G_SPREADBOXESCOUNT - 1];
+    }
     return 0;
 }
 
@@ -55,18 +85,19 @@ static UInt32 EnterSpread(SInt32 spread, bool fromItsEnd)
 
 UInt32 GetPreviousPictureBoxInSpread()
 {
-    if (UInt32 box = NextListedBox(XTGetNextBox)) {
+    if (UInt32 box = NextListedBox(XTGetNextBox, true)) {
         G_INFO.boxID = box;
         return box;
     }
-    if (G_INFO.spreadNumber >= SpreadCount())
+    // A master page's boxes are a spread of their own.
+    if (G_INFO.spreadNumber == kMasterPageSpread || G_INFO.spreadNumber >= SpreadCount())
         return 0;
     return EnterSpread(G_INFO.spreadNumber + 1, false);
 }
 
 UInt32 GetNextPictureBoxInSpread()
 {
-    if (UInt32 box = NextListedBox(XTGetPreviousBox)) {
+    if (UInt32 box = NextListedBox(XTGetPreviousBox, false)) {
         G_INFO.boxID = box;
         return box;
     }

@@ -74,7 +74,7 @@ protected:
     // loads the plug-in.
     void start(const std::string& json, const std::function<void(xthost::Host&)>& prepare = {})
     {
-        makeHost();
+        makeHost(zptest::WithCallRecord());
         xthost::LayoutError fault;
         auto layout = xthost::ParseLayout(json, temp().path() / "test.json", &fault);
         ASSERT_TRUE(layout) << fault.message();
@@ -117,7 +117,7 @@ protected:
 
     size_t loggedCalls(std::string_view operation) const
     {
-        return const_cast<WindowTest*>(this)->host().log().details(operation).size();
+        return const_cast<WindowTest*>(this)->host().log().count(operation);
     }
     const std::vector<short>& beeps() const { return desktop_.records().beeps; }
 

@@ -16,6 +16,11 @@
 
 namespace zptest {
 
+// Host options that keep the ordered record of calls, for a test that
+// checks which calls were made in which order (the host otherwise counts
+// them only).
+xthost::HostOptions WithCallRecord(xthost::HostOptions options = {});
+
 // The module of a plug-in build in the build tree's bundles folder.
 std::filesystem::path PluginModulePath(const std::string& build = "ZorvanePro45");
 

@@ -11,6 +11,12 @@ std::filesystem::path PluginModulePath(const std::string& build)
     return std::filesystem::path(ZP_BUNDLES_DIR) / (build + ".bundle") / build;
 }
 
+xthost::HostOptions WithCallRecord(xthost::HostOptions options)
+{
+    options.recordCalls = true;
+    return options;
+}
+
 xthost::Host& PluginHostTest::makeHost(xthost::HostOptions options)
 {
     if (options.configHome.empty())

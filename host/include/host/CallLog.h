@@ -1,12 +1,21 @@
-// The host's ordered record of the operations a plug-in called, the first
-// misuse it made (a null or stale object, a call in the wrong state), and
-// the first fault of the host's own (an exception caught at a table entry).
+// The host's record of the operations a plug-in called, the first misuse it
+// made (a null or stale object, a call in the wrong state), and the first
+// fault of the host's own (an exception caught at a table entry).
+//
+// Every call is counted by operation, and the first misuse and fault are
+// kept, in constant memory. The ordered record of every call with its
+// arguments is kept only when asked for (a test that checks the order of
+// calls, or a trace written as the calls are made), so that a long session
+// or a large batch stays flat in memory.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace xthost {
@@ -18,6 +27,16 @@ struct LoggedCall {
 
 class CallLog {
 public:
+    // Keeps the ordered record of calls (calls(), details()) from now on.
+    void keepRecord(bool keep) { keepRecord_ = keep; }
+    bool keepsRecord() const { return keepRecord_; }
+    // Writes each call as a line "operation detail" to `out` as it is made;
+    // null stops. The stream stays the caller's.
+    void traceTo(std::FILE* out) { trace_ = out; }
+    // True when the detail of a call is used: building it can be skipped
+    // otherwise.
+    bool wantsDetail() const { return keepRecord_ || trace_ != nullptr; }
+
     void record(std::string_view operation, std::string detail = {});
     // Keeps only the first misuse, so one wrong call names itself.
     void misuse(std::string_view operation, std::string_view why);
@@ -29,16 +48,33 @@ public:
     // operation.
     void failNextRecordOf(std::string operation) { failNextRecordOf_ = std::move(operation); }
 
-    const std::vector<LoggedCall>& calls() const { return calls_; }
+    // The ordered record; throws std::logic_error when it is not kept, so a
+    // test that forgot to ask for it fails instead of seeing no calls.
+    const std::vector<LoggedCall>& calls() const;
+    // The details of the recorded calls of `operation`, in order (throws as
+    // calls() does).
+    std::vector<std::string> details(std::string_view operation) const;
+    // How many calls of `operation` were made, kept or not.
+    std::size_t count(std::string_view operation) const;
+    // How many calls were made in all.
+    std::size_t total() const { return total_; }
     const std::optional<std::string>& firstMisuse() const { return firstMisuse_; }
     const std::optional<std::string>& firstFault() const { return firstFault_; }
     std::size_t faultCount() const { return faultCount_; }
-    // The operations called, in order, whose name is `operation`.
-    std::vector<std::string> details(std::string_view operation) const;
+    // Forgets the calls, their counts, the misuse and the faults; the choice
+    // of record and trace stays.
     void clear();
 
 private:
+    bool keepRecord_ = false;
+    std::FILE* trace_ = nullptr;
     std::vector<LoggedCall> calls_;
+    std::map<std::string, std::size_t, std::less<>> counts_;
+    // The count of an operation by the address of the name it was recorded
+    // under: the names are literals, so a walk over 50,000 boxes finds its
+    // counts without comparing names along a tree.
+    std::unordered_map<const char*, std::pair<std::string_view, std::size_t*>> byAddress_;
+    std::size_t total_ = 0;
     std::optional<std::string> firstMisuse_;
     std::optional<std::string> firstFault_;
     std::size_t faultCount_ = 0;

@@ -179,7 +179,8 @@ public:
     // The window that is up and owns `metalist`, or null.
     Dialog* owner(const XTMetalist* metalist);
 
-    // Text snapshots of the windows as they closed, oldest first.
+    // Text snapshots of the windows as they closed, oldest first; kept, as
+    // the record of calls is, only when the host keeps that record.
     const std::vector<std::string>& closedSnapshots() const { return closedSnapshots_; }
 
     // Resolves a picture of a resource set (0: the dialog's own).

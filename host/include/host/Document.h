@@ -67,6 +67,9 @@ struct Picture {
     UInt64 dataSize = 0;
     std::optional<std::filesystem::file_time_type> modificationTime;
     UInt32 modificationDate = 0;  // the same as Mac OS seconds (local time)
+    // The file's date lies before 1904 or after 6 February 2040, outside
+    // what 32 bits of Mac OS seconds hold (modificationDate is then 0).
+    bool modificationDateOutOfRange = false;
 
     SInt16 kind = kPictureKindOK;  // as the last import or link check left it
     bool linked = true;            // the picture keeps its link to the file

@@ -33,6 +33,7 @@ struct HostOptions {
     int generation = 9;                            // the host generation to run as
     std::set<XTFunctionGroupID> withheldGroups;    // groups XTGetFunctionGroup refuses
     std::filesystem::path configHome;              // default: $XDG_CONFIG_HOME or ~/.config
+    bool recordCalls = false;                      // keep the ordered record of calls (tests)
 };
 
 // A callback the plug-in registered.
@@ -87,6 +88,10 @@ public:
     // Loads and opens a layout file; false with `error` naming the file, the
     // place and the fault.
     bool openLayoutFile(const std::filesystem::path& path, std::string* error);
+    // Closes a layout and forgets what the host kept for it (its window's
+    // view, its picture objects), so that opening and closing layouts one
+    // after another stays flat in memory.
+    void closeLayout(UInt32 documentID);
 
     HostMenus& menus() { return menus_; }
 

@@ -26,12 +26,42 @@ struct XTPicture {
 
 namespace xthost {
 
+// Box records come from a pool: a walk over a spread's boxes gets and gives
+// back one record a box, and reuses the same few records instead of
+// allocating each. A record given back is poisoned, so a plug-in that reads
+// it afterwards sees garbage rather than the last box.
+class BoxRecordPool {
+public:
+    BOX* take(const BOX& contents);
+    // False when `box` is no record of the pool or is not out.
+    bool isOut(const BOX* box) const;
+    bool giveBack(BOX* box);
+    std::size_t out() const { return out_; }
+
+private:
+    struct Slab {
+        std::unique_ptr<BOX[]> records;
+        std::vector<bool> out;
+    };
+    struct Slot {
+        Slab* slab = nullptr;
+        std::size_t index = 0;
+    };
+    static constexpr std::size_t kSlabSize = 64;
+    // Where `box` is in the pool; no slab when it is none of its records.
+    Slot locate(const BOX* box) const;
+
+    std::vector<Slab> slabs_;
+    std::vector<BOX*> free_;
+    std::size_t out_ = 0;
+};
+
 class HostObjects {
 public:
-    BOX* makeBoxRecord(const BOX& contents);
-    bool isLiveBoxRecord(const BOX* box) const { return boxes_.count(box) != 0; }
-    bool takeBackBoxRecord(BOX* box);
-    std::size_t liveBoxRecords() const { return boxes_.size(); }
+    BOX* makeBoxRecord(const BOX& contents) { return boxes_.take(contents); }
+    bool isLiveBoxRecord(const BOX* box) const { return boxes_.isOut(box); }
+    bool takeBackBoxRecord(BOX* box) { return boxes_.giveBack(box); }
+    std::size_t liveBoxRecords() const { return boxes_.out(); }
 
     XTFileRef makeFile(UInt32 documentID, BoxID boxID);
     const XTFile* file(XTFileRef file) const;
@@ -41,6 +71,8 @@ public:
     // The one picture object of box `boxID` of a document.
     XTPictureRef picture(UInt32 documentID, BoxID boxID);
     const XTPicture* findPicture(XTPictureRef picture) const;
+    // Forgets the picture objects of a closed document.
+    void forgetDocument(UInt32 documentID);
 
     // A record the host filled; its plate names live here until released.
     void holdEPSRecord(xtepsinfo* record, std::vector<std::string> plates,
@@ -53,7 +85,7 @@ private:
     struct Names {
         std::vector<Str255> plates, secondPlates;
     };
-    std::map<const BOX*, std::unique_ptr<BOX>> boxes_;
+    BoxRecordPool boxes_;
     std::map<const XTFile*, std::unique_ptr<XTFile>> files_;
     std::map<std::pair<UInt32, BoxID>, std::unique_ptr<XTPicture>> pictures_;
     std::map<const XTPicture*, XTPicture*> pictureIndex_;

@@ -19,6 +19,7 @@ enum class XTensionPresence {
     present,     // loaded: callback code, group id and group all answer
     noSettings,  // loaded, but its function group is not offered
     noCallback,  // loaded, but it has no callback code
+    shortSettings,  // loaded, but its function group is a table too short for its operations
 };
 
 struct XTensionEntry {

@@ -176,7 +176,8 @@ void DialogRuntime::show(Dialog& dialog)
 
 void DialogRuntime::close(Dialog& dialog, const std::string& how)
 {
-    closedSnapshots_.push_back(RenderDialogText(dialog));
+    if (host_.log().keepsRecord())
+        closedSnapshots_.push_back(RenderDialogText(dialog));
     dialog.phase = Dialog::Phase::closing;
     send(dialog, kXDMsgClosing);
     dialog.phase = Dialog::Phase::closed;

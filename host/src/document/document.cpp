@@ -75,14 +75,20 @@ FInfo FinderInfoOf(const std::filesystem::path& file)
     return info;
 }
 
-// Mac OS seconds of the file's modification time; 0 when it has none.
-UInt32 ModificationDateOf(const std::filesystem::path& file)
+// Mac OS seconds of the file's modification time; 0 when it has none, and
+// 0 with `outOfRange` set when 32 bits of seconds since 1904 cannot hold it.
+UInt32 ModificationDateOf(const std::filesystem::path& file, bool* outOfRange)
 {
+    *outOfRange = false;
     struct stat info;
     if (::stat(file.c_str(), &info) != 0)
         return 0;
     std::int64_t seconds = macsys::UnixToMacSeconds(info.st_mtime);
-    return seconds < 0 || seconds > UINT32_MAX ? 0 : static_cast<UInt32>(seconds);
+    if (seconds < 0 || seconds > UINT32_MAX) {
+        *outOfRange = true;
+        return 0;
+    }
+    return static_cast<UInt32>(seconds);
 }
 
 template <class Visit>
@@ -108,6 +114,7 @@ void ImportPictureOfBox(Picture& picture)
     picture.dataSize = 0;
     picture.modificationTime.reset();
     picture.modificationDate = 0;
+    picture.modificationDateOutOfRange = false;
 
     FSRef ref;
     if (macsys::FSRefFromPosixPath(picture.file.string(), &ref) == noErr)
@@ -119,7 +126,7 @@ void ImportPictureOfBox(Picture& picture)
     auto time = std::filesystem::last_write_time(picture.file, error);
     if (!error)
         picture.modificationTime = time;
-    picture.modificationDate = ModificationDateOf(picture.file);
+    picture.modificationDate = ModificationDateOf(picture.file, &picture.modificationDateOutOfRange);
     picture.finderInfo = FinderInfoOf(picture.file);
 
     std::string fault;

@@ -228,7 +228,7 @@ private:
             std::optional<XTensionPresence> presence = XTensionRegistry::ParsePresence(text);
             if (!presence)
                 entry.fail("unknown state \"" + text +
-                           "\" (absent, present, no-settings or no-callback)");
+                           "\" (absent, present, no-settings, no-callback or short-settings)");
             out_->xtensions.emplace_back(key, *presence);
         }
     }

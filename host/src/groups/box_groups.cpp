@@ -36,7 +36,11 @@ BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
     Host* host = Host::current();
     if (host == nullptr)
         return nullptr;
-    host->log().record("XTGetBoxRecord", std::to_string(docID) + " " + BoxText(boxID));
+    // Called once a box in a walk over a spread: the detail is made only
+    // when it is kept.
+    host->log().record("XTGetBoxRecord", host->log().wantsDetail()
+                                             ? std::to_string(docID) + " " + BoxText(boxID)
+                                             : std::string());
     if (form > 1)
         host->log().misuse("XTGetBoxRecord", "form is 0 or 1");
     Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
@@ -56,7 +60,9 @@ XTError DisposeBoxRecord(BOX* box)
     bool known = host->objects().isLiveBoxRecord(box);
     if (known)
         boxID = box->boxID;
-    host->log().record("disposextbox", known ? BoxText(boxID) : "unknown record");
+    host->log().record("disposextbox", !host->log().wantsDetail() ? std::string()
+                                       : known                    ? BoxText(boxID)
+                                                                  : "unknown record");
     if (!known) {
         host->log().misuse("disposextbox",
                            "not a box record the host handed out, or given back twice");
@@ -71,7 +77,7 @@ Boolean IsPictureBox(UInt32 boxID)
     Host* host = Host::current();
     if (host == nullptr)
         return false;
-    host->log().record("XTIsPictureBox", BoxText(boxID));
+    host->log().record("XTIsPictureBox", host->log().wantsDetail() ? BoxText(boxID) : std::string());
     const Box* box = access::CurrentBox(host, boxID);
     return box != nullptr && box->isPictureBox();
 }

@@ -204,6 +204,16 @@ SInt16 GetToolMode()
     return host->screen().toolMode();
 }
 
+SInt16 ContentToolChosen()
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    bool chosen = host->screen().toolMode() == kXTToolContent;
+    host->log().record("XTContentToolChosen", chosen ? "1" : "0");
+    return chosen ? 1 : 0;
+}
+
 WindowRef GetFrontWindow()
 {
     Host* host = Host::current();
@@ -330,6 +340,7 @@ const xtscreen_group k_xtscreen_table = {
     .getModalDialogState = XT_ENTRY(GetModalDialogState),
     .getToolMode = XT_ENTRY(GetToolMode),
     .getFrontWindow = XT_ENTRY(GetFrontWindow),
+    .contentToolChosen = XT_ENTRY(ContentToolChosen),
 };
 
 const xtxmetalist_group k_xtxmetalist_table = {

@@ -118,7 +118,9 @@ UInt32 Neighbour(UInt32 boxID, int step, const char* operation)
     Host* host = Host::current();
     if (host == nullptr)
         return 0;
-    host->log().record(operation, std::to_string(boxID));
+    // A step of a walk over a spread: the detail is made only when kept.
+    host->log().record(operation,
+                       host->log().wantsDetail() ? std::to_string(boxID) : std::string());
     Document* front = Front(host);
     size_t index = 0;
     const std::vector<Box>* boxes = front == nullptr ? nullptr : SiblingsOf(*front, boxID, &index);

@@ -58,11 +58,7 @@ std::string HFSPathInUTF8(const std::string& hfs)
         std::size_t colon = hfs.find(':', at);
         std::string_view name(hfs.data() + at,
                               (colon == std::string::npos ? hfs.size() : colon) - at);
-        bool isUTF8 = macsys::UTF8ToUTF16(name).has_value();
-        if (isUTF8 && !macsys::UTF8ToMacRoman(name))
-            out += name;  // carried as UTF-8
-        else
-            out += macsys::MacRomanToUTF8(name);
+        out += macsys::PascalTextToUTF8(name);
         if (colon == std::string::npos)
             break;
         out += ':';

@@ -142,7 +142,7 @@ XTError GetPictureModDate(XTPictureRef object, UInt32* seconds)
     if (picture == nullptr)
         return paramErr;
     *seconds = picture->modificationDate;
-    return 0;
+    return picture->modificationDateOutOfRange ? XTError(paramErr) : 0;
 }
 
 XTError GetPictureFileType(XTPictureRef object, OSType* type)

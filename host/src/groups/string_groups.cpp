@@ -26,12 +26,12 @@ XTError CreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 le
         host->log().misuse("XTCreateStringFromStr255", "reserved must be 0, length at most 255");
         return paramErr;
     }
-    std::string_view macRoman(reinterpret_cast<const char*>(text + 1), length);
+    std::string_view bytes(reinterpret_cast<const char*>(text + 1), length);
     // Recorded first: the string is made last, so a failure never leaves
     // one behind that the plug-in was not given.
     *out = nullptr;
-    host->log().record("XTCreateStringFromStr255", std::string(macRoman));
-    *out = host->strings().make(macsys::MacRomanToUTF8(macRoman));
+    host->log().record("XTCreateStringFromStr255", std::string(bytes));
+    *out = host->strings().make(macsys::PascalTextToUTF8(bytes));
     return 0;
 }
 

@@ -97,8 +97,8 @@ DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std:
 // reaped by the system. launchFailed when it cannot be started.
 DesktopError SpawnDetached(const LaunchPlan& plan);
 
-// Starts the application of a plan as the freedesktop Desktop Entry
-// specification says: a DBusActivatable one is asked, through
+// Starts the application of a plan as the freedesktop rules for desktop
+// entries say: a DBusActivatable one is asked, through
 // org.freedesktop.Application on the session bus, to Open the plan's URIs
 // (Activate without any), so an instance that runs gets them and no second
 // one starts; the bus starts it when it is not running. Without a session

@@ -29,4 +29,14 @@ std::optional<std::string> UTF16ToMacRoman(std::u16string_view utf16);
 // Unicode), the byte itself otherwise.
 unsigned char MacRomanFoldCase(unsigned char byte) noexcept;
 
+// The text of a length-prefixed string's bytes, as UTF-8. Such a string
+// holds Mac Roman, or, for a text with a character Mac Roman lacks, that
+// text's UTF-8 (the fallback of the host-text conversion, which takes Mac
+// Roman whenever it can). So bytes that are well-formed UTF-8 and do not
+// all decode to characters of Mac Roman are the fallback and read as UTF-8;
+// all others read as Mac Roman. (A Mac Roman text whose bytes happen to form
+// such UTF-8, as "\xC9\x8E" for "…é", would be misread; no fallback text is.)
+std::string PascalTextToUTF8(std::string_view bytes);
+bool IsUTF8Fallback(std::string_view bytes);
+
 }  // namespace macsys

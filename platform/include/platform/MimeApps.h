@@ -28,6 +28,7 @@ struct XdgDirs {
     // The folders of this process's environment, with the freedesktop specification's
     // defaults for unset variables.
     static XdgDirs FromEnvironment();
+    bool operator==(const XdgDirs&) const = default;
 };
 
 // The desktop entry path of the default application for `contentType`: the

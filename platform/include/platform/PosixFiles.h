@@ -42,4 +42,15 @@ void ForgetDirectoryIds();
 // the same calls.
 long FileSystemCallCount();
 
+// What FSWrite and SetEOF did through one open fork: whether they changed the
+// file, and the first error one of them met (noErr when every one succeeded;
+// a short write counts as failed). The one who opened the fork asks before
+// closing it, to tell a complete set of writes from a partial one.
+struct ForkChanges {
+    bool changed;
+    OSErr firstError;
+};
+// nullopt when `refNum` is not an open fork.
+std::optional<ForkChanges> ChangesThroughFork(FSIORefNum refNum);
+
 }  // namespace macsys

@@ -1,12 +1,16 @@
 // The content type of a file, from its name and first bytes.
 #include <platform/MimeApps.h>
 
+#include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <map>
+#include <mutex>
 
 namespace macsys
 {
@@ -64,6 +68,26 @@ std::string FirstBytes(const std::string& path)
     return data;
 }
 
+std::string GuessContentType(const std::string& path)
+{
+    const std::string data = FirstBytes(path);
+    glib::CharPtr name(g_path_get_basename(path.c_str()));
+    gboolean uncertain = FALSE;
+    std::string type = glib::TakeString(g_content_type_guess(
+        name.get(), reinterpret_cast<const guchar*>(data.data()), data.size(), &uncertain));
+    return type.empty() ? "application/octet-stream" : type;
+}
+
+// The types of the last files asked about: the picture window asks for the
+// type of its file for the default application and again for the file's
+// icon. A file is read again once it changed (the stamps of its identity,
+// size and times).
+struct KeptType {
+    FileStamps stamps;
+    std::string type;
+};
+constexpr size_t kKeptTypes = 16;
+
 } // namespace
 
 DesktopResult<std::string> ContentTypeOfFile(const std::string& path)
@@ -75,14 +99,19 @@ DesktopResult<std::string> ContentTypeOfFile(const std::string& path)
     if (const char* special = SpecialFileType(info.st_mode))
         return {DesktopError::none, special};
 
-    const std::string data = FirstBytes(path);
-    glib::CharPtr name(g_path_get_basename(path.c_str()));
-    gboolean uncertain = FALSE;
-    std::string type = glib::TakeString(g_content_type_guess(
-        name.get(), reinterpret_cast<const guchar*>(data.data()), data.size(), &uncertain));
-    if (type.empty())
-        type = "application/octet-stream";
-    return {DesktopError::none, std::move(type)};
+    static std::mutex mutex;
+    static std::map<std::string, KeptType> kept;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = kept.find(path);
+    if (found != kept.end() && found->second.stamps.Unchanged())
+        return {DesktopError::none, found->second.type};
+    if (found == kept.end() && kept.size() >= kKeptTypes)
+        kept.clear();
+    KeptType& entry = kept[path];
+    entry.stamps.Begin();
+    entry.stamps.Add(path);
+    entry.type = GuessContentType(path);
+    return {DesktopError::none, entry.type};
 }
 
 } // namespace macsys

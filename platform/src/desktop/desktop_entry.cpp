@@ -1,9 +1,13 @@
 // Desktop entry files and the Exec line: see platform/DesktopEntry.h.
 #include <platform/DesktopEntry.h>
 
+#include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
 
 #include <sys/stat.h>
+
+#include <map>
+#include <mutex>
 
 namespace macsys
 {
@@ -104,9 +108,7 @@ DesktopError ExpandWord(const std::string& word, const DesktopEntry& entry,
     return DesktopError::none;
 }
 
-} // namespace
-
-DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path)
+DesktopResult<DesktopEntry> ReadDesktopEntry(const std::string& path)
 {
     struct stat info {
     };
@@ -134,6 +136,49 @@ DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path)
     entry.terminal = BooleanKey(file.get(), G_KEY_FILE_DESKTOP_KEY_TERMINAL);
     entry.dbusActivatable = BooleanKey(file.get(), "DBusActivatable");
     return {DesktopError::none, std::move(entry)};
+}
+
+// The languages the localized keys are read in, as GLib takes them from
+// the environment at the time of the call.
+std::string LanguageNames()
+{
+    std::string names;
+    for (const gchar* const* name = g_get_language_names(); *name != nullptr; ++name)
+        names += std::string(*name) + ":";
+    return names;
+}
+
+// Entries read, for the process: the same few (the default application's,
+// an application's whose name or icon is shown) are asked for on every
+// step of the picture window. Each is read again when its file changed or
+// the languages did.
+struct KeptEntry {
+    FileStamps stamps;
+    std::string languages;
+    DesktopResult<DesktopEntry> entry;
+};
+constexpr size_t kKeptEntries = 64;
+
+} // namespace
+
+DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path)
+{
+    static std::mutex mutex;
+    static std::map<std::string, KeptEntry> kept;
+    const std::string languages = LanguageNames();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = kept.find(path);
+    if (found != kept.end() && found->second.languages == languages &&
+        found->second.stamps.Unchanged())
+        return found->second.entry;
+    if (found == kept.end() && kept.size() >= kKeptEntries)
+        kept.clear();
+    KeptEntry& entry = kept[path];
+    entry.stamps.Begin();
+    entry.stamps.Add(path);
+    entry.languages = languages;
+    entry.entry = ReadDesktopEntry(path);
+    return entry.entry;
 }
 
 bool IsInstalledApplication(const DesktopEntry& entry)

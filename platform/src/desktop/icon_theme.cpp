@@ -1,15 +1,19 @@
 // The freedesktop Icon Theme lookup (FindIcon, LookupIcon and the directory
 // size matching of the Icon Theme Specification), with GLib's key-file
-// reader for index.theme. Lookups read the themes' index files each time;
-// they answer a window's few icons, not a file manager's thousands.
+// reader for index.theme. A lookup reads the themes' index files and looks
+// for the icon in each of their folders; its answer is kept for the process
+// and looked up again once one of those files or folders changed.
 #include <platform/IconTheme.h>
 #include <platform/MimeApps.h>
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <set>
 
+#include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
 
 namespace macsys
@@ -56,10 +60,12 @@ std::vector<std::string> ListKey(GKeyFile* file, const char* group, const char* 
 }
 
 // The theme's description: the first index.theme among the theme folders.
-std::optional<Theme> LoadTheme(const IconSearchPath& search, const std::string& name)
+std::optional<Theme> LoadTheme(const IconSearchPath& search, const std::string& name,
+                              FileStamps* stamps)
 {
     for (const std::string& base : search.themeFolders) {
         std::string index = base + "/" + name + "/index.theme";
+        stamps->Add(index);
         glib::KeyFilePtr file(g_key_file_new());
         g_key_file_set_list_separator(file.get(), ',');  // the theme's lists use commas
         if (!g_key_file_load_from_file(file.get(), index.c_str(), G_KEY_FILE_NONE, nullptr))
@@ -146,18 +152,29 @@ std::optional<std::string> LookupIcon(const IconSearchPath& search, const Theme&
 // FindBestIcon over one theme and the themes it inherits (each once).
 std::optional<std::string> FindInTheme(const IconSearchPath& search, const std::string& themeName,
                                        const std::vector<std::string>& names, int size,
-                                       std::set<std::string>& visited)
+                                       std::set<std::string>& visited, FileStamps* stamps)
 {
     if (!visited.insert(themeName).second)
         return std::nullopt;
-    std::optional<Theme> theme = LoadTheme(search, themeName);
+    std::optional<Theme> theme = LoadTheme(search, themeName, stamps);
     if (!theme)
         return std::nullopt;
+    // An icon added to or taken from a folder of the theme changes that
+    // folder; a folder made or removed changes the theme's own.
+    for (const std::string& base : search.themeFolders) {
+        stamps->Add(base + "/" + themeName);
+        for (const ThemeFolder& folder : theme->folders) {
+            std::string path = base + "/" + themeName + "/" + folder.name;
+            std::error_code error;
+            if (fs::is_directory(path, error))
+                stamps->Add(path);
+        }
+    }
     for (const std::string& name : names)
         if (auto file = LookupIcon(search, *theme, themeName, name, size))
             return file;
     for (const std::string& parent : theme->parents)
-        if (auto file = FindInTheme(search, parent, names, size, visited))
+        if (auto file = FindInTheme(search, parent, names, size, visited, stamps))
             return file;
     return std::nullopt;
 }
@@ -194,15 +211,21 @@ IconSearchPath IconSearchPathFor(const std::string& home, const XdgDirs& dirs)
     return search;
 }
 
-std::optional<std::string> FindIconFile(const IconSearchPath& search,
-                                        const std::vector<std::string>& names, int size)
+namespace
+{
+
+std::optional<std::string> SearchIconFile(const IconSearchPath& search,
+                                          const std::vector<std::string>& names, int size,
+                                          FileStamps* stamps)
 {
     std::set<std::string> visited;
     if (!search.userTheme.empty())
-        if (auto file = FindInTheme(search, search.userTheme, names, size, visited))
+        if (auto file = FindInTheme(search, search.userTheme, names, size, visited, stamps))
             return file;
-    if (auto file = FindInTheme(search, "hicolor", names, size, visited))
+    if (auto file = FindInTheme(search, "hicolor", names, size, visited, stamps))
         return file;
+    for (const std::string& folder : search.pixmapFolders)
+        stamps->Add(folder);
     for (const std::string& name : names)
         for (const std::string& folder : search.pixmapFolders)
             for (const char* extension : kExtensions) {
@@ -212,6 +235,44 @@ std::optional<std::string> FindIconFile(const IconSearchPath& search,
                     return file;
             }
     return std::nullopt;
+}
+
+// A lookup's answer with what it depended on.
+struct KeptIcon {
+    FileStamps stamps;
+    std::optional<std::string> file;
+};
+constexpr size_t kKeptIcons = 64;
+
+std::string LookupKey(const IconSearchPath& search, const std::vector<std::string>& names, int size)
+{
+    std::string key = std::to_string(size) + "|" + search.userTheme + "|";
+    for (const auto* list : {&search.themeFolders, &search.pixmapFolders, &names}) {
+        for (const std::string& item : *list)
+            key += item + '\0';
+        key += '|';
+    }
+    return key;
+}
+
+}  // namespace
+
+std::optional<std::string> FindIconFile(const IconSearchPath& search,
+                                        const std::vector<std::string>& names, int size)
+{
+    static std::mutex mutex;
+    static std::map<std::string, KeptIcon> kept;
+    const std::string key = LookupKey(search, names, size);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = kept.find(key);
+    if (found != kept.end() && found->second.stamps.Unchanged())
+        return found->second.file;
+    if (found == kept.end() && kept.size() >= kKeptIcons)
+        kept.clear();
+    KeptIcon& icon = kept[key];
+    icon.stamps.Begin();
+    icon.file = SearchIconFile(search, names, size, &icon.stamps);
+    return icon.file;
 }
 
 }  // namespace macsys

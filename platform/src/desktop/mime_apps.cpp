@@ -14,13 +14,14 @@
 //    applications folder's mimeinfo.cache, never from the entries themselves;
 //  - a desktop id is installed when one of the data folders holding it has an
 //    installed entry for it, the first such folder winning. A Hidden entry
-//    therefore does not hide the same id in a lower folder (the Desktop Entry
-//    specification says it should; GIO 2.74 does not, and this follows GIO).
+//    therefore does not hide the same id in a lower folder (the freedesktop
+//    Desktop Entry rules say it should; GIO 2.74 does not, and this follows GIO).
 // Within one folder, several entries claiming a type come in the order of the
 // folder's mimeinfo.cache.
 #include <platform/DesktopEntry.h>
 #include <platform/MimeApps.h>
 
+#include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
 
 #include <dirent.h>
@@ -33,6 +34,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -60,8 +63,10 @@ struct MimeDatabase {
 
 // Reads "first second" pairs, one a line, as the MIME database's aliases and
 // subclasses files hold them.
-void ReadPairs(const std::string& path, const std::function<void(std::string, std::string)>& add)
+void ReadPairs(const std::string& path, FileStamps* stamps,
+               const std::function<void(std::string, std::string)>& add)
 {
+    stamps->Add(path);
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
@@ -79,17 +84,17 @@ std::vector<std::string> DataFolders(const XdgDirs& dirs)
     return folders;
 }
 
-MimeDatabase ReadMimeDatabase(const XdgDirs& dirs)
+MimeDatabase ReadMimeDatabase(const XdgDirs& dirs, FileStamps* stamps)
 {
     MimeDatabase db;
     // Lower folders first, so that a higher folder's alias replaces theirs.
     const std::vector<std::string> folders = DataFolders(dirs);
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-        ReadPairs(*it + "/mime/aliases",
+        ReadPairs(*it + "/mime/aliases", stamps,
                   [&](std::string alias, std::string type) { db.aliases[alias] = type; });
     }
     for (const std::string& folder : folders) {
-        ReadPairs(folder + "/mime/subclasses", [&](std::string type, std::string parent) {
+        ReadPairs(folder + "/mime/subclasses", stamps, [&](std::string type, std::string parent) {
             IdList& list = db.parents[type];
             if (std::find(list.begin(), list.end(), parent) == list.end())
                 list.push_back(std::move(parent));
@@ -135,8 +140,9 @@ void ReadGroup(GKeyFile* file, const char* group, const MimeDatabase& db, TypeMa
 // A list that cannot be read (missing, unreadable, a dangling symlink, not
 // a key file) contributes nothing, as the freedesktop specification's readers do.
 void ReadMimeappsList(const std::string& path, bool defaultsOnly, const MimeDatabase& db,
-                      Folder* folder)
+                      Folder* folder, FileStamps* stamps)
 {
+    stamps->Add(path);
     glib::KeyFilePtr file(g_key_file_new());
     if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr))
         return;
@@ -155,11 +161,15 @@ std::string Lowercase(std::string text)
 }
 
 // Desktop ids of the entries below `root`: "kde/foo.desktop" is "kde-foo.desktop".
+// Each folder scanned goes into `stamps` (when given): an entry added,
+// removed or renamed changes its folder's times.
 void ScanEntries(const std::string& root, const std::string& prefix, int depth,
-                 std::map<std::string, std::string>* entries)
+                 std::map<std::string, std::string>* entries, FileStamps* stamps)
 {
     if (depth > 8)
         return; // a symlink loop, or no sane layout
+    if (stamps != nullptr)
+        stamps->Add(root);
     DIR* dir = opendir(root.c_str());
     if (!dir)
         return;
@@ -178,7 +188,7 @@ void ScanEntries(const std::string& root, const std::string& prefix, int depth,
         if (stat(path.c_str(), &info) != 0)
             continue; // dangling symlink
         if (S_ISDIR(info.st_mode)) {
-            ScanEntries(path, prefix + name + "-", depth + 1, entries);
+            ScanEntries(path, prefix + name + "-", depth + 1, entries, stamps);
         } else if (g_str_has_suffix(name.c_str(), ".desktop")) {
             entries->emplace(prefix + name, path);
         }
@@ -205,22 +215,24 @@ TypeMap ClaimsOfEntries(const std::map<std::string, std::string>& entries)
     return claims;
 }
 
-Folder ReadFolder(const std::string& path, bool isData, const XdgDirs& dirs, const MimeDatabase& db)
+Folder ReadFolder(const std::string& path, bool isData, const XdgDirs& dirs, const MimeDatabase& db,
+                  FileStamps* stamps)
 {
     Folder folder;
     for (const std::string& desktop : dirs.currentDesktops) {
         if (!desktop.empty())
             ReadMimeappsList(path + "/" + Lowercase(desktop) + "-mimeapps.list", false, db,
-                             &folder);
+                             &folder, stamps);
     }
-    ReadMimeappsList(path + "/mimeapps.list", false, db, &folder);
+    ReadMimeappsList(path + "/mimeapps.list", false, db, &folder, stamps);
     if (isData) {
-        ReadMimeappsList(path + "/defaults.list", true, db, &folder);
-        ScanEntries(path, "", 0, &folder.entries);
+        ReadMimeappsList(path + "/defaults.list", true, db, &folder, stamps);
+        ScanEntries(path, "", 0, &folder.entries, stamps);
         // The associations of the entries' MimeType keys come from the
         // folder's index, as GIO takes them: an entry that was never indexed
         // (or indexed before a change) is seen as the index says.
         glib::KeyFilePtr cache(g_key_file_new());
+        stamps->Add(path + "/" + kMimeCache);
         if (g_key_file_load_from_file(cache.get(), (path + "/" + kMimeCache).c_str(),
                                       G_KEY_FILE_NONE, nullptr))
             ReadGroup(cache.get(), "MIME Cache", db, &folder.claims);
@@ -245,16 +257,46 @@ struct Search {
     }
 };
 
-Search ReadSearch(const XdgDirs& dirs, const MimeDatabase& db)
+Search ReadSearch(const XdgDirs& dirs, const MimeDatabase& db, FileStamps* stamps)
 {
     Search search;
-    search.folders.push_back(ReadFolder(dirs.configHome, false, dirs, db));
+    search.folders.push_back(ReadFolder(dirs.configHome, false, dirs, db, stamps));
     for (const std::string& dir : dirs.configDirs)
-        search.folders.push_back(ReadFolder(dir, false, dirs, db));
+        search.folders.push_back(ReadFolder(dir, false, dirs, db, stamps));
     search.firstData = search.folders.size();
     for (const std::string& dir : DataFolders(dirs))
-        search.folders.push_back(ReadFolder(dir + "/applications", true, dirs, db));
+        search.folders.push_back(ReadFolder(dir + "/applications", true, dirs, db, stamps));
     return search;
+}
+
+// The MIME database and the search folders as read for one set of XDG
+// folders, with what the reading depended on.
+struct Reading {
+    XdgDirs dirs;
+    MimeDatabase db;
+    Search search;
+    FileStamps stamps;
+};
+
+// The reading of `dirs`, kept for the process: a lookup reads every
+// mimeapps list, alias and subclass file and scans every applications
+// folder, far more than the one stat a path it takes to see that none of
+// them changed. A change to any of them (a list edited, an application
+// installed or removed) makes the next lookup read them again.
+std::shared_ptr<const Reading> CurrentReading(const XdgDirs& dirs)
+{
+    static std::mutex mutex;
+    static std::shared_ptr<const Reading> kept;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (kept && kept->dirs == dirs && kept->stamps.Unchanged())
+        return kept;
+    auto reading = std::make_shared<Reading>();
+    reading->dirs = dirs;
+    reading->stamps.Begin();
+    reading->db = ReadMimeDatabase(dirs, &reading->stamps);
+    reading->search = ReadSearch(dirs, reading->db, &reading->stamps);
+    kept = reading;
+    return kept;
 }
 
 const IdList& Lookup(const TypeMap& map, const std::string& type)
@@ -365,7 +407,7 @@ XdgDirs XdgDirs::FromEnvironment()
 
 std::vector<std::string> ContentTypeLineage(const XdgDirs& dirs, const std::string& contentType)
 {
-    return LineageOf(ReadMimeDatabase(dirs), contentType);
+    return LineageOf(CurrentReading(dirs)->db, contentType);
 }
 
 DesktopResult<std::string> FindDefaultApplication(const XdgDirs& dirs,
@@ -373,8 +415,9 @@ DesktopResult<std::string> FindDefaultApplication(const XdgDirs& dirs,
 {
     if (contentType.empty())
         return {DesktopError::badArgument, {}};
-    const MimeDatabase db = ReadMimeDatabase(dirs);
-    const Search search = ReadSearch(dirs, db);
+    const std::shared_ptr<const Reading> reading = CurrentReading(dirs);
+    const MimeDatabase& db = reading->db;
+    const Search& search = reading->search;
     IdList blocked; // kept from a type to its parents, as GIO keeps it
     for (const std::string& type : LineageOf(db, contentType)) {
         for (const std::string& id : Candidates(search, type, &blocked)) {
@@ -389,7 +432,7 @@ DesktopResult<std::string> FindDefaultApplication(const XdgDirs& dirs,
 DesktopError WriteMimeInfoCache(const std::string& applicationsFolder)
 {
     std::map<std::string, std::string> entries;
-    ScanEntries(applicationsFolder, "", 0, &entries);
+    ScanEntries(applicationsFolder, "", 0, &entries, nullptr);
     std::string text = "[MIME Cache]\n";
     for (const auto& [type, ids] : ClaimsOfEntries(entries)) {
         text += type + "=";
@@ -407,8 +450,7 @@ DesktopResult<std::string> FindDesktopEntry(const XdgDirs& dirs, const std::stri
 {
     if (desktopId.empty() || desktopId.find('/') != std::string::npos)
         return {DesktopError::badArgument, {}};
-    const MimeDatabase db = ReadMimeDatabase(dirs);
-    return InstalledEntry(ReadSearch(dirs, db), desktopId);
+    return InstalledEntry(CurrentReading(dirs)->search, desktopId);
 }
 
 } // namespace macsys

@@ -12,6 +12,7 @@
 #include "files/PosixCalls.h"
 
 #include <platform/FaultInjection.h>
+#include <platform/PosixFiles.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -73,6 +74,16 @@ OSErr readAt(Fork& fork, int64_t position, char* destination, size_t wanted, siz
         file.cache.Add(start, std::move(bytes));
     }
     return noErr;
+}
+
+// Remembers the first failure of a change through the fork, so that whoever
+// opened it can tell a complete set of writes from a partial one.
+void noteChangeError(FSIORefNum refNum, OSErr err)
+{
+    ForkLock lock;
+    Fork* fork = FindFork(refNum);
+    if (fork != nullptr && fork->changeError == noErr)
+        fork->changeError = err;
 }
 
 }  // namespace
@@ -204,13 +215,14 @@ OSErr FSWrite(FSIORefNum refNum, long* count, const void* buffPtr)
     if (injected) {
         if (count)
             *count = 0;
+        noteChangeError(refNum, injected);
         return injected;
     }
     if (!count)
         return paramErr;
     long wanted = *count;
     *count = 0;
-    return guarded([&]() -> OSErr {
+    OSErr result = guarded([&]() -> OSErr {
         ForkLock lock;
         Fork* fork = FindFork(refNum);
         if (!fork)
@@ -237,6 +249,7 @@ OSErr FSWrite(FSIORefNum refNum, long* count, const void* buffPtr)
         }
         if (done > 0) {
             file.written = true;
+            fork->changed = true;
             file.cache.ApplyWrite(fork->mark, src, size_t(done));
             fork->mark += done;
             file.endOfFile = std::max(file.endOfFile, fork->mark);
@@ -244,6 +257,9 @@ OSErr FSWrite(FSIORefNum refNum, long* count, const void* buffPtr)
         *count = done;
         return err;
     });
+    if (result != noErr)
+        noteChangeError(refNum, result);
+    return result;
 }
 
 OSErr SetFPos(FSIORefNum refNum, short posMode, long posOff)
@@ -311,9 +327,11 @@ OSErr GetEOF(FSIORefNum refNum, long* logEOF)
 
 OSErr SetEOF(FSIORefNum refNum, long logEOF)
 {
-    if (OSErr err = EnterCall(Call::SetEOF))
+    if (OSErr err = EnterCall(Call::SetEOF)) {
+        noteChangeError(refNum, err);
         return err;
-    return guarded([&]() -> OSErr {
+    }
+    OSErr result = guarded([&]() -> OSErr {
         ForkLock lock;
         Fork* fork = FindFork(refNum);
         if (!fork)
@@ -326,6 +344,7 @@ OSErr SetEOF(FSIORefNum refNum, long logEOF)
             return OSErrFromErrno(-r);
         OpenFile& file = *fork->file;
         file.written = true;
+        fork->changed = true;
         file.endOfFile = logEOF;
         file.cache.Truncate(logEOF);
         // The mark moves back to the new end; other forks of the file find
@@ -333,6 +352,18 @@ OSErr SetEOF(FSIORefNum refNum, long logEOF)
         fork->mark = std::min<int64_t>(fork->mark, logEOF);
         return noErr;
     });
+    if (result != noErr)
+        noteChangeError(refNum, result);
+    return result;
+}
+
+std::optional<macsys::ForkChanges> macsys::ChangesThroughFork(FSIORefNum refNum)
+{
+    ForkLock lock;
+    Fork* fork = FindFork(refNum);
+    if (fork == nullptr)
+        return std::nullopt;
+    return ForkChanges{fork->changed, fork->changeError};
 }
 
 OSErr FSCloseFork(FSIORefNum forkRefNum)

@@ -79,6 +79,22 @@ std::u16string MacRomanToUTF16(std::string_view macRoman)
     return out;
 }
 
+bool IsUTF8Fallback(std::string_view bytes)
+{
+    bool outsideMacRoman = false;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const auto c = DecodeUTF8(bytes, pos);
+        if (!c) return false;
+        if (!UnicodeToMacRoman(*c)) outsideMacRoman = true;
+    }
+    return outsideMacRoman;
+}
+
+std::string PascalTextToUTF8(std::string_view bytes)
+{
+    return IsUTF8Fallback(bytes) ? std::string(bytes) : MacRomanToUTF8(bytes);
+}
+
 std::optional<std::string> UTF8ToMacRoman(std::string_view utf8)
 {
     std::string out;

@@ -1,0 +1,121 @@
+// xthost inspect: the pieces of the command shared by its files.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+
+namespace xthosttool {
+
+struct InspectOptions {
+    bool json = false;
+    std::optional<SInt32> units;
+    std::string scaleText;  // as given, for the worker processes
+    Fixed horizontalScale = 0x00010000;
+    Fixed verticalScale = 0x00010000;
+    bool recursive = false;
+    unsigned jobs = 1;
+    std::string plugin;
+    std::string trace;
+    xthost::HostOptions host;
+    std::string stateHome;
+    std::vector<std::string> operands;
+    // A process of --jobs: reads its files from standard input and writes
+    // framed results (inspect_jobs.cpp).
+    bool worker = false;
+};
+
+// One file to inspect.
+struct InspectInput {
+    std::string path;     // as given, or as the walk of a folder named it
+    bool walked = false;  // found in a folder by -r: passed over when it is no picture
+    std::string refusal;  // why it is refused before it is opened (a folder without -r)
+};
+
+// The files named by the operands, folders walked when -r asks. Each
+// operand keeps its place; a folder's pictures come in sorted order.
+std::vector<InspectInput> ExpandOperands(const std::vector<std::string>& operands, bool recursive);
+
+// What inspecting one file printed.
+struct InspectResult {
+    std::string out;  // for standard output: the JSON line or the text block
+    std::string err;  // for standard error: why it was refused, or a warning
+    bool shown = false;    // `out` holds the file's rows
+    bool refused = false;  // the file could not be shown (exit status 1)
+    bool fatal = false;    // nothing more can be shown (the plug-in failed)
+};
+
+// The host with the plug-in loaded, showing one file at a time, each in a
+// layout of its own that is closed once its rows are read.
+class Inspector {
+public:
+    explicit Inspector(const InspectOptions& options);
+    ~Inspector();
+    Inspector(const Inspector&) = delete;
+    Inspector& operator=(const Inspector&) = delete;
+
+    // Loads the plug-in; false with `error` when it cannot.
+    bool start(std::string* error);
+    InspectResult inspect(const InspectInput& input);
+    // The first misuse of the host by the plug-in, if any.
+    std::optional<std::string> misuse() const;
+
+private:
+    struct State;
+    const InspectOptions& options_;
+    std::unique_ptr<State> state_;
+};
+
+// The result of a file that is refused, with `reason`.
+InspectResult Refusal(const InspectOptions& options, const std::string& path,
+                      const std::string& reason);
+
+// A line on standard error that says how far a long batch has got, kept
+// only when standard error is a terminal and the batch has run for a second.
+class ProgressLine {
+public:
+    explicit ProgressLine(std::size_t total);
+    ~ProgressLine() { clear(); }
+    void advance(std::size_t done);
+    // Takes the line away (before other text goes to standard error).
+    void clear();
+
+private:
+    std::size_t total_;
+    bool enabled_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point start_, last_;
+};
+
+// Writes results in order: standard error first, then the rows, a text
+// block set off from the one before by an empty line.
+class ResultPrinter {
+public:
+    ResultPrinter(const InspectOptions& options, ProgressLine& progress)
+        : options_(options), progress_(progress)
+    {
+    }
+    // False once standard output cannot be written.
+    bool print(const InspectResult& result);
+    bool anyRefused() const { return refused_; }
+
+private:
+    const InspectOptions& options_;
+    ProgressLine& progress_;
+    bool first_ = true;
+    bool refused_ = false;
+};
+
+// Runs the inputs in `jobs` worker processes and prints their results in
+// input order. The exit status.
+int RunInspectJobs(const InspectOptions& options, const std::vector<InspectInput>& inputs,
+                   ResultPrinter& printer, ProgressLine& progress);
+// The worker side of RunInspectJobs: the exit status.
+int RunInspectWorker(const InspectOptions& options);
+
+}  // namespace xthosttool

@@ -1,0 +1,284 @@
+// xthost inspect --jobs N: N host processes over the files, results printed
+// in input order.
+//
+// The files are dealt out in turn: file k of the batch goes to process
+// k mod N. Each process is this program run as "inspect --worker" with the
+// same options; it reads its files from standard input (a file of its own,
+// so no pipe can fill up before it starts) and writes, for each in order,
+// one frame to standard output:
+//
+//   FLAGS OUT ERR\n   then OUT bytes for standard output, ERR bytes for
+//                     standard error
+//
+// FLAGS is the sum of 1 (shown), 2 (refused) and 4 (fatal). The parent reads
+// frame k from process k mod N, so it prints in input order while each
+// process runs ahead of it by what its pipe holds. A process that stops
+// early leaves its remaining files refused, with the reason.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "Inspect.h"
+#include "commands.h"
+
+extern char** environ;
+
+namespace xthosttool {
+
+namespace {
+
+constexpr unsigned kShown = 1, kRefused = 2, kFatal = 4;
+
+// How a worker finds the program it runs.
+constexpr const char* kSelf = "/proc/self/exe";
+
+struct Worker {
+    pid_t pid = -1;
+    std::FILE* frames = nullptr;  // its standard output
+    bool stopped = false;         // read to its end, or broken
+    std::string why;              // why it stopped early
+};
+
+// The worker's command line: the options that decide what a file shows.
+std::vector<std::string> WorkerArguments(const InspectOptions& options)
+{
+    std::vector<std::string> args{"xthost", "inspect", "--worker", "--plugin", options.plugin};
+    if (options.json)
+        args.push_back("--json");
+    if (options.units) {
+        args.push_back("--units");
+        args.push_back(std::to_string(*options.units));
+    }
+    if (!options.scaleText.empty()) {
+        args.push_back("--scale");
+        args.push_back(options.scaleText);
+    }
+    if (!options.host.configHome.empty()) {
+        args.push_back("--config-home");
+        args.push_back(options.host.configHome.string());
+    }
+    if (!options.stateHome.empty()) {
+        args.push_back("--state-home");
+        args.push_back(options.stateHome);
+    }
+    return args;
+}
+
+// The worker's list of files: an unlinked temporary file, one entry a file,
+// "w" (walked) or "f" and the path, each ended by a NUL byte.
+int FileList(const std::vector<const InspectInput*>& inputs, std::string* error)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp != nullptr && *tmp ? tmp : "/tmp";
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *error = "cannot make a file list in " + folder + ": " + std::strerror(errno);
+        return -1;
+    }
+    std::string text;
+    for (const InspectInput* input : inputs) {
+        text += input->walked ? 'w' : 'f';
+        text += input->path;
+        text += '\0';
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = std::string("cannot write a file list: ") + std::strerror(errno);
+            close(fd);
+            return -1;
+        }
+        done += size_t(n);
+    }
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+bool StartWorker(const std::vector<std::string>& arguments, int list, Worker* worker,
+                 std::string* error)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        *error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, list, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int failed = posix_spawn(&worker->pid, kSelf, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (failed != 0) {
+        close(pipeFds[0]);
+        worker->pid = -1;
+        *error = std::string("cannot start a host process: ") + std::strerror(failed);
+        return false;
+    }
+    worker->frames = fdopen(pipeFds[0], "r");
+    return worker->frames != nullptr;
+}
+
+std::string ExitText(int status)
+{
+    if (WIFSIGNALED(status))
+        return std::string("killed by signal ") + std::to_string(WTERMSIG(status)) + " (" +
+               strsignal(WTERMSIG(status)) + ")";
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+// Waits for the worker; its exit status, or -1 when it was already reaped.
+int Reap(Worker& worker)
+{
+    if (worker.frames != nullptr) {
+        std::fclose(worker.frames);
+        worker.frames = nullptr;
+    }
+    if (worker.pid < 0)
+        return -1;
+    int status = 0;
+    while (waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    worker.pid = -1;
+    return status;
+}
+
+bool ReadBytes(std::FILE* in, size_t size, std::string* out)
+{
+    out->resize(size);
+    return size == 0 || std::fread(out->data(), 1, size, in) == size;
+}
+
+// The next frame of the worker; false when it has none (it stopped).
+bool ReadFrame(Worker& worker, InspectResult* result)
+{
+    unsigned flags = 0;
+    size_t outSize = 0, errSize = 0;
+    if (worker.stopped || std::fscanf(worker.frames, "%u %zu %zu", &flags, &outSize, &errSize) != 3 ||
+        std::fgetc(worker.frames) != '\n' || !ReadBytes(worker.frames, outSize, &result->out) ||
+        !ReadBytes(worker.frames, errSize, &result->err))
+        return false;
+    result->shown = flags & kShown;
+    result->refused = flags & kRefused;
+    result->fatal = flags & kFatal;
+    return true;
+}
+
+bool WriteFrame(const InspectResult& result)
+{
+    unsigned flags = (result.shown ? kShown : 0) | (result.refused ? kRefused : 0) |
+                     (result.fatal ? kFatal : 0);
+    std::printf("%u %zu %zu\n", flags, result.out.size(), result.err.size());
+    std::fwrite(result.out.data(), 1, result.out.size(), stdout);
+    std::fwrite(result.err.data(), 1, result.err.size(), stdout);
+    return !std::ferror(stdout);
+}
+
+}  // namespace
+
+int RunInspectJobs(const InspectOptions& options, const std::vector<InspectInput>& inputs,
+                   ResultPrinter& printer, ProgressLine& progress)
+{
+    // Files refused before they are opened stay with this process.
+    std::vector<const InspectInput*> work;
+    for (const InspectInput& input : inputs)
+        if (input.refusal.empty())
+            work.push_back(&input);
+    const size_t count = std::max<size_t>(1, std::min<size_t>(options.jobs, work.size()));
+
+    std::vector<Worker> workers(count);
+    const std::vector<std::string> arguments = WorkerArguments(options);
+    int status = 0;
+    for (size_t w = 0; w < count; ++w) {
+        std::vector<const InspectInput*> share;
+        for (size_t k = w; k < work.size(); k += count)
+            share.push_back(work[k]);
+        std::string error;
+        int list = FileList(share, &error);
+        bool started = list >= 0 && StartWorker(arguments, list, &workers[w], &error);
+        if (list >= 0)
+            close(list);
+        if (!started) {
+            workers[w].stopped = true;
+            workers[w].why = error;
+            status = 1;
+        }
+    }
+
+    bool stop = false;
+    size_t next = 0;  // the position in `work` of the next file from a worker
+    for (size_t i = 0; i < inputs.size() && !stop; ++i) {
+        const InspectInput& input = inputs[i];
+        InspectResult result;
+        if (!input.refusal.empty()) {
+            result = Refusal(options, input.path, input.refusal);
+        } else {
+            Worker& worker = workers[next++ % count];
+            if (!ReadFrame(worker, &result)) {
+                if (!worker.stopped) {
+                    worker.stopped = true;
+                    int exit = Reap(worker);
+                    worker.why = "the host process stopped early (" + ExitText(exit) + ")";
+                }
+                result = Refusal(options, input.path, worker.why);
+            }
+        }
+        stop = !printer.print(result) || result.fatal;
+        progress.advance(i + 1);
+    }
+    progress.clear();
+
+    for (Worker& worker : workers) {
+        if (stop && worker.pid > 0)
+            kill(worker.pid, SIGTERM);
+        int exit = Reap(worker);
+        if (exit != -1 && !(WIFEXITED(exit) && WEXITSTATUS(exit) == 0))
+            status = 1;
+    }
+    return stop || printer.anyRefused() ? 1 : status;
+}
+
+int RunInspectWorker(const InspectOptions& options)
+{
+    Inspector inspector(options);
+    std::string error;
+    bool started = inspector.start(&error);
+    std::string entry;
+    int status = 0;
+    while (std::getline(std::cin, entry, '\0')) {
+        if (entry.empty())
+            continue;
+        InspectInput input{entry.substr(1), entry[0] == 'w', {}};
+        InspectResult result = started ? inspector.inspect(input)
+                                       : Refusal(options, input.path, error);
+        if (!WriteFrame(result))
+            return 1;
+        std::fflush(stdout);
+        if (result.fatal)
+            return 1;
+        status = result.refused ? 1 : status;
+    }
+    if (const auto misuse = inspector.misuse()) {
+        std::fprintf(stderr, "xthost inspect: the plug-in misused the host: %s\n",
+                     misuse->c_str());
+        return 1;
+    }
+    return started ? status : 1;
+}
+
+}  // namespace xthosttool

@@ -1,0 +1,60 @@
+#include "desktop/file_stamps.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+namespace macsys
+{
+namespace
+{
+
+// Larger than the coarse timestamp granularity of Linux file systems.
+constexpr int64_t kRacyNanoseconds = 50'000'000;
+
+int64_t Nanoseconds(const timespec& time)
+{
+    return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+} // namespace
+
+void FileStamps::Begin()
+{
+    stamps_.clear();
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    began_ = Nanoseconds(now);
+}
+
+FileStamps::Stamp FileStamps::Take(const std::string& path)
+{
+    Stamp stamp;
+    stamp.path = path;
+    struct stat info {
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.mtime = Nanoseconds(info.st_mtim);
+    stamp.ctime = Nanoseconds(info.st_ctim);
+    return stamp;
+}
+
+void FileStamps::Add(const std::string& path) { stamps_.push_back(Take(path)); }
+
+bool FileStamps::Unchanged() const
+{
+    for (const Stamp& stamp : stamps_) {
+        if (stamp.exists && began_ - stamp.ctime <= kRacyNanoseconds)
+            return false;
+        if (!(Take(stamp.path) == stamp))
+            return false;
+    }
+    return true;
+}
+
+} // namespace macsys

@@ -1,0 +1,175 @@
+// Files the host opens by name for a plug-in: a file opened for writing is
+// replaced only when every write through its fork succeeded.
+#include <gtest/gtest.h>
+
+#include <platform/FaultInjection.h>
+
+#include <algorithm>
+
+#include "host/NamedFiles.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const char kName[] = "Settings";
+
+class NamedFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        macsys::ResetFaultInjection();
+        forks_ = macsys::OpenForkCount();
+        files_.setFolder(temp_.path() / "named");
+        std::filesystem::create_directories(files_.folder());
+    }
+    void TearDown() override
+    {
+        macsys::ResetFaultInjection();
+        EXPECT_EQ(files_.openCount(), 0u);
+        EXPECT_EQ(macsys::OpenForkCount(), forks_) << "forks left open";
+    }
+
+    std::filesystem::path file() const { return files_.folder() / kName; }
+    void store(const std::string& bytes) const { temp_.write("named/" + std::string(kName), bytes); }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> all;
+        for (const auto& entry : std::filesystem::directory_iterator(files_.folder()))
+            all.push_back(entry.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    FSIORefNum openForWriting()
+    {
+        FSIORefNum ref = 0;
+        EXPECT_EQ(files_.open(kName, fsRdWrPerm, &ref), noErr);
+        return ref;
+    }
+
+    zptest::TempDir temp_;
+    xthost::NamedFiles files_;
+    long forks_ = 0;
+};
+
+TEST_F(NamedFilesTest, CompleteWritesReplaceTheFileAtClose)
+{
+    store("old contents");
+    FSIORefNum ref = openForWriting();
+    // Reads see the file as it was.
+    char head[3] = {};
+    long count = 3;
+    ASSERT_EQ(FSRead(ref, &count, head), noErr);
+    EXPECT_EQ(std::string(head, 3), "old");
+    ASSERT_EQ(SetFPos(ref, fsFromStart, 0), noErr);
+    long written = 3;
+    ASSERT_EQ(FSWrite(ref, &written, "new"), noErr);
+    ASSERT_EQ(SetEOF(ref, 3), noErr);
+    // Until the close the file is untouched.
+    EXPECT_EQ(zptest::ReadFile(file()), "old contents");
+    EXPECT_EQ(files_.close(ref), noErr);
+    EXPECT_EQ(zptest::ReadFile(file()), "new");
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
+}
+
+TEST_F(NamedFilesTest, AnOpenWithoutWritesLeavesTheFileAndNoCopy)
+{
+    store("kept");
+    auto inode = [&] { return std::filesystem::hard_link_count(file()); };
+    FSIORefNum ref = openForWriting();
+    EXPECT_EQ(files_.close(ref), noErr);
+    EXPECT_EQ(zptest::ReadFile(file()), "kept");
+    EXPECT_EQ(inode(), 1u);
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
+}
+
+// A failure of any change through the fork throws the copy away: the file
+// keeps its old bytes, and the close says why.
+struct FailedChange {
+    const char* name;
+    macsys::Call call;
+    long nth;  // which call of it fails
+};
+
+class FailedChangeTest : public NamedFilesTest, public ::testing::WithParamInterface<FailedChange> {};
+
+TEST_P(FailedChangeTest, LeavesTheOldFileAndAnswersTheError)
+{
+    store(std::string(100, 'o'));
+    FSIORefNum ref = openForWriting();
+    macsys::ArmFault(GetParam().call, GetParam().nth, dskFulErr, false);
+    long count = 10;
+    OSErr first = FSWrite(ref, &count, "0123456789");
+    count = 10;
+    OSErr second = FSWrite(ref, &count, "abcdefghij");
+    OSErr eof = SetEOF(ref, 20);
+    EXPECT_EQ(files_.close(ref), dskFulErr);
+    EXPECT_EQ(macsys::FaultsInjected(), 1);
+    EXPECT_EQ(int(first != noErr) + int(second != noErr) + int(eof != noErr),
+              GetParam().call == macsys::Call::FSClose ? 0 : 1);
+    EXPECT_EQ(zptest::ReadFile(file()), std::string(100, 'o'));
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
+}
+
+const FailedChange kFailedChanges[] = {
+    {"FirstWrite", macsys::Call::FSWrite, 1},
+    {"SecondWrite", macsys::Call::FSWrite, 2},
+    {"Length", macsys::Call::SetEOF, 1},
+    {"Close", macsys::Call::FSClose, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedChangeTest, ::testing::ValuesIn(kFailedChanges),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Each call of the open can fail; the error comes back, nothing stays open
+// and no copy is left. A failed FSGetDataForkName leaves no fork name to
+// open with.
+class FailedOpenTest : public NamedFilesTest, public ::testing::WithParamInterface<macsys::Call> {};
+
+TEST_P(FailedOpenTest, AnswersTheErrorAndOpensNothing)
+{
+    store("data");
+    macsys::ArmFault(GetParam(), 1, ioErr, false);
+    FSIORefNum ref = -7;
+    EXPECT_EQ(files_.open(kName, fsRdWrPerm, &ref), ioErr);
+    EXPECT_EQ(ref, -7);
+    EXPECT_EQ(macsys::CallCount(macsys::Call::FSOpenFork), GetParam() == macsys::Call::FSOpenFork ? 1 : 0);
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
+    macsys::DisarmFault();
+    ref = -7;
+    EXPECT_EQ(files_.open(kName, fsRdPerm, &ref), noErr);
+    EXPECT_EQ(files_.close(ref), noErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, FailedOpenTest,
+                         ::testing::Values(macsys::Call::FSPathMakeRef, macsys::Call::FSGetDataForkName,
+                                           macsys::Call::FSOpenFork),
+                         [](const auto& p) { return std::string(macsys::CallName(p.param)); });
+
+TEST_F(NamedFilesTest, OpeningForWritingNeedsTheFile)
+{
+    FSIORefNum ref = -7;
+    EXPECT_EQ(files_.open(kName, fsRdWrPerm, &ref), fnfErr);
+    EXPECT_EQ(ref, -7);
+    EXPECT_EQ(files_.create(kName), noErr);
+    EXPECT_EQ(files_.create(kName), dupFNErr);
+    ref = openForWriting();
+    long count = 4;
+    ASSERT_EQ(FSWrite(ref, &count, "made"), noErr);
+    EXPECT_EQ(files_.close(ref), noErr);
+    EXPECT_EQ(zptest::ReadFile(file()), "made");
+    EXPECT_EQ(files_.close(ref), rfNumErr);
+}
+
+TEST_F(NamedFilesTest, TheReplacementKeepsTheFilesPermissions)
+{
+    store("x");
+    std::filesystem::permissions(file(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    FSIORefNum ref = openForWriting();
+    long count = 1;
+    ASSERT_EQ(FSWrite(ref, &count, "y"), noErr);
+    EXPECT_EQ(files_.close(ref), noErr);
+    EXPECT_EQ(std::filesystem::status(file()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The xthost command line as scripts use it: exit status 0 (all shown),
+// 1 (a file refused, a run failed, standard output could not be written)
+// and 2 (a usage error); one JSON object a file of inspect, refused files
+// included; folders walked only when asked; --jobs printing what one
+// process prints, in the same order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/CommandLine.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zptest::JsonLines;
+using zptest::Quote;
+using zptest::RunCommand;
+
+const std::string kXthost = zptest::Quote(ZP_BINARY_DIR "/bin/xthost");
+const std::string kFixtures = ZP_FIXTURES_DIR;
+const std::string kTIFF = kFixtures + "/window/photo-300dpi-lzw.tif";
+const std::string kJPEG = kFixtures + "/window/photo-150dpi.jpg";
+const std::string kPSD = kFixtures + "/window/photo-96.5dpi.psd";
+
+std::vector<std::string> SourceFiles(const std::string& out)
+{
+    std::vector<std::string> files;
+    for (const auto& object : JsonLines(out))
+        files.push_back(object.value("sourceFile", std::string("(none)")));
+    return files;
+}
+
+struct StatusCase {
+    const char* name;
+    std::string arguments;  // after "xthost"
+    int status;
+};
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitStatusTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(ExitStatusTest, TellsSuccessRefusalAndUsageApart)
+{
+    const StatusCase& c = GetParam();
+    EXPECT_EQ(RunCommand(kXthost + " " + c.arguments + " >/dev/null 2>&1").status, c.status)
+        << c.arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ExitStatusTest,
+    ::testing::Values(
+        StatusCase{"AllShown", "inspect --json " + Quote(kTIFF) + " " + Quote(kJPEG), 0},
+        StatusCase{"OneMissing", "inspect --json " + Quote(kTIFF) + " /no/such.tif", 1},
+        StatusCase{"NoPicture", "inspect " + Quote(ZP_SOURCE_DIR "/README.md"), 1},
+        StatusCase{"FolderWithoutR", "inspect --json " + Quote(kFixtures + "/window"), 1},
+        StatusCase{"NoFile", "inspect --json", 2},
+        StatusCase{"UnknownOption", "inspect --bogus " + Quote(kTIFF), 2},
+        StatusCase{"BadJobs", "inspect --jobs 0 " + Quote(kTIFF), 2},
+        StatusCase{"TraceWithJobs", "inspect --jobs 2 --trace - " + Quote(kTIFF), 2},
+        StatusCase{"NoCommand", "", 2},
+        StatusCase{"UnknownCommand", "frobnicate", 2},
+        StatusCase{"RunWithoutLayout", "run", 2},
+        StatusCase{"LoadWithoutPlugin", "load", 2},
+        StatusCase{"Help", "--help", 0},
+        StatusCase{"InspectHelp", "inspect --help", 0},
+        StatusCase{"AFileNamedHelp", "inspect --json -- --help", 1}),
+    [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
+
+TEST(InspectCommandLineTest, EachFileKeepsItsPlaceAndNamesItselfAsGiven)
+{
+    // Relative names stay as they were typed.
+    std::string fixtures = kFixtures + "/window";
+    zptest::CommandOutput shown =
+        RunCommand("cd " + Quote(fixtures) +
+                   " && " + kXthost +
+                   " inspect --json photo-150dpi.jpg ./no-such.tif ../window/photo-300dpi-lzw.tif "
+                   "2>/dev/null");
+    EXPECT_EQ(shown.status, 1);
+    std::vector<nlohmann::ordered_json> objects = JsonLines(shown.out);
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(SourceFiles(shown.out), (std::vector<std::string>{"photo-150dpi.jpg", "./no-such.tif",
+                                                                "../window/photo-300dpi-lzw.tif"}));
+    EXPECT_EQ(objects[0].begin().key(), "sourceFile");
+    EXPECT_EQ(objects[0]["fileName"], "photo-150dpi.jpg");
+    EXPECT_EQ(objects[1].size(), 2u);
+    EXPECT_TRUE(objects[1]["error"].is_string());
+    EXPECT_EQ(objects[2]["fileName"], "photo-300dpi-lzw.tif");
+}
+
+TEST(InspectCommandLineTest, AFolderIsRefusedUnlessAskedToWalkIt)
+{
+    std::string folder = kFixtures + "/window";
+    zptest::CommandOutput shown =
+        RunCommand(kXthost + " inspect --json " + Quote(folder) + " " + Quote(kTIFF) + " 2>&1");
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_NE(shown.out.find("xthost inspect: " + folder + ": is a folder (-r walks it)\n"),
+              std::string::npos)
+        << shown.out;
+}
+
+// A tree with pictures, a file of no picture format, a link to a picture
+// and a link to a folder (neither followed), and an empty folder.
+class WalkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = temp_.path() / "tree";
+        fs::create_directories(root_ / "b" / "inner");
+        fs::create_directories(root_ / "empty");
+        fs::copy_file(kTIFF, root_ / "c.tif");
+        fs::copy_file(kJPEG, root_ / "b" / "a.jpg");
+        fs::copy_file(kPSD, root_ / "b" / "inner" / "z.psd");
+        temp_.write("tree/notes.txt", "not a picture\n");
+        fs::create_symlink(kTIFF, root_ / "a-link.tif");
+        fs::create_symlink(fs::path(kFixtures) / "window", root_ / "b" / "linked-folder");
+    }
+    zptest::TempDir temp_;
+    fs::path root_;
+};
+
+TEST_F(WalkTest, WalksInSortedOrderWithoutFollowingLinks)
+{
+    std::string root = root_.string();
+    zptest::CommandOutput shown = RunCommand(kXthost + " inspect --json -r " + Quote(root));
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_EQ(SourceFiles(shown.out),
+              (std::vector<std::string>{root + "/b/a.jpg", root + "/b/inner/z.psd",
+                                        root + "/c.tif"}));
+}
+
+TEST_F(WalkTest, AnOperandThatIsALinkIsFollowed)
+{
+    std::string link = (root_ / "b" / "linked-folder").string();
+    zptest::CommandOutput shown = RunCommand(kXthost + " inspect --json -r " + Quote(link));
+    EXPECT_EQ(shown.status, 0);
+    std::vector<std::string> files = SourceFiles(shown.out);
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files.front().rfind(link + "/", 0), 0u) << files.front();
+}
+
+TEST(InspectCommandLineTest, JobsPrintWhatOneProcessPrintsInTheSameOrder)
+{
+    // Pictures and refusals mixed, more files than processes, so that every
+    // process gets several and the refusals fall to different processes.
+    std::vector<std::string> files;
+    for (int round = 0; round < 4; ++round)
+        for (const std::string& file : {kTIFF, std::string("/no/such-file.tif"), kJPEG, kPSD,
+                                        std::string(ZP_SOURCE_DIR "/README.md")})
+            files.push_back(file);
+    files.push_back(kFixtures + "/window");  // refused before any process sees it
+    std::string operands;
+    for (const std::string& file : files)
+        operands += " " + Quote(file);
+
+    for (const char* mode : {"--json", ""}) {
+        zptest::CommandOutput one =
+            RunCommand(kXthost + " inspect " + mode + " --jobs 1" + operands + " 2>&1");
+        EXPECT_EQ(one.status, 1);
+        ASSERT_FALSE(one.out.empty());
+        for (const char* jobs : {"2", "3", "8", "64"}) {
+            zptest::CommandOutput many = RunCommand(kXthost + " inspect " + mode + " --jobs " +
+                                                    jobs + operands + " 2>&1");
+            EXPECT_EQ(many.status, one.status) << "--jobs " << jobs << " " << mode;
+            EXPECT_EQ(many.out, one.out) << "--jobs " << jobs << " " << mode;
+        }
+    }
+}
+
+// Every command fails when its output cannot be written.
+class FullOutputTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(FullOutputTest, AWriteErrorOnStandardOutputIsAnError)
+{
+    const StatusCase& c = GetParam();
+    zptest::CommandOutput shown =
+        RunCommand(kXthost + " " + c.arguments + " 2>&1 >/dev/full </dev/null");
+    EXPECT_EQ(shown.status, 1) << c.arguments;
+    EXPECT_NE(shown.out.find("xthost: cannot write to standard output"),
+              std::string::npos)
+        << shown.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FullOutputTest,
+    ::testing::Values(
+        StatusCase{"InspectJson", "inspect --json " + Quote(kTIFF), 1},
+        StatusCase{"InspectText", "inspect " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
+        StatusCase{"InspectJobs", "inspect --json --jobs 2 " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
+        StatusCase{"Run", "run " + Quote(ZP_SOURCE_DIR "/examples/sample-layout.json") +
+                              " --script /dev/null", 1},
+        StatusCase{"Load", "load --plugin " + Quote(ZP_BUNDLES_DIR "/ZorvanePro45.bundle/ZorvanePro45"), 1},
+        StatusCase{"Help", "--help", 1},
+        StatusCase{"InspectHelp", "inspect --help", 1}),
+    [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
+
+TEST(CommandHelpTest, EachCommandHasItsOwnHelp)
+{
+    for (const char* command : {"run", "inspect", "load"}) {
+        zptest::CommandOutput help = RunCommand(kXthost + " " + command + " --help");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find(std::string("  xthost ") + command + " "), std::string::npos)
+            << help.out;
+        for (const char* other : {"run", "inspect", "load"}) {
+            if (std::string(other) != command) {
+                EXPECT_EQ(help.out.find(std::string("  xthost ") + other + " "), std::string::npos)
+                    << command << " --help names " << other;
+            }
+        }
+    }
+}
+
+// The options of a command's synopsis: the words that start with "-" in
+// the first block of lines that begins with "xthost COMMAND" (after
+// spaces) and names options in brackets, up to the first line that is
+// empty or closes a code block.
+std::vector<std::string> SynopsisOptions(const std::string& text, const std::string& command)
+{
+    std::vector<std::string> options;
+    const std::string words = "xthost " + command + " ";
+    for (size_t start = text.find(words); start != std::string::npos;
+         start = text.find(words, start + 1)) {
+        size_t lineStart = text.rfind('\n', start);
+        lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+        if (text.find_first_not_of(' ', lineStart) != start)
+            continue;
+        size_t end = std::min(text.find("\n\n", start), text.find("\n```", start));
+        std::string synopsis = text.substr(start, end - start);
+        // A synopsis names its options in brackets; an example names none.
+        if (synopsis.find('[') == std::string::npos)
+            continue;
+        std::regex option(R"((^|[\s\[|])(--?[a-z][a-z-]*))");
+        for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option);
+             it != std::sregex_iterator(); ++it)
+            options.push_back((*it)[2]);
+        break;
+    }
+    return options;
+}
+
+TEST(CommandHelpTest, TheReadmesSynopsisNamesEveryOptionOfEachCommand)
+{
+    std::string readme = zptest::ReadFile(ZP_SOURCE_DIR "/README.md");
+    ASSERT_FALSE(readme.empty());
+    for (const char* command : {"run", "inspect", "load"}) {
+        zptest::CommandOutput help = RunCommand(kXthost + " " + command + " --help");
+        std::vector<std::string> fromHelp = SynopsisOptions(help.out, command);
+        EXPECT_GE(fromHelp.size(), 3u) << command;
+        EXPECT_EQ(SynopsisOptions(readme, command), fromHelp) << command;
+    }
+}
+
+}  // namespace
