@@ -81,13 +81,13 @@ protected:
         return spec;
     }
 
-    // Plots the icon of `spec` into (16, 16, 48, 48) and gives the colour at
+    // Plots the icon of the file into (16, 16, 48, 48) and gives the colour at
     // its centre; 0x7F7F7F when there was no icon.
-    UInt32 plotted(const FSSpec& spec)
+    UInt32 plotted(const FSSpec& file)
     {
         IconRef icon = nullptr;
         SInt16 label = -1;
-        if (GetIconRefFromFile(&spec, &icon, &label) != noErr)
+        if (GetIconRefFromFile(&file, &icon, &label) != noErr)
             return 0x7F7F7F;
         EXPECT_EQ(label, 0);
         Rect area = {16, 16, 48, 48};

@@ -19,11 +19,11 @@ OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
     // The output is written only once the application's FSSpec is known:
     // a failed conversion must not hand a zeroed FSSpec on as the
     // application (it would become openWithApp and be saved).
-    FSSpec spec;
-    OSErr converted = FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
+    FSSpec appSpec;
+    OSErr converted = FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, &appSpec, nullptr);
     if (converted != noErr)
         return converted;
-    *application = spec;
+    *application = appSpec;
     return noErr;
 }
 
