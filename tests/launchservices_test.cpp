@@ -158,12 +158,12 @@ TEST_F(LaunchServices, ApplicationForInfoGoesByTheExtensionElseByTheFileType)
         const char* extension;
         OSStatus expected;
     } rows[] = {
-        {"the type's extension", FOUR_CHAR_CODE('PNGf'), kLSUnknownCreator, nullptr, noErr},
+        {"the type's extension", FOUR_CHAR_CODE("PNGf"), kLSUnknownCreator, nullptr, noErr},
         {"the extension", kLSUnknownType, kLSUnknownCreator, "png", noErr},
-        {"the extension before the type", FOUR_CHAR_CODE('TIFF'), kLSUnknownCreator, "png", noErr},
-        {"a creator alone", FOUR_CHAR_CODE('????'), FOUR_CHAR_CODE('CREA'), nullptr,
+        {"the extension before the type", FOUR_CHAR_CODE("TIFF"), kLSUnknownCreator, "png", noErr},
+        {"a creator alone", FOUR_CHAR_CODE("????"), FOUR_CHAR_CODE("CREA"), nullptr,
          kLSApplicationNotFoundErr},
-        {"a type without an application", FOUR_CHAR_CODE('TIFF'), kLSUnknownCreator, nullptr,
+        {"a type without an application", FOUR_CHAR_CODE("TIFF"), kLSUnknownCreator, nullptr,
          kLSApplicationNotFoundErr},
         {"an unknown extension", kLSUnknownType, kLSUnknownCreator, "xyz-unknown",
          kLSApplicationNotFoundErr},
@@ -185,7 +185,7 @@ TEST_F(LaunchServices, ApplicationForInfoGoesByTheExtensionElseByTheFileType)
         if (extension)
             CFRelease(extension);
     }
-    EXPECT_EQ(LSGetApplicationForInfo(FOUR_CHAR_CODE('PNGf'), 0, nullptr, kLSRolesAll, nullptr,
+    EXPECT_EQ(LSGetApplicationForInfo(FOUR_CHAR_CODE("PNGf"), 0, nullptr, kLSRolesAll, nullptr,
                                       nullptr),
               paramErr);
 }
@@ -212,8 +212,8 @@ TEST_F(LaunchServices, ItemInfoGivesTheExtensionAndTheFinderTypeAndCreator)
                   row.extension ? row.extension : "<NULL>")
             << row.name;
         // A PNG file by its bytes, whatever its name; no creator known.
-        EXPECT_EQ(info.filetype, FOUR_CHAR_CODE('PNGf')) << row.name;
-        EXPECT_EQ(info.creator, FOUR_CHAR_CODE('????')) << row.name;
+        EXPECT_EQ(info.filetype, FOUR_CHAR_CODE("PNGf")) << row.name;
+        EXPECT_EQ(info.creator, FOUR_CHAR_CODE("????")) << row.name;
         if (info.extension)
             CFRelease(info.extension);
     }
