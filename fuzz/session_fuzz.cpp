@@ -23,7 +23,7 @@ struct FuzzHost {
     macsys::RecordingBackend lookups;
     xthost::RecordedDesktop desktop{&lookups};
     macsys::ScopedDesktopBackend scope{desktop};
-    xthost::Host host{xthost::HostOptions{.configHome = zpfuzz::Scratch().folder()}};
+    xthost::Host host{xthost::HostOptions{.generation = HOST_GENERATION, .configHome = zpfuzz::Scratch().folder()}};
 
     FuzzHost()
     {
@@ -31,7 +31,7 @@ struct FuzzHost {
         if (!host.openLayoutFile(std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json",
                                  &error) ||
             !host.runLinkedPlugin(&XTActivateCallback,
-                                  std::string(ZP_BUNDLES_DIR) + "/ZorvanePro45.bundle", &error))
+                                  ZP_PLUGIN_BUNDLE, &error))
             __builtin_trap();
     }
 };

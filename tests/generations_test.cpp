@@ -13,6 +13,7 @@
 
 #include "XTInterfaceVersion.h"
 #include "support/ElfSymbols.h"
+#include "support/PluginBuilds.h"
 #include "support/PluginHost.h"
 
 using zptest::PluginHostTest;
@@ -20,28 +21,15 @@ using zptest::PluginModulePath;
 
 namespace {
 
-// A build and the host generation it is for.
-struct Build {
-    const char* name;
-    int generation;
-};
-void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
+// A build: its name, the host generation it is for and its version.
+using Build = zptest::PluginBuild;
 
-const Build kBuilds[] = {
-    {"ZorvanePro45", 9},
-    {"ZorvanePro40", 8},
-    {"ZorvanePro35", 7},
-};
+const std::vector<Build> kBuilds = zptest::BuildsFor([](int) { return true; });
 // The builds whose picture window opens from the Style menu (generation 7
 // opens it by double-click only).
-const Build kMenuBuilds[] = {
-    {"ZorvanePro45", 9},
-    {"ZorvanePro40", 8},
-};
-
-const char* VersionOf(int generation)
+std::vector<Build> MenuBuilds()
 {
-    return generation >= 9 ? "4.5" : generation == 8 ? "4.0" : "3.5";
+    return zptest::BuildsFor([](int generation) { return generation >= 8; });
 }
 
 struct BuildName {
@@ -133,7 +121,7 @@ TEST_P(BuildTest, IsABundleOfItsOwnName)
     std::filesystem::path bundle = PluginModulePath(GetParam().name).parent_path();
     EXPECT_EQ(xthost::ReadBundleIdentifier(bundle), std::string(kXTBundleIdentifierPrefix) +
                                                         "Tolme Zorvane Pro " +
-                                                        VersionOf(GetParam().generation) +
+                                                        GetParam().version +
                                                         ".Bundle");
     std::filesystem::path resources = bundle / "Resources";
     EXPECT_TRUE(std::filesystem::exists(resources / "Master.strings"));
@@ -575,7 +563,7 @@ TEST_P(WindowBuildTest, XthostInspectShowsTheReferenceBuildsRows)
                          temp().path() / "config");
     };
     CommandOutput shown = inspect(GetParam().name);
-    CommandOutput reference = inspect("ZorvanePro45");
+    CommandOutput reference = inspect(zptest::kDefaultBuild);
     EXPECT_EQ(shown.status, 0) << shown.out;
     EXPECT_NE(shown.out.find("\"fileName\":\"rgb-300dpi-lzw.tif\""), std::string::npos) << shown.out;
     EXPECT_EQ(shown.out, reference.out);
@@ -596,7 +584,7 @@ TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());
-INSTANTIATE_TEST_SUITE_P(MenuBuilds, WindowBuildTest, ::testing::ValuesIn(kMenuBuilds),
+INSTANTIATE_TEST_SUITE_P(MenuBuilds, WindowBuildTest, ::testing::ValuesIn(MenuBuilds()),
                          BuildName());
 INSTANTIATE_TEST_SUITE_P(Generation7, ClassicWindowTest,
                          ::testing::Values(Build{"ZorvanePro35", 7}), BuildName());
