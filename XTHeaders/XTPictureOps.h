@@ -177,3 +177,28 @@ inline XTError XTGetPreviewImage(XTPictureRef picture, XTImageRef* image)
 {
     return xtpicture_funchndl->getPreviewImage(picture, image);
 }
+
+// The EPS records of host generation 7, a group of their own: the same
+// record, always filled whole (values and both lists of plate names).
+struct xteps_group {
+    xtgroupheader header;
+    // Fills `record` (cleared by the caller) for the EPS picture of box
+    // `boxID`; *status as getBoxEPSInfo gives it (0 filled, 1 no EPS
+    // picture, 2 no record of it). The caller gives the record back with
+    // disposeEPSRecord within the same callback. Error -50 for a box that
+    // is no picture box or a null record. [gen 7] [after set-up]
+    XTError (*getEPSRecord)(UInt32 boxID, xtepsinfo* record, SInt16* status);
+    // Releases what the host put into a record filled by getEPSRecord.
+    // Error -50 for a record the host did not fill or has already released.
+    XTError (*disposeEPSRecord)(xtepsinfo* record);
+};
+static_assert(XTSLOT(xteps_group, getEPSRecord) == 0);
+static_assert(XTSLOT(xteps_group, disposeEPSRecord) == 1);
+static_assert(sizeof(xteps_group) == XTGROUPSIZE(2));
+extern const xteps_group* xteps_funchndl;
+
+inline XTError XTGetEPSRecord(UInt32 boxID, xtepsinfo* record, SInt16* status)
+{
+    return xteps_funchndl->getEPSRecord(boxID, record, status);
+}
+inline XTError XTDisposeEPSRecord(xtepsinfo* record) { return xteps_funchndl->disposeEPSRecord(record); }

@@ -518,6 +518,37 @@ TEST_F(PictureOpsTest, TheEPSRecordOfADCSFileNamesItsPlates)
     EXPECT_EQ(picture_->releaseEPSInfo(&record), 0);
 }
 
+// Generation 7's host keeps its EPS records in a group of their own, always
+// filled whole; the later generations' hosts have no such group.
+TEST_F(PictureOpsTest, Generation7KeepsTheEPSRecordsInAGroupOfTheirOwn)
+{
+    constexpr XTFunctionGroupID kEPSRecordsID = LayerGroupID("xteps");
+    EXPECT_EQ(host().functionGroup(kEPSRecordsID), nullptr) << "generation 9";
+    makeHost({7, {}, {}});
+    std::string error;
+    ASSERT_TRUE(host().openLayoutFile(temp().path() / "layout.json", &error)) << error;
+    const auto* eps = table<xteps_group>(kEPSRecordsID);
+    ASSERT_NE(eps, nullptr);
+    EXPECT_TRUE(EverySlotSet(eps, sizeof(xteps_group)));
+    xtepsinfo record;
+    std::memset(&record, 0, sizeof record);
+    SInt16 status = -1;
+    ASSERT_EQ(eps->getEPSRecord(11, &record, &status), 0);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(record.flags, kXTEPSDCS1);
+    EXPECT_EQ(record.bboxTop, Long2Fix(36));
+    ASSERT_EQ(record.plateNameCount, 4);
+    EXPECT_EQ(Text(record.plateNames[1]), "pic.M");
+    EXPECT_EQ(eps->getEPSRecord(11, &record, &status), paramErr);
+    EXPECT_EQ(host().log().firstMisuse(),
+              "XTGetEPSRecord: record filled again before XTDisposeEPSRecord");
+    host().log().clear();
+    EXPECT_EQ(eps->disposeEPSRecord(&record), 0);
+    EXPECT_EQ(host().objects().liveEPSRecords(), 0u);
+    EXPECT_EQ(eps->getEPSRecord(1, &record, &status), 0);
+    EXPECT_EQ(status, 1) << "a TIFF";
+}
+
 TEST_F(PictureOpsTest, NoEPSRecordForOtherPictures)
 {
     xtepsinfo record;

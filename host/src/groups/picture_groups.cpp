@@ -186,19 +186,17 @@ XTError GetPictureColorSpace(XTPictureRef object, UInt32* space)
     return 0;
 }
 
-XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
+// Fills an EPS record for `operation` (the two groups' getters share it);
+// `release` names the operation that gives it back.
+XTError FillEPSRecord(const char* operation, const char* release, UInt32 boxID, UInt32 what,
+                      xtepsinfo* record, SInt16* status)
 {
     Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetBoxEPSInfo", record) ||
-        access::NullOutput(host, "XTGetBoxEPSInfo", status))
+    if (host == nullptr || access::NullOutput(host, operation, record) ||
+        access::NullOutput(host, operation, status))
         return paramErr;
-    host->log().record("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what));
     if (host->objects().isHeldEPSRecord(record)) {
-        host->log().misuse("XTGetBoxEPSInfo", "record filled again before XTReleaseEPSInfo");
-        return paramErr;
-    }
-    if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0) {
-        host->log().misuse("XTGetBoxEPSInfo", "unknown bits in what to fill");
+        host->log().misuse(operation, "record filled again before " + std::string(release));
         return paramErr;
     }
     Picture* picture = PictureInBox(host, boxID);
@@ -232,18 +230,46 @@ XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* stat
     return 0;
 }
 
-XTError ReleaseEPSInfo(xtepsinfo* record)
+// Takes back a record filled by FillEPSRecord.
+XTError ReleaseEPSRecord(const char* operation, xtepsinfo* record)
 {
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    host->log().record("XTReleaseEPSInfo");
+    host->log().record(operation);
     if (!host->objects().releaseEPSRecord(record)) {
-        host->log().misuse("XTReleaseEPSInfo", "not a record the host filled, or released twice");
+        host->log().misuse(operation, "not a record the host filled, or released twice");
         return paramErr;
     }
     return 0;
 }
+
+XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what));
+    if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0) {
+        host->log().misuse("XTGetBoxEPSInfo", "unknown bits in what to fill");
+        return paramErr;
+    }
+    return FillEPSRecord("XTGetBoxEPSInfo", "XTReleaseEPSInfo", boxID, what, record, status);
+}
+
+XTError ReleaseEPSInfo(xtepsinfo* record) { return ReleaseEPSRecord("XTReleaseEPSInfo", record); }
+
+XTError GetEPSRecord(UInt32 boxID, xtepsinfo* record, SInt16* status)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTGetEPSRecord", BoxText(boxID));
+    return FillEPSRecord("XTGetEPSRecord", "XTDisposeEPSRecord", boxID,
+                         kXTEPSInfoValues | kXTEPSInfoPlateNames, record, status);
+}
+
+XTError DisposeEPSRecord(xtepsinfo* record) { return ReleaseEPSRecord("XTDisposeEPSRecord", record); }
 
 // A cairo surface over the preview's pixels; it keeps the pixels alive.
 cairo_surface_t* PreviewSurface(const std::shared_ptr<const PreviewPixels>& preview)
@@ -302,6 +328,12 @@ const xtpicture_group k_xtpicture_table = {
     .getBoxEPSInfo = XT_ENTRY(GetBoxEPSInfo),
     .releaseEPSInfo = XT_ENTRY(ReleaseEPSInfo),
     .getPreviewImage = XT_ENTRY(GetPreviewImage),
+};
+
+const xteps_group k_xteps_table = {
+    .header = {sizeof(xteps_group), 1},
+    .getEPSRecord = XT_ENTRY(GetEPSRecord),
+    .disposeEPSRecord = XT_ENTRY(DisposeEPSRecord),
 };
 
 }  // namespace xthost
