@@ -43,7 +43,7 @@ public:
         if (mkdtemp(pattern) == nullptr)
             Fail("cannot make a scratch folder");
         folder_ = pattern;
-        host_ = std::make_unique<xthost::Host>(xthost::HostOptions{9, {}, folder_});
+        host_ = std::make_unique<xthost::Host>(xthost::HostOptions{.generation = HOST_GENERATION, .configHome = folder_});
 
         xthost::Picture picture;
         picture.file = kPicture;
@@ -67,7 +67,7 @@ public:
         host_->openLayout(xthost::LoadedLayout{std::move(document), {}});
 
         std::string error;
-        fs::path bundle = fs::path(ZP_BUNDLES_DIR) / "ZorvanePro45.bundle";
+        fs::path bundle = ZP_PLUGIN_BUNDLE;
         if (!host_->runLinkedPlugin(&XTActivateCallback, bundle, &error))
             Fail(error);
         host_->updateMenus();

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The sample session: runs examples/demo.session over the sample layout in
-# the stand-in host with the generation-9 plug-in, printing each window it
+# the stand-in host with xthost's default plug-in build, printing each window it
 # shows and writing snapshots (PNG and text) of the picture window.
 # Argument: the build folder (build/release).
 set -eu
@@ -11,7 +11,6 @@ snapshots="$build/demo-snapshots"
 rm -rf "$config" "$snapshots"
 mkdir -p "$config" "$snapshots"
 "$build/bin/xthost" run "$here/sample-layout.json" \
-    --plugin "$build/bundles/ZorvanePro45.bundle/ZorvanePro45" \
     --script "$here/demo.session" --snapshot "$snapshots" --config-home "$config"
 echo
 echo "snapshots of the picture window: $snapshots/"

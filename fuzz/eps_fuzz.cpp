@@ -16,10 +16,10 @@
 // stand-in host for the whole run.
 static bool StartHost()
 {
-    static xthost::Host host;
+    static xthost::Host host(xthost::HostOptions{.generation = HOST_GENERATION});
     std::string error;
     return host.runLinkedPlugin(&XTActivateCallback,
-                                std::string(ZP_BUNDLES_DIR) + "/ZorvanePro45.bundle", &error);
+                                ZP_PLUGIN_BUNDLE, &error);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

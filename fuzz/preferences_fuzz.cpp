@@ -14,11 +14,11 @@
 
 static xthost::Host& StartedHost()
 {
-    static xthost::Host host(xthost::HostOptions{.configHome = zpfuzz::Scratch().folder()});
+    static xthost::Host host(xthost::HostOptions{.generation = HOST_GENERATION, .configHome = zpfuzz::Scratch().folder()});
     static const bool started = [] {
         std::string error;
         return host.runLinkedPlugin(&XTActivateCallback,
-                                    std::string(ZP_BUNDLES_DIR) + "/ZorvanePro45.bundle", &error);
+                                    ZP_PLUGIN_BUNDLE, &error);
     }();
     if (!started)
         __builtin_trap();

@@ -1004,8 +1004,8 @@ protected:
     {
         DialogTest::SetUp();
         previous_ = CurResFile();
-        classic_ = macsys::OpenResourceFolder(std::filesystem::path(ZP_SOURCE_DIR) /
-                                              "resources" / "ZorvanePro35");
+        classic_ = macsys::OpenResourceFolder(std::filesystem::path(ZP_SOURCE_DIR) / "resources" /
+                                              zptest::BuildsFor([](int g) { return g == 7; }).at(0).name);
         ASSERT_GT(classic_, 0);
         UseResFile(classic_);
         gSpec = 0;  // the window is named by its id alone
@@ -1441,13 +1441,13 @@ TEST_F(DialogTest, InteractiveDriverPromptsAndGoesOnAfterAnError)
 // host's style of the counter (266: DejaVu Sans, bold, 10 points) inside the
 // snapshot's 2-pixel insets, and lies over no other item, in both builds'
 // windows as their bundles hold them.
-class PositionCounterRoomTest : public ::testing::TestWithParam<const char*> {};
+class PositionCounterRoomTest : public ::testing::TestWithParam<zptest::PluginBuild> {};
 
 TEST_P(PositionCounterRoomTest, HoldsFiveDigitSpreadAndImageNumbers)
 {
     xthost::WindowDescriptions nib;
     std::string error;
-    std::filesystem::path file = std::filesystem::path(ZP_BUNDLES_DIR) / (std::string(GetParam()) + ".bundle") /
+    std::filesystem::path file = std::filesystem::path(ZP_BUNDLES_DIR) / (std::string(GetParam().name) + ".bundle") /
                                  "Resources" / "ZorvanePro4.nib";
     ASSERT_TRUE(xthost::LoadWindowDescriptions(file, &nib, &error)) << error;
     const xthost::WindowDescription& window = nib.windows[23334];
@@ -1473,7 +1473,7 @@ TEST_P(PositionCounterRoomTest, HoldsFiveDigitSpreadAndImageNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, PositionCounterRoomTest,
-                         ::testing::Values("ZorvanePro45", "ZorvanePro40"),
-                         [](const auto& p) { return std::string(p.param); });
+                         ::testing::ValuesIn(zptest::BuildsFor([](int g) { return g >= 8; })),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

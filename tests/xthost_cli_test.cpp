@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/CommandLine.h"
+#include "support/PluginHost.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"InspectJobs", "inspect --json --jobs 2 " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
         StatusCase{"Run", "run " + Quote(ZP_SOURCE_DIR "/examples/sample-layout.json") +
                               " --script /dev/null", 1},
-        StatusCase{"Load", "load --plugin " + Quote(ZP_BUNDLES_DIR "/ZorvanePro45.bundle/ZorvanePro45"), 1},
+        StatusCase{"Load", "load --plugin " + Quote(zptest::PluginModulePath().string()), 1},
         StatusCase{"Help", "--help", 1},
         StatusCase{"InspectHelp", "inspect --help", 1}),
     [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });

@@ -9,19 +9,20 @@
 #include <platform/PosixFiles.h>
 
 #include "commands.h"
+#include "host/Host.h"
 #include "host/PluginModule.h"
 
 namespace xthosttool {
 
 std::string DefaultPluginPath()
 {
-    return std::string(ZP_BUNDLES_DIR) + "/ZorvanePro45.bundle/ZorvanePro45";
+    return std::string(ZP_BUNDLES_DIR) + "/" ZP_DEFAULT_BUILD ".bundle/" ZP_DEFAULT_BUILD;
 }
 
 int GenerationForPlugin(const std::string& pluginPath)
 {
     int generation = xthost::ReadBundleGeneration(std::filesystem::path(pluginPath).parent_path());
-    return generation != 0 ? generation : 9;
+    return generation != 0 ? generation : xthost::HostOptions().generation;
 }
 
 }  // namespace xthosttool

@@ -11,12 +11,6 @@
 #include "core/Registration.h"
 #include "window/Controller.h"
 
-#if HOST_GENERATION >= 9
-static const char kBundleName[] = "Tolme Zorvane Pro 4.5.Bundle";
-#elif HOST_GENERATION == 8
-static const char kBundleName[] = "Tolme Zorvane Pro 4.0.Bundle";
-#endif
-
 static XTError BindNamedServiceGroups()
 {
     XTError err = 0;
@@ -59,10 +53,11 @@ static void AttachBundleResources()
     QXStringRef identifier = nullptr;
     char text[256];
     std::strcpy(text, kXTBundleIdentifierPrefix);
-    std::strcat(text, kBundleName);
+    std::strcat(text, ZP_BUNDLE_NAME);
     MakeHostString(text, &identifier);
     XTNewBundleResSpec(identifier, 1, &G_ResSpecRef);
-    for (const char* fileName : {"Master.strings", "ZorvanePro4.nib"}) {
+    // The build's resource files, as its build names them.
+    for (const char* fileName : {ZP_RESOURCE_FILES}) {
         QXStringRef name = nullptr;
         MakeHostString(fileName, &name);
         XTAddResourceFile(G_ResSpecRef, name, 0);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "host/Host.h"
+#include "support/PluginBuilds.h"
 #include "support/TempDir.h"
 
 namespace zptest {
@@ -22,14 +23,14 @@ namespace zptest {
 xthost::HostOptions WithCallRecord(xthost::HostOptions options = {});
 
 // The module of a plug-in build in the build tree's bundles folder.
-std::filesystem::path PluginModulePath(const std::string& build = "ZorvanePro45");
+std::filesystem::path PluginModulePath(const std::string& build = kDefaultBuild);
 
 class PluginHostTest : public ::testing::Test {
 protected:
     // Makes the host; call before load() to change its options.
     xthost::Host& makeHost(xthost::HostOptions options = {});
     // Loads the build into the host (made with defaults when there is none).
-    bool load(std::string* error = nullptr, const std::string& build = "ZorvanePro45");
+    bool load(std::string* error = nullptr, const std::string& build = kDefaultBuild);
     xthost::Host& host() { return *host_; }
     bool hasHost() const { return host_ != nullptr; }
     const TempDir& temp() const { return temp_; }

@@ -2,6 +2,9 @@
 // records, all from the document model (what import learnt).
 #include <cairo.h>
 
+#include <platform/HFSPaths.h>
+#include <platform/MacRoman.h>
+
 #include <cstring>
 
 #include "groups/GroupTables.h"
@@ -186,19 +189,17 @@ XTError GetPictureColorSpace(XTPictureRef object, UInt32* space)
     return 0;
 }
 
-XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
+// Fills an EPS record for `operation` (the two groups' getters share it);
+// `release` names the operation that gives it back.
+XTError FillEPSRecord(const char* operation, const char* release, UInt32 boxID, UInt32 what,
+                      xtepsinfo* record, SInt16* status)
 {
     Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetBoxEPSInfo", record) ||
-        access::NullOutput(host, "XTGetBoxEPSInfo", status))
+    if (host == nullptr || access::NullOutput(host, operation, record) ||
+        access::NullOutput(host, operation, status))
         return paramErr;
-    host->log().record("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what));
     if (host->objects().isHeldEPSRecord(record)) {
-        host->log().misuse("XTGetBoxEPSInfo", "record filled again before XTReleaseEPSInfo");
-        return paramErr;
-    }
-    if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0) {
-        host->log().misuse("XTGetBoxEPSInfo", "unknown bits in what to fill");
+        host->log().misuse(operation, "record filled again before " + std::string(release));
         return paramErr;
     }
     Picture* picture = PictureInBox(host, boxID);
@@ -232,18 +233,46 @@ XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* stat
     return 0;
 }
 
-XTError ReleaseEPSInfo(xtepsinfo* record)
+// Takes back a record filled by FillEPSRecord.
+XTError ReleaseEPSRecord(const char* operation, xtepsinfo* record)
 {
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    host->log().record("XTReleaseEPSInfo");
+    host->log().record(operation);
     if (!host->objects().releaseEPSRecord(record)) {
-        host->log().misuse("XTReleaseEPSInfo", "not a record the host filled, or released twice");
+        host->log().misuse(operation, "not a record the host filled, or released twice");
         return paramErr;
     }
     return 0;
 }
+
+XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what));
+    if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0) {
+        host->log().misuse("XTGetBoxEPSInfo", "unknown bits in what to fill");
+        return paramErr;
+    }
+    return FillEPSRecord("XTGetBoxEPSInfo", "XTReleaseEPSInfo", boxID, what, record, status);
+}
+
+XTError ReleaseEPSInfo(xtepsinfo* record) { return ReleaseEPSRecord("XTReleaseEPSInfo", record); }
+
+XTError GetEPSRecord(UInt32 boxID, xtepsinfo* record, SInt16* status)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    host->log().record("XTGetEPSRecord", BoxText(boxID));
+    return FillEPSRecord("XTGetEPSRecord", "XTDisposeEPSRecord", boxID,
+                         kXTEPSInfoValues | kXTEPSInfoPlateNames, record, status);
+}
+
+XTError DisposeEPSRecord(xtepsinfo* record) { return ReleaseEPSRecord("XTDisposeEPSRecord", record); }
 
 // A cairo surface over the preview's pixels; it keeps the pixels alive.
 cairo_surface_t* PreviewSurface(const std::shared_ptr<const PreviewPixels>& preview)
@@ -285,6 +314,46 @@ XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
     return 0;
 }
 
+// A path in the File Manager's bytes as a length-prefixed string, cut at 255
+// bytes; a path held as UTF-8 is cut at the end of its last whole character.
+void PathToPascal(const std::string& path, Str255 out)
+{
+    std::size_t length = std::min<std::size_t>(path.size(), 255);
+    if (length < path.size() && macsys::IsUTF8Fallback(path))
+        while (length > 0 && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80)
+            --length;
+    out[0] = static_cast<unsigned char>(length);
+    std::memcpy(out + 1, path.data(), length);
+}
+
+XTError GetBoxPictureRecord(UInt32 boxID, xtboxpicturerecord* record)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetBoxPictureRecord", record))
+        return paramErr;
+    host->log().record("XTGetBoxPictureRecord", BoxText(boxID));
+    std::memset(record, 0, sizeof *record);
+    record->size = sizeof *record;
+    Picture* picture = PictureInBox(host, boxID);
+    if (picture == nullptr)
+        return paramErr;
+    const FixedRect& b = picture->imported.bounds;
+    record->bounds = {b.top, b.left, b.bottom, b.right};
+    if (!picture->hasFileOnDisk())
+        return fnfErr;
+    // A file that is gone keeps the FSSpec of its name in its folder, as
+    // FSMakeFSSpec gives it; without even its folder the FSSpec stays empty.
+    FSSpec spec;
+    OSErr specErr = macsys::FSSpecFromPosixPath(picture->file.string(), &spec);
+    if (specErr == noErr || specErr == fnfErr)
+        record->fileSpec = spec;
+    std::optional<std::string> path = access::HFSPathMacRoman(picture->file);
+    PathToPascal(path.value_or(std::string()), record->filePath);
+    record->modDate = picture->modificationDate;
+    record->modDateOutOfRange = picture->modificationDateOutOfRange ? 1 : 0;
+    return 0;
+}
+
 }  // namespace
 
 const xtpicture_group k_xtpicture_table = {
@@ -302,6 +371,13 @@ const xtpicture_group k_xtpicture_table = {
     .getBoxEPSInfo = XT_ENTRY(GetBoxEPSInfo),
     .releaseEPSInfo = XT_ENTRY(ReleaseEPSInfo),
     .getPreviewImage = XT_ENTRY(GetPreviewImage),
+    .getBoxPictureRecord = XT_ENTRY(GetBoxPictureRecord),
+};
+
+const xteps_group k_xteps_table = {
+    .header = {sizeof(xteps_group), 1},
+    .getEPSRecord = XT_ENTRY(GetEPSRecord),
+    .disposeEPSRecord = XT_ENTRY(DisposeEPSRecord),
 };
 
 }  // namespace xthost
