@@ -476,12 +476,12 @@ TEST_P(SharedBuildTest, OpensThePictureInItsDefaultApplication)
     sandbox.WriteMimeApps(macsys::XdgSandbox::Scope::userConfig,
                           "[Default Applications]\nimage/tiff=viewer.desktop\n");
     std::filesystem::path eps = temp().write("drawing.eps", kWrittenPictures[4].second);
-    FSSpec spec;
+    FSSpec drawing;
     FInfo info;
-    ASSERT_EQ(macsys::FSSpecFromPosixPath(eps.string(), &spec), noErr);
-    ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+    ASSERT_EQ(macsys::FSSpecFromPosixPath(eps.string(), &drawing), noErr);
+    ASSERT_EQ(FSpGetFInfo(&drawing, &info), noErr);
     info.fdCreator = FOUR_CHAR_CODE("CREA");
-    ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+    ASSERT_EQ(FSpSetFInfo(&drawing, &info), noErr);
     start({kRowsCases[0].file, eps.string()});
 
     openWindow(1, [&](xthost::DialogSession& window) {

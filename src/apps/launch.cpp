@@ -33,15 +33,15 @@ void LaunchWithDocument(const FSSpec& application, const FSRef& document)
         SysBeep(5);
         return;
     }
-    LSLaunchFSRefSpec spec;
-    std::memset(&spec, 0, sizeof spec);
-    spec.appRef = &appRef;
-    spec.numDocs = 1;
-    spec.itemRefs = &document;
-    spec.passThruParams = nullptr;
-    spec.launchFlags = kLSLaunchDefaults;
-    spec.asyncRefCon = nullptr;
-    if (LSOpenFromRefSpec(&spec, nullptr) != noErr)
+    LSLaunchFSRefSpec launch;
+    std::memset(&launch, 0, sizeof launch);
+    launch.appRef = &appRef;
+    launch.numDocs = 1;
+    launch.itemRefs = &document;
+    launch.passThruParams = nullptr;
+    launch.launchFlags = kLSLaunchDefaults;
+    launch.asyncRefCon = nullptr;
+    if (LSOpenFromRefSpec(&launch, nullptr) != noErr)
         SysBeep(5);
 }
 

@@ -121,21 +121,21 @@ protected:
         CleanUpRowFields(&G_INFO);
     }
 
-    FSSpec specOf(const std::filesystem::path& path) const
+    FSSpec FSSpecOf(const std::filesystem::path& path) const
     {
-        FSSpec spec;
-        EXPECT_EQ(macsys::FSSpecFromPosixPath(path.string(), &spec), noErr) << path;
-        return spec;
+        FSSpec file;
+        EXPECT_EQ(macsys::FSSpecFromPosixPath(path.string(), &file), noErr) << path;
+        return file;
     }
 
     void setFinderInfo(const std::filesystem::path& path, const char* type, const char* creator)
     {
-        FSSpec spec = specOf(path);
+        FSSpec file = FSSpecOf(path);
         FInfo info;
-        ASSERT_EQ(FSpGetFInfo(&spec, &info), noErr);
+        ASSERT_EQ(FSpGetFInfo(&file, &info), noErr);
         info.fdType = Code(type);
         info.fdCreator = Code(creator);
-        ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+        ASSERT_EQ(FSpSetFInfo(&file, &info), noErr);
     }
 
     macsys::RecordingBackend backend_;
@@ -317,15 +317,15 @@ TEST_F(Generation7PictureInfoTest, TheModifiedRowHasTheAbbreviatedDate)
 TEST_F(Generation7PictureInfoTest, LaunchesTheApplicationWithTheFSSpecDocument)
 {
     std::filesystem::path photo = write("photo.tif", kTIFF);
-    FSSpec app = specOf(viewer_);
-    MyLaunchApplication(app, specOf(photo), 0);
+    FSSpec app = FSSpecOf(viewer_);
+    MyLaunchApplication(app, FSSpecOf(photo), 0);
     ASSERT_EQ(backend_.records().launches.size(), 1u);
     EXPECT_EQ(backend_.records().launches[0].entryPath, viewer_);
     EXPECT_EQ(backend_.records().launches[0].document, photo.string());
     EXPECT_TRUE(backend_.records().beeps.empty());
 
     // A document gone: one beep, nothing launched.
-    FSSpec gone = specOf(photo);
+    FSSpec gone = FSSpecOf(photo);
     std::filesystem::remove(photo);
     MyLaunchApplication(app, gone, 0);
     EXPECT_EQ(backend_.records().launches.size(), 1u);
