@@ -1,6 +1,7 @@
 // Colour mode and resolution by file format.
 #include "inspect/ColourMode.h"
 
+#include <Resources.h>
 #include <TextUtils.h>
 
 #include <algorithm>
@@ -26,14 +27,22 @@ constexpr double kInchesPerCentimetre = 25801.0 / 65536.0;
 void SetRowToEntry(PictureInfoRow& row, long entry)
 {
     Str255 text;
+#if HOST_GENERATION >= 8
     GETSTRING(text, entry, 255);
+#else
+    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
+#endif
     SetRow(row, text);
 }
 
 void AppendEntryToRow(PictureInfoRow& row, long entry)
 {
     Str255 text;
+#if HOST_GENERATION >= 8
     GETSTRING(text, entry, 255);
+#else
+    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
+#endif
     AppendToRow(row, text);
 }
 
@@ -52,7 +61,11 @@ void SetResolutionRow(PictureInfoRow& row, long dotsPerInch)
 {
     Str255 text, suffix;
     NumToString(dotsPerInch, text);
+#if HOST_GENERATION >= 8
     GETSTRING(suffix, kDPISuffixString, 255);
+#else
+    GetIndString(suffix, kZorvaneStringList, static_cast<SInt16>(kDPISuffixString));
+#endif
     XTAppendPString(suffix, text);
     SetRow(row, text);
 }
