@@ -100,8 +100,9 @@ TEST_F(NamedFilesTest, ASaveOfTheSameBytesLeavesTheFileInPlace)
     long written = 10;
     ASSERT_EQ(FSWrite(ref, &written, "same bytes"), noErr);
     // With memory to stage the writes in, nothing is made beside the file.
-    if (std::filesystem::is_directory("/dev/shm"))
+    if (std::filesystem::is_directory("/dev/shm")) {
         EXPECT_EQ(names(), std::vector<std::string>{kName});
+    }
     EXPECT_EQ(files_.close(ref), noErr);
     EXPECT_EQ(zptest::ReadFile(file()), "same bytes");
     EXPECT_EQ(inode(), before);
