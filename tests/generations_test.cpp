@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <Files.h>
+#include <platform/HFSPaths.h>
 #include <platform/RecordingBackend.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "support/ElfSymbols.h"
 #include "support/PluginBuilds.h"
 #include "support/PluginHost.h"
+#include "support/desktop_sandbox.h"
 
 using zptest::PluginHostTest;
 using zptest::PluginModulePath;
@@ -49,16 +54,24 @@ enum : SInt32 {
     kResolutionItem = 28,
     kPositionCounterItem = 43,
     kConflictMessageItem = 44,
+    kOpenButton = 1,
+    kOpenWithPopUp = 31,
+    kPictureKindItemOfWindow = 10,
 };
 
 const std::string kFixtures = ZP_FIXTURES_DIR;
 
+// One spread whose boxes 1, 2, ... hold the files, one under the other, so
+// that each can be double-clicked.
 std::string PictureLayout(const std::vector<std::string>& files)
 {
     std::string json = R"({"layout": 1, "spreads": [{"boxes": [)";
-    for (size_t i = 0; i < files.size(); ++i)
+    for (size_t i = 0; i < files.size(); ++i) {
+        int top = 36 + 60 * int(i);
         json += (i ? ", " : "") + std::string(R"({"id": )") + std::to_string(i + 1) +
-                R"(, "type": "picture", "picture": {"file": ")" + files[i] + "\"}}";
+                R"(, "type": "picture", "frame": [)" + std::to_string(top) + ", 36, " +
+                std::to_string(top + 50) + R"(, 136], "picture": {"file": ")" + files[i] + "\"}}";
+    }
     return json + "]}]}";
 }
 
@@ -79,22 +92,51 @@ protected:
         ASSERT_TRUE(load(&error, GetParam().name)) << error;
     }
 
-    // Selects `box` and chooses the plug-in's item of the Style menu; the
-    // window runs `inside` while it is up and is closed after it.
+    // Selects `box` and double-clicks its centre: two mouse-downs 6 ticks
+    // apart, a second after any click before; `inside` runs while the
+    // window is up. The number of windows shown.
+    int doubleClick(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
+    {
+        host().documents().current()->select(box);
+        std::optional<Point> centre = host().screen().boxCentre(box);
+        EXPECT_TRUE(centre);
+        if (!centre)
+            return 0;
+        xthost::FunctionDriver driver;
+        driver.on(kPictureWindow, [&](xthost::DialogSession& window) { inside(window); });
+        host().dialogs().setDriver(&driver);
+        host().screen().wait(60);
+        host().screen().mouseDown(*centre, 0);
+        host().screen().wait(6);
+        EventRecord second = host().screen().mouseDown(*centre, 0);
+        host().dialogs().setDriver(nullptr);
+        EXPECT_EQ(second.what == nullEvent, driver.shown(kPictureWindow) == 1);
+        return driver.shown(kPictureWindow);
+    }
+
+    // Opens the picture window on `box` as the build's user does: the
+    // plug-in's item of the Style menu, or a double-click in generation 7,
+    // which has no menu item. The window runs `inside` while it is up and is
+    // closed after it.
     void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
     {
+        auto run = [&](xthost::DialogSession& window) {
+            inside(window);
+            if (window.isOpen()) {
+                EXPECT_TRUE(window.close());
+            }
+        };
+        if (GetParam().generation <= 7) {
+            EXPECT_EQ(doubleClick(box, run), 1);
+            return;
+        }
         host().documents().current()->select(box);
         host().updateMenus();
         MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
         MenuItemIndex item = CountMenuItems(style);
         ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
         xthost::FunctionDriver driver;
-        driver.on(kPictureWindow, [&](xthost::DialogSession& window) {
-            inside(window);
-            if (window.isOpen()) {
-                EXPECT_TRUE(window.close());
-            }
-        });
+        driver.on(kPictureWindow, run);
         host().dialogs().setDriver(&driver);
         host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
         host().dialogs().setDriver(nullptr);
@@ -288,17 +330,50 @@ TEST_P(BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleCall)
 }
 
 // ---------------------------------------------------------------------------
-// What the builds share
+// What the builds share, each build's window opened as its user opens it
 
+// Every build.
+class SharedBuildTest : public BuildTest {};
 // The builds whose window opens from the Style menu.
 class WindowBuildTest : public BuildTest {};
 
+// EPS files as the Mac writes them (lines ended by CR, where a
+// "%%CyanPlate:" name ends), bounding box 360 points wide.
+std::string MacEPS(const std::string& comments, const std::string& imageData)
+{
+    std::string text = "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 360 288\r" + comments +
+                       "%%EndComments\r";
+    if (!imageData.empty())
+        text += "%ImageData: " + imageData + " \"beginimage\"\r";
+    return text + "%%EOF\r";
+}
+std::string DCS1Plates(const std::string& name)
+{
+    return "%%CyanPlate: " + name + ".C\r%%MagentaPlate: " + name + ".M\r%%YellowPlate: " + name +
+           ".Y\r%%BlackPlate: " + name + ".K\r";
+}
+
+// Pictures written into the test's folder: DCS 1.0 files whose main file
+// has no image-data comment, one with its cyan plate file, one with its
+// path + ".1"; and a greyscale picture with plates of its own inks.
+const std::pair<const char*, std::string> kWrittenPictures[] = {
+    {"dcs.eps", MacEPS(DCS1Plates("dcs"), "")},
+    {"dcs.C", MacEPS("", "1500 1200 8 1 0 1500 1")},
+    {"dcs1.eps", MacEPS(DCS1Plates("dcs1"), "")},
+    {"dcs1.eps.1", MacEPS("", "750 600 8 1 0 750 1")},
+    {"duotone.eps", MacEPS("%%PlateFile: (Black) EPS Local duotone.1\r"
+                           "%%PlateFile: (PANTONE 185 C) EPS Local duotone.2\r",
+                           "1500 1200 8 1 0 1 1")},
+};
+
 struct RowsCase {
     const char* name;
-    std::string file;
+    std::string file;  // a fixture, or a name of kWrittenPictures
     std::string format;
     std::string colourMode;
     std::string resolution;
+    // Where the generation-7 build shows more (empty: the same).
+    std::string generation7ColourMode = {}, generation7Resolution = {};
 };
 
 const RowsCase kRowsCases[] = {
@@ -310,31 +385,43 @@ const RowsCase kRowsCases[] = {
     {"PhotoshopEPS", kFixtures + "/readers/pillow-rgb-30x20.eps", "Photoshop EPS", "RGB", "72 dpi"},
     {"EPSWithPreview", kFixtures + "/readers/im-dosbinary-preview.eps", "EPS with preview",
      " \u2013 ", " \u2013 "},
+    // Only generation 7 reads a DCS file's plate files, and only it counts
+    // plates, which makes a greyscale picture with inks of its own Duotone.
+    {"DCSFromItsCyanPlate", "dcs.eps", "DCS", " \u2013 ", " \u2013 ", "CMYK", "300 dpi"},
+    {"DCSFromThePathWithDot1", "dcs1.eps", "DCS", " \u2013 ", " \u2013 ", "CMYK", "150 dpi"},
+    {"GreyWithInksOfItsOwn", "duotone.eps", "Photoshop EPS", "Grayscale", "300 dpi", "Duotone"},
 };
 
-TEST_P(WindowBuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
+TEST_P(SharedBuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
 {
+    for (const auto& [name, bytes] : kWrittenPictures)
+        temp().write(name, bytes);
     std::vector<std::string> files;
     for (const auto& c : kRowsCases)
-        files.push_back(c.file);
+        files.push_back(c.file[0] == '/' ? c.file : (temp().path() / c.file).string());
     start(files);
+    const bool generation7 = GetParam().generation == 7;
     for (size_t i = 0; i < std::size(kRowsCases); ++i) {
         const RowsCase& c = kRowsCases[i];
         SCOPED_TRACE(c.name);
+        const std::string& colourMode =
+            generation7 && !c.generation7ColourMode.empty() ? c.generation7ColourMode : c.colourMode;
+        const std::string& resolution =
+            generation7 && !c.generation7Resolution.empty() ? c.generation7Resolution : c.resolution;
         openWindow(UInt32(i + 1), [&](xthost::DialogSession& window) {
             EXPECT_EQ(window.text(kFileNameItem),
                       std::filesystem::path(c.file).filename().string());
             EXPECT_EQ(window.text(kFormatItem), c.format);
-            EXPECT_EQ(window.text(kColourModeItem), c.colourMode);
-            EXPECT_EQ(window.text(kResolutionItem).rfind(c.resolution, 0), 0u)
+            EXPECT_EQ(window.text(kColourModeItem), colourMode);
+            EXPECT_EQ(window.text(kResolutionItem).rfind(resolution, 0), 0u)
                 << window.text(kResolutionItem);
         });
     }
 }
 
 // Host texts come back as Mac Roman: through the host's CFString in
-// generation 9, its Unicode helper in 8.
-TEST_P(WindowBuildTest, ShowsFileNamesOfMacRomanCharacters)
+// generation 9, its Unicode helper in 8, the picture record's path in 7.
+TEST_P(SharedBuildTest, ShowsFileNamesOfMacRomanCharacters)
 {
     std::vector<std::string> names = {"caf\u00E9.tif", "\u00C5ngstr\u00F6m \u2026 \u00A9.tif"};
     std::vector<std::string> files;
@@ -349,13 +436,75 @@ TEST_P(WindowBuildTest, ShowsFileNamesOfMacRomanCharacters)
         });
 }
 
-TEST_P(WindowBuildTest, ClosingTheWindowWritesThePreferencesFile)
+TEST_P(SharedBuildTest, ClosingTheWindowWritesThePreferencesFile)
 {
     start({kRowsCases[0].file});
     openWindow(1, [](xthost::DialogSession&) {});
     std::filesystem::path prefs = namedFilesFolder() / "Tolme Zorvane Pro Preferences";
     ASSERT_TRUE(std::filesystem::exists(prefs));
     EXPECT_EQ(std::filesystem::file_size(prefs), 2296u);
+}
+
+// Set-up reads the preferences file last: the dimensions come in the row
+// of the units pop-up that the file holds (row 2, inches).
+TEST_P(SharedBuildTest, StartsWithThePreferencesFileItFinds)
+{
+    std::string image(2296, '\0');
+    const SInt32 inches = 2;
+    std::memcpy(image.data() + 2260, &inches, sizeof inches);  // dimensionUnits
+    xthost::HostOptions options;
+    options.generation = GetParam().generation;
+    makeHost(options);
+    std::filesystem::create_directories(namedFilesFolder());
+    std::ofstream(namedFilesFolder() / "Tolme Zorvane Pro Preferences", std::ios::binary) << image;
+    start({kRowsCases[0].file});
+    // 30 x 20 pixels at 300 dpi.
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.text(kDimensionsItem), "0.1\" x 0.067\"");
+    });
+}
+
+// The Open button opens the picture in the application that the picture
+// window names as its default. Without an application, generation 7 names
+// the file's creator code.
+TEST_P(SharedBuildTest, OpensThePictureInItsDefaultApplication)
+{
+    macsys::XdgSandbox& sandbox = desktop_.Sandbox();
+    std::string viewer = sandbox.WriteDesktopEntry(
+        macsys::XdgSandbox::Scope::userData, "viewer.desktop",
+        zptest::ApplicationEntry("Picture Viewer", "/bin/true %f", "image/tiff;"));
+    sandbox.WriteMimeApps(macsys::XdgSandbox::Scope::userConfig,
+                          "[Default Applications]\nimage/tiff=viewer.desktop\n");
+    std::filesystem::path eps = temp().write("drawing.eps", kWrittenPictures[4].second);
+    FSSpec drawing;
+    FInfo info;
+    ASSERT_EQ(macsys::FSSpecFromPosixPath(eps.string(), &drawing), noErr);
+    ASSERT_EQ(FSpGetFInfo(&drawing, &info), noErr);
+    info.fdCreator = FOUR_CHAR_CODE("CREA");
+    ASSERT_EQ(FSpSetFInfo(&drawing, &info), noErr);
+    start({kRowsCases[0].file, eps.string()});
+
+    openWindow(1, [&](xthost::DialogSession& window) {
+        ASSERT_NE(window.item(kOpenWithPopUp), nullptr);
+        EXPECT_EQ(window.item(kOpenWithPopUp)->rows.at(0).text, "Picture Viewer (Default)");
+        window.click(kOpenButton);
+    });
+    ASSERT_EQ(desktop_.records().launches.size(), 1u);
+    EXPECT_EQ(desktop_.records().launches[0].entryPath, viewer);
+    EXPECT_EQ(desktop_.records().launches[0].document, kRowsCases[0].file);
+    EXPECT_TRUE(desktop_.records().beeps.empty());
+
+    openWindow(2, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.item(kOpenWithPopUp)->rows.at(0).text,
+                  GetParam().generation == 7 ? "No application found: 'CREA' (Default)"
+                                             : "No application found (Default)");
+        // Nothing opens it: one beep.
+        window.click(kOpenButton);
+    });
+    // The empty application the window took from the picture is refused.
+    for (size_t i = 1; i < desktop_.records().launches.size(); ++i)
+        EXPECT_NE(desktop_.records().launches[i].result, macsys::DesktopError::none);
+    EXPECT_EQ(desktop_.records().beeps, std::vector<short>{5});
 }
 
 // ---------------------------------------------------------------------------
@@ -372,6 +521,120 @@ TEST_P(WindowBuildTest, OnlyGeneration9HasTheConflictMessageAndEmphasisesTheCoun
         EXPECT_EQ(window.item(kPositionCounterItem)->shownTextFlags(),
                   GetParam().generation >= 9 ? 1 : 128);
     });
+}
+
+// ---------------------------------------------------------------------------
+// Generation 7's classic window, opened by double-click
+
+class ClassicWindowTest : public BuildTest {
+protected:
+    // Box 1 a TIFF picture, box 2 a pasted picture (no file on disk).
+    void startClassic()
+    {
+        xthost::HostOptions options;
+        options.generation = 7;
+        makeHost(zptest::WithCallRecord(options));
+        std::string json = R"({"layout": 1, "spreads": [{"boxes": [
+            {"id": 1, "type": "picture", "frame": [100, 100, 200, 300],
+             "picture": {"file": ")" + kRowsCases[0].file + R"("}},
+            {"id": 2, "type": "picture", "frame": [300, 100, 400, 300],
+             "picture": {"pasted": {"width": 200, "height": 100}}}]}]})";
+        xthost::LayoutError fault;
+        auto layout = xthost::ParseLayout(json, temp().path() / "classic.json", &fault);
+        ASSERT_TRUE(layout) << fault.message();
+        host().openLayout(std::move(*layout));
+        std::string error;
+        ASSERT_TRUE(load(&error, "ZorvanePro35")) << error;
+        host().screen().setClock(1000);
+    }
+};
+
+// The older tool query answers 1 only with the content tool; the filter asks
+// it with the mouse-down test, before the modifiers, window open or not.
+TEST_P(ClassicWindowTest, OpensByDoubleClickWhileTheOlderToolQueryAnswers1)
+{
+    startClassic();
+    const struct {
+        SInt16 tool;
+        int windows;
+    } kTools[] = {{kXTToolContent, 1}, {kXTToolItem, 0}};
+    for (const auto& c : kTools) {
+        SCOPED_TRACE("tool " + std::to_string(c.tool));
+        host().screen().setToolMode(c.tool);
+        host().log().clear();
+        EXPECT_EQ(doubleClick(1, [](xthost::DialogSession&) {}), c.windows);
+        EXPECT_EQ(host().log().count("XTContentToolChosen"), 2u);
+        EXPECT_EQ(host().log().count("XTGetToolMode"), 0u);
+        host().screen().wait(60);
+    }
+}
+
+TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
+{
+    startClassic();
+    std::string path;
+    ASSERT_EQ(doubleClick(1, [&](xthost::DialogSession& window) {
+                  EXPECT_EQ(window.text(kFileNameItem), "rgb-300dpi.tif");
+                  EXPECT_EQ(window.text(kFormatItem), "TIFF");
+                  EXPECT_EQ(window.text(kColourModeItem), "RGB");
+                  EXPECT_EQ(window.text(kResolutionItem).rfind("300 dpi", 0), 0u);
+                  EXPECT_EQ(window.text(kDimensionsItem).empty(), false);
+                  // The path pop-up's rows come from the picture record's path.
+                  const xthost::DialogItem* pathRows = window.item(4);
+                  ASSERT_NE(pathRows, nullptr);
+                  ASSERT_GE(pathRows->rows.size(), 2u);
+                  EXPECT_EQ(pathRows->rows[0].text, "rgb-300dpi.tif");
+                  // Styles 12, 1 and 5, and no colour on any item.
+                  const struct {
+                      SInt32 item, style;
+                  } kStyles[] = {{5, 12}, {14, 12}, {39, 12}, {kFileNameItem, 1},
+                                 {kPictureKindItemOfWindow, 1}, {40, 1}, {36, 5}};
+                  for (const auto& c : kStyles) {
+                      ASSERT_NE(window.item(c.item), nullptr) << c.item;
+                      EXPECT_EQ(window.item(c.item)->style, c.style) << c.item;
+                  }
+                  for (const auto& item : window.dialog().items)
+                      EXPECT_FALSE(item.backColor.has_value()) << item.id;
+                  // No step buttons, counter or conflict message; item 17
+                  // shows the file's icon and cannot be clicked.
+                  for (SInt32 absent : {SInt32(41), SInt32(42), SInt32(kPositionCounterItem),
+                                        SInt32(kConflictMessageItem)})
+                      EXPECT_EQ(window.item(absent), nullptr) << absent;
+                  EXPECT_EQ(window.item(17)->imageOptions & kXDImageClickable, 0u);
+                  EXPECT_EQ(window.item(17)->picture, 0);
+              }),
+              1);
+    // The window asked for its description by id alone, and for the
+    // picture's file, bounds and date in the picture record.
+    EXPECT_EQ(host().log().details("XTGetBoxPictureRecord"), std::vector<std::string>{"box 1"});
+    EXPECT_EQ(host().log().count("XTGetFilePath"), 0u);
+    EXPECT_EQ(host().log().count("XTGetPictureBounds"), 0u);
+}
+
+// A picture without a file on disk shows the plug-in's picture 23335 in
+// item 17 instead of an icon.
+TEST_P(ClassicWindowTest, ShowsItsOwnPictureForAPictureWithoutAFile)
+{
+    startClassic();
+    EXPECT_EQ(doubleClick(2, [](xthost::DialogSession& window) {
+                  EXPECT_EQ(window.item(17)->picture, 23335);
+                  EXPECT_EQ(window.text(kFormatItem), "PICT");
+              }),
+              1);
+}
+
+// The preferences file's name is entry 44 of the classic string list, given
+// to the host as it stands.
+TEST_P(ClassicWindowTest, ClosingTheWindowWritesThePreferencesFile)
+{
+    startClassic();
+    EXPECT_EQ(doubleClick(1, [](xthost::DialogSession&) {}), 1);
+    std::filesystem::path prefs = namedFilesFolder() / "Tolme Zorvane Pro Preferences";
+    ASSERT_TRUE(std::filesystem::exists(prefs));
+    EXPECT_EQ(std::filesystem::file_size(prefs), 2296u);
+    std::vector<std::string> opened = host().log().details("XTOpenNamedFile");
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "Tolme Zorvane Pro Preferences -> 0");
 }
 
 // ---------------------------------------------------------------------------
@@ -451,7 +714,10 @@ TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());
+INSTANTIATE_TEST_SUITE_P(EveryBuild, SharedBuildTest, ::testing::ValuesIn(kBuilds), BuildName());
 INSTANTIATE_TEST_SUITE_P(MenuBuilds, WindowBuildTest, ::testing::ValuesIn(MenuBuilds()),
                          BuildName());
+INSTANTIATE_TEST_SUITE_P(Generation7, ClassicWindowTest,
+                         ::testing::Values(Build{"ZorvanePro35", 7}), BuildName());
 
 }  // namespace

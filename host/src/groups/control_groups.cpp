@@ -345,7 +345,7 @@ XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
     for (auto& item : dialog.items)
         if (item.id >= first && item.id <= last) {
             item.radioGroup = group;
-            item.history.push_back({"XTButtonGroupRadios", "group " + std::to_string(group)});
+            item.noteChange("XTButtonGroupRadios", "group " + std::to_string(group));
         }
     return noErr;
 }
@@ -357,10 +357,10 @@ void TurnOn(Dialog& dialog, DialogItem& item, const char* operation)
         if (&other != &item && other.kind == K::radioButton && item.radioGroup != 0 &&
             other.radioGroup == item.radioGroup && other.value != 0) {
             other.value = 0;
-            other.history.push_back({operation, "off (item " + std::to_string(item.id) + " on)"});
+            other.noteChange(operation, "off (item " + std::to_string(item.id) + " on)");
         }
     item.value = 1;
-    item.history.push_back({operation, "on"});
+    item.noteChange(operation, "on");
 }
 
 XTError ButtonSelectRadio(SInt32 itemID)

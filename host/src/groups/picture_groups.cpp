@@ -2,6 +2,9 @@
 // records, all from the document model (what import learnt).
 #include <cairo.h>
 
+#include <platform/HFSPaths.h>
+#include <platform/MacRoman.h>
+
 #include <cstring>
 
 #include "groups/GroupTables.h"
@@ -311,6 +314,46 @@ XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
     return 0;
 }
 
+// A path in the File Manager's bytes as a length-prefixed string, cut at 255
+// bytes; a path held as UTF-8 is cut at the end of its last whole character.
+void PathToPascal(const std::string& path, Str255 out)
+{
+    std::size_t length = std::min<std::size_t>(path.size(), 255);
+    if (length < path.size() && macsys::IsUTF8Fallback(path))
+        while (length > 0 && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80)
+            --length;
+    out[0] = static_cast<unsigned char>(length);
+    std::memcpy(out + 1, path.data(), length);
+}
+
+XTError GetBoxPictureRecord(UInt32 boxID, xtboxpicturerecord* record)
+{
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, "XTGetBoxPictureRecord", record))
+        return paramErr;
+    host->log().record("XTGetBoxPictureRecord", BoxText(boxID));
+    std::memset(record, 0, sizeof *record);
+    record->size = sizeof *record;
+    Picture* picture = PictureInBox(host, boxID);
+    if (picture == nullptr)
+        return paramErr;
+    const FixedRect& b = picture->imported.bounds;
+    record->bounds = {b.top, b.left, b.bottom, b.right};
+    if (!picture->hasFileOnDisk())
+        return fnfErr;
+    // A file that is gone keeps the FSSpec of its name in its folder, as
+    // FSMakeFSSpec gives it; without even its folder the FSSpec stays empty.
+    FSSpec spec;
+    OSErr specErr = macsys::FSSpecFromPosixPath(picture->file.string(), &spec);
+    if (specErr == noErr || specErr == fnfErr)
+        record->fileSpec = spec;
+    std::optional<std::string> path = access::HFSPathMacRoman(picture->file);
+    PathToPascal(path.value_or(std::string()), record->filePath);
+    record->modDate = picture->modificationDate;
+    record->modDateOutOfRange = picture->modificationDateOutOfRange ? 1 : 0;
+    return 0;
+}
+
 }  // namespace
 
 const xtpicture_group k_xtpicture_table = {
@@ -328,6 +371,7 @@ const xtpicture_group k_xtpicture_table = {
     .getBoxEPSInfo = XT_ENTRY(GetBoxEPSInfo),
     .releaseEPSInfo = XT_ENTRY(ReleaseEPSInfo),
     .getPreviewImage = XT_ENTRY(GetPreviewImage),
+    .getBoxPictureRecord = XT_ENTRY(GetBoxPictureRecord),
 };
 
 const xteps_group k_xteps_table = {
