@@ -610,6 +610,11 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
     EXPECT_EQ(host().log().details("XTGetBoxPictureRecord"), std::vector<std::string>{"box 1"});
     EXPECT_EQ(host().log().count("XTGetFilePath"), 0u);
     EXPECT_EQ(host().log().count("XTGetPictureBounds"), 0u);
+    // Its host takes texts as length-prefixed strings: no host string made.
+    EXPECT_EQ(host().log().count("XTCreateStringFromStr255"), 0u);
+    EXPECT_EQ(host().log().count("XTMetalistAddText"), 0u);
+    EXPECT_EQ(host().log().count("XTTextSetText"), 10u);  // the ten value rows
+    EXPECT_GT(host().log().count("XTListSetRowText"), 2u);
 }
 
 // A picture without a file on disk shows the plug-in's picture 23335 in
