@@ -1,7 +1,6 @@
 // The plug-in's builds for each host generation: each loads only into a host
 // of its own generation, and what the builds share behaves the same in each.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <platform/RecordingBackend.h>
 
@@ -12,10 +11,13 @@
 #include <vector>
 
 #include "XTInterfaceVersion.h"
+#include "support/CommandLine.h"
 #include "support/ElfSymbols.h"
 #include "support/PluginBuilds.h"
 #include "support/PluginHost.h"
+#include "support/WindowLayouts.h"
 
+using zptest::CommandOutput;
 using zptest::PluginHostTest;
 using zptest::PluginModulePath;
 
@@ -53,13 +55,13 @@ enum : SInt32 {
 
 const std::string kFixtures = ZP_FIXTURES_DIR;
 
+// One spread of picture boxes 1, 2, … holding `files`.
 std::string PictureLayout(const std::vector<std::string>& files)
 {
-    std::string json = R"({"layout": 1, "spreads": [{"boxes": [)";
+    std::string boxes;
     for (size_t i = 0; i < files.size(); ++i)
-        json += (i ? ", " : "") + std::string(R"({"id": )") + std::to_string(i + 1) +
-                R"(, "type": "picture", "picture": {"file": ")" + files[i] + "\"}}";
-    return json + "]}]}";
+        boxes += (i ? ", " : "") + zptest::PictureBox(int(i + 1), files[i]);
+    return zptest::Layout({boxes});
 }
 
 class BuildTest : public PluginHostTest, public ::testing::WithParamInterface<Build> {
@@ -79,26 +81,11 @@ protected:
         ASSERT_TRUE(load(&error, GetParam().name)) << error;
     }
 
-    // Selects `box` and chooses the plug-in's item of the Style menu; the
+    // Selects `box` and opens the picture window from the Style menu; the
     // window runs `inside` while it is up and is closed after it.
     void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
     {
-        host().documents().current()->select(box);
-        host().updateMenus();
-        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
-        MenuItemIndex item = CountMenuItems(style);
-        ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
-        xthost::FunctionDriver driver;
-        driver.on(kPictureWindow, [&](xthost::DialogSession& window) {
-            inside(window);
-            if (window.isOpen()) {
-                EXPECT_TRUE(window.close());
-            }
-        });
-        host().dialogs().setDriver(&driver);
-        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-        host().dialogs().setDriver(nullptr);
-        EXPECT_EQ(driver.shown(kPictureWindow), 1);
+        zptest::OpenFromStyleMenu(host(), box, kPictureWindow, inside);
     }
 
     macsys::RecordingBackend desktop_;
@@ -377,29 +364,14 @@ TEST_P(WindowBuildTest, OnlyGeneration9HasTheConflictMessageAndEmphasisesTheCoun
 // ---------------------------------------------------------------------------
 // xthost with each build
 
-struct CommandOutput {
-    int status = -1;
-    std::string out;
-};
-
 // Runs an xthost command line (its arguments are the test's own, without
 // quotes to escape) with the per-user files in `configHome`; standard error
 // joins standard output.
 CommandOutput RunXthost(const std::string& arguments, const std::filesystem::path& configHome)
 {
-    CommandOutput result;
-    std::string command = "XDG_CONFIG_HOME=" + configHome.string() + " " ZP_BINARY_DIR
-                          "/bin/xthost " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return zptest::RunCommand("XDG_CONFIG_HOME=" + zptest::Quote(configHome.string()) + " " +
+                              zptest::Quote(ZP_BINARY_DIR "/bin/xthost") + " " + arguments +
+                              " 2>&1");
 }
 
 TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)

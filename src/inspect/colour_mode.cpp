@@ -23,20 +23,6 @@ constexpr OSType kEPSType = FOUR_CHAR_CODE("EPSF");
 // dots per centimetre to dots per inch.
 constexpr double kInchesPerCentimetre = 25801.0 / 65536.0;
 
-void SetRowToEntry(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-    GETSTRING(text, entry, 255);
-    SetRow(row, text);
-}
-
-void AppendEntryToRow(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-    GETSTRING(text, entry, 255);
-    AppendToRow(row, text);
-}
-
 // The larger of the box's two picture scales, as a factor (1 for 100%).
 double BoxScale(const BOX* box) { return std::max(box->picHScale, box->picVScale) / 65536.0; }
 

@@ -46,13 +46,6 @@ void ResetRecord(picinfo* info)
     std::memset(&info->fileRef, 0, sizeof info->fileRef);
 }
 
-void SetRowToEntry(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-    GETSTRING(text, entry, 255);
-    SetRow(row, text);
-}
-
 // One percentage, or horizontal " x " vertical when they differ.
 void SetScaleRow(const BOX* box, picinfo* info)
 {
@@ -63,7 +56,7 @@ void SetScaleRow(const BOX* box, picinfo* info)
     SetRow(info->scaleText, horizontal);
     if (XTComparePString(horizontal, vertical) != 0) {
         Str255 times;
-        MakePString(" x ", times);
+        CopyCStringToPascal(" x ", times);
         AppendToRow(info->scaleText, times);
         AppendToRow(info->scaleText, vertical);
     }
@@ -77,7 +70,7 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
     GETSTRING(name, kNoDiskPictureNameString, 255);
     SetRow(info->fileName, name);
     Str255 pict;
-    MakePString("PICT", pict);
+    CopyCStringToPascal("PICT", pict);
     SetRow(info->formatText, pict);
     const Rect& r = box->picRect;
     info->pictureBounds = {Long2Fix(r.top), Long2Fix(r.left), Long2Fix(r.bottom), Long2Fix(r.right)};
@@ -97,7 +90,7 @@ void SetModifiedRow(XTError dateError, UInt32 date, picinfo* info)
     Str255 text, time, comma;
     DateString(static_cast<long>(date), longDate, text, nullptr);
     TimeString(static_cast<long>(date), true, time, nullptr);
-    MakePString(", ", comma);
+    CopyCStringToPascal(", ", comma);
     XTAppendPString(comma, text);
     XTAppendPString(time, text);
     SetRow(info->modifiedText, text);
