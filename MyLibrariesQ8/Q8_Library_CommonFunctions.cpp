@@ -1,5 +1,6 @@
 #include "Q8_Library_CommonFunctions.h"
 
+#include <Resources.h>
 #include <LaunchServices.h>
 #include <TextUtils.h>
 
@@ -9,6 +10,8 @@
 
 #include "core/Registration.h"
 
+// Generation 7 reads its strings with GetIndString instead.
+#if HOST_GENERATION >= 8
 static const unsigned char kEmptyPString[1] = {0};
 
 void GETSTRING(unsigned char* buffer, long index, long)
@@ -22,6 +25,7 @@ void GETSTRING(unsigned char* buffer, long index, long)
     GetLocalStringFromQXStringRef(string, reinterpret_cast<char*>(buffer), 1, -1);
     XTDisposeString(string);
 }
+#endif
 
 void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long, long)
 {
@@ -164,7 +168,11 @@ void LaunchWebPageURL(SInt16 selector)
     if (entry == 0)
         return;
     Str255 address;
+#if HOST_GENERATION >= 8
     GETSTRING(address, entry, 0);
+#else
+    GetIndString(address, kZorvaneStringList, static_cast<SInt16>(entry));
+#endif
     if (address[0] == 0)
         return;
     CFStringRef text = CFStringCreateWithPascalString(kCFAllocatorDefault, address,

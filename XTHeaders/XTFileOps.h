@@ -52,6 +52,15 @@ struct xtfile_group {
     // itself is missing, -120 for a missing folder on the way, -35 for no
     // such volume; *spec is untouched on any other error. [any time]
     XTError (*makeFSSpecFromPath)(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec);
+    // Generation 7's forms of openNamedFile and createNamedFile: the name is
+    // a length-prefixed string (Mac Roman, or the UTF-8 of a name Mac Roman
+    // cannot spell). Error -50 for a null name.
+    XTError (*openNamedFileByPString)(ConstStr255Param name, UInt32 kind, SInt32 permission,
+                                      long* refNum);
+    XTError (*createNamedFileByPString)(ConstStr255Param name);
+    // makeFSSpecFromPath in the slot where generation 7's hosts have it.
+    XTError (*classicMakeFSSpecFromPath)(SInt16 volume, SInt32 directory, const char* path,
+                                         FSSpec* spec);
 };
 static_assert(XTSLOT(xtfile_group, openNamedFile) == 0);
 static_assert(XTSLOT(xtfile_group, createNamedFile) == 1);
@@ -64,7 +73,10 @@ static_assert(XTSLOT(xtfile_group, getFileFSRef) == 7);
 static_assert(XTSLOT(xtfile_group, fsRefIsValid) == 8);
 static_assert(XTSLOT(xtfile_group, releaseFile) == 9);
 static_assert(XTSLOT(xtfile_group, makeFSSpecFromPath) == 10);
-static_assert(sizeof(xtfile_group) == XTGROUPSIZE(11));
+static_assert(XTSLOT(xtfile_group, openNamedFileByPString) == 11);
+static_assert(XTSLOT(xtfile_group, createNamedFileByPString) == 12);
+static_assert(XTSLOT(xtfile_group, classicMakeFSSpecFromPath) == 13);
+static_assert(sizeof(xtfile_group) == XTGROUPSIZE(14));
 extern const xtfile_group* xtfile_funchndl;
 
 inline XTError XTOpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission, long* refNum)
@@ -72,6 +84,14 @@ inline XTError XTOpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission,
     return xtfile_funchndl->openNamedFile(name, kind, permission, refNum);
 }
 inline XTError XTCreateNamedFile(QXStringRef name) { return xtfile_funchndl->createNamedFile(name); }
+inline XTError XTOpenNamedFile(ConstStr255Param name, UInt32 kind, SInt32 permission, long* refNum)
+{
+    return xtfile_funchndl->openNamedFileByPString(name, kind, permission, refNum);
+}
+inline XTError XTCreateNamedFile(ConstStr255Param name)
+{
+    return xtfile_funchndl->createNamedFileByPString(name);
+}
 inline XTError XTCloseFile(long refNum, UInt32 kind) { return xtfile_funchndl->closeFile(refNum, kind); }
 inline XTError XTFileIsLinked(XTFileRef file, Boolean* linked)
 {
@@ -96,9 +116,14 @@ inline XTError XTFSRefIsValid(const FSRef* ref, Boolean* valid)
 }
 inline XTError XTReleaseFile(XTFileRef file) { return xtfile_funchndl->releaseFile(file); }
 // The host-interface layer's name for making an FSSpec of a full path.
+// Generation 7's build calls it through that generation's slot.
 inline XTError XTFSMakeFSSpecEX(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
 {
+#if defined(HOST_GENERATION) && HOST_GENERATION <= 7
+    return xtfile_funchndl->classicMakeFSSpecFromPath(volume, directory, path, spec);
+#else
     return xtfile_funchndl->makeFSSpecFromPath(volume, directory, path, spec);
+#endif
 }
 
 struct xterror_group {

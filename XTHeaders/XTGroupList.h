@@ -35,13 +35,24 @@
     XTLAYERGROUP(xtxmetalist, 0x58541B01)                                                          \
     XT_FOR_EACH_GENERATION_LAYER_GROUP(XTLAYERGROUP)
 
-// Layer groups that only some generations' builds bind; the host offers them
-// all. The error frames are bound by the generation-8 build alone.
+// Layer groups that only some generations' builds bind. The error frames
+// are bound by the generation-8 build alone; the host offers them in every
+// generation.
 #if !defined(HOST_GENERATION) || HOST_GENERATION == 8
-#define XT_FOR_EACH_GENERATION_LAYER_GROUP(XTLAYERGROUP) XTLAYERGROUP(xtxerr, 0x58541C01)
+#define XT_ERROR_FRAME_GROUP(XTLAYERGROUP) XTLAYERGROUP(xtxerr, 0x58541C01)
 #else
-#define XT_FOR_EACH_GENERATION_LAYER_GROUP(XTLAYERGROUP)
+#define XT_ERROR_FRAME_GROUP(XTLAYERGROUP)
 #endif
+// Generation 7's EPS records come from a group of their own, which only the
+// generation-7 host offers.
+#if !defined(HOST_GENERATION) || HOST_GENERATION <= 7
+#define XT_EPS_RECORD_GROUP(XTLAYERGROUP) XTLAYERGROUP(xteps, 0x58541D01)
+#else
+#define XT_EPS_RECORD_GROUP(XTLAYERGROUP)
+#endif
+#define XT_FOR_EACH_GENERATION_LAYER_GROUP(XTLAYERGROUP)                                           \
+    XT_ERROR_FRAME_GROUP(XTLAYERGROUP)                                                             \
+    XT_EPS_RECORD_GROUP(XTLAYERGROUP)
 
 // The graphics groups were revision 1 up to host generation 8, 2 from 9 on.
 #if !defined(HOST_GENERATION) || HOST_GENERATION >= 9

@@ -54,6 +54,25 @@ static_assert(offsetof(xtepsinfo, flags) == 4 && offsetof(xtepsinfo, postScriptO
               offsetof(xtepsinfo, bboxLeft) == 12 && offsetof(xtepsinfo, bboxRight) == 20 &&
               offsetof(xtepsinfo, previewOffset) == 28 && offsetof(xtepsinfo, plateNameCount) == 36);
 
+// What generation 7's hosts tell of the picture of a box in one record: its
+// file as an FSSpec and as a full HFS path, its bounds and the modification
+// date of its file at the import. The plug-in gives its own storage; the
+// record holds nothing to release.
+struct xtboxpicturerecord {
+    UInt32 size;      // set by the host
+    FSSpec fileSpec;  // volume 0, directory 0 and an empty name without a file on disk
+    // The file's full HFS path ("Volume:folder:name") as a length-prefixed
+    // string in the File Manager's bytes; a longer path is cut at 255 bytes,
+    // at a character boundary. Empty without a file on disk.
+    Str255 filePath;
+    xtfixedrect bounds;  // points: 0, 0, height, width
+    // Seconds since 1 January 1904, local time; 0 when there is none or when
+    // modDateOutOfRange says 32 bits of such seconds cannot hold it.
+    UInt32 modDate;
+    UInt8 modDateOutOfRange;
+    UInt8 reserved[3];
+};
+
 struct xtpicture_group {
     xtgroupheader header;
     // The kind of the picture of box `boxID`, as the host's usage list shows
@@ -108,6 +127,12 @@ struct xtpicture_group {
     // empty box, nothing the host could decode); -50 for an object the host
     // did not hand out. [after set-up]
     XTError (*getPreviewImage)(XTPictureRef picture, XTImageRef* image);
+    // Fills `record` for the picture of box `boxID`, the way generation 7
+    // asks for a picture's file, bounds and date. Error -50 for a box that
+    // is no picture box, holds no picture, or a null record; -43 for a
+    // picture without a file on disk (its bounds are filled in). [after
+    // set-up]
+    XTError (*getBoxPictureRecord)(UInt32 boxID, xtboxpicturerecord* record);
 };
 static_assert(XTSLOT(xtpicture_group, getPictureKind) == 0);
 static_assert(XTSLOT(xtpicture_group, getPictureKindName) == 1);
@@ -122,7 +147,8 @@ static_assert(XTSLOT(xtpicture_group, getPictureColorSpace) == 9);
 static_assert(XTSLOT(xtpicture_group, getBoxEPSInfo) == 10);
 static_assert(XTSLOT(xtpicture_group, releaseEPSInfo) == 11);
 static_assert(XTSLOT(xtpicture_group, getPreviewImage) == 12);
-static_assert(sizeof(xtpicture_group) == XTGROUPSIZE(13));
+static_assert(XTSLOT(xtpicture_group, getBoxPictureRecord) == 13);
+static_assert(sizeof(xtpicture_group) == XTGROUPSIZE(14));
 extern const xtpicture_group* xtpicture_funchndl;
 
 inline XTError XTGetPictureKind(UInt32 boxID, UInt32 form, SInt16* kind)
@@ -177,3 +203,32 @@ inline XTError XTGetPreviewImage(XTPictureRef picture, XTImageRef* image)
 {
     return xtpicture_funchndl->getPreviewImage(picture, image);
 }
+inline XTError XTGetBoxPictureRecord(UInt32 boxID, xtboxpicturerecord* record)
+{
+    return xtpicture_funchndl->getBoxPictureRecord(boxID, record);
+}
+
+// The EPS records of host generation 7, a group of their own: the same
+// record, always filled whole (values and both lists of plate names).
+struct xteps_group {
+    xtgroupheader header;
+    // Fills `record` (cleared by the caller) for the EPS picture of box
+    // `boxID`; *status as getBoxEPSInfo gives it (0 filled, 1 no EPS
+    // picture, 2 no record of it). The caller gives the record back with
+    // disposeEPSRecord within the same callback. Error -50 for a box that
+    // is no picture box or a null record. [gen 7] [after set-up]
+    XTError (*getEPSRecord)(UInt32 boxID, xtepsinfo* record, SInt16* status);
+    // Releases what the host put into a record filled by getEPSRecord.
+    // Error -50 for a record the host did not fill or has already released.
+    XTError (*disposeEPSRecord)(xtepsinfo* record);
+};
+static_assert(XTSLOT(xteps_group, getEPSRecord) == 0);
+static_assert(XTSLOT(xteps_group, disposeEPSRecord) == 1);
+static_assert(sizeof(xteps_group) == XTGROUPSIZE(2));
+extern const xteps_group* xteps_funchndl;
+
+inline XTError XTGetEPSRecord(UInt32 boxID, xtepsinfo* record, SInt16* status)
+{
+    return xteps_funchndl->getEPSRecord(boxID, record, status);
+}
+inline XTError XTDisposeEPSRecord(xtepsinfo* record) { return xteps_funchndl->disposeEPSRecord(record); }

@@ -34,10 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const macsys::XdgDirs dirs = FuzzTree();
     zpfuzz::InputAsPath(data, size, "config/mimeapps.list");
     zpfuzz::InputAsPath(data, size, "data/applications/gnome-mimeapps.list");
-    for (const char* type : {"image/tiff", "image/png", "application/octet-stream"}) {
-        const auto found = macsys::FindDefaultApplication(dirs, type);
-        if (found.ok() && found.value.rfind(dirs.dataHome + "/applications/", 0) != 0)
-            __builtin_trap();
-    }
+    // One lookup an input: the lists were written just now, so every lookup
+    // reads the whole tree again (a reading that soon after a change is not
+    // kept). The length picks the type: one the entries claim, one only a
+    // list can name, and one nobody handles.
+    static const char* const kTypes[] = {"image/tiff", "image/png", "application/octet-stream"};
+    const auto found = macsys::FindDefaultApplication(dirs, kTypes[size % 3]);
+    if (found.ok() && found.value.rfind(dirs.dataHome + "/applications/", 0) != 0)
+        __builtin_trap();
     return 0;
 }

@@ -5,7 +5,8 @@
 # 3600). New inputs go to WORK/SUBJECT (default /tmp/zpfuzz-work); the
 # seeds are fuzz/corpus/SUBJECT. At the end one line of figures is added to
 # WORK/results.txt: executions, exec/s, coverage (edges and features) and
-# the corpus size.
+# the corpus size. FORK=N runs N fuzzing processes (libFuzzer's fork mode)
+# for a target too slow to reach MIN on one core; they share the corpus.
 #
 #   sh fuzz/run.sh SUBJECT [max_len]
 set -eu
@@ -22,7 +23,7 @@ dict=$here/$subject.dict
 mkdir -p "$work/$subject" "$work/artifacts"
 log=$work/$subject.log
 
-"$bin" -dict="$dict" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+"$bin" ${FORK:+-fork="$FORK"} -dict="$dict" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/$subject-" "$work/$subject" "$here/corpus/$subject" \
     >"$log" 2>&1 &
 pid=$!

@@ -4,7 +4,7 @@
 // answered from an empty sandbox. A failed script says why, and no script
 // makes the plug-in misuse the host; the windows it opened are closed at the
 // end of the input. One host serves every input, as one session follows
-// another in a person's xthost run; its records are cleared between inputs.
+// another in a person's xthost run; its records are cleared at the end of each input.
 #include <cstdint>
 #include <sstream>
 
@@ -41,8 +41,6 @@ struct FuzzHost {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzHost fuzz;
-    fuzz.host.log().clear();
-    fuzz.desktop.recording().ClearRecords();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out;
     xthost::Session::Options options;
@@ -51,5 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     xthost::Session session(fuzz.host, in, out, "fuzz.session", options);
     if ((!session.run() && session.error().empty()) || fuzz.host.log().firstMisuse())
         __builtin_trap();
+    // Cleared now rather than before the next input, so that what an input
+    // allocates it also frees and libFuzzer's leak check stays quiet.
+    fuzz.host.log().clear();
+    fuzz.desktop.recording().ClearRecords();
     return 0;
 }

@@ -19,11 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -501,6 +503,47 @@ INSTANTIATE_TEST_SUITE_P(Backends, DefaultApplication,
                          ::testing::Combine(::testing::Values(Backend::gio, Backend::recording),
                                             ::testing::ValuesIn(kLookupCases)),
                          CaseName<LookupCase>);
+
+// A FIFO in place of any file the rules read is passed over at once, as a
+// list that cannot be read is: a plain open would wait for a writer forever.
+TEST(DefaultApplicationFiles, FifosInPlaceOfListsAreSkippedWithoutWaiting)
+{
+    const struct {
+        Scope scope;
+        const char* relative; // from the folder of the scope
+    } places[] = {
+        {Scope::userConfig, "mimeapps.list"},
+        {Scope::userConfig, "x-generic-mimeapps.list"},
+        {Scope::userData, "mimeapps.list"},
+        {Scope::userData, "defaults.list"},
+        {Scope::userData, "mimeinfo.cache"},
+        {Scope::userData, "../mime/aliases"},
+        {Scope::userData, "../mime/subclasses"},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.relative);
+        XdgSandbox sandbox;
+        sandbox.SetCurrentDesktops({"X-Generic"});
+        App(sandbox, Scope::systemData, "viewer.desktop", "image/png;");
+        App(sandbox, Scope::userData, "other.desktop", "image/png;");
+        Defaults(sandbox, Scope::systemConfig, "image/png=viewer.desktop");
+        const std::string fifo = sandbox.Folder(place.scope) + "/" + place.relative;
+        mkdir((sandbox.Root() + "/data/mime").c_str(), 0700);
+        unlink(fifo.c_str());
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << fifo;
+
+        auto lookup = std::async(std::launch::async, [dirs = sandbox.Dirs()] {
+            return macsys::FindDefaultApplication(dirs, "image/png");
+        });
+        if (lookup.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the lookup waits on the FIFO";
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK)); // lets the reader go
+        }
+        const auto found = lookup.get();
+        ASSERT_TRUE(found.ok()) << macsys::DesktopErrorName(found.error);
+        EXPECT_EQ(found.value, sandbox.Folder(Scope::systemData) + "/viewer.desktop");
+    }
+}
 
 // ---------------------------------------------------------------------------
 // The rest of the conformance suite

@@ -405,6 +405,35 @@ TEST_F(FilesTest, FSRefMakePathGivesCanonicalPath)
     EXPECT_TRUE(macsys::FSRefsNameSameObject(ref, refOf(hello_)));
 }
 
+// Within a ResolvedPathScope a path is resolved once; the object's status is
+// still read each time, and after the scope a changed link is followed.
+TEST_F(FilesTest, AResolvedPathScopeResolvesEachPathOnce)
+{
+    const std::string link = dir_ / "link";
+    const std::string other = dir_ / "other.txt";
+    writeFile(other, "other");
+    fs::create_symlink(hello_, link);
+    auto resolve = [&](OSErr expect) {
+        FSRef ref;
+        EXPECT_EQ(macsys::FSRefFromPosixPath(link, &ref), expect);
+        return expect == noErr ? macsys::PosixPathFromFSRef(ref).value_or("") : std::string();
+    };
+    {
+        macsys::ResolvedPathScope lookingAtOneFile;
+        long before = macsys::FileSystemCallCount();
+        EXPECT_EQ(resolve(noErr), fs::canonical(hello_).string());
+        long first = macsys::FileSystemCallCount() - before;
+        before = macsys::FileSystemCallCount();
+        EXPECT_EQ(resolve(noErr), fs::canonical(hello_).string());
+        EXPECT_EQ(first - (macsys::FileSystemCallCount() - before), 1) << "one realpath fewer";
+        fs::remove(hello_);
+        resolve(fnfErr);
+    }
+    fs::remove(link);
+    fs::create_symlink(other, link);
+    EXPECT_EQ(resolve(noErr), fs::canonical(other).string());
+}
+
 // ---- the block cache --------------------------------------------------------
 
 // A parser's pattern: many 2- and 4-byte reads of one region.

@@ -51,6 +51,7 @@ enum : SInt32 {
     kResolutionItem = 28,
     kPositionCounterItem = 43,
     kConflictMessageItem = 44,
+    kPictureKindItemOfWindow = 10,
 };
 
 const std::string kFixtures = ZP_FIXTURES_DIR;
@@ -362,6 +363,138 @@ TEST_P(WindowBuildTest, OnlyGeneration9HasTheConflictMessageAndEmphasisesTheCoun
 }
 
 // ---------------------------------------------------------------------------
+// Generation 7's classic window, opened by double-click
+
+class ClassicWindowTest : public BuildTest {
+protected:
+    // Box 1 a TIFF picture, box 2 a pasted picture (no file on disk).
+    void startClassic()
+    {
+        xthost::HostOptions options;
+        options.generation = 7;
+        makeHost(zptest::WithCallRecord(options));
+        std::string json = R"({"layout": 1, "spreads": [{"boxes": [
+            {"id": 1, "type": "picture", "frame": [100, 100, 200, 300],
+             "picture": {"file": ")" + kRowsCases[0].file + R"("}},
+            {"id": 2, "type": "picture", "frame": [300, 100, 400, 300],
+             "picture": {"pasted": {"width": 200, "height": 100}}}]}]})";
+        xthost::LayoutError fault;
+        auto layout = xthost::ParseLayout(json, temp().path() / "classic.json", &fault);
+        ASSERT_TRUE(layout) << fault.message();
+        host().openLayout(std::move(*layout));
+        std::string error;
+        ASSERT_TRUE(load(&error, "ZorvanePro35")) << error;
+        host().screen().setClock(1000);
+    }
+
+    // Two mouse-downs 6 ticks apart at the centre of the selected box;
+    // `inside` runs while the window is up. The number of windows shown.
+    int doubleClick(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
+    {
+        host().documents().current()->select(box);
+        std::optional<Point> centre = host().screen().boxCentre(box);
+        EXPECT_TRUE(centre);
+        xthost::FunctionDriver driver;
+        driver.on(kPictureWindow, [&](xthost::DialogSession& window) { inside(window); });
+        host().dialogs().setDriver(&driver);
+        host().screen().mouseDown(*centre, 0);
+        host().screen().wait(6);
+        EventRecord second = host().screen().mouseDown(*centre, 0);
+        host().dialogs().setDriver(nullptr);
+        EXPECT_EQ(second.what == nullEvent, driver.shown(kPictureWindow) == 1);
+        return driver.shown(kPictureWindow);
+    }
+};
+
+// The older tool query answers 1 only with the content tool; the filter asks
+// it with the mouse-down test, before the modifiers, window open or not.
+TEST_P(ClassicWindowTest, OpensByDoubleClickWhileTheOlderToolQueryAnswers1)
+{
+    startClassic();
+    const struct {
+        SInt16 tool;
+        int windows;
+    } kTools[] = {{kXTToolContent, 1}, {kXTToolItem, 0}};
+    for (const auto& c : kTools) {
+        SCOPED_TRACE("tool " + std::to_string(c.tool));
+        host().screen().setToolMode(c.tool);
+        host().log().clear();
+        EXPECT_EQ(doubleClick(1, [](xthost::DialogSession&) {}), c.windows);
+        EXPECT_EQ(host().log().count("XTContentToolChosen"), 2u);
+        EXPECT_EQ(host().log().count("XTGetToolMode"), 0u);
+        host().screen().wait(60);
+    }
+}
+
+TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
+{
+    startClassic();
+    std::string path;
+    ASSERT_EQ(doubleClick(1, [&](xthost::DialogSession& window) {
+                  EXPECT_EQ(window.text(kFileNameItem), "rgb-300dpi.tif");
+                  EXPECT_EQ(window.text(kFormatItem), "TIFF");
+                  EXPECT_EQ(window.text(kColourModeItem), "RGB");
+                  EXPECT_EQ(window.text(kResolutionItem).rfind("300 dpi", 0), 0u);
+                  EXPECT_EQ(window.text(kDimensionsItem).empty(), false);
+                  // The path pop-up's rows come from the picture record's path.
+                  const xthost::DialogItem* pathRows = window.item(4);
+                  ASSERT_NE(pathRows, nullptr);
+                  ASSERT_GE(pathRows->rows.size(), 2u);
+                  EXPECT_EQ(pathRows->rows[0].text, "rgb-300dpi.tif");
+                  // Styles 12, 1 and 5, and no colour on any item.
+                  const struct {
+                      SInt32 item, style;
+                  } kStyles[] = {{5, 12}, {14, 12}, {39, 12}, {kFileNameItem, 1},
+                                 {kPictureKindItemOfWindow, 1}, {40, 1}, {36, 5}};
+                  for (const auto& c : kStyles) {
+                      ASSERT_NE(window.item(c.item), nullptr) << c.item;
+                      EXPECT_EQ(window.item(c.item)->style, c.style) << c.item;
+                  }
+                  for (const auto& item : window.dialog().items)
+                      EXPECT_FALSE(item.backColor.has_value()) << item.id;
+                  // No step buttons, counter or conflict message; item 17
+                  // shows the file's icon and cannot be clicked.
+                  for (SInt32 absent : {SInt32(41), SInt32(42), SInt32(kPositionCounterItem),
+                                        SInt32(kConflictMessageItem)})
+                      EXPECT_EQ(window.item(absent), nullptr) << absent;
+                  EXPECT_EQ(window.item(17)->imageOptions & kXDImageClickable, 0u);
+                  EXPECT_EQ(window.item(17)->picture, 0);
+              }),
+              1);
+    // The window asked for its description by id alone, and for the
+    // picture's file, bounds and date in the picture record.
+    EXPECT_EQ(host().log().details("XTGetBoxPictureRecord"), std::vector<std::string>{"box 1"});
+    EXPECT_EQ(host().log().count("XTGetFilePath"), 0u);
+    EXPECT_EQ(host().log().count("XTGetPictureBounds"), 0u);
+}
+
+// A picture without a file on disk shows the plug-in's picture 23335 in
+// item 17 instead of an icon.
+TEST_P(ClassicWindowTest, ShowsItsOwnPictureForAPictureWithoutAFile)
+{
+    startClassic();
+    EXPECT_EQ(doubleClick(2, [](xthost::DialogSession& window) {
+                  EXPECT_EQ(window.item(17)->picture, 23335);
+                  EXPECT_EQ(window.text(kFormatItem), "PICT");
+              }),
+              1);
+}
+
+// The preferences file's name is entry 44 of the classic string list, given
+// to the host as it stands.
+TEST_P(ClassicWindowTest, ClosingTheWindowWritesThePreferencesFile)
+{
+    startClassic();
+    EXPECT_EQ(doubleClick(1, [](xthost::DialogSession&) {}), 1);
+    std::filesystem::path prefs = namedFilesFolder() / "Tolme Zorvane Pro Preferences";
+    ASSERT_TRUE(std::filesystem::exists(prefs));
+    EXPECT_EQ(std::filesystem::file_size(prefs), 2296u);
+    std::vector<std::string> opened = host().log().details("XTOpenNamedFile");
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), "Tolme Zorvane Pro Preferences -> 0");
+}
+
+// ---------------------------------------------------------------------------
 // xthost with each build
 
 // Runs an xthost command line (its arguments are the test's own, without
@@ -425,5 +558,7 @@ TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
 INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());
 INSTANTIATE_TEST_SUITE_P(MenuBuilds, WindowBuildTest, ::testing::ValuesIn(MenuBuilds()),
                          BuildName());
+INSTANTIATE_TEST_SUITE_P(Generation7, ClassicWindowTest,
+                         ::testing::Values(Build{"ZorvanePro35", 7}), BuildName());
 
 }  // namespace

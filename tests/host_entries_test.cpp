@@ -190,8 +190,12 @@ TEST_F(PluginHostTest, EachGenerationOffersEveryGroupAtItsOwnSize)
     for (int generation : {8, 9}) {
         SCOPED_TRACE(generation);
         xthost::Host& host = makeHost({generation, {}, {}});
+        // Generation 7's EPS records' group is gone from the later hosts.
+        EXPECT_EQ(host.functionGroup(0x58541D01), nullptr);
 #define XT_TEST_SIZE(name, id)                                                                     \
-    if (const auto* table = Table<name##_group>(host, id); table != nullptr)                      \
+    if (std::string_view(#name) == "xteps")                                                       \
+        ;                                                                                          \
+    else if (const auto* table = Table<name##_group>(host, id); table != nullptr)                 \
         EXPECT_EQ(table->header.size, xtgroupsize<name##_group>(generation)) << #name;             \
     else                                                                                           \
         ADD_FAILURE() << #name << " not offered";

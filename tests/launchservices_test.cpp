@@ -147,6 +147,88 @@ TEST_F(LaunchServices, ApplicationForItemFailuresLeaveOutputsAlone)
     }
 }
 
+// --- LSGetApplicationForInfo
+
+TEST_F(LaunchServices, ApplicationForInfoGoesByTheExtensionElseByTheFileType)
+{
+    const std::string viewer = Viewer();
+    struct Row {
+        const char* what;
+        OSType type, creator;
+        const char* extension;
+        OSStatus expected;
+    } rows[] = {
+        {"the type's extension", FOUR_CHAR_CODE("PNGf"), kLSUnknownCreator, nullptr, noErr},
+        {"the extension", kLSUnknownType, kLSUnknownCreator, "png", noErr},
+        {"the extension before the type", FOUR_CHAR_CODE("TIFF"), kLSUnknownCreator, "png", noErr},
+        {"a creator alone", FOUR_CHAR_CODE("????"), FOUR_CHAR_CODE("CREA"), nullptr,
+         kLSApplicationNotFoundErr},
+        {"a type without an application", FOUR_CHAR_CODE("TIFF"), kLSUnknownCreator, nullptr,
+         kLSApplicationNotFoundErr},
+        {"an unknown extension", kLSUnknownType, kLSUnknownCreator, "xyz-unknown",
+         kLSApplicationNotFoundErr},
+        {"nothing", kLSUnknownType, kLSUnknownCreator, nullptr, kLSApplicationNotFoundErr},
+    };
+    for (const Row& row : rows) {
+        CFStringRef extension =
+            row.extension ? CFStringCreateWithCString(nullptr, row.extension, kCFStringEncodingUTF8)
+                          : nullptr;
+        FSRef app = Poisoned();
+        EXPECT_EQ(LSGetApplicationForInfo(row.type, row.creator, extension, kLSRolesAll, &app,
+                                          nullptr),
+                  row.expected)
+            << row.what;
+        if (row.expected == noErr)
+            EXPECT_EQ(PathOf(app), viewer) << row.what;
+        else
+            EXPECT_TRUE(IsPoisoned(app)) << row.what;
+        if (extension)
+            CFRelease(extension);
+    }
+    EXPECT_EQ(LSGetApplicationForInfo(FOUR_CHAR_CODE("PNGf"), 0, nullptr, kLSRolesAll, nullptr,
+                                      nullptr),
+              paramErr);
+}
+
+// --- LSCopyItemInfoForRef
+
+TEST_F(LaunchServices, ItemInfoGivesTheExtensionAndTheFinderTypeAndCreator)
+{
+    struct Row {
+        const char* name;
+        const char* extension;  // nullptr: none
+    } rows[] = {
+        {"photo.png", "png"}, {"archive.tar.gz", "gz"}, {".hidden", nullptr},
+        {"no-extension", nullptr}, {"trailing-dot.", nullptr}, {"Caf\u00E9.b\u00E9", "b\u00E9"},
+    };
+    for (const Row& row : rows) {
+        const FSRef item = RefOf(Document(row.name));
+        LSItemInfoRecord info;
+        std::memset(&info, 0xA5, sizeof info);
+        ASSERT_EQ(LSCopyItemInfoForRef(&item, kLSRequestExtension | kLSRequestTypeCreator, &info),
+                  noErr)
+            << row.name;
+        EXPECT_EQ(info.extension ? Utf8(info.extension) : "<NULL>",
+                  row.extension ? row.extension : "<NULL>")
+            << row.name;
+        // A PNG file by its bytes, whatever its name; no creator known.
+        EXPECT_EQ(info.filetype, FOUR_CHAR_CODE("PNGf")) << row.name;
+        EXPECT_EQ(info.creator, FOUR_CHAR_CODE("????")) << row.name;
+        if (info.extension)
+            CFRelease(info.extension);
+    }
+    const std::string removed = Document("removed.png");
+    const FSRef stale = RefOf(removed);
+    ASSERT_EQ(unlink(removed.c_str()), 0);
+    LSItemInfoRecord info;
+    std::memset(&info, 0xA5, sizeof info);
+    const LSItemInfoRecord poisoned = info;
+    EXPECT_EQ(LSCopyItemInfoForRef(&stale, kLSRequestExtension, &info), fnfErr);
+    const FSRef item = RefOf(Document());
+    EXPECT_EQ(LSCopyItemInfoForRef(&item, 0xFFFFFFFF, &info), paramErr) << "not provided";
+    EXPECT_EQ(std::memcmp(&info, &poisoned, sizeof info), 0) << "nothing written";
+}
+
 // --- LSCopyDisplayNameForRef
 
 TEST_F(LaunchServices, DisplayNames)

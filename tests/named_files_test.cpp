@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "host/NamedFiles.h"
 #include "support/TempDir.h"
 
@@ -80,6 +82,33 @@ TEST_F(NamedFilesTest, AnOpenWithoutWritesLeavesTheFileAndNoCopy)
     EXPECT_EQ(zptest::ReadFile(file()), "kept");
     EXPECT_EQ(inode(), 1u);
     EXPECT_EQ(names(), std::vector<std::string>{kName});
+}
+
+// Writing the bytes the file holds already neither syncs nor renames: the
+// file stays the same file (its inode), and no copy is left.
+TEST_F(NamedFilesTest, ASaveOfTheSameBytesLeavesTheFileInPlace)
+{
+    store("same bytes");
+    auto inode = [&] {
+        struct stat status {};
+        EXPECT_EQ(::stat(file().c_str(), &status), 0);
+        return status.st_ino;
+    };
+    const ino_t before = inode();
+    FSIORefNum ref = openForWriting();
+    long written = 10;
+    ASSERT_EQ(FSWrite(ref, &written, "same bytes"), noErr);
+    EXPECT_EQ(files_.close(ref), noErr);
+    EXPECT_EQ(zptest::ReadFile(file()), "same bytes");
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
+    // One byte different, even at the same length, replaces it.
+    ref = openForWriting();
+    written = 10;
+    ASSERT_EQ(FSWrite(ref, &written, "same byteS"), noErr);
+    EXPECT_EQ(files_.close(ref), noErr);
+    EXPECT_EQ(zptest::ReadFile(file()), "same byteS");
+    EXPECT_NE(inode(), before);
 }
 
 // A failure of any change through the fork throws the copy away: the file

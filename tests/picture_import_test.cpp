@@ -267,7 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "%%PlateFile: (Cyan) EPSBinary Plate 1000 2000\n"
                 "%%PlateFile: (Black) EPSBinary Plate 3000 2000\n",
                 72, 72, xthost::kEPSFlagDCS2, {},
-                {"(Cyan) EPSBinary Plate 1000 2000", "(Black) EPSBinary Plate 3000 2000"}}),
+                {"(Cyan) EPSBinary Plate 1000 2000", "(Black) EPSBinary Plate 3000 2000"}},
+        // A greyscale picture with an ink of its own is no colour separation.
+        EPSCase{"GreyPlatesOfItsOwnInks",
+                "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n"
+                "%%PlateFile: (Black) EPS Local pic.1\n"
+                "%%PlateFile: (PANTONE 185 C) EPS Local pic.2\n",
+                72, 72, 0, {}, {"(Black) EPS Local pic.1", "(PANTONE 185 C) EPS Local pic.2"}}),
     CaseName);
 
 // ---- Files the host refuses -------------------------------------------------

@@ -333,6 +333,61 @@ TEST_F(PictureOpsTest, TheFileOfAPicture)
     EXPECT_EQ(host().objects().liveFiles(), 0u);
 }
 
+// Generation 7's picture record: the file as an FSSpec and its HFS path,
+// the bounds and the date, for each kind of box.
+TEST_F(PictureOpsTest, ThePictureRecordOfABoxGivesFileBoundsAndDate)
+{
+    std::filesystem::remove(picturePath("rgb-72.9dpi.psd"));  // gone after its import
+    const struct {
+        UInt32 box;
+        XTError result;
+        const char* pathEnd;   // "" for no path
+        const char* specName;  // "" for an empty FSSpec
+        Fixed right, bottom;
+    } kCases[] = {
+        {1, 0, ":pictures:rgb-300dpi.tif", "rgb-300dpi.tif", -1, -1},
+        {7, 0, ":pictures:rgb-72.9dpi.psd", "rgb-72.9dpi.psd", -1, -1},
+        {9, 0, ":pictures:gone:never.eps", "", 0, 0},  // its folder is missing too
+        {4, fnfErr, "", "", Long2Fix(144), Long2Fix(72)},
+        {3, paramErr, "", "", 0, 0},
+        {2, paramErr, "", "", 0, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("box " + std::to_string(c.box));
+        xtboxpicturerecord record;
+        std::memset(&record, 0x5A, sizeof record);
+        EXPECT_EQ(picture_->getBoxPictureRecord(c.box, &record), c.result);
+        EXPECT_EQ(record.size, sizeof record);
+        std::string path = Text(record.filePath);
+        EXPECT_EQ(path.size() >= std::strlen(c.pathEnd) &&
+                      path.compare(path.size() - std::strlen(c.pathEnd), std::string::npos,
+                                   c.pathEnd) == 0,
+                  true)
+            << path;
+        EXPECT_EQ(path.empty(), *c.pathEnd == 0) << path;
+        EXPECT_EQ(Text(record.fileSpec.name), c.specName);
+        if (c.right != -1) {
+            EXPECT_EQ(record.bounds.right, c.right);
+            EXPECT_EQ(record.bounds.bottom, c.bottom);
+        }
+        if (c.result == 0 && *c.specName != 0) {
+            const xthost::Picture& picture = *host().documents().current()->findBox(c.box)->picture;
+            EXPECT_EQ(record.modDate, picture.modificationDate);
+            EXPECT_NE(record.modDate, 0u);
+            xtfixedrect bounds;
+            ASSERT_EQ(picture_->getPictureBounds(pictureOf(c.box), &bounds), 0);
+            EXPECT_EQ(std::memcmp(&bounds, &record.bounds, sizeof bounds), 0);
+            // The FSSpec names the file while it is there.
+            FSRef ref;
+            OSErr expected = c.box == 7 ? OSErr(fnfErr) : OSErr(noErr);
+            EXPECT_EQ(FSpMakeFSRef(&record.fileSpec, &ref), expected);
+        }
+    }
+    EXPECT_EQ(picture_->getBoxPictureRecord(1, nullptr), paramErr);
+    EXPECT_TRUE(host().log().firstMisuse().has_value());
+    host().log().clear();
+}
+
 // XTFSMakeFSSpecEX: a full HFS path, a trailing colon for a folder or a
 // volume; the FSSpec is the one the File Manager makes of that item.
 TEST_F(PictureOpsTest, FSSpecsOfFullPaths)
@@ -516,6 +571,37 @@ TEST_F(PictureOpsTest, TheEPSRecordOfADCSFileNamesItsPlates)
     EXPECT_EQ(record.plateNameCount, 0);
     EXPECT_EQ(record.flags, kXTEPSDCS1);
     EXPECT_EQ(picture_->releaseEPSInfo(&record), 0);
+}
+
+// Generation 7's host keeps its EPS records in a group of their own, always
+// filled whole; the later generations' hosts have no such group.
+TEST_F(PictureOpsTest, Generation7KeepsTheEPSRecordsInAGroupOfTheirOwn)
+{
+    constexpr XTFunctionGroupID kEPSRecordsID = LayerGroupID("xteps");
+    EXPECT_EQ(host().functionGroup(kEPSRecordsID), nullptr) << "generation 9";
+    makeHost({7, {}, {}});
+    std::string error;
+    ASSERT_TRUE(host().openLayoutFile(temp().path() / "layout.json", &error)) << error;
+    const auto* eps = table<xteps_group>(kEPSRecordsID);
+    ASSERT_NE(eps, nullptr);
+    EXPECT_TRUE(EverySlotSet(eps, sizeof(xteps_group)));
+    xtepsinfo record;
+    std::memset(&record, 0, sizeof record);
+    SInt16 status = -1;
+    ASSERT_EQ(eps->getEPSRecord(11, &record, &status), 0);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(record.flags, kXTEPSDCS1);
+    EXPECT_EQ(record.bboxTop, Long2Fix(36));
+    ASSERT_EQ(record.plateNameCount, 4);
+    EXPECT_EQ(Text(record.plateNames[1]), "pic.M");
+    EXPECT_EQ(eps->getEPSRecord(11, &record, &status), paramErr);
+    EXPECT_EQ(host().log().firstMisuse(),
+              "XTGetEPSRecord: record filled again before XTDisposeEPSRecord");
+    host().log().clear();
+    EXPECT_EQ(eps->disposeEPSRecord(&record), 0);
+    EXPECT_EQ(host().objects().liveEPSRecords(), 0u);
+    EXPECT_EQ(eps->getEPSRecord(1, &record, &status), 0);
+    EXPECT_EQ(status, 1) << "a TIFF";
 }
 
 TEST_F(PictureOpsTest, NoEPSRecordForOtherPictures)

@@ -186,6 +186,10 @@ public:
     {
         return recording_.DefaultApplicationFor(path);
     }
+    macsys::DesktopResult<std::string> DefaultApplicationForType(const std::string& type) override
+    {
+        return recording_.DefaultApplicationForType(type);
+    }
     macsys::DesktopResult<std::string> DisplayNameOf(const std::string& path) override
     {
         return recording_.DisplayNameOf(path);

@@ -599,6 +599,20 @@ TEST_P(SetStr255Test, CutsAt255BytesAndWritesNoFurther)
 INSTANTIATE_TEST_SUITE_P(Lengths, SetStr255Test,
                          ::testing::Values(0, 1, 254, 255, 256, 300, 70000));
 
+// The UTF-8 fallback of a text Mac Roman cannot hold is cut before the
+// character that does not fit whole; Mac Roman bytes of the same values are
+// cut at 255.
+TEST(SetStr255, CutsTheUTF8FallbackAtACharacterBoundary)
+{
+    std::string utf8 = std::string(254, 'x') + "\u03A9\u4E00";  // not all in Mac Roman
+    Str255 out;
+    macsys::SetStr255(utf8, out);
+    EXPECT_EQ(PascalText(out), std::string(254, 'x'));
+    std::string macRoman = std::string(254, 'x') + "\xCE\xA9";  // "Œ©" in Mac Roman
+    macsys::SetStr255(macRoman + "y", out);
+    EXPECT_EQ(PascalText(out), std::string(254, 'x') + "\xCE");
+}
+
 TEST(SetStr255, CopiesOutOfItsOwnBuffer)
 {
     Str255 buffer = "abc"; // "abc" and its terminator, read as the bytes to copy

@@ -3,6 +3,7 @@
 #include <platform/PosixFiles.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,6 +84,43 @@ std::filesystem::path MakeCopyBeside(const std::filesystem::path& target)
         return {};
     }
     return pattern;
+}
+
+// Whether the two files hold the same bytes; false when either cannot be
+// read.
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    int first = ::open(a.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int second = ::open(b.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat one, two;
+    bool same = first >= 0 && second >= 0 && ::fstat(first, &one) == 0 &&
+                ::fstat(second, &two) == 0 && S_ISREG(one.st_mode) && S_ISREG(two.st_mode) &&
+                one.st_size == two.st_size;
+    char left[8192], right[sizeof left];
+    while (same) {
+        ssize_t n = ::read(first, left, sizeof left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0;
+            break;
+        }
+        size_t done = 0;
+        while (same && done < size_t(n)) {
+            ssize_t m = ::read(second, right + done, size_t(n) - done);
+            if (m < 0 && errno == EINTR)
+                continue;
+            same = m > 0;
+            if (same)
+                done += size_t(m);
+        }
+        same = same && std::memcmp(left, right, size_t(n)) == 0;
+    }
+    if (first >= 0)
+        ::close(first);
+    if (second >= 0)
+        ::close(second);
+    return same;
 }
 
 // Makes the copy's bytes durable and puts it in the target's place; 0 or the
@@ -205,6 +243,12 @@ OSErr NamedFiles::close(FSIORefNum refNum)
         if (changes && changes->firstError != noErr)
             return changes->firstError;
         return err;
+    }
+    // A save that changes no byte leaves the file as it is: no sync and no
+    // rename (a window saves the same settings each time it closes).
+    if (SameBytes(replacement.copy, replacement.target)) {
+        ::unlink(replacement.copy.c_str());
+        return noErr;
     }
     if (int error = PutInPlace(replacement.copy, replacement.target); error != 0) {
         ::unlink(replacement.copy.c_str());

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 #include <platform/DesktopBackend.h>
+#include <platform/PosixFiles.h>
 
 #include "Inspect.h"
 #include "commands.h"
@@ -349,6 +350,9 @@ InspectResult Inspector::inspect(const InspectInput& input)
         return Refusal(options_, input.path, input.refusal);
     State& state = *state_;
     xthost::Host& host = *state.host;
+    // One look at the file: its path is resolved once for the import and all
+    // the plug-in asks of it (the file's status is still read each time).
+    macsys::ResolvedPathScope resolvedOnce;
 
     xthost::Picture picture;
     std::error_code ec;

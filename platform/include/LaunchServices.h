@@ -52,6 +52,31 @@ enum : OSStatus {
     kLSNoExecutableErr = -10827,
 };
 
+// Any type or creator (LSGetApplicationForInfo).
+enum : OSType {
+    kLSUnknownType = 0,
+    kLSUnknownCreator = 0,
+};
+
+typedef OptionBits LSRequestedInfo;
+enum : LSRequestedInfo {
+    kLSRequestExtension = 0x00000001,   // extension
+    kLSRequestTypeCreator = 0x00000002, // filetype and creator
+};
+
+typedef OptionBits LSItemInfoFlags;
+
+// What LSCopyItemInfoForRef tells of an item; only the requested fields
+// are set. The caller releases `extension` when it is not NULL.
+struct LSItemInfoRecord {
+    LSItemInfoFlags flags; // always 0: the flags are not provided
+    OSType filetype;
+    OSType creator;
+    CFStringRef extension; // NULL when the name has none
+    CFStringRef iconFileName;
+    UInt32 kindID;
+};
+
 struct LSLaunchFSRefSpec {
     const FSRef* appRef;          // the application; NULL: each item's default application
     ItemCount numDocs;            // items to open
@@ -67,6 +92,23 @@ struct LSLaunchFSRefSpec {
 // fnfErr for a stale FSRef; paramErr for NULL arguments.
 OSStatus LSGetApplicationForItem(const FSRef* inItemRef, LSRolesMask inRoleMask, FSRef* outAppRef,
                                  CFURLRef* outAppURL);
+
+// The application that opens files of an extension, else of a file type:
+// the default application of the content type that the extension (without
+// its dot) tells, else that of the type's usual extension ('TIFF': "tif").
+// Creators name Mac OS applications, which no desktop entry has, so a
+// creator alone finds nothing. Outputs as LSGetApplicationForItem;
+// kLSApplicationNotFoundErr when nothing is registered or neither the
+// extension nor the type tells a content type.
+OSStatus LSGetApplicationForInfo(OSType inType, OSType inCreator, CFStringRef inExtension,
+                                 LSRolesMask inRoleMask, FSRef* outAppRef, CFURLRef* outAppURL);
+
+// The extension of the item's name (kLSRequestExtension: the text after the
+// last '.', none for a name that starts with its only '.') and its Finder
+// type and creator (kLSRequestTypeCreator). Other requests are not provided:
+// paramErr. fnfErr for a stale FSRef; nothing is written on failure.
+OSStatus LSCopyItemInfoForRef(const FSRef* inItemRef, LSRequestedInfo inWhichInfo,
+                              LSItemInfoRecord* outItemInfo);
 
 // The name the file manager shows for an item (a desktop entry's localized
 // Name, else the file name), as a new string; *outDisplayName is NULL on

@@ -5,6 +5,7 @@
 // no two with the same name.
 #include "apps/OpenWith.h"
 
+#include <Resources.h>
 #include <Files.h>
 
 #include <cstring>
@@ -107,7 +108,11 @@ void LoadOpenWithListPopUp()
             InsertDisplayName(kXDListAppend, G_USERPREFS.postAppList[i]);
     }
     XTListInsertSeparator(kOpenWithPopUp, kXDListAppend, 0);
+#if HOST_GENERATION >= 8
     GETSTRING(text, kBrowseRowString, 255);
+#else
+    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(kBrowseRowString));
+#endif
     InsertRow(kXDListAppend, text);
 }
 

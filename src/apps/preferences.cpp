@@ -21,6 +21,17 @@ void LoadDefaultUserPrefs()
                 sizeof G_USERPREFS.dimensionUnits + sizeof G_USERPREFS.prefsReserved);
 }
 
+// Makes the plug-in's resource file current; gives the one that was.
+static SInt16 UseOwnResFile()
+{
+    SInt16 previous = CurResFile();
+    SInt16 own = -1;
+    XTGetXTensionResFile(&own);
+    UseResFile(own);
+    return previous;
+}
+
+#if HOST_GENERATION >= 8
 // Makes a host string of the preferences file's name; null when the host
 // cannot make one. The caller disposes of it.
 static QXStringRef NewPrefsFileName()
@@ -32,15 +43,24 @@ static QXStringRef NewPrefsFileName()
         string = nullptr;
     return string;
 }
+#else
+// Generation 7's host takes the name as it stands in the string list (the
+// plug-in's resource file must be current).
+static void GetPrefsFileName(Str255 name)
+{
+    GetIndString(name, kZorvaneStringList, kPrefsFileNameString);
+}
+#endif
 
 OSErr OpenPrefsFile(long* refNum)
 {
-    SInt16 previous = CurResFile();
-    SInt16 own = -1;
-    XTGetXTensionResFile(&own);
-    UseResFile(own);
-
+    SInt16 previous = UseOwnResFile();
+#if HOST_GENERATION >= 8
     QXStringRef name = NewPrefsFileName();
+#else
+    Str255 name;
+    GetPrefsFileName(name);
+#endif
     long opened = -1;
     XTError err = XTOpenNamedFile(name, 1, 3, &opened);
     if (err != 0)
@@ -49,9 +69,28 @@ OSErr OpenPrefsFile(long* refNum)
         *refNum = opened;
 
     UseResFile(previous);
+#if HOST_GENERATION >= 8
     if (name != nullptr)
         XTDisposeString(name);
+#endif
     return static_cast<OSErr>(err);
+}
+
+// Creates the empty preferences file.
+static void CreatePrefsFile()
+{
+#if HOST_GENERATION >= 8
+    QXStringRef name = NewPrefsFileName();
+    XTCreateNamedFile(name);
+    if (name != nullptr)
+        XTDisposeString(name);
+#else
+    Str255 name;
+    SInt16 previous = UseOwnResFile();
+    GetPrefsFileName(name);
+    UseResFile(previous);
+    XTCreateNamedFile(name);
+#endif
 }
 
 OSErr ClosePrefsFile(long refNum)
@@ -140,11 +179,8 @@ OSErr SavePreferences()
     long refNum = -1;
     OSErr err = OpenPrefsFile(&refNum);
     if (err != noErr) {
-        QXStringRef name = NewPrefsFileName();
-        XTCreateNamedFile(name);
+        CreatePrefsFile();
         err = OpenPrefsFile(&refNum);
-        if (name != nullptr)
-            XTDisposeString(name);
         if (err != noErr)
             return err;
     }

@@ -6,6 +6,7 @@
 #include <Files.h>
 
 #include "XTGroups.h"
+#include "inspect/PictureFile.h"
 #include "PluginGlobals.h"
 
 // A text row of the record: a length byte and up to 254 characters.
@@ -13,7 +14,9 @@ typedef unsigned char PictureInfoRow[255];
 
 struct picinfo {
     UInt32 boxID;          // the box to inspect; set by the caller
+#if HOST_GENERATION >= 8
     SInt32 spreadNumber;   // its spread; set by the window and the navigation
+#endif
     Boolean isNoDiskPicture;
     Boolean fileInfoMissing;    // no size, colour mode, resolution or application
     Boolean fileUnreachable;    // no colour mode, resolution or application
@@ -37,7 +40,7 @@ struct picinfo {
     SInt16 plateCount;
     SInt16 secondPlateCount;
     UInt32 modifiedDate;  // seconds since 1 January 1904
-    FSRef fileRef;
+    PictureFileRef fileRef;  // the picture file (an FSSpec in generation 7)
     FSSpec applicationSpec;  // the application that opens the file
     xtfixedrect pictureBounds;  // points
 };

@@ -1,6 +1,7 @@
 // Colour mode and resolution by file format.
 #include "inspect/ColourMode.h"
 
+#include <Resources.h>
 #include <TextUtils.h>
 
 #include <algorithm>
@@ -38,7 +39,11 @@ void SetResolutionRow(PictureInfoRow& row, long dotsPerInch)
 {
     Str255 text, suffix;
     NumToString(dotsPerInch, text);
+#if HOST_GENERATION >= 8
     GETSTRING(suffix, kDPISuffixString, 255);
+#else
+    GetIndString(suffix, kZorvaneStringList, static_cast<SInt16>(kDPISuffixString));
+#endif
     XTAppendPString(suffix, text);
     SetRow(row, text);
 }

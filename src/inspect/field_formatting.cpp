@@ -1,5 +1,7 @@
 #include "inspect/FieldFormatting.h"
 
+#include <Resources.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -8,14 +10,22 @@
 void SetRowToEntry(PictureInfoRow& row, long entry)
 {
     Str255 text;
+#if HOST_GENERATION >= 8
     GETSTRING(text, entry, 255);
+#else
+    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
+#endif
     SetRow(row, text);
 }
 
 void AppendEntryToRow(PictureInfoRow& row, long entry)
 {
     Str255 text;
+#if HOST_GENERATION >= 8
     GETSTRING(text, entry, 255);
+#else
+    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
+#endif
     AppendToRow(row, text);
 }
 

@@ -7,6 +7,7 @@
 
 #include "XTGroups.h"
 
+#include <Resources.h>
 #include <MacMemory.h>
 #include <TextUtils.h>
 
@@ -98,19 +99,14 @@ bool ReadImageDataNumbers(char** text, long position, long end, bool textContinu
 // locked handle; `continues` tells whether the text goes on past the bytes
 // read. On every failure the fork is closed and nothing is left allocated;
 // this is the one place where the reader's errors are decided.
-OSErr ReadPostScriptText(const FSRef& file, long postScriptOffset, Handle* text, long* length,
-                         bool* continues)
+OSErr ReadPostScriptText(const PictureFileRef& file, long postScriptOffset, Handle* text,
+                         long* length, bool* continues)
 {
     *text = nullptr;
     *length = 0;
     *continues = false;
-    HFSUniStr255 forkName;
-    if (FSGetDataForkName(&forkName) != noErr) {
-        forkName.length = 0; // the data fork's name is the empty name
-    }
     FSIORefNum fork = 0;
-    if (OSErr err = FSOpenFork(&file, forkName.length, forkName.unicode, fsRdPerm, &fork);
-        err != noErr) {
+    if (OSErr err = OpenPictureDataFork(file, &fork); err != noErr) {
         return err;
     }
     long endOfFile = 0;
@@ -205,9 +201,10 @@ OSErr MyRead1PSWord(char** buffer, long position, long end, unsigned char* word)
     return noErr;
 }
 
-OSErr MyParsePhotoshopEPSForKeyword(const unsigned char* keyword, long postScriptOffset, FSRef file,
-                                    long* width, long* depth, long* mode, long* padChannels,
-                                    long* blockSize, unsigned char* cyanPlateName)
+OSErr MyParsePhotoshopEPSForKeyword(const unsigned char* keyword, long postScriptOffset,
+                                    PictureFileRef file, long* width, long* depth, long* mode,
+                                    long* padChannels, long* blockSize,
+                                    unsigned char* cyanPlateName)
 {
     cyanPlateName[0] = 0;
     Handle text = nullptr;
@@ -224,11 +221,16 @@ OSErr MyParsePhotoshopEPSForKeyword(const unsigned char* keyword, long postScrip
     return result;
 }
 
-OSErr MyParsePhotoshopEPS(long postScriptOffset, FSRef file, long* width, long* depth, long* mode,
-                          long* padChannels, long* blockSize, unsigned char* cyanPlateName)
+OSErr MyParsePhotoshopEPS(long postScriptOffset, PictureFileRef file, long* width, long* depth,
+                          long* mode, long* padChannels, long* blockSize,
+                          unsigned char* cyanPlateName)
 {
     Str255 keyword;
+#if HOST_GENERATION >= 8
     GETSTRING(keyword, kImageDataKeywordEntry, kKeywordMaxLength);
+#else
+    GetIndString(keyword, kZorvaneStringList, static_cast<SInt16>(kImageDataKeywordEntry));
+#endif
     return MyParsePhotoshopEPSForKeyword(keyword, postScriptOffset, file, width, depth, mode,
                                          padChannels, blockSize, cyanPlateName);
 }

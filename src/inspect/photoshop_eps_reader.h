@@ -3,7 +3,7 @@
 // that a DCS file names, from the first bytes of the file's PostScript text.
 #pragma once
 
-#include <Files.h>
+#include "inspect/PictureFile.h"
 
 // Most bytes of PostScript text that are read and searched.
 inline constexpr long kMaxEPSHeaderBytes = 2000;
@@ -23,14 +23,16 @@ inline constexpr long kMaxEPSHeaderBytes = 2000;
 // the GetEOF or SetFPos error; memFullErr for an offset past the end of file
 // or when the buffer cannot be had; the FSRead or FSClose error. A negative
 // offset gives posErr.
-OSErr MyParsePhotoshopEPS(long postScriptOffset, FSRef file, long* width, long* depth, long* mode,
-                          long* padChannels, long* blockSize, unsigned char* cyanPlateName);
+OSErr MyParsePhotoshopEPS(long postScriptOffset, PictureFileRef file, long* width, long* depth,
+                          long* mode, long* padChannels, long* blockSize,
+                          unsigned char* cyanPlateName);
 
 // MyParsePhotoshopEPS with the keyword given instead of taken from the
 // string list; the same results. An empty keyword is never found.
-OSErr MyParsePhotoshopEPSForKeyword(const unsigned char* keyword, long postScriptOffset, FSRef file,
-                                    long* width, long* depth, long* mode, long* padChannels,
-                                    long* blockSize, unsigned char* cyanPlateName);
+OSErr MyParsePhotoshopEPSForKeyword(const unsigned char* keyword, long postScriptOffset,
+                                    PictureFileRef file, long* width, long* depth, long* mode,
+                                    long* padChannels, long* blockSize,
+                                    unsigned char* cyanPlateName);
 
 // Sets `word` (a length-prefixed string of up to 255 characters) to the
 // characters from the address `position` up to, not including, the first

@@ -3,6 +3,7 @@
 // application, and the format-specific rows.
 #include "inspect/PictureInfo.h"
 
+#include <Resources.h>
 #include <CFURL.h>
 #include <DateTimeUtils.h>
 #include <FixMath.h>
@@ -67,7 +68,11 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
 {
     info->isNoDiskPicture = true;
     Str255 name;
+#if HOST_GENERATION >= 8
     GETSTRING(name, kNoDiskPictureNameString, 255);
+#else
+    GetIndString(name, kZorvaneStringList, static_cast<SInt16>(kNoDiskPictureNameString));
+#endif
     SetRow(info->fileName, name);
     Str255 pict;
     CopyCStringToPascal("PICT", pict);
@@ -75,6 +80,21 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
     const Rect& r = box->picRect;
     info->pictureBounds = {Long2Fix(r.top), Long2Fix(r.left), Long2Fix(r.bottom), Long2Fix(r.right)};
 }
+
+#if HOST_GENERATION <= 7
+// The file name row: the last name of an HFS path ("Volume:folder:name").
+void SetFileNameRowFromPath(ConstStr255Param path, picinfo* info)
+{
+    const unsigned char* end = path + 1 + path[0];
+    const unsigned char* name = end;
+    while (name > path + 1 && name[-1] != ':')
+        --name;
+    Str255 text;
+    text[0] = static_cast<unsigned char>(end - name);
+    std::memcpy(text + 1, name, text[0]);
+    SetRow(info->fileName, text);
+}
+#endif
 
 // The modified row: the date and time, " ? " when the host has a date it
 // cannot give (outside the 32-bit range of seconds since 1904), and the
@@ -115,7 +135,11 @@ void SetFormatRow(OSType type, picinfo* info)
         return;
     Str255 name;
     if (entry != 0)
+#if HOST_GENERATION >= 8
         GETSTRING(name, entry, 255);
+#else
+        GetIndString(name, kZorvaneStringList, static_cast<SInt16>(entry));
+#endif
     else
         MyOSTypeToString(type, name);
     SetRow(info->formatText, name);
@@ -128,25 +152,45 @@ void SetFileSizeRow(UInt64 size, picinfo* info)
     bool kilobytes = size <= kLargestKilobyteSize;
     Str255 text, suffix;
     NumToString(static_cast<long>(kilobytes ? size / 1024 : size / 1048576), text);
+#if HOST_GENERATION >= 8
     GETSTRING(suffix, kilobytes ? kKilobyteSuffixString : kMegabyteSuffixString, 255);
+#else
+    GetIndString(suffix, kZorvaneStringList,
+                 static_cast<SInt16>(kilobytes ? kKilobyteSuffixString : kMegabyteSuffixString));
+#endif
     XTAppendPString(suffix, text);
     SetRow(info->fileSizeText, text);
 }
 
-// Whether the file can be reached through its link now; fills fileRef.
+// Whether the file can be reached through its link now; fills fileRef
+// (generation 7 has it from the picture record already, and its FSSpec is
+// valid while the File Manager finds the file it names).
 bool FileIsReachable(XTFileRef file, picinfo* info)
 {
     Boolean linked = false, available = false, valid = false;
     XTFileIsLinked(file, &linked);  // the answer counts, its error code does not
     XTError availableError = XTFileIsAvailable(file, &available);
+#if HOST_GENERATION >= 8
     XTError refError = XTGetFileFSRef(file, &info->fileRef);
     XTError validError = XTFSRefIsValid(&info->fileRef, &valid);
+#else
+    FSRef ref;
+    XTError refError = FSpMakeFSRef(&info->fileRef, &ref);
+    XTError validError = noErr;
+    valid = refError == noErr;
+#endif
     return linked && availableError == 0 && available && refError == 0 && validError == 0 && valid;
 }
 
 void SetApplicationRow(picinfo* info)
 {
-    if (FindApplicationFromDocument(info->fileRef, &info->applicationSpec) != noErr) {
+#if HOST_GENERATION >= 8
+    const FSRef& document = info->fileRef;
+#else
+    FSRef document;
+    FSpMakeFSRef(&info->fileRef, &document);
+#endif
+    if (FindApplicationFromDocument(document, &info->applicationSpec) != noErr) {
         SetRowToEntry(info->applicationName, kNoApplicationString);
         return;
     }
@@ -163,7 +207,14 @@ void SetApplicationRow(picinfo* info)
 // when there is none.
 void SetColourProfileRow(picinfo* info)
 {
-    CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &info->fileRef);
+#if HOST_GENERATION >= 8
+    const FSRef& file = info->fileRef;
+#else
+    FSRef file;
+    if (FSpMakeFSRef(&info->fileRef, &file) != noErr)
+        return;
+#endif
+    CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &file);
     CFStringRef path = url != nullptr ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr;
     MDItemRef item = path != nullptr ? MDItemCreate(kCFAllocatorDefault, path) : nullptr;
     CFTypeRef name = item != nullptr ? MDItemCopyAttribute(item, kMDItemProfileName) : nullptr;
@@ -189,6 +240,7 @@ void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXString
     Boolean empty = true;
     if (XTIsPictureEmpty(picture, &empty) != 0 || empty)
         return;
+#if HOST_GENERATION >= 8
     xtfixedrect bounds;
     if (XTGetPictureBounds(picture, &bounds) != 0)
         return;
@@ -216,6 +268,27 @@ void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXString
 
     UInt32 date = 0;
     XTError dateError = XTGetPictureModDate(picture, &date);
+#else
+    // Generation 7's host gives the file, its path, the bounds and the date
+    // in the box's picture record.
+    (void)path;
+    xtboxpicturerecord record;
+    if (XTGetBoxPictureRecord(info->boxID, &record) != 0)
+        return;
+    info->pictureBounds = record.bounds;
+
+    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
+        return;
+    Boolean linked = false;
+    if (XTFileIsLinked(*file, &linked) != 0 || !linked || record.filePath[0] == 0)
+        return;
+    info->fileRef = record.fileSpec;
+    SetRow(info->filePath, record.filePath);
+    SetFileNameRowFromPath(record.filePath, info);
+
+    UInt32 date = record.modDate;
+    XTError dateError = record.modDateOutOfRange ? XTError(paramErr) : 0;
+#endif
     info->modifiedDate = dateError == 0 ? date : 0;
     SetModifiedRow(dateError, info->modifiedDate, info);
     OSType type = 0;

@@ -49,15 +49,11 @@ struct TIFFFields {
     short* compression;
 };
 
-OSErr OpenTIFFFork(const FSRef& file, TIFFFork* fork)
+OSErr OpenTIFFFork(const PictureFileRef& file, TIFFFork* fork)
 {
-    HFSUniStr255 forkName;
-    if (FSGetDataForkName(&forkName) != noErr) {
-        forkName.length = 0; // the data fork's name is the empty name
-    }
     *fork = TIFFFork{};
     FSIORefNum refNum = 0;
-    OSErr err = FSOpenFork(&file, forkName.length, forkName.unicode, fsRdPerm, &refNum);
+    OSErr err = OpenPictureDataFork(file, &refNum);
     if (err != noErr) {
         return err;
     }
@@ -231,7 +227,7 @@ void ReadRational(TIFFFork* fork, UInt32 offset, const TIFFFields& out)
 
 } // namespace
 
-OSErr MyParseTIFF(FSRef file, short* photometric, long* resolutionNumerator,
+OSErr MyParseTIFF(PictureFileRef file, short* photometric, long* resolutionNumerator,
                   long* resolutionDenominator, short* resolutionUnit, short* compression)
 {
     *photometric = -1;

@@ -3,7 +3,7 @@
 // resolution), read through the File Manager without reading image data.
 #pragma once
 
-#include <Files.h>
+#include "inspect/PictureFile.h"
 
 // Reads PhotometricInterpretation (262), the two halves of YResolution (283),
 // ResolutionUnit (296) and Compression (259) from the first directory of
@@ -17,5 +17,5 @@
 // the first File Manager error met; the fork is closed on every return and
 // outputs read before an error keep their values. A directory or value offset
 // past the end of the file gives eofErr.
-OSErr MyParseTIFF(FSRef file, short* photometric, long* resolutionNumerator,
+OSErr MyParseTIFF(PictureFileRef file, short* photometric, long* resolutionNumerator,
                   long* resolutionDenominator, short* resolutionUnit, short* compression);

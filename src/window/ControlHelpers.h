@@ -4,6 +4,9 @@
 
 #include "XTGroups.h"
 
+// The item's metalist, emptied, or a new one when it has none.
+XTMetalistRef ReusedMetalist(XTMetalistRef existing);
+
 void SetOneMetalistTextField(SInt32 item, ConstStr255Param text, SInt16 flags);
 void SetOnePCBItemPictureMetalist(SInt32 item, SInt16 picture);
 void MyEmptyPopUp(SInt32 item);

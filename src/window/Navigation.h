@@ -16,12 +16,16 @@
 // The spread number the host gives every box of a master page.
 enum { kMasterPageSpread = 0 };
 
+// Generation 7's build has IsEmptyPictureBox only.
+Boolean IsEmptyPictureBox(const BOX* record);
+
+#if HOST_GENERATION >= 8
 void LoadSpreadPictureBoxes(SInt16 spread);
 UInt32 GetPreviousPictureBoxInSpread();
 UInt32 GetNextPictureBoxInSpread();
 SInt32 GetPictureNumberInSpread();
 
 Boolean PictureBoxIDIsEmpty(UInt32 box);
-Boolean IsEmptyPictureBox(const BOX* record);
 Boolean BoxIsDropShadowBox(UInt32 box);
 void GoToBoxAndReturn(UInt32 box);
+#endif

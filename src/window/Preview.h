@@ -8,8 +8,10 @@
 // be open (G_DIALOGWPTR, G_DIALOGID).
 void DrawFileAndOpenWithIcons();
 
+#if HOST_GENERATION >= 8
 // The rectangle into which a picture `width` by `height` (its picture
 // rectangle, in points) is drawn in `area`: as wide as the area (landscape
 // and square pictures) or as high (portrait ones), proportions kept,
 // centred the other way.
 Rect FitPreviewToArea(const Rect& area, int width, int height);
+#endif

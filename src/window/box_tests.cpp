@@ -2,15 +2,14 @@
 #include "core/Registration.h"
 #include "window/Navigation.h"
 
-// The drop-shadow XTension marks its shadow boxes with this key.
-static constexpr UInt32 kDropShadowKey = XTCODE("SHDQ");
-
 Boolean IsEmptyPictureBox(const BOX* record)
 {
     const Rect& r = record->picRect;
     return r.top == 0 && r.left == 0 && r.bottom == 0 && r.right == 0;
 }
 
+// Generation 7 tests boxes for its double-click only.
+#if HOST_GENERATION >= 8
 Boolean PictureBoxIDIsEmpty(UInt32 box)
 {
     if (box == 0)
@@ -21,6 +20,9 @@ Boolean PictureBoxIDIsEmpty(UInt32 box)
     disposextbox(record, 1);
     return empty;
 }
+
+// The drop-shadow XTension marks its shadow boxes with this key.
+static constexpr UInt32 kDropShadowKey = XTCODE("SHDQ");
 
 Boolean BoxIsDropShadowBox(UInt32 box)
 {
@@ -53,3 +55,4 @@ void GoToBoxAndReturn(UInt32 box)
         XTGotoMaster(FrontLayout(), 0);
     XTGoToPage(layout, page);
 }
+#endif

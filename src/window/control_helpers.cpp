@@ -1,7 +1,6 @@
 #include "window/ControlHelpers.h"
 
-// The item's metalist, emptied, or a new one when it has none.
-static XTMetalistRef ReusedMetalist(XTMetalistRef existing)
+XTMetalistRef ReusedMetalist(XTMetalistRef existing)
 {
     if (existing != nullptr) {
         XTMetalistClear(existing);

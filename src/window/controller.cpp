@@ -15,12 +15,17 @@
 
 namespace {
 
+#if HOST_GENERATION >= 8
 constexpr RGBColor kWhite = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
 constexpr RGBColor kLightGrey = {0xEEEE, 0xEEEE, 0xEEEE};
+#endif
 
 // Host text styles and text flags of the window's static texts.
 enum : SInt32 { kValueStyle = 264, kCounterStyle = 266, kLabelStyle = 12 };
+#if HOST_GENERATION <= 7
+enum : SInt32 { kClassicValueStyle = 1, kClassicUnitsLabelStyle = 5, kDimensionUnitsLabel = 36 };
+#endif
 
 
 // Window attributes the window gains and loses once it exists.
@@ -46,14 +51,37 @@ void DescribeWindow(xdwapparamrec* record)
     xdwindowrequest* request = xdwindowrequestof(record);
     if (request != nullptr) {
         request->windowID = kPictureWindowID;
+#if HOST_GENERATION >= 8
         request->resSpec = G_ResSpecRef;
+#endif
     }
     record->result = 1;
 }
 
+#if HOST_GENERATION <= 7
+// Generation 7's window: the labels in the label style, the values in the
+// system style and the units label emphasised; no colours.
+void SetClassicItemStyles()
+{
+    static const SInt32 kLabels[] = {5, 7, 9, 11, 14, 18, 21, 23, 25, 27, 29, 37, 39};
+    static const SInt32 kValues[] = {kModifiedItem,  kPictureKindItem, kFileNameItem,
+                                     kFileSizeItem,  kDimensionsItem,  kColourModeItem,
+                                     kResolutionItem, kFormatItem,     kScaleItem,
+                                     kColourProfileItem};
+    for (SInt32 item : kLabels)
+        XTTextSetStyle(item, kLabelStyle);
+    for (SInt32 item : kValues)
+        XTTextSetStyle(item, kClassicValueStyle);
+    XTTextSetStyle(kDimensionUnitsLabel, kClassicUnitsLabelStyle);
+}
+#endif
+
 // Message 0x80000002: styles, colours and options of the items.
 void InitialiseItems(xdwapparamrec* record)
 {
+#if HOST_GENERATION <= 7
+    SetClassicItemStyles();
+#else
     static const SInt32 kValueItems[] = {kFileNameItem,  kFileSizeItem,     kScaleItem,
                                          kFormatItem,    kColourModeItem,   kDimensionsItem,
                                          kResolutionItem, kModifiedItem,    kColourProfileItem,
@@ -64,6 +92,7 @@ void InitialiseItems(xdwapparamrec* record)
     }
     XTTextSetStyle(kPositionCounterItem, kCounterStyle);
     XTTextSetBackColor(kPositionCounterItem, &kLightGrey);
+#endif
 #if HOST_GENERATION >= 9
     XTTextSetStyle(kConflictMessageItem, kCounterStyle);
     XTTextSetBackColor(kConflictMessageItem, &kYellow);
@@ -80,15 +109,24 @@ void InitialiseItems(xdwapparamrec* record)
     };
     for (const auto& button : kButtons)
         XTButtonSetOptions(button.item, kXDButtonBevel, button.kind);
+#if HOST_GENERATION >= 8
     XTTextSetStyle(kFullResLabel, kLabelStyle);
+#endif
     XTButtonGroupRadios(kFullResOffRadio, kFullResOnRadio, 1);
+#if HOST_GENERATION >= 8
     XTImageItemSetOptions(kPreviewItem, kXDImageClickable | kXDImageFramed | kXDImageScaleToFit, 0,
                           0);
+#else
+    // Generation 7 shows the picture file's icon in item 17, not clickable.
+    XTImageItemSetOptions(kPreviewItem, kXDImageFramed, 0, 0);
+#endif
     XTImageItemSetOptions(kApplicationIconItem, kXDImageFramed, 0, 0);
+#if HOST_GENERATION >= 8
     constexpr UInt32 kStepButtonOptions =
         kXDPictureReportsPress | kXDPictureBorderless | kXDPictureShowsPicture;
     XTPictureButtonSetOptions(kStepForwardButton, 0, kStepButtonOptions, 0);
     XTPictureButtonSetOptions(kStepBackwardButton, 0, kStepButtonOptions, 0);
+#endif
     XTListSetOptions(kOpenWithPopUp, -1, kXDListPopUpMenu, 0);
     XTButtonSetCheckBoxOptions(kAlwaysOpenWithCheckBox, 2);
     XTListSetOptions(kDimensionUnitsPopUp, -1, kXDListPopUpMenu, 0);
@@ -133,17 +171,21 @@ void OpenWindow(xdwapparamrec* record)
 {
     ShowConflictMessageIfNeeded();
     G_ISPICTUREUSAGEBUTTONACTION = false;
+#if HOST_GENERATION >= 8
     G_ZORVANEDIALOGOPEN = true;
+#endif
     XTListSetMenu(kDimensionUnitsPopUp, 0, kDimensionUnitsMenuID);
     XTListInsertSeparator(kDimensionUnitsPopUp, 1, 0);
     SelectDimensionUnitsRow();
     XTGetDialogID(&G_DIALOGID);
     XTGetDialogWindow(&G_DIALOGWPTR);
     XTGetCurrentBox(&G_INFO.boxID);
+#if HOST_GENERATION >= 8
     SInt16 spread = 0;
     XTGetBoxSpreadNumber(G_INFO.boxID, 0, &spread);
     G_INFO.spreadNumber = spread;
     LoadSpreadPictureBoxes(spread);
+#endif
     HandleDisplayPictureInfo();
     record->result = 1;
 }
@@ -169,7 +211,9 @@ void AfterDrawing()
 void CloseWindow()
 {
     SavePreferences();
+#if HOST_GENERATION >= 8
     G_ZORVANEDIALOGOPEN = false;
+#endif
 }
 
 }  // namespace

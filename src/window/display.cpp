@@ -24,17 +24,20 @@ enum : SInt16 {
     kEmphasisFlags = kXDTextEmphasis,                      // the file name and the position counter
     kValueFlags = kXDTextTruncate,                         // the value rows
     kPictureKindFlags = kXDTextEmphasis | kXDTextTruncate, // the picture kind's name
+    kPlainFlags = 0,                                       // generation 7's picture kind
 };
 
 #if HOST_GENERATION >= 9
 constexpr SInt16 kCounterFlags = kEmphasisFlags;
-#else
+#elif HOST_GENERATION == 8
 constexpr SInt16 kCounterFlags = kValueFlags;
 #endif
 
+#if HOST_GENERATION >= 8
 constexpr RGBColor kGreen = {0x0000, 0xFFFF, 0x0000};
 constexpr RGBColor kRed = {0xFFFF, 0x0000, 0x0000};
 constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
+#endif
 
 // A literal as a length-prefixed text.
 template <std::size_t N>
@@ -52,14 +55,16 @@ void AppendLiteral(const char (&text)[N], Str255 to)
     XTAppendPString(piece, to);
 }
 
+
+Boolean IsUpdatableKind(SInt16 kind) { return kind == 2 || kind == 6 || kind == 8; }
+
+#if HOST_GENERATION >= 8
 void AppendNumber(long number, Str255 to)
 {
     Str255 digits;
     NumToString(number, digits);
     XTAppendPString(digits, to);
 }
-
-Boolean IsUpdatableKind(SInt16 kind) { return kind == 2 || kind == 6 || kind == 8; }
 
 // "Spread 3 - Image 2 of 5": where the picture lies among the spread's
 // listed picture boxes (0 when it is not listed).
@@ -75,6 +80,7 @@ void ShowPositionCounter()
     AppendNumber(G_SPREADBOXESCOUNT, text);
     SetOneMetalistTextField(kPositionCounterItem, text, kCounterFlags);
 }
+#endif
 
 void ShowPathPopUp()
 {
@@ -95,8 +101,13 @@ void SetControlStates()
                                            kOpenWithPopUp,   kAlwaysOpenWithCheckBox,
                                            kFullResOffRadio, kFullResOnRadio,
                                            kOpenButton,      kUpdateButton};
+    // Generation 7 starts from the states the items were given.
+#if HOST_GENERATION >= 8
     for (SInt32 item : kEnabledFirst)
         XTSetItemState(item, kXDItemEnabled);
+#else
+    (void)kEnabledFirst;
+#endif
     if (G_INFO.isNoDiskPicture) {
         static const SInt32 kFileItems[] = {kPathPopUp,       kRevealButton,
                                             kOpenWithPopUp,   kAlwaysOpenWithCheckBox,
@@ -111,8 +122,10 @@ void SetControlStates()
         for (SInt32 item : kDetailItems)
             XTSetItemState(item, kXDItemDisabled);
     }
+#if HOST_GENERATION >= 8
     SetOnePCBItemPictureMetalist(kStepForwardButton, kStepForwardPicture);
     SetOnePCBItemPictureMetalist(kStepBackwardButton, kStepBackwardPicture);
+#endif
     if (G_INFO.pictureKind == kPictureKindMissing || G_INFO.isNoDiskPicture)
         XTSetItemState(kOpenButton, kXDItemDisabled);
     if (!IsUpdatableKind(G_INFO.pictureKind))
@@ -149,20 +162,27 @@ void ShowValueRows()
 }
 
 // The host's name of the picture's kind, green for a picture that is up to
-// date, red for one whose file's details are missing, yellow otherwise.
+// date, red for one whose file's details are missing, yellow otherwise
+// (generation 7: plain text, no colour).
 void ShowPictureKind()
 {
     QXStringRef name = nullptr;
     XTGetPictureKindName(G_INFO.pictureKind, &name, 0);
     Str255 text;
     GetLocalStringFromQXStringRef(name, reinterpret_cast<char*>(text), sizeof text, -1);
+#if HOST_GENERATION >= 8
     SetOneMetalistTextField(kPictureKindItem, text, kPictureKindFlags);
+#else
+    SetOneMetalistTextField(kPictureKindItem, text, kPlainFlags);
+#endif
     if (name != nullptr)
         XTDisposeString(name);
+#if HOST_GENERATION >= 8
     const RGBColor* colour = G_INFO.pictureKind == 0                     ? &kGreen
                              : G_INFO.pictureKind == kPictureKindMissing ? &kRed
                                                                          : &kYellow;
     XTTextSetBackColor(kPictureKindItem, colour);
+#endif
 }
 
 // The picture-usage button runs the Varnoscope XTension's item when that
@@ -227,7 +247,9 @@ void HandleDisplayPictureInfo()
 {
     GetPictureInfo(&G_INFO);
     CleanUpRowFields(&G_INFO);
+#if HOST_GENERATION >= 8
     ShowPositionCounter();
+#endif
     ShowPathPopUp();
     SetControlStates();
     ShowValueRows();

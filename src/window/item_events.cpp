@@ -53,8 +53,15 @@ void PathPopUpChanged()
 
 void OpenPicture()
 {
+#if HOST_GENERATION >= 8
     MyLaunchApplication(G_USERPREFS.openWithApp, G_INFO.fileRef,
                         G_USERPREFS.openWithAppInfo.fdCreator);
+#else
+    FSRef document;
+    std::memset(&document, 0, sizeof document);
+    FSpMakeFSRef(&G_INFO.fileRef, &document);
+    MyLaunchApplication(G_USERPREFS.openWithApp, document, G_USERPREFS.openWithAppInfo.fdCreator);
+#endif
 }
 
 // The picture is imported again and the window shows it as it is now: its
@@ -67,6 +74,7 @@ void UpdatePicture()
     DrawFileAndOpenWithIcons();
 }
 
+#if HOST_GENERATION >= 8
 // The layout scrolls to the window's picture box.
 void GoToShownBox()
 {
@@ -77,6 +85,7 @@ void GoToShownBox()
     Boolean done = false;
     XTGoToBox(layout, G_INFO.boxID, 1, &done);
 }
+#endif
 
 void AlwaysOpenWithChanged()
 {
@@ -97,6 +106,7 @@ void DimensionUnitsChanged()
     HandleDimensionsUnitsChange();
 }
 
+#if HOST_GENERATION >= 8
 // A step button released inside: shows its normal picture again and steps;
 // no further picture box sounds a beep and leaves the window as it was.
 void Step(SInt32 button, SInt16 normalPicture, UInt32 (*step)())
@@ -123,6 +133,7 @@ void StepButtonEvent(SInt32 event, SInt32 button, SInt16 pressedPicture, SInt16 
     else if (event == kXDEventReleasedOutside)
         SetOnePCBItemPictureMetalist(button, normalPicture);
 }
+#endif
 
 }  // namespace
 
@@ -142,7 +153,9 @@ void HandleZorvaneItemEvent(SInt32 item, SInt32 event)
     case kPictureUsageButton: G_ISPICTUREUSAGEBUTTONACTION = true; break;
     case kFullResOffRadio: XTSetFullResPreview(G_INFO.boxID, false); break;
     case kFullResOnRadio: XTSetFullResPreview(G_INFO.boxID, true); break;
+#if HOST_GENERATION >= 8
     case kPreviewItem: GoToShownBox(); break;
+#endif
     case kOpenWithPopUp:
         if (event == kXDEventValueChanged)
             HandleOpenWithPopUpSelection();
@@ -152,6 +165,7 @@ void HandleZorvaneItemEvent(SInt32 item, SInt32 event)
         if (event == kXDEventValueChanged)
             DimensionUnitsChanged();
         break;
+#if HOST_GENERATION >= 8
     case kStepForwardButton:
         StepButtonEvent(event, kStepForwardButton, kStepForwardPressedPicture, kStepForwardPicture,
                         GetPreviousPictureBoxInSpread);
@@ -160,6 +174,7 @@ void HandleZorvaneItemEvent(SInt32 item, SInt32 event)
         StepButtonEvent(event, kStepBackwardButton, kStepBackwardPressedPicture,
                         kStepBackwardPicture, GetNextPictureBoxInSpread);
         break;
+#endif
     default: break;  // the close button is the host's; static items do nothing
     }
 }

@@ -4,6 +4,8 @@
 #include "inspect/PictureInfo.h"
 #include "window/Navigation.h"
 
+// Generation 7's window has no spread navigation.
+#if HOST_GENERATION >= 8
 
 // A box the window lists: a picture box, no drop-shadow box, not empty.
 static bool IsListedBox(UInt32 box)
@@ -113,3 +115,4 @@ SInt32 GetPictureNumberInSpread()
             return i + 1;
     return 0;
 }
+#endif

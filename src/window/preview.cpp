@@ -11,10 +11,23 @@
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
 #include "window/Controller.h"
+#include "window/ControlHelpers.h"
 #include "window/Navigation.h"
 
 namespace {
 
+// Plots the Finder icon of `file` into `area`; nothing when it has none.
+void PlotFileIcon(const FSSpec* file, const Rect& area)
+{
+    IconRef icon = nullptr;
+    SInt16 label = 0;
+    if (GetIconRefFromFile(file, &icon, &label) == noErr) {
+        PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon);
+        ReleaseIconRef(icon);
+    }
+}
+
+#if HOST_GENERATION >= 8
 constexpr RGBColor kBlack = {0x0000, 0x0000, 0x0000};
 
 // Paints the item's rectangle black, keeping the port's pen colour; gives
@@ -92,8 +105,38 @@ void DrawPictPreview()
     disposextbox(record, 1);
 }
 
+#else
+// Generation 7 has no preview: item 17 shows the picture file's icon, or
+// one of the plug-in's pictures for a picture whose file is missing or not
+// on disk.
+enum : SInt16 { kMissingFilePicture = 23334, kNoDiskFilePicture = 23335 };
+
+// Erases the item's rectangle to the window's background; gives the
+// rectangle.
+Rect EraseItem(SInt32 item)
+{
+    Rect area = {};
+    XTGetItemPortRect(item, &area);
+    EraseRect(&area);
+    return area;
+}
+
+// The image item shows `picture` of the plug-in's resources, or nothing
+// for 0, through its metalist (reused when it has one).
+void ShowItemPicture(SInt32 item, SInt16 picture)
+{
+    XTMetalistRef existing = nullptr;
+    XTTextGetMetalist(item, &existing);
+    XTMetalistRef metalist = ReusedMetalist(existing);
+    if (picture != 0)
+        XTMetalistAddPicture(metalist, kXTMetalistContentKey, 0, picture, 0);
+    XTTextSetMetalist(item, metalist);
+}
+#endif
+
 }  // namespace
 
+#if HOST_GENERATION >= 8
 Rect FitPreviewToArea(const Rect& area, int width, int height)
 {
     Rect destination = area;
@@ -120,11 +163,21 @@ void DrawFileAndOpenWithIcons()
     DrawPictPreview();
     if (G_INFO.pictureKind == 1 || G_INFO.isNoDiskPicture)
         return;  // item 20 keeps what it shows
-    Rect iconArea = PaintItemBlack(kApplicationIconItem);
-    IconRef icon = nullptr;
-    SInt16 label = 0;
-    if (GetIconRefFromFile(&G_USERPREFS.openWithApp, &icon, &label) == noErr) {
-        PlotIconRef(&iconArea, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon);
-        ReleaseIconRef(icon);
-    }
+    PlotFileIcon(&G_USERPREFS.openWithApp, PaintItemBlack(kApplicationIconItem));
 }
+#else
+void DrawFileAndOpenWithIcons()
+{
+    SetPortWindowPort(G_DIALOGWPTR);
+    Rect fileArea = EraseItem(kPreviewItem);
+    if (G_INFO.pictureKind == kPictureKindMissing || G_INFO.isNoDiskPicture) {
+        ShowItemPicture(kPreviewItem, G_INFO.pictureKind == kPictureKindMissing
+                                          ? kMissingFilePicture
+                                          : kNoDiskFilePicture);
+        return;  // item 20 keeps what it shows
+    }
+    ShowItemPicture(kPreviewItem, 0);
+    PlotFileIcon(&G_INFO.fileRef, fileArea);
+    PlotFileIcon(&G_USERPREFS.openWithApp, EraseItem(kApplicationIconItem));
+}
+#endif

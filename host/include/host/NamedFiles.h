@@ -5,8 +5,9 @@
 // on a copy of the file made beside it (".NAME.XXXXXX"), and only at close,
 // when something was written and every FSWrite and SetEOF through the fork
 // succeeded, is the copy synced and renamed over the file. A failed or
-// partial save leaves the old file as it was, and a crash in the middle
-// leaves at worst a stray copy, never a torn file. When no copy can be made
+// partial save leaves the old file as it was, a save of the bytes the file
+// already holds leaves it untouched (no sync, no rename), and a crash in the
+// middle leaves at worst a stray copy, never a torn file. When no copy can be made
 // (a full disk) the file is opened for reading only, so a load still works
 // and a save fails at its first write.
 #pragma once

@@ -53,7 +53,10 @@ struct FixedRect {
 // Bits of EPSDetails::flags.
 enum : UInt8 {
     kEPSFlagDCS1 = 0x40,  // DCS 1.0: the plates are files of their own
-    kEPSFlagDCS2 = 0x80,  // DCS 2.0: plates named by %%PlateFile comments
+    // DCS 2.0 of process colours: %%PlateFile comments name a Cyan, Magenta
+    // or Yellow plate (a greyscale picture's plates of its own inks are
+    // named without the flag)
+    kEPSFlagDCS2 = 0x80,
 };
 
 // What the host keeps of an EPS picture.

@@ -14,6 +14,10 @@ namespace xthost::access {
 // The box `boxID` of the current document, or null.
 Box* CurrentBox(Host* host, BoxID boxID);
 
+// The picture of box `boxID` of the current document; null for a box that
+// is no picture box or holds no picture.
+Picture* PictureInBox(Host* host, BoxID boxID);
+
 // The box and picture behind a picture object. Null box (and a misuse
 // entry naming `operation`) for an object the host did not hand out or whose
 // box is gone; a box without picture for an empty box.
@@ -69,9 +73,8 @@ public:
 
     // Records the misuse and answers paramErr.
     XTError misuse(std::string_view why);
-    // The picture of box `boxID` of the current document; null for a box
-    // that is no picture box or holds no picture.
-    Picture* pictureInBox(BoxID boxID);
+    // The picture of box `boxID` of the current document (PictureInBox).
+    Picture* pictureInBox(BoxID boxID) { return PictureInBox(host_, boxID); }
     // The box and picture behind a picture object (PictureOf).
     PictureTarget target(XTPictureRef object) { return PictureOf(host_, object, operation_); }
     // The picture behind a picture object; null for an empty box too.

@@ -4,12 +4,36 @@
 #include "host/Host.h"
 
 #include <platform/HFSPaths.h>
+#include <platform/MacRoman.h>
 
 #include <cstring>
 
 namespace xthost {
 
 namespace {
+
+// Opening and creating by name, whichever form the name came in.
+XTError OpenNamed(Host* host, const std::string& name, UInt32 kind, SInt32 permission,
+                  long* refNum)
+{
+    if (kind != 1 || permission < 1 || permission > 3) {
+        host->log().misuse("XTOpenNamedFile", "kind is 1, permission 1 to 3");
+        return paramErr;
+    }
+    FSIORefNum opened = 0;
+    OSErr err = host->namedFiles().open(name, static_cast<SInt8>(permission), &opened);
+    host->log().record("XTOpenNamedFile", name + " -> " + std::to_string(err));
+    if (err == noErr)
+        *refNum = opened;
+    return err;
+}
+
+XTError CreateNamed(Host* host, const std::string& name)
+{
+    OSErr err = host->namedFiles().create(name);
+    host->log().record("XTCreateNamedFile", name + " -> " + std::to_string(err));
+    return err;
+}
 
 XTError OpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission, long* refNum)
 {
@@ -19,16 +43,7 @@ XTError OpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission, long* re
     std::optional<std::string> text = host->stringArgument("XTOpenNamedFile", name);
     if (!text)
         return paramErr;
-    if (kind != 1 || permission < 1 || permission > 3) {
-        host->log().misuse("XTOpenNamedFile", "kind is 1, permission 1 to 3");
-        return paramErr;
-    }
-    FSIORefNum opened = 0;
-    OSErr err = host->namedFiles().open(*text, static_cast<SInt8>(permission), &opened);
-    host->log().record("XTOpenNamedFile", *text + " -> " + std::to_string(err));
-    if (err == noErr)
-        *refNum = opened;
-    return err;
+    return OpenNamed(host, *text, kind, permission, refNum);
 }
 
 XTError CreateNamedFile(QXStringRef name)
@@ -39,9 +54,38 @@ XTError CreateNamedFile(QXStringRef name)
     std::optional<std::string> text = host->stringArgument("XTCreateNamedFile", name);
     if (!text)
         return paramErr;
-    OSErr err = host->namedFiles().create(*text);
-    host->log().record("XTCreateNamedFile", *text + " -> " + std::to_string(err));
-    return err;
+    return CreateNamed(host, *text);
+}
+
+// Generation 7 names the file with a length-prefixed string.
+std::string PascalName(ConstStr255Param name)
+{
+    return macsys::PascalTextToUTF8({reinterpret_cast<const char*>(name + 1), name[0]});
+}
+
+XTError OpenNamedFileByPString(ConstStr255Param name, UInt32 kind, SInt32 permission,
+                               long* refNum)
+{
+    Host* host = Host::current();
+    if (host == nullptr || refNum == nullptr)
+        return paramErr;
+    if (name == nullptr) {
+        host->log().misuse("XTOpenNamedFile", "null name");
+        return paramErr;
+    }
+    return OpenNamed(host, PascalName(name), kind, permission, refNum);
+}
+
+XTError CreateNamedFileByPString(ConstStr255Param name)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    if (name == nullptr) {
+        host->log().misuse("XTCreateNamedFile", "null name");
+        return paramErr;
+    }
+    return CreateNamed(host, PascalName(name));
 }
 
 XTError CloseFile(long refNum, UInt32 kind)
@@ -67,7 +111,9 @@ bool IsFullHFSPath(const char* path)
     return colon != nullptr && colon != path;
 }
 
-XTError MakeFSSpecFromPath(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
+// Both slots of the conversion; the log names the one that was asked.
+XTError MakeFSSpec(const char* slot, SInt16 volume, SInt32 directory, const char* path,
+                   FSSpec* spec)
 {
     Host* host = Host::current();
     if (host == nullptr)
@@ -77,8 +123,19 @@ XTError MakeFSSpecFromPath(SInt16 volume, SInt32 directory, const char* path, FS
         return paramErr;
     }
     OSErr err = IsFullHFSPath(path) ? macsys::FSSpecFromHFSPath(path, spec) : OSErr(bdNamErr);
-    host->log().record("XTFSMakeFSSpecEX", std::string(path) + " -> " + std::to_string(err));
+    host->log().record("XTFSMakeFSSpecEX",
+                       std::string(slot) + std::string(path) + " -> " + std::to_string(err));
     return err;
+}
+
+XTError MakeFSSpecFromPath(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
+{
+    return MakeFSSpec("", volume, directory, path, spec);
+}
+
+XTError ClassicMakeFSSpecFromPath(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
+{
+    return MakeFSSpec("(generation-7 slot) ", volume, directory, path, spec);
 }
 
 XTError ReportErrorCode(OSErr error)
@@ -106,6 +163,9 @@ const xtfile_group k_xtfile_table = {
     .fsRefIsValid = XT_ENTRY(fileops::FSRefIsValid),
     .releaseFile = XT_ENTRY(fileops::ReleaseFile),
     .makeFSSpecFromPath = XT_ENTRY(MakeFSSpecFromPath),
+    .openNamedFileByPString = XT_ENTRY(OpenNamedFileByPString),
+    .createNamedFileByPString = XT_ENTRY(CreateNamedFileByPString),
+    .classicMakeFSSpecFromPath = XT_ENTRY(ClassicMakeFSSpecFromPath),
 };
 
 const xterror_group k_xterror_table = {

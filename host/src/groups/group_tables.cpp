@@ -76,6 +76,12 @@ static XTFuncGroupHandle Generation9Table(XTFunctionGroupID id, int generation)
 
 XTFuncGroupHandle InterfaceGroupTable(XTFunctionGroupID id, int generation)
 {
+    // The EPS records' group of generation 7 went with that generation.
+#define XT_LATER_GENERATIONS_REFUSE(name, gid)                                                     \
+    if (id == (gid) && generation >= 8)                                                            \
+        return nullptr;
+    XT_EPS_RECORD_GROUP(XT_LATER_GENERATIONS_REFUSE)
+#undef XT_LATER_GENERATIONS_REFUSE
     if (generation >= 9)
         return Generation9Table(id, generation);
     // Up to generation 8 the graphics groups were revision 1.

@@ -36,9 +36,9 @@ XTError PictureCall::misuse(std::string_view why)
     return paramErr;
 }
 
-Picture* PictureCall::pictureInBox(BoxID boxID)
+Picture* PictureInBox(Host* host, BoxID boxID)
 {
-    Box* box = CurrentBox(host_, boxID);
+    Box* box = CurrentBox(host, boxID);
     if (box == nullptr || !box->isPictureBox() || !box->picture)
         return nullptr;
     return &*box->picture;

@@ -2,6 +2,9 @@
 // records, all from the document model (what import learnt).
 #include <cairo.h>
 
+#include <platform/HFSPaths.h>
+#include <platform/MacRoman.h>
+
 #include <cstring>
 
 #include "groups/GroupTables.h"
@@ -142,18 +145,20 @@ XTError GetPictureColorSpace(XTPictureRef object, UInt32* space)
     return 0;
 }
 
-XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
+// Fills an EPS record for `operation` (the two groups' getters share it);
+// `release` names the operation that gives it back.
+XTError FillEPSRecord(const char* operation, const char* release, UInt32 boxID, UInt32 what,
+                      xtepsinfo* record, SInt16* status)
 {
-    PictureCall call("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what), record,
-                     status);
-    if (!call)
+    Host* host = Host::current();
+    if (host == nullptr || access::NullOutput(host, operation, record) ||
+        access::NullOutput(host, operation, status))
         return paramErr;
-    Host* host = &call.host();
-    if (host->objects().isHeldEPSRecord(record))
-        return call.misuse("record filled again before XTReleaseEPSInfo");
-    if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0)
-        return call.misuse("unknown bits in what to fill");
-    Picture* picture = call.pictureInBox(boxID);
+    if (host->objects().isHeldEPSRecord(record)) {
+        host->log().misuse(operation, "record filled again before " + std::string(release));
+        return paramErr;
+    }
+    Picture* picture = access::PictureInBox(host, boxID);
     if (picture == nullptr)
         return paramErr;
     if (picture->fileType() != kEPSType && !picture->imported.eps) {
@@ -184,15 +189,38 @@ XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* stat
     return 0;
 }
 
-XTError ReleaseEPSInfo(xtepsinfo* record)
+// Takes back a record filled by FillEPSRecord.
+XTError ReleaseEPSRecord(const char* operation, xtepsinfo* record)
 {
-    PictureCall call("XTReleaseEPSInfo", {});
+    PictureCall call(operation, {});
     if (!call)
         return paramErr;
     if (!call.host().objects().releaseEPSRecord(record))
         return call.misuse("not a record the host filled, or released twice");
     return 0;
 }
+
+XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
+{
+    PictureCall call("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what));
+    if (!call)
+        return paramErr;
+    if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0)
+        return call.misuse("unknown bits in what to fill");
+    return FillEPSRecord("XTGetBoxEPSInfo", "XTReleaseEPSInfo", boxID, what, record, status);
+}
+
+XTError ReleaseEPSInfo(xtepsinfo* record) { return ReleaseEPSRecord("XTReleaseEPSInfo", record); }
+
+XTError GetEPSRecord(UInt32 boxID, xtepsinfo* record, SInt16* status)
+{
+    if (!PictureCall("XTGetEPSRecord", BoxText(boxID)))
+        return paramErr;
+    return FillEPSRecord("XTGetEPSRecord", "XTDisposeEPSRecord", boxID,
+                         kXTEPSInfoValues | kXTEPSInfoPlateNames, record, status);
+}
+
+XTError DisposeEPSRecord(xtepsinfo* record) { return ReleaseEPSRecord("XTDisposeEPSRecord", record); }
 
 // A cairo surface over the preview's pixels; it keeps the pixels alive.
 cairo_surface_t* PreviewSurface(const std::shared_ptr<const PreviewPixels>& preview)
@@ -234,6 +262,33 @@ XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
     return 0;
 }
 
+XTError GetBoxPictureRecord(UInt32 boxID, xtboxpicturerecord* record)
+{
+    PictureCall call("XTGetBoxPictureRecord", BoxText(boxID), record);
+    if (!call)
+        return paramErr;
+    std::memset(record, 0, sizeof *record);
+    record->size = sizeof *record;
+    Picture* picture = call.pictureInBox(boxID);
+    if (picture == nullptr)
+        return paramErr;
+    const FixedRect& b = picture->imported.bounds;
+    record->bounds = {b.top, b.left, b.bottom, b.right};
+    if (!picture->hasFileOnDisk())
+        return fnfErr;
+    // A file that is gone keeps the FSSpec of its name in its folder, as
+    // FSMakeFSSpec gives it; without even its folder the FSSpec stays empty.
+    FSSpec spec;
+    OSErr specErr = macsys::FSSpecFromPosixPath(picture->file.string(), &spec);
+    if (specErr == noErr || specErr == fnfErr)
+        record->fileSpec = spec;
+    std::optional<std::string> path = access::HFSPathMacRoman(picture->file);
+    macsys::SetStr255(path.value_or(std::string()), record->filePath);
+    record->modDate = picture->modificationDate;
+    record->modDateOutOfRange = picture->modificationDateOutOfRange ? 1 : 0;
+    return 0;
+}
+
 }  // namespace
 
 const xtpicture_group k_xtpicture_table = {
@@ -251,6 +306,13 @@ const xtpicture_group k_xtpicture_table = {
     .getBoxEPSInfo = XT_ENTRY(GetBoxEPSInfo),
     .releaseEPSInfo = XT_ENTRY(ReleaseEPSInfo),
     .getPreviewImage = XT_ENTRY(GetPreviewImage),
+    .getBoxPictureRecord = XT_ENTRY(GetBoxPictureRecord),
+};
+
+const xteps_group k_xteps_table = {
+    .header = {sizeof(xteps_group), 1},
+    .getEPSRecord = XT_ENTRY(GetEPSRecord),
+    .disposeEPSRecord = XT_ENTRY(DisposeEPSRecord),
 };
 
 }  // namespace xthost

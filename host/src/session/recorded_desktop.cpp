@@ -12,6 +12,12 @@ macsys::DesktopResult<std::string> RecordedDesktop::DefaultApplicationFor(const 
     return lookups_.DefaultApplicationFor(path);
 }
 
+macsys::DesktopResult<std::string> RecordedDesktop::DefaultApplicationForType(
+    const std::string& contentType)
+{
+    return lookups_.DefaultApplicationForType(contentType);
+}
+
 macsys::DesktopResult<std::string> RecordedDesktop::DisplayNameOf(const std::string& path)
 {
     return lookups_.DisplayNameOf(path);

@@ -99,6 +99,11 @@ public:
     // nothing usable is registered.
     virtual DesktopResult<std::string> DefaultApplicationFor(const std::string& path) = 0;
 
+    // The desktop entry of the default application for a content type
+    // ("image/tiff"), by the mime-apps rules. noApplication when nothing
+    // usable is registered.
+    virtual DesktopResult<std::string> DefaultApplicationForType(const std::string& contentType) = 0;
+
     // The name a file manager shows: a desktop entry's localized Name, else
     // the file's name (invalid encoding shown as U+FFFD). notFound when gone.
     virtual DesktopResult<std::string> DisplayNameOf(const std::string& path) = 0;

@@ -58,6 +58,8 @@ enum class Call : int {
     LSGetApplicationForItem,
     LSCopyDisplayNameForRef,
     LSOpenFromRefSpec,
+    LSGetApplicationForInfo,
+    LSCopyItemInfoForRef,
     kCount
 };
 

@@ -58,6 +58,11 @@ DesktopError WriteMimeInfoCache(const std::string& applicationsFolder);
 // notFound when the item does not exist.
 DesktopResult<std::string> ContentTypeOfFile(const std::string& path);
 
+// The content type that a file name alone tells ("x.tif": "image/tiff"),
+// by the globs of the process's shared MIME database;
+// "application/octet-stream" when no glob matches.
+std::string ContentTypeOfName(const std::string& name);
+
 // The content type and its ancestors (sub-class-of), breadth first, from the
 // MIME databases in the data folders of `dirs`; aliases are resolved first.
 std::vector<std::string> ContentTypeLineage(const XdgDirs& dirs, const std::string& contentType);

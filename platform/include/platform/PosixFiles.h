@@ -42,6 +42,23 @@ void ForgetDirectoryIds();
 // the same calls.
 long FileSystemCallCount();
 
+// While one is alive (on any thread of the process; they nest), the File
+// Manager resolves each path to its canonical form once and answers the
+// repeats from memory: one look at a picture asks for the same path's
+// canonical form many times, and each asking reads every component's link
+// (a readlink a folder). A resolution that failed is not kept, and a rename
+// or a new folder through the File Manager forgets them all; the status of
+// the object (stat) is still read each time, so a file that is gone or
+// replaced is noticed. A host holds one for the length of one look at a file
+// (xthost inspect, one file), never across the user's steps.
+class ResolvedPathScope {
+public:
+    ResolvedPathScope();
+    ~ResolvedPathScope();
+    ResolvedPathScope(const ResolvedPathScope&) = delete;
+    ResolvedPathScope& operator=(const ResolvedPathScope&) = delete;
+};
+
 // What FSWrite and SetEOF did through one open fork: whether they changed the
 // file, and the first error one of them met (noErr when every one succeeded;
 // a short write counts as failed). The one who opened the fork asks before

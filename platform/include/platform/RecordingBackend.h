@@ -67,6 +67,7 @@ public:
     void SetDoubleClickMilliseconds(UInt32 milliseconds) { doubleClick_ = milliseconds; }
 
     DesktopResult<std::string> DefaultApplicationFor(const std::string& path) override;
+    DesktopResult<std::string> DefaultApplicationForType(const std::string& contentType) override;
     DesktopResult<std::string> DisplayNameOf(const std::string& path) override;
     DesktopError LaunchApplication(const std::string& entryPath,
                                    const std::string& documentPath) override;

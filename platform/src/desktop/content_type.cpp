@@ -90,6 +90,13 @@ constexpr size_t kKeptTypes = 16;
 
 } // namespace
 
+std::string ContentTypeOfName(const std::string& name)
+{
+    gboolean uncertain = FALSE;
+    std::string type = glib::TakeString(g_content_type_guess(name.c_str(), nullptr, 0, &uncertain));
+    return type.empty() ? "application/octet-stream" : type;
+}
+
 DesktopResult<std::string> ContentTypeOfFile(const std::string& path)
 {
     struct stat info {

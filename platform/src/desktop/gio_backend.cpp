@@ -69,6 +69,11 @@ public:
         return GioDefaultForType(type.value);
     }
 
+    DesktopResult<std::string> DefaultApplicationForType(const std::string& contentType) override
+    {
+        return GioDefaultForType(contentType);
+    }
+
     DesktopResult<std::string> DisplayNameOf(const std::string& path) override
     {
         return DisplayNameOfItem(path);

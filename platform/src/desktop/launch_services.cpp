@@ -3,8 +3,12 @@
 
 #include <platform/DesktopBackend.h>
 #include <platform/FaultInjection.h>
+#include <platform/MimeApps.h>
 #include <platform/PosixFiles.h>
 
+#include "files/FinderInfo.h"
+
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -65,6 +69,20 @@ CFURLRef FileURLOf(const std::string& path)
     return url;
 }
 
+// The text of a string as UTF-8.
+bool UTF8Of(CFStringRef text, std::string* out)
+{
+    std::string buffer(std::size_t(CFStringGetMaximumSizeForEncoding(CFStringGetLength(text),
+                                                                     kCFStringEncodingUTF8)) +
+                           1,
+                       '\0');
+    if (!CFStringGetCString(text, buffer.data(), CFIndex(buffer.size()), kCFStringEncodingUTF8))
+        return false;
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    *out = std::move(buffer);
+    return true;
+}
+
 // Hands out an application found at `entryPath` through the outputs that
 // were asked for; nothing is written unless everything could be made.
 OSStatus GiveApplication(const std::string& entryPath, FSRef* outRef, CFURLRef* outURL)
@@ -109,6 +127,70 @@ OSStatus LSGetApplicationForItem(const FSRef* inItemRef, LSRolesMask, FSRef* out
     if (!app.ok())
         return FromDesktopError(app.error);
     return GiveApplication(app.value, outAppRef, outAppURL);
+}
+
+OSStatus LSGetApplicationForInfo(OSType inType, OSType, CFStringRef inExtension, LSRolesMask,
+                                 FSRef* outAppRef, CFURLRef* outAppURL)
+{
+    if (!outAppRef && !outAppURL)
+        return paramErr;
+    if (const OSErr injected = macsys::detail::EnterCall(macsys::Call::LSGetApplicationForInfo))
+        return injected;
+    std::string extension;
+    if (inExtension && !UTF8Of(inExtension, &extension))
+        return paramErr;
+    if (extension.empty() && inType != kLSUnknownType)
+        extension = macsys::files::ExtensionOfFileType(inType);
+    // An extension with a separator in it names no type.
+    if (extension.empty() || extension.find('/') != std::string::npos)
+        return kLSApplicationNotFoundErr;
+    const std::string type = macsys::ContentTypeOfName("file." + extension);
+    if (type == "application/octet-stream")
+        return kLSApplicationNotFoundErr;
+    auto app = macsys::CurrentDesktopBackend().DefaultApplicationForType(type);
+    if (!app.ok())
+        return FromDesktopError(app.error);
+    return GiveApplication(app.value, outAppRef, outAppURL);
+}
+
+OSStatus LSCopyItemInfoForRef(const FSRef* inItemRef, LSRequestedInfo inWhichInfo,
+                              LSItemInfoRecord* outItemInfo)
+{
+    if (!inItemRef || !outItemInfo ||
+        (inWhichInfo & ~LSRequestedInfo(kLSRequestExtension | kLSRequestTypeCreator)) != 0)
+        return paramErr;
+    if (const OSErr injected = macsys::detail::EnterCall(macsys::Call::LSCopyItemInfoForRef))
+        return injected;
+    std::string path;
+    const OSStatus valid = PathOf(inItemRef, &path);
+    if (valid != noErr)
+        return valid;
+    LSItemInfoRecord info{};
+    if (inWhichInfo & kLSRequestTypeCreator) {
+        FSCatalogInfo catalog;
+        if (OSErr err = FSGetCatalogInfo(inItemRef, kFSCatInfoFinderInfo, &catalog, nullptr,
+                                         nullptr, nullptr);
+            err != noErr)
+            return err;
+        FInfo finder;
+        std::memcpy(&finder, catalog.finderInfo, sizeof finder);
+        info.filetype = finder.fdType;
+        info.creator = finder.fdCreator;
+    }
+    if (inWhichInfo & kLSRequestExtension) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        const std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos && dot != 0 && dot + 1 < name.size()) {
+            const std::string extension = name.substr(dot + 1);
+            info.extension = CFStringCreateWithBytes(
+                nullptr, reinterpret_cast<const UInt8*>(extension.data()), CFIndex(extension.size()),
+                kCFStringEncodingUTF8, false);
+            if (!info.extension)
+                return kLSDataUnavailableErr; // not UTF-8: no text to give
+        }
+    }
+    *outItemInfo = info;
+    return noErr;
 }
 
 OSStatus LSCopyDisplayNameForRef(const FSRef* inRef, CFStringRef* outDisplayName)
@@ -185,17 +267,11 @@ OSStatus LSOpenCFURLRef(CFURLRef inURL, CFURLRef* outLaunchedURL)
     CFURLRef absolute = inURL ? CFURLCopyAbsoluteURL(inURL) : nullptr;
     if (!absolute)
         return paramErr;
-    CFStringRef text = CFURLGetString(absolute);
-    std::string url(std::size_t(CFStringGetMaximumSizeForEncoding(CFStringGetLength(text),
-                                                                  kCFStringEncodingUTF8)) +
-                        1,
-                    '\0');
-    const bool converted =
-        CFStringGetCString(text, url.data(), CFIndex(url.size()), kCFStringEncodingUTF8);
+    std::string url;
+    const bool converted = UTF8Of(CFURLGetString(absolute), &url);
     CFRelease(absolute);
     if (!converted)
         return paramErr;
-    url.resize(std::char_traits<char>::length(url.c_str()));
     auto opened = macsys::CurrentDesktopBackend().OpenUrl(url);
     if (!opened.ok())
         return FromDesktopError(opened.error);

@@ -23,6 +23,7 @@
 
 #include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
+#include "metadata/ByteSource.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -31,11 +32,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -61,13 +62,37 @@ struct MimeDatabase {
     }
 };
 
+// The bytes of `path` when it is a regular file that can be read; nullopt
+// for anything else. Opening for a plain read (ifstream, and
+// g_key_file_load_from_file) waits for a writer when the name is a FIFO, so
+// one planted as mimeapps.list would hang every lookup: FileSource opens
+// without blocking and refuses all but a regular file at once.
+std::optional<std::string> RegularFileText(const std::string& path)
+{
+    icc::FileSource source(path);
+    if (!source.Ok())
+        return std::nullopt;
+    std::string text(static_cast<size_t>(source.Size()), '\0');
+    if (!source.Read(0, text.size(), reinterpret_cast<uint8_t*>(text.data())))
+        return std::nullopt;
+    return text;
+}
+
+// Loads a key file from a regular file only (see RegularFileText).
+bool LoadKeyFile(GKeyFile* file, const std::string& path)
+{
+    const std::optional<std::string> text = RegularFileText(path);
+    return text && g_key_file_load_from_data(file, text->data(), text->size(), G_KEY_FILE_NONE,
+                                             nullptr);
+}
+
 // Reads "first second" pairs, one a line, as the MIME database's aliases and
 // subclasses files hold them.
 void ReadPairs(const std::string& path, FileStamps* stamps,
                const std::function<void(std::string, std::string)>& add)
 {
     stamps->Add(path);
-    std::ifstream in(path);
+    std::istringstream in(RegularFileText(path).value_or(std::string()));
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -137,14 +162,14 @@ void ReadGroup(GKeyFile* file, const char* group, const MimeDatabase& db, TypeMa
     }
 }
 
-// A list that cannot be read (missing, unreadable, a dangling symlink, not
-// a key file) contributes nothing, as the freedesktop specification's readers do.
+// A list that cannot be read (missing, unreadable, a dangling symlink, a FIFO, not
+// a key file) contributes nothing, as readers of the freedesktop rules do.
 void ReadMimeappsList(const std::string& path, bool defaultsOnly, const MimeDatabase& db,
                       Folder* folder, FileStamps* stamps)
 {
     stamps->Add(path);
     glib::KeyFilePtr file(g_key_file_new());
-    if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr))
+    if (!LoadKeyFile(file.get(), path))
         return;
     ReadGroup(file.get(), "Default Applications", db, &folder->defaults);
     if (defaultsOnly)
@@ -202,7 +227,7 @@ TypeMap ClaimsOfEntries(const std::map<std::string, std::string>& entries)
     TypeMap claims;
     for (const auto& [id, path] : entries) {
         glib::KeyFilePtr file(g_key_file_new());
-        if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr))
+        if (!LoadKeyFile(file.get(), path))
             continue;
         gsize n = 0;
         glib::StrvPtr types(g_key_file_get_string_list(
@@ -233,8 +258,7 @@ Folder ReadFolder(const std::string& path, bool isData, const XdgDirs& dirs, con
         // (or indexed before a change) is seen as the index says.
         glib::KeyFilePtr cache(g_key_file_new());
         stamps->Add(path + "/" + kMimeCache);
-        if (g_key_file_load_from_file(cache.get(), (path + "/" + kMimeCache).c_str(),
-                                      G_KEY_FILE_NONE, nullptr))
+        if (LoadKeyFile(cache.get(), path + "/" + kMimeCache))
             ReadGroup(cache.get(), "MIME Cache", db, &folder.claims);
     }
     return folder;
@@ -368,7 +392,7 @@ std::vector<std::string> SplitPathList(const char* value)
         return list;
     glib::StrvPtr parts(g_strsplit(value, ":", -1));
     for (gchar** p = parts.get(); *p; ++p) {
-        // The freedesktop base-directory specification ignores relative entries.
+        // The freedesktop base-directory rules ignore relative entries.
         if (g_path_is_absolute(*p))
             list.push_back(*p);
     }

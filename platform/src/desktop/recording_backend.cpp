@@ -21,6 +21,11 @@ DesktopResult<std::string> RecordingBackend::DefaultApplicationFor(const std::st
     return FindDefaultApplication(sandbox_.Dirs(), type.value);
 }
 
+DesktopResult<std::string> RecordingBackend::DefaultApplicationForType(const std::string& contentType)
+{
+    return FindDefaultApplication(sandbox_.Dirs(), contentType);
+}
+
 DesktopResult<std::string> RecordingBackend::DisplayNameOf(const std::string& path)
 {
     return DisplayNameOfItem(path);

@@ -41,6 +41,7 @@ constexpr const char* kNames[] = {
     "FSGetCatalogInfo", "PBGetCatInfoSync", "FSpGetFInfo", "FSpSetFInfo", "FSpOpenDF",
     "NewHandle", "SetHandleSize", "HLock", "HUnlock", "DisposeHandle", "NewPtr", "DisposePtr",
     "BlockMove", "LSGetApplicationForItem", "LSCopyDisplayNameForRef", "LSOpenFromRefSpec",
+    "LSGetApplicationForInfo", "LSCopyItemInfoForRef",
 };
 static_assert(std::size(kNames) == static_cast<size_t>(Call::kCount));
 

@@ -95,18 +95,20 @@ OSType typeFromBytes(const unsigned char* head, size_t length)
     return 0;
 }
 
+// Extensions of the picture types, each type's usual one first.
+struct ExtensionRow {
+    const char* ext;
+    OSType type;
+};
+constexpr ExtensionRow kExtensionRows[] = {
+    {"tif", FOUR_CHAR_CODE("TIFF")}, {"tiff", FOUR_CHAR_CODE("TIFF")}, {"eps", FOUR_CHAR_CODE("EPSF")},
+    {"epsf", FOUR_CHAR_CODE("EPSF")}, {"jpg", FOUR_CHAR_CODE("JPEG")}, {"jpeg", FOUR_CHAR_CODE("JPEG")},
+    {"psd", FOUR_CHAR_CODE("8BPS")}, {"png", FOUR_CHAR_CODE("PNGf")}, {"gif", FOUR_CHAR_CODE("GIFf")},
+};
+
 OSType typeFromExtension(const std::string& ext)
 {
-    struct Row {
-        const char* ext;
-        OSType type;
-    };
-    static const Row kRows[] = {
-        {"tif", FOUR_CHAR_CODE("TIFF")}, {"tiff", FOUR_CHAR_CODE("TIFF")}, {"eps", FOUR_CHAR_CODE("EPSF")},
-        {"epsf", FOUR_CHAR_CODE("EPSF")}, {"jpg", FOUR_CHAR_CODE("JPEG")}, {"jpeg", FOUR_CHAR_CODE("JPEG")},
-        {"psd", FOUR_CHAR_CODE("8BPS")}, {"png", FOUR_CHAR_CODE("PNGf")}, {"gif", FOUR_CHAR_CODE("GIFf")},
-    };
-    for (const Row& row : kRows)
+    for (const ExtensionRow& row : kExtensionRows)
         if (ext == row.ext)
             return row.type;
     return 0;
@@ -124,6 +126,14 @@ size_t readHead(const std::string& path, unsigned char* head, size_t size)
 }
 
 }  // namespace
+
+std::string ExtensionOfFileType(OSType type)
+{
+    for (const ExtensionRow& row : kExtensionRows)
+        if (type == row.type)
+            return row.ext;
+    return {};
+}
 
 OSType DerivedFileType(const unsigned char* head, size_t length, const std::string& name, bool executable)
 {

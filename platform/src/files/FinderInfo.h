@@ -24,6 +24,10 @@ namespace macsys::files {
 OSErr FinderInfoOf(const std::string& path, const FileStatus& status, FInfo* info, FXInfo* extended);
 OSErr StoreFinderInfo(const std::string& path, const FInfo& info);
 
+// The usual extension of the files of a derived type ("tif" for 'TIFF'),
+// empty for a type that no extension tells.
+std::string ExtensionOfFileType(OSType type);
+
 // The derived type of a file from its first bytes and its name.
 OSType DerivedFileType(const unsigned char* head, size_t length, const std::string& name, bool executable);
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <dirent.h>
+#include <mutex>
+#include <unordered_map>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,9 +19,43 @@
 namespace macsys {
 namespace {
 std::atomic<long> gSystemCalls{0};
+
+// The canonical forms resolved while a ResolvedPathScope is alive.
+struct ResolvedPaths {
+    std::mutex lock;
+    int scopes = 0;
+    std::unordered_map<std::string, std::string> canonical;
+};
+ResolvedPaths& Resolved()
+{
+    static ResolvedPaths* paths = new ResolvedPaths;  // never destroyed: used until exit
+    return *paths;
 }
 
+void ForgetResolvedPaths()
+{
+    ResolvedPaths& paths = Resolved();
+    std::lock_guard<std::mutex> hold(paths.lock);
+    paths.canonical.clear();
+}
+}  // namespace
+
 long FileSystemCallCount() { return gSystemCalls.load(); }
+
+ResolvedPathScope::ResolvedPathScope()
+{
+    ResolvedPaths& paths = Resolved();
+    std::lock_guard<std::mutex> hold(paths.lock);
+    ++paths.scopes;
+}
+
+ResolvedPathScope::~ResolvedPathScope()
+{
+    ResolvedPaths& paths = Resolved();
+    std::lock_guard<std::mutex> hold(paths.lock);
+    if (--paths.scopes == 0)
+        paths.canonical.clear();
+}
 
 namespace files {
 namespace {
@@ -113,12 +149,25 @@ int sysStatFd(int fd, FileStatus* out)
 
 int sysRealPath(const char* path, std::string* out)
 {
+    ResolvedPaths& paths = Resolved();
+    {
+        std::lock_guard<std::mutex> hold(paths.lock);
+        if (paths.scopes > 0) {
+            if (auto known = paths.canonical.find(path); known != paths.canonical.end()) {
+                *out = known->second;
+                return 0;
+            }
+        }
+    }
     count();
     char* resolved = ::realpath(path, nullptr);
     if (!resolved)
         return -errno;
     *out = resolved;
     std::free(resolved);
+    std::lock_guard<std::mutex> hold(paths.lock);
+    if (paths.scopes > 0)
+        paths.canonical.emplace(path, *out);
     return 0;
 }
 
@@ -181,11 +230,13 @@ int sysReadWholeFile(const char* path, std::string* contents)
 
 int sysMakeFolder(const char* path, mode_t mode)
 {
+    ForgetResolvedPaths();
     return int(retrying([&] { return long(::mkdir(path, mode)); }));
 }
 
 int sysRename(const char* from, const char* to)
 {
+    ForgetResolvedPaths();
     return int(retrying([&] { return long(::rename(from, to)); }));
 }
 

@@ -138,7 +138,10 @@ unsigned char MacRomanFoldCase(unsigned char byte) noexcept
 
 void SetStr255(std::string_view bytes, unsigned char* out) noexcept
 {
-    const std::size_t length = std::min<std::size_t>(bytes.size(), 255);
+    std::size_t length = std::min<std::size_t>(bytes.size(), 255);
+    if (length < bytes.size() && IsUTF8Fallback(bytes))
+        while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+            --length;
     std::memmove(out + 1, bytes.data(), length);
     out[0] = static_cast<unsigned char>(length);
 }

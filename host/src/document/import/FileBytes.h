@@ -1,6 +1,8 @@
 // Bounded reads of a picture file for the header readers: every read names
 // its offset and size, and a read past the end gives what is there, so no
-// reader can run off the file.
+// reader can run off the file. A small file is read whole, with one system
+// call, when it is opened: the sniff, the format's reader and the preview
+// decoder then share those bytes instead of reading the file again.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +28,13 @@ public:
     const std::string& error() const { return error_; }
     std::uint64_t size() const { return size_; }
 
+    // Files up to this size are held whole from the open on.
+    static constexpr std::uint64_t kHeldWhole = 64 * 1024;
+
     // Up to `count` bytes at `offset`; fewer (or none) at the end of the file.
     std::vector<unsigned char> read(std::uint64_t offset, std::size_t count) const;
+    // The same into `out` (room for `count`); how many bytes it got.
+    std::size_t readInto(std::uint64_t offset, std::size_t count, unsigned char* out) const;
     // Exactly `count` bytes at `offset` into `out`; false when the file is
     // shorter or cannot be read.
     bool readExact(std::uint64_t offset, std::size_t count, unsigned char* out) const;
@@ -36,7 +43,8 @@ public:
     // what they read is the file that was checked. A new descriptor of it,
     // at its start (the caller closes it); -1 when it cannot be had.
     int duplicate() const;
-    // The same as a stdio stream (the caller closes it); null when none.
+    // The same as a stdio stream (the caller closes it), over the bytes
+    // held when the file is held whole; null when none.
     std::FILE* openStream() const;
 
 private:
@@ -44,6 +52,8 @@ private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::string error_;
+    std::vector<unsigned char> whole_;  // the file's bytes when held whole
+    bool held_ = false;
 };
 
 // Room for the message of a library that reads a header from a stdio stream.

@@ -16,10 +16,10 @@
 namespace xthost::import {
 
 // The preview of a picture that was just imported from `file`, read from
-// the file the import opened and checked (never its path again):
-// TIFF, JPEG and PNG through their libraries, the composite image of a
-// Photoshop file, the TIFF preview of a DOS binary EPS file. Null when the
-// format has no pixels to decode or they cannot be read.
+// the file the import opened and checked (never its path again): JPEG and
+// PNG through their libraries (a TIFF's comes from ReadTIFF), the composite
+// image of a Photoshop file, the TIFF preview of a DOS binary EPS file. Null
+// when the format has no pixels to decode or they cannot be read.
 std::shared_ptr<const PreviewPixels> DecodePreview(const FileBytes& file,
                                                    const ImportedPicture& picture);
 
@@ -60,6 +60,8 @@ private:
 bool PreviewableSize(std::uint64_t width, std::uint64_t height);
 
 // Decoders of the formats, each over the file already opened for import.
+// DecodeOpenTIFF decodes the first directory of a TIFF already open.
+std::shared_ptr<const PreviewPixels> DecodeOpenTIFF(struct tiff* tiff);
 std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
                                                        std::uint64_t length);
 std::shared_ptr<const PreviewPixels> DecodeJPEGPreview(const FileBytes& file);

@@ -91,6 +91,18 @@ void ReadBoxComment(std::string_view line, BoxComments* comments, bool lastWins)
     }
 }
 
+// Whether a %%PlateFile comment's plate, "(Cyan) EPSBinary Plate 100 200"
+// and the like, is a colour plate of process colours. The plates of a
+// greyscale picture with inks of its own (Black, a duotone's or spot
+// colours' inks) are none: such a file is no colour separation.
+bool IsProcessColourPlate(std::string_view plate)
+{
+    for (std::string_view colour : {"(Cyan)", "(Magenta)", "(Yellow)"})
+        if (plate.substr(0, colour.size()) == colour)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error)
@@ -140,7 +152,8 @@ bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error
             }
         }
         if (auto plate = CommentValue(line, "%%PlateFile:")) {
-            eps.flags |= kEPSFlagDCS2;
+            if (IsProcessColourPlate(*plate))
+                eps.flags |= kEPSFlagDCS2;
             eps.secondPlateNames.emplace_back(*plate);
         }
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,6 +28,14 @@ FileBytes::FileBytes(const std::filesystem::path& path) : path_(path)
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     size_ = static_cast<std::uint64_t>(info.st_size);
+    if (size_ <= kHeldWhole) {
+        whole_.resize(static_cast<std::size_t>(size_));
+        whole_.resize(readInto(0, whole_.size(), whole_.data()));
+        // A file cut short since the status was taken is as long as what
+        // was read of it.
+        size_ = whole_.size();
+        held_ = true;
+    }
 }
 
 int FileBytes::duplicate() const
@@ -41,6 +50,11 @@ int FileBytes::duplicate() const
 
 std::FILE* FileBytes::openStream() const
 {
+    if (held_) {
+        if (whole_.empty())
+            return std::tmpfile();  // fmemopen refuses an empty buffer
+        return ::fmemopen(const_cast<unsigned char*>(whole_.data()), whole_.size(), "rb");
+    }
     const int copy = duplicate();
     if (copy < 0)
         return nullptr;
@@ -56,36 +70,42 @@ FileBytes::~FileBytes()
         ::close(fd_);
 }
 
-std::vector<unsigned char> FileBytes::read(std::uint64_t offset, std::size_t count) const
+std::size_t FileBytes::readInto(std::uint64_t offset, std::size_t count, unsigned char* out) const
 {
-    std::vector<unsigned char> bytes;
     if (fd_ < 0 || offset >= size_)
-        return bytes;
+        return 0;
     if (count > size_ - offset)
         count = static_cast<std::size_t>(size_ - offset);
-    bytes.resize(count);
+    if (held_) {
+        if (count != 0)
+            std::memcpy(out, whole_.data() + offset, count);
+        return count;
+    }
     std::size_t done = 0;
     while (done < count) {
-        ssize_t got = ::pread(fd_, bytes.data() + done, count - done,
-                              static_cast<off_t>(offset + done));
+        ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             break;
         done += static_cast<std::size_t>(got);
     }
-    bytes.resize(done);
+    return done;
+}
+
+std::vector<unsigned char> FileBytes::read(std::uint64_t offset, std::size_t count) const
+{
+    std::vector<unsigned char> bytes;
+    if (fd_ < 0 || offset >= size_)
+        return bytes;
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - offset)));
+    bytes.resize(readInto(offset, bytes.size(), bytes.data()));
     return bytes;
 }
 
 bool FileBytes::readExact(std::uint64_t offset, std::size_t count, unsigned char* out) const
 {
-    std::vector<unsigned char> bytes = read(offset, count);
-    if (bytes.size() != count)
-        return false;
-    if (count != 0)
-        std::memcpy(out, bytes.data(), count);
-    return true;
+    return readInto(offset, count, out) == count;
 }
 
 }  // namespace xthost::import

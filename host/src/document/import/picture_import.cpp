@@ -72,7 +72,8 @@ std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& pa
         picture.bounds = {0, 0, PointsFromPixels(picture.pixelHeight, picture.verticalResolution),
                           PointsFromPixels(picture.pixelWidth, picture.horizontalResolution)};
     }
-    picture.preview = import::DecodePreview(file, picture);
+    if (!picture.preview)  // a TIFF's reader decodes it on the TIFF it opened
+        picture.preview = import::DecodePreview(file, picture);
     return picture;
 }
 

@@ -85,7 +85,7 @@ std::shared_ptr<const PreviewPixels> DecodePreview(const FileBytes& file,
                                                    const ImportedPicture& picture)
 {
     switch (picture.fileType) {
-    case kTIFFType: return DecodeTIFFPreview(file, 0, file.size());
+    case kTIFFType: return nullptr;  // ReadTIFF decoded it on the TIFF it opened
     case kJPEGType: return DecodeJPEGPreview(file);
     case kPNGType: return DecodePNGPreview(file);
     case kPhotoshopType: return DecodePhotoshopPreview(file);

@@ -3,7 +3,8 @@
 // CMYK, Lab) into 8-bit RGBA. The file is read through the import's file
 // (no memory mapping), from a byte range so that the TIFF preview inside a
 // DOS binary EPS file is read the same way; one strip, or one row of tiles,
-// is decoded at a time.
+// is decoded at a time. A TIFF picture's own import decodes its preview on
+// the TIFF it opened for the picture's information.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "document/import/PreviewDecode.h"
+#include "document/import/TiffClient.h"
 
 namespace xthost::import {
 
@@ -19,40 +21,6 @@ namespace {
 
 // The largest strip or tile row decoded at once, in pixels (64 MiB of RGBA).
 constexpr std::uint64_t kLargestBand = std::uint64_t(16) << 20;
-
-struct ByteRange {
-    const FileBytes* file;
-    std::uint64_t start;
-    std::uint64_t size;
-    std::uint64_t position = 0;
-};
-
-tmsize_t ReadRange(thandle_t handle, void* buffer, tmsize_t count)
-{
-    auto* range = static_cast<ByteRange*>(handle);
-    if (count <= 0 || range->position >= range->size)
-        return 0;
-    std::uint64_t wanted = std::min<std::uint64_t>(std::uint64_t(count), range->size - range->position);
-    std::vector<unsigned char> bytes = range->file->read(range->start + range->position, wanted);
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    range->position += bytes.size();
-    return static_cast<tmsize_t>(bytes.size());
-}
-
-tmsize_t RefuseWrite(thandle_t, void*, tmsize_t) { return 0; }
-
-toff_t SeekRange(thandle_t handle, toff_t offset, int whence)
-{
-    auto* range = static_cast<ByteRange*>(handle);
-    std::uint64_t base = whence == SEEK_CUR ? range->position : whence == SEEK_END ? range->size : 0;
-    range->position = base + offset;  // a read past the end gives nothing
-    return range->position;
-}
-
-int CloseRange(thandle_t) { return 0; }
-toff_t SizeOfRange(thandle_t handle) { return static_cast<ByteRange*>(handle)->size; }
-int NoMap(thandle_t, void**, toff_t*) { return 0; }
-void NoUnmap(thandle_t, void*, toff_t) {}
 
 int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
@@ -127,20 +95,8 @@ bool ReadTiles(TIFF* tiff, PreviewReducer& reducer, std::uint32_t width, std::ui
 
 }  // namespace
 
-std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
-                                                       std::uint64_t length)
+std::shared_ptr<const PreviewPixels> DecodeOpenTIFF(TIFF* tiff)
 {
-    if (!file.ok() || offset > file.size() || length > file.size() - offset)
-        return nullptr;
-    ByteRange range{&file, offset, length};
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
-    TIFF* tiff = TIFFClientOpenExt("preview", "rm", &range, ReadRange, RefuseWrite, SeekRange,
-                                   CloseRange, SizeOfRange, NoMap, NoUnmap, options);
-    TIFFOpenOptionsFree(options);
-    if (tiff == nullptr)
-        return nullptr;
     std::shared_ptr<const PreviewPixels> preview;
     std::uint32_t width = 0, height = 0;
     char message[1024] = {};
@@ -153,6 +109,23 @@ std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, st
         if (read)
             preview = reducer.finish();
     }
+    return preview;
+}
+
+std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
+                                                       std::uint64_t length)
+{
+    if (!file.ok() || offset > file.size() || length > file.size() - offset)
+        return nullptr;
+    TIFFByteRange range{&file, offset, length};
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+    TIFF* tiff = OpenTIFFRange(&range, "preview", options);
+    TIFFOpenOptionsFree(options);
+    if (tiff == nullptr)
+        return nullptr;
+    std::shared_ptr<const PreviewPixels> preview = DecodeOpenTIFF(tiff);
     TIFFClose(tiff);
     return preview;
 }

@@ -1,14 +1,14 @@
 // TIFF pictures through libtiff: the first directory's size, resolution and
-// colour space. libtiff's messages are kept for the import error instead of
-// going to stderr.
+// colour space, and its preview from the same open. libtiff's messages are
+// kept for the import error instead of going to stderr.
 #include <tiffio.h>
 
 #include <cstdarg>
 #include <cstdio>
 
-#include <unistd.h>
-
+#include "document/import/PreviewDecode.h"
 #include "document/import/Readers.h"
+#include "document/import/TiffClient.h"
 
 namespace xthost::import {
 
@@ -56,14 +56,9 @@ bool ReadTIFF(const FileBytes& file, ImportedPicture* picture, std::string* erro
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, KeepMessage, &message);
     TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreWarning, nullptr);
-    // "m": read, never map. A mapped file that another program cuts short
-    // while it is read kills the reader with SIGBUS; a read only comes up
-    // short, which libtiff reports as an error.
-    const int fd = file.duplicate();
-    TIFF* tiff = fd < 0 ? nullptr : TIFFFdOpenExt(fd, file.path().c_str(), "rm", options);
+    TIFFByteRange range{&file, 0, file.size()};
+    TIFF* tiff = OpenTIFFRange(&range, file.path().c_str(), options);
     TIFFOpenOptionsFree(options);
-    if (tiff == nullptr && fd >= 0)
-        ::close(fd);
     if (tiff == nullptr) {
         *error = "not a readable TIFF: " + (message.empty() ? "libtiff refused it" : message);
         return false;
@@ -80,6 +75,8 @@ bool ReadTIFF(const FileBytes& file, ImportedPicture* picture, std::string* erro
     bool hasPhotometric = TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) == 1;
     bool hasX = TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &xResolution) == 1;
     bool hasY = TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &yResolution) == 1;
+    if (sized)
+        picture->preview = DecodeOpenTIFF(tiff);
     TIFFClose(tiff);
     if (!sized) {
         *error = "TIFF without image width or length";

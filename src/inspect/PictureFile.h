@@ -1,0 +1,17 @@
+// The picture file as the readers are given it, and the opening of its
+// data fork.
+#pragma once
+
+#include <Files.h>
+
+// Hosts from generation 8 on name a picture's file by FSRef; generation 7's
+// hosts by FSSpec.
+#if HOST_GENERATION >= 8
+typedef FSRef PictureFileRef;
+#else
+typedef FSSpec PictureFileRef;
+#endif
+
+// Opens the file's data fork for reading: FSOpenFork, or FSpOpenDF for an
+// FSSpec. The File Manager's error, *refNum untouched, on a failure.
+OSErr OpenPictureDataFork(const PictureFileRef& file, FSIORefNum* refNum);

@@ -1,0 +1,13 @@
+#include "inspect/PictureFile.h"
+
+OSErr OpenPictureDataFork(const PictureFileRef& file, FSIORefNum* refNum)
+{
+#if HOST_GENERATION >= 8
+    HFSUniStr255 forkName;
+    if (FSGetDataForkName(&forkName) != noErr)
+        forkName.length = 0;  // the data fork's name is the empty name
+    return FSOpenFork(&file, forkName.length, forkName.unicode, fsRdPerm, refNum);
+#else
+    return FSpOpenDF(&file, fsRdPerm, refNum);
+#endif
+}
