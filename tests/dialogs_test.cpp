@@ -787,6 +787,28 @@ TEST_P(OperationTest, ItemShowsWhatTheCallsSet)
 INSTANTIATE_TEST_SUITE_P(Operations, OperationTest, ::testing::ValuesIn(kOperationCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A window kept open over many changes keeps only an item's last changes.
+TEST_F(DialogTest, AnItemKeepsItsLastChanges)
+{
+    constexpr int kChanges = 10'000;
+    main_.onInit = [] {
+        for (int option = 1; option <= kChanges; ++option)
+            XTSetItemOption(2, option, 0);
+    };
+    std::vector<xthost::ItemChange> history;
+    driver_.on(500, [&](DialogSession& window) {
+        history = window.item(2)->history;
+        window.close();
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_GE(history.size(), xthost::DialogItem::kHistory);
+    EXPECT_LE(history.size(), 2 * xthost::DialogItem::kHistory);
+    EXPECT_EQ(history.back().detail, "option " + std::to_string(kChanges) + " = 0");
+    EXPECT_EQ(history.front().detail,
+              "option " + std::to_string(kChanges - int(history.size()) + 1) + " = 0")
+        << "the last changes, in order";
+}
+
 TEST_F(DialogTest, GettersReadWhatTheItemsHold)
 {
     main_.onInit = [] {

@@ -70,6 +70,42 @@ TEST(DocumentTest, FindsBoxesOnSpreadsAndMasterPages)
     EXPECT_EQ(document->newBoxID(), 10u);
 }
 
+// A walk asks about a box and then its neighbour; the layout may change
+// between two questions, and every answer is the box as it stands now.
+TEST(DocumentTest, BoxesAreFoundWhereTheyStandAfterTheLayoutChanged)
+{
+    Document document("walk");
+    document.layout().spreads.resize(2);
+    auto& boxes = document.layout().spreads[0].boxes;
+    for (BoxID id = 1; id <= 5; ++id) {
+        Box box;
+        box.id = id;
+        boxes.push_back(box);
+    }
+    auto indexOf = [&](BoxID id) { return document.locate(id).value().index; };
+    EXPECT_EQ(indexOf(3), 2u);
+    EXPECT_EQ(indexOf(4), 3u) << "the next box";
+    EXPECT_EQ(indexOf(3), 2u) << "the box before";
+    boxes.erase(boxes.begin());  // 2 3 4 5
+    EXPECT_EQ(indexOf(3), 1u);
+    EXPECT_EQ(indexOf(4), 2u);
+    Box front;
+    front.id = 9;
+    boxes.insert(boxes.begin(), front);  // 9 2 3 4 5
+    EXPECT_EQ(indexOf(4), 3u);
+    EXPECT_EQ(indexOf(5), 4u);
+    EXPECT_EQ(indexOf(9), 0u);
+    // Moved to the other spread.
+    document.layout().spreads[1].boxes.push_back(boxes.back());
+    boxes.pop_back();  // 9 2 3 4 | 5
+    EXPECT_EQ(document.locate(5)->spread, 2);
+    EXPECT_EQ(document.locate(4)->spread, 1);
+    boxes.pop_back();  // 9 2 3 | 5
+    EXPECT_FALSE(document.locate(4));
+    EXPECT_EQ(indexOf(3), 2u);
+    EXPECT_EQ(document.placeOf(5)->spread, 2);
+}
+
 TEST(DocumentTest, ImportLearnsTheFileAndItsIdentity)
 {
     auto document = TwoSpreads(Fixture("rgb-300dpi.tif"));

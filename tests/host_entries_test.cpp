@@ -167,6 +167,31 @@ TEST_P(ThrowingEntryTest, AnExceptionInsideBecomesMemFullErrAndARecordedFault)
 INSTANTIATE_TEST_SUITE_P(EachGroupFile, ThrowingEntryTest, ::testing::ValuesIn(kThrowingCases),
                          [](const auto& test) { return std::string(test.param.file); });
 
+// Calls are counted by their operation's name, however it is given: a
+// literal, or a name made at run time, even one that takes over the place
+// another name had.
+TEST(CallLogTest, EachNameIsCountedAsItself)
+{
+    xthost::CallLog log;
+    for (int i = 0; i < 3; ++i)
+        log.record("XTGetBoxRecord");
+    std::string name = "XTGetBoxRecord";
+    log.record(name);
+    // The same place, another text of the same length.
+    char buffer[] = "XTGetNextBoxAB";
+    log.record(std::string_view(buffer));
+    std::memcpy(buffer, "XTGetPrevBoxAB", sizeof buffer);
+    log.record(std::string_view(buffer));
+    log.record(std::string_view(buffer));
+    EXPECT_EQ(log.count("XTGetBoxRecord"), 4u);
+    EXPECT_EQ(log.count("XTGetNextBoxAB"), 1u);
+    EXPECT_EQ(log.count("XTGetPrevBoxAB"), 2u);
+    EXPECT_EQ(log.total(), 7u);
+    log.clear();
+    log.record("XTGetBoxRecord");
+    EXPECT_EQ(log.count("XTGetBoxRecord"), 1u);
+}
+
 TEST_F(PluginHostTest, OperationsWithoutAnErrorCodeAnswerTheirNothingWhenTheHostFails)
 {
     xthost::Host& host = makeHost();

@@ -247,25 +247,72 @@ TEST_F(IconTest, TheLookupPrefersAnExactSizeThenTheNearest)
     EXPECT_EQ(macsys::FindIconFile(search, {"missing"}, 16), std::nullopt);
 }
 
-// Lookups are kept for the process; an icon installed or a theme changed
-// afterwards is still found.
-TEST_F(IconTest, AnIconInstalledAfterALookupIsFound)
+// Lookups are kept for the process and looked at again at most every
+// kIconThemeRecheck (on a clock of the test's): an icon installed or taken
+// away, with the theme's folder changed as installers change it, is seen
+// once the interval has passed.
+std::chrono::steady_clock::time_point gTestNow{std::chrono::hours(1)};
+std::chrono::steady_clock::time_point TestNow() { return gTestNow; }
+
+struct TestClock {
+    TestClock() { macsys::SetIconThemeClock(&TestNow); }
+    ~TestClock() { macsys::SetIconThemeClock(nullptr); }
+    void pass(std::chrono::steady_clock::duration time) { gTestNow += time; }
+};
+
+TEST_F(IconTest, AnIconInstalledAfterALookupIsFoundAfterTheInterval)
 {
+    TestClock clock;
     write("share/icons/hicolor/index.theme", IndexTheme());
     std::string scalable = write("share/icons/hicolor/scalable/apps/gadget.svg", kBlueSVG);
+    write("share/icons/hicolor/32x32/apps/other.png", zptest::OneColourPNG(kRed));
     macsys::IconSearchPath search = backend_.IconSearch();
-    // Past the file system's timestamp granularity, so the lookup is kept.
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    const std::string theme = sandbox().Root() + "/share/icons/hicolor";
+    // What an installer does after it put an icon into a theme's folder.
+    auto installed = [&] {
+        std::filesystem::last_write_time(
+            theme, std::filesystem::last_write_time(theme) + std::chrono::seconds(1));
+    };
     EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable);
-    EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    // An exact size in a folder that exists; then it is taken away again.
+
+    // An exact size in a folder that exists.
     std::string exact = write("share/icons/hicolor/32x32/apps/gadget.png", zptest::OneColourPNG(kGreen));
+    installed();
+    clock.pass(macsys::kIconThemeRecheck - std::chrono::milliseconds(1));
+    EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable) << "kept within the interval";
+    clock.pass(std::chrono::milliseconds(1));
     EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), exact);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), exact);
+
+    // Taken away again.
     std::filesystem::remove(exact);
+    installed();
+    clock.pass(macsys::kIconThemeRecheck);
     EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable);
+
+    // A theme's index edited: the 32-pixel folders gone, so the scalable
+    // icon is the nearest.
+    write("share/icons/hicolor/index.theme",
+          "[Icon Theme]\nName=Test\nDirectories=scalable/apps\n\n"
+          "[scalable/apps]\nSize=64\nMinSize=48\nMaxSize=512\nType=Scalable\n");
+    clock.pass(macsys::kIconThemeRecheck);
+    EXPECT_EQ(macsys::FindIconFile(search, {"other", "gadget"}, 32), scalable);
+}
+
+// A user theme installed after a lookup (its folder and index made in a
+// theme folder) is searched once the interval has passed.
+TEST_F(IconTest, AThemeInstalledAfterALookupIsSearchedAfterTheInterval)
+{
+    TestClock clock;
+    write("config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Fresh\n");
+    write("share/icons/hicolor/index.theme", IndexTheme());
+    std::string fallback = write("share/icons/hicolor/32x32/apps/tool.png", zptest::OneColourPNG(kRed));
+    macsys::IconSearchPath search = backend_.IconSearch();
+    ASSERT_EQ(search.userTheme, "Fresh");
+    EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 32), fallback);
+    write("home/.icons/Fresh/index.theme", IndexTheme());
+    std::string fresh = write("home/.icons/Fresh/32x32/apps/tool.png", zptest::OneColourPNG(kGreen));
+    clock.pass(macsys::kIconThemeRecheck);
+    EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 32), fresh);
 }
 
 }  // namespace

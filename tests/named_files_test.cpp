@@ -84,8 +84,9 @@ TEST_F(NamedFilesTest, AnOpenWithoutWritesLeavesTheFileAndNoCopy)
     EXPECT_EQ(names(), std::vector<std::string>{kName});
 }
 
-// Writing the bytes the file holds already neither syncs nor renames: the
-// file stays the same file (its inode), and no copy is left.
+// Writing the bytes the file holds already makes no file beside it and
+// neither syncs nor renames: the file stays the same file (its inode), and
+// no copy is left.
 TEST_F(NamedFilesTest, ASaveOfTheSameBytesLeavesTheFileInPlace)
 {
     store("same bytes");
@@ -98,6 +99,10 @@ TEST_F(NamedFilesTest, ASaveOfTheSameBytesLeavesTheFileInPlace)
     FSIORefNum ref = openForWriting();
     long written = 10;
     ASSERT_EQ(FSWrite(ref, &written, "same bytes"), noErr);
+    // With memory to stage the writes in, nothing is made beside the file.
+    if (std::filesystem::is_directory("/dev/shm")) {
+        EXPECT_EQ(names(), std::vector<std::string>{kName});
+    }
     EXPECT_EQ(files_.close(ref), noErr);
     EXPECT_EQ(zptest::ReadFile(file()), "same bytes");
     EXPECT_EQ(inode(), before);

@@ -1,28 +1,31 @@
 #include "host/CallLog.h"
 
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
 namespace xthost {
 
-void CallLog::record(std::string_view operation, std::string detail)
+void CallLog::record(std::string_view operation, bool literal, std::string detail)
 {
     if (!failNextRecordOf_.empty() && operation == failNextRecordOf_) {
         failNextRecordOf_.clear();
         throw std::bad_alloc();
     }
     ++total_;
-    auto known = byAddress_.find(operation.data());
-    if (known != byAddress_.end() && known->second.first == operation) {
-        ++*known->second.second;
+    // The name's address picks its place. Any other name is compared with
+    // the one kept there, so a name made at run time (at an address another
+    // name had) cannot miscount.
+    Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(operation.data()) >> 3) % kRecent];
+    if (recent.address == operation.data() && recent.count != nullptr &&
+        recent.name.size() == operation.size() && (literal || recent.name == operation)) {
+        ++*recent.count;
     } else {
         auto counted = counts_.find(operation);
         if (counted == counts_.end())
             counted = counts_.emplace(std::string(operation), 0).first;
         ++counted->second;
-        // Keyed by the address only while the name there is the same one
-        // (checked on every use, so a name made at run time cannot miscount).
-        byAddress_[operation.data()] = {counted->first, &counted->second};
+        recent = {operation.data(), counted->first, &counted->second};
     }
     if (trace_ != nullptr)
         std::fprintf(trace_, "%.*s%s%s\n", int(operation.size()), operation.data(),
@@ -75,7 +78,7 @@ std::size_t CallLog::count(std::string_view operation) const
 void CallLog::clear()
 {
     calls_.clear();
-    byAddress_.clear();
+    recent_.fill({});
     counts_.clear();
     total_ = 0;
     firstMisuse_.reset();

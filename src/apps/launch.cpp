@@ -11,15 +11,13 @@
 
 #include <cstring>
 
-OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
+namespace {
+
+// The application's FSSpec, written only once it is known: a failed
+// conversion must not hand a zeroed FSSpec on as the application (it would
+// become openWithApp and be saved).
+OSErr GiveApplicationSpec(const FSRef& appRef, FSSpec* application)
 {
-    FSRef appRef;
-    OSStatus err = LSGetApplicationForItem(&document, kLSRolesAll, &appRef, nullptr);
-    if (err != noErr)
-        return static_cast<OSErr>(err);
-    // The output is written only once the application's FSSpec is known:
-    // a failed conversion must not hand a zeroed FSSpec on as the
-    // application (it would become openWithApp and be saved).
     FSSpec appSpec;
     OSErr converted = FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, &appSpec, nullptr);
     if (converted != noErr)
@@ -28,24 +26,80 @@ OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
     return noErr;
 }
 
-void MyLaunchApplication(FSSpec application, FSRef document, UInt32)
+// Opens `document` with `application`; one beep when that fails.
+void LaunchWithDocument(const FSSpec& application, const FSRef& document)
 {
     FSRef appRef;
     if (FSpMakeFSRef(&application, &appRef) != noErr) {
         SysBeep(5);
         return;
     }
-    LSLaunchFSRefSpec spec;
-    std::memset(&spec, 0, sizeof spec);
-    spec.appRef = &appRef;
-    spec.numDocs = 1;
-    spec.itemRefs = &document;
-    spec.passThruParams = nullptr;
-    spec.launchFlags = kLSLaunchDefaults;
-    spec.asyncRefCon = nullptr;
-    if (LSOpenFromRefSpec(&spec, nullptr) != noErr)
+    LSLaunchFSRefSpec launch;
+    std::memset(&launch, 0, sizeof launch);
+    launch.appRef = &appRef;
+    launch.numDocs = 1;
+    launch.itemRefs = &document;
+    launch.passThruParams = nullptr;
+    launch.launchFlags = kLSLaunchDefaults;
+    launch.asyncRefCon = nullptr;
+    if (LSOpenFromRefSpec(&launch, nullptr) != noErr)
         SysBeep(5);
 }
+
+}  // namespace
+
+#if HOST_GENERATION <= 7
+OSErr FindApplicationFromDocument(const FSSpec* document, FSSpec* application, UInt32* creator)
+{
+    FInfo info;
+    if (OSErr err = FSpGetFInfo(document, &info); err != noErr)
+        return err;
+    *creator = info.fdCreator;
+    FSRef docRef, appRef;
+    const bool haveRef = FSpMakeFSRef(document, &docRef) == noErr;
+    OSStatus err = haveRef ? LSGetApplicationForItem(&docRef, kLSRolesAll, &appRef, nullptr)
+                           : OSStatus(fnfErr);
+    // The older lookups: by the Finder's type and creator, then by the
+    // name's extension alone.
+    if (err != noErr)
+        err = LSGetApplicationForInfo(info.fdType, info.fdCreator, nullptr, kLSRolesAll, &appRef,
+                                      nullptr);
+    LSItemInfoRecord item;
+    if (err != noErr && haveRef && LSCopyItemInfoForRef(&docRef, kLSRequestExtension, &item) == noErr) {
+        err = LSGetApplicationForInfo(kLSUnknownType, kLSUnknownCreator, item.extension, kLSRolesAll,
+                                      &appRef, nullptr);
+        if (item.extension != nullptr)
+            CFRelease(item.extension);
+    }
+    if (err != noErr)
+        return static_cast<OSErr>(err);
+    return GiveApplicationSpec(appRef, application);
+}
+
+void MyLaunchApplication(FSSpec application, FSSpec document, UInt32)
+{
+    FSRef documentRef;
+    if (FSpMakeFSRef(&document, &documentRef) != noErr) {
+        SysBeep(5);
+        return;
+    }
+    LaunchWithDocument(application, documentRef);
+}
+#else
+OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
+{
+    FSRef appRef;
+    OSStatus err = LSGetApplicationForItem(&document, kLSRolesAll, &appRef, nullptr);
+    if (err != noErr)
+        return static_cast<OSErr>(err);
+    return GiveApplicationSpec(appRef, application);
+}
+
+void MyLaunchApplication(FSSpec application, FSRef document, UInt32)
+{
+    LaunchWithDocument(application, document);
+}
+#endif
 
 OSErr GetApplicationInfo(FSSpec* application, FInfo* info) { return FSpGetFInfo(application, info); }
 

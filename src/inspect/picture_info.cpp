@@ -108,7 +108,12 @@ void SetModifiedRow(XTError dateError, UInt32 date, picinfo* info)
     if (date == 0)
         return;
     Str255 text, time, comma;
-    DateString(static_cast<long>(date), longDate, text, nullptr);
+#if HOST_GENERATION <= 7
+    const DateForm form = abbrevDate;  // generation 7's window has the shorter form
+#else
+    const DateForm form = longDate;
+#endif
+    DateString(static_cast<long>(date), form, text, nullptr);
     TimeString(static_cast<long>(date), true, time, nullptr);
     CopyCStringToPascal(", ", comma);
     XTAppendPString(comma, text);
@@ -182,18 +187,38 @@ bool FileIsReachable(XTFileRef file, picinfo* info)
     return linked && availableError == 0 && available && refError == 0 && validError == 0 && valid;
 }
 
+#if HOST_GENERATION <= 7
+// No application: entry 21, then the file's creator between single quotes,
+// "????" when the file has none.
+void SetNoApplicationRow(UInt32 creator, picinfo* info)
+{
+    SetRowToEntry(info->applicationName, kNoApplicationString);
+    Str255 text, code;
+    MakePString(": '", text);
+    if (creator == 0)
+        creator = FOUR_CHAR_CODE("????");
+    MyOSTypeToString(creator, code);
+    XTAppendPString(code, text);
+    MakePString("'", code);
+    XTAppendPString(code, text);
+    AppendToRow(info->applicationName, text);
+}
+#endif
+
 void SetApplicationRow(picinfo* info)
 {
-#if HOST_GENERATION >= 8
-    const FSRef& document = info->fileRef;
+#if HOST_GENERATION <= 7
+    UInt32 creator = 0;
+    if (FindApplicationFromDocument(&info->fileRef, &info->applicationSpec, &creator) != noErr) {
+        SetNoApplicationRow(creator, info);
+        return;
+    }
 #else
-    FSRef document;
-    FSpMakeFSRef(&info->fileRef, &document);
-#endif
-    if (FindApplicationFromDocument(document, &info->applicationSpec) != noErr) {
+    if (FindApplicationFromDocument(info->fileRef, &info->applicationSpec) != noErr) {
         SetRowToEntry(info->applicationName, kNoApplicationString);
         return;
     }
+#endif
     Str255 name;
     GetFileNameFromFileFSSpec(info->applicationSpec, name);
     // Without its display name the application is shown by its file's name,

@@ -9,13 +9,13 @@
 // or a large batch stays flat in memory.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace xthost {
@@ -37,7 +37,18 @@ public:
     // otherwise.
     bool wantsDetail() const { return keepRecord_ || trace_ != nullptr; }
 
-    void record(std::string_view operation, std::string detail = {});
+    void record(std::string_view operation, std::string detail = {})
+    {
+        record(operation, false, std::move(detail));
+    }
+    // A name written in the source as a literal stays at its address with
+    // the same text for the life of the process: its address alone finds
+    // its count (a walk over 50,000 boxes records 200,000 calls).
+    template <std::size_t N>
+    void record(const char (&literal)[N], std::string detail = {})
+    {
+        record(std::string_view(literal, N - 1), true, std::move(detail));
+    }
     // Keeps only the first misuse, so one wrong call names itself.
     void misuse(std::string_view operation, std::string_view why);
     // An exception thrown inside the host's `operation`, caught before it
@@ -66,14 +77,24 @@ public:
     void clear();
 
 private:
+    void record(std::string_view operation, bool literal, std::string detail);
+
     bool keepRecord_ = false;
     std::FILE* trace_ = nullptr;
     std::vector<LoggedCall> calls_;
     std::map<std::string, std::size_t, std::less<>> counts_;
     // The count of an operation by the address of the name it was recorded
-    // under: the names are literals, so a walk over 50,000 boxes finds its
-    // counts without comparing names along a tree.
-    std::unordered_map<const char*, std::pair<std::string_view, std::size_t*>> byAddress_;
+    // under, in a small table of recent names held in the log itself: a
+    // walk over 50,000 boxes (whose boxes push everything else out of the
+    // processor's caches) finds its counts in a few loads, without
+    // comparing names along a tree or chasing a hash table's nodes.
+    struct Recent {
+        const char* address = nullptr;  // where the caller's name was
+        std::string_view name;          // the name as counts_ keeps it
+        std::size_t* count = nullptr;
+    };
+    static constexpr std::size_t kRecent = 32;
+    std::array<Recent, kRecent> recent_{};
     std::size_t total_ = 0;
     std::optional<std::string> firstMisuse_;
     std::optional<std::string> firstFault_;

@@ -2,6 +2,7 @@
 // the item shows, and the history of the calls that changed it.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -80,7 +81,12 @@ struct DialogItem {
     SInt32 picture = 0;            // the picture shown, 0 for none
     bool pressed = false;
 
+    // The item's last changes, oldest first: a window kept open over many
+    // steps keeps the last kHistory to 2 kHistory of them, so it stays flat
+    // in memory.
     std::vector<ItemChange> history;
+    static constexpr std::size_t kHistory = 64;
+    void noteChange(std::string operation, std::string detail);
 
     bool visible() const { return state != kXDItemHidden; }
     bool enabled() const { return state == kXDItemEnabled; }

@@ -185,6 +185,8 @@ public:
         std::size_t index = 0;
     };
     std::optional<BoxLocation> locate(BoxID id) const;
+    // The box at a location locate() just gave.
+    const Box& boxAt(const BoxLocation& location) const { return (*boxesAt(location))[location.index]; }
 
 private:
     const std::vector<Box>* boxesAt(const BoxLocation& location) const;
@@ -200,6 +202,12 @@ private:
     // open to change, so an entry is checked against the box it names on
     // every use and the index is rebuilt when one is stale or missing.
     mutable std::unordered_map<BoxID, BoxLocation> boxIndex_;
+    // The box located last: a walk over a spread asks about one box several
+    // times (is it a picture box, its record, its neighbour) and then about
+    // its neighbour, both found here without the index. Checked as the
+    // index's entries are.
+    mutable BoxID lastID_ = 0;
+    mutable BoxLocation last_;
 };
 
 // Reads `picture.file` into `picture`: imported values, file identity,

@@ -2,14 +2,17 @@
 // ($XDG_CONFIG_HOME/xthost/XTension Files, or the one a test names).
 //
 // A file opened for writing is replaced safely: the fork the plug-in gets is
-// on a copy of the file made beside it (".NAME.XXXXXX"), and only at close,
-// when something was written and every FSWrite and SetEOF through the fork
-// succeeded, is the copy synced and renamed over the file. A failed or
-// partial save leaves the old file as it was, a save of the bytes the file
-// already holds leaves it untouched (no sync, no rename), and a crash in the
-// middle leaves at worst a stray copy, never a torn file. When no copy can be made
-// (a full disk) the file is opened for reading only, so a load still works
-// and a save fails at its first write.
+// on a copy of the file, and only at close, when something was written and
+// every FSWrite and SetEOF through the fork succeeded, is the copy synced
+// and renamed over the file. The copy of a small file is made in memory
+// (/dev/shm) when the target's folder has room for it, and moved beside the
+// file (".NAME.XXXXXX") only at close; otherwise it is made beside the file
+// at once. A failed or partial save leaves the old file as it was, a save of
+// the bytes the file already holds leaves it untouched (no new file, no
+// sync, no rename), and a crash in the middle leaves at worst a stray copy,
+// never a torn file. When no copy can be made (a full disk) the file is
+// opened for reading only, so a load still works and a save fails at its
+// first write.
 #pragma once
 
 #include <filesystem>
@@ -46,6 +49,7 @@ private:
     struct Replacement {
         std::filesystem::path copy;    // empty: the fork is on the file itself
         std::filesystem::path target;
+        bool staged = false;           // the copy is in memory, not beside the target
     };
 
     OSErr openFork(const std::filesystem::path& path, SInt8 permission, FSIORefNum* refNum);

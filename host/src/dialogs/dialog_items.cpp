@@ -14,6 +14,15 @@ DialogItem::DialogItem(const ItemDescription& description)
         rows.push_back({row.text, row.separator, true});
 }
 
+void DialogItem::noteChange(std::string operation, std::string detail)
+{
+    // The oldest half goes at once, so a change costs constant time on
+    // average.
+    if (history.size() >= 2 * kHistory)
+        history.erase(history.begin(), history.begin() + std::ptrdiff_t(kHistory));
+    history.push_back({std::move(operation), std::move(detail)});
+}
+
 std::string DialogItem::shownText() const
 {
     switch (kind) {

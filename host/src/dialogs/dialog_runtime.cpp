@@ -325,7 +325,7 @@ ActionResult DialogRuntime::actionable(Dialog& dialog, SInt32 itemID, DialogItem
 
 void DialogRuntime::userChange(DialogItem& item, const std::string& detail)
 {
-    item.history.push_back({"user", detail});
+    item.noteChange("user", detail);
 }
 
 void DialogRuntime::itemEvent(Dialog& dialog, DialogItem& item, SInt32 subCode)

@@ -180,6 +180,18 @@ std::optional<Document::BoxLocation> Document::locate(BoxID id) const
         return boxes != nullptr && location.index < boxes->size() &&
                (*boxes)[location.index].id == id;
     };
+    if (lastID_ != 0) {
+        if (const std::vector<Box>* boxes = boxesAt(last_)) {
+            const std::size_t at = last_.index;
+            // The same box, the next one, the one before (0 - 1 wraps past the end).
+            for (std::size_t index : {at, at + 1, at - 1})
+                if (index < boxes->size() && (*boxes)[index].id == id) {
+                    lastID_ = id;
+                    last_.index = index;
+                    return last_;
+                }
+        }
+    }
     auto it = boxIndex_.find(id);
     if (it == boxIndex_.end() || !holds(it->second)) {
         rebuildBoxIndex();
@@ -187,6 +199,8 @@ std::optional<Document::BoxLocation> Document::locate(BoxID id) const
         if (it == boxIndex_.end())
             return std::nullopt;
     }
+    lastID_ = id;
+    last_ = it->second;
     return it->second;
 }
 

@@ -10,13 +10,14 @@ namespace {
 
 using access::BoxText;
 
-BOX RecordOf(const Document& document, const Box& box)
+// The record of `box`, which stands on spread `spread` (0: a master page).
+BOX RecordOf(const Box& box, SInt16 spread)
 {
     BOX record = {};
     record.size = sizeof record;
     record.boxID = box.id;
     record.boxType = box.isPictureBox() ? kXTPictureBox : kXTTextBox;
-    record.spread = document.placeOf(box.id).value_or(BoxPlace{}).spread;
+    record.spread = spread;
     record.frameTop = box.frame.top;
     record.frameLeft = box.frame.left;
     record.frameBottom = box.frame.bottom;
@@ -44,10 +45,13 @@ BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
     if (form > 1)
         host->log().misuse("XTGetBoxRecord", "form is 0 or 1");
     Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
-    const Box* box = document == nullptr ? nullptr : document->findBox(boxID);
-    if (box == nullptr)
+    // One lookup gives the box and its spread.
+    std::optional<Document::BoxLocation> location =
+        document == nullptr ? std::nullopt : document->locate(boxID);
+    if (!location)
         return nullptr;
-    return host->objects().makeBoxRecord(RecordOf(*document, *box));
+    return host->objects().makeBoxRecord(
+        RecordOf(document->boxAt(*location), static_cast<SInt16>(location->spread)));
 }
 
 XTError DisposeBoxRecord(BOX* box)
@@ -55,20 +59,17 @@ XTError DisposeBoxRecord(BOX* box)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    // The record is read only once it is known to be the host's.
-    UInt32 boxID = 0;
-    bool known = host->objects().isLiveBoxRecord(box);
-    if (known)
-        boxID = box->boxID;
-    host->log().record("disposextbox", !host->log().wantsDetail() ? std::string()
-                                       : known                    ? BoxText(boxID)
-                                                                  : "unknown record");
-    if (!known) {
+    // The record is read only once it is known to be the host's, and only
+    // for a detail that is kept.
+    std::string detail;
+    if (host->log().wantsDetail())
+        detail = host->objects().isLiveBoxRecord(box) ? BoxText(box->boxID) : "unknown record";
+    host->log().record("disposextbox", std::move(detail));
+    if (!host->objects().takeBackBoxRecord(box)) {
         host->log().misuse("disposextbox",
                            "not a box record the host handed out, or given back twice");
         return paramErr;
     }
-    host->objects().takeBackBoxRecord(box);
     return 0;
 }
 

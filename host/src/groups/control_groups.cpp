@@ -345,7 +345,7 @@ XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
     for (auto& item : dialog.items)
         if (item.id >= first && item.id <= last) {
             item.radioGroup = group;
-            item.history.push_back({"XTButtonGroupRadios", "group " + std::to_string(group)});
+            item.noteChange("XTButtonGroupRadios", "group " + std::to_string(group));
         }
     return noErr;
 }
@@ -354,8 +354,8 @@ XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
 void TurnOn(Dialog& dialog, DialogItem& item, const char* operation)
 {
     for (DialogItem* other : dialog.turnOnRadio(item))
-        other->history.push_back({operation, "off (item " + std::to_string(item.id) + " on)"});
-    item.history.push_back({operation, "on"});
+        other->noteChange(operation, "off (item " + std::to_string(item.id) + " on)");
+    item.noteChange(operation, "on");
 }
 
 XTError ButtonSelectRadio(SInt32 itemID)

@@ -48,7 +48,7 @@ XTError ItemCall::misuse(const std::string& why)
 
 void ItemCall::changed(const std::string& detail)
 {
-    item_->history.push_back({operation_, detail});
+    item_->noteChange(operation_, detail);
 }
 
 std::optional<std::string> ItemCall::text(QXStringRef string)

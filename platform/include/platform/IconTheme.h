@@ -5,6 +5,7 @@
 // Only PNG and SVG files are looked for (the formats drawn here).
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,23 @@ IconSearchPath IconSearchPathFor(const std::string& home, const XdgDirs& dirs);
 // The file of the first of `names` (most specific first) that a theme has,
 // nearest to `size` pixels; each theme is searched for every name before
 // the next theme. nullopt when none is found.
+//
+// Answers are kept for the process, as the freedesktop Icon Theme rules let
+// a lookup keep what it read: a kept answer is looked at again once
+// kIconThemeRecheck has passed since it was last looked at, and read anew
+// when the toplevel folders it came from changed (each theme's folder and
+// index.theme in every theme folder, the pixmaps folders). An installer
+// changes the theme's folder (by writing its icon-theme.cache or touching
+// it), so a newly installed icon is found within the interval; the theme's
+// sized subfolders are not looked at, which is what makes a kept answer
+// cheap (a theme like hicolor has hundreds of them).
 std::optional<std::string> FindIconFile(const IconSearchPath& search,
                                         const std::vector<std::string>& names, int size);
+
+inline constexpr std::chrono::seconds kIconThemeRecheck{5};
+// The clock the interval is measured on: a test gives its own; null gives
+// back the steady clock.
+using IconThemeClock = std::chrono::steady_clock::time_point (*)();
+void SetIconThemeClock(IconThemeClock clock);
 
 }  // namespace macsys

@@ -1,11 +1,13 @@
 // The freedesktop Icon Theme lookup (FindIcon, LookupIcon and the directory
-// size matching of the Icon Theme Specification), with GLib's key-file
+// size matching of the freedesktop Icon Theme rules), with GLib's key-file
 // reader for index.theme. A lookup reads the themes' index files and looks
 // for the icon in each of their folders; its answer is kept for the process
-// and looked up again once one of those files or folders changed.
+// and, at most every kIconThemeRecheck, looked up again once a theme's
+// toplevel folder or index file changed.
 #include <platform/IconTheme.h>
 #include <platform/MimeApps.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -159,17 +161,10 @@ std::optional<std::string> FindInTheme(const IconSearchPath& search, const std::
     std::optional<Theme> theme = LoadTheme(search, themeName, stamps);
     if (!theme)
         return std::nullopt;
-    // An icon added to or taken from a folder of the theme changes that
-    // folder; a folder made or removed changes the theme's own.
-    for (const std::string& base : search.themeFolders) {
+    // The theme's toplevel folder in each theme folder: what an installer
+    // changes (the freedesktop rules ask no more of a kept lookup).
+    for (const std::string& base : search.themeFolders)
         stamps->Add(base + "/" + themeName);
-        for (const ThemeFolder& folder : theme->folders) {
-            std::string path = base + "/" + themeName + "/" + folder.name;
-            std::error_code error;
-            if (fs::is_directory(path, error))
-                stamps->Add(path);
-        }
-    }
     for (const std::string& name : names)
         if (auto file = LookupIcon(search, *theme, themeName, name, size))
             return file;
@@ -237,12 +232,22 @@ std::optional<std::string> SearchIconFile(const IconSearchPath& search,
     return std::nullopt;
 }
 
-// A lookup's answer with what it depended on.
+// A lookup's answer with what it depended on, and when that was last
+// looked at.
 struct KeptIcon {
     FileStamps stamps;
+    std::chrono::steady_clock::time_point looked;
     std::optional<std::string> file;
 };
 constexpr size_t kKeptIcons = 64;
+
+std::atomic<IconThemeClock> gClock{nullptr};
+
+std::chrono::steady_clock::time_point Now()
+{
+    IconThemeClock clock = gClock.load();
+    return clock != nullptr ? clock() : std::chrono::steady_clock::now();
+}
 
 std::string LookupKey(const IconSearchPath& search, const std::vector<std::string>& names, int size)
 {
@@ -263,16 +268,27 @@ std::optional<std::string> FindIconFile(const IconSearchPath& search,
     static std::mutex mutex;
     static std::map<std::string, KeptIcon> kept;
     const std::string key = LookupKey(search, names, size);
+    const auto now = Now();
     std::lock_guard<std::mutex> lock(mutex);
     auto found = kept.find(key);
-    if (found != kept.end() && found->second.stamps.Unchanged())
-        return found->second.file;
+    if (found != kept.end()) {
+        KeptIcon& icon = found->second;
+        if (now - icon.looked < kIconThemeRecheck)
+            return icon.file;
+        if (icon.stamps.Unchanged()) {
+            icon.looked = now;
+            return icon.file;
+        }
+    }
     if (found == kept.end() && kept.size() >= kKeptIcons)
         kept.clear();
     KeptIcon& icon = kept[key];
     icon.stamps.Begin();
+    icon.looked = now;
     icon.file = SearchIconFile(search, names, size, &icon.stamps);
     return icon.file;
 }
+
+void SetIconThemeClock(IconThemeClock clock) { gClock.store(clock); }
 
 }  // namespace macsys
