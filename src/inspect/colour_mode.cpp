@@ -183,7 +183,7 @@ void ReleaseEPSRecord(xtepsinfo* record)
 void SetPlateCountRow(PictureInfoRow& row, SInt16 count)
 {
     Str255 text, number;
-    MakePString(count < 10 ? " " : "", text);
+    CopyCStringToPascal(count < 10 ? " " : "", text);
     NumToString(count, number);
     XTAppendPString(number, text);
     SetRow(row, text);
@@ -214,12 +214,12 @@ OSErr ParsePlateFiles(const FSSpec& file, ConstStr255Param cyanPlateName, long* 
     Str255 names[2];
     // A partial path, ":" and the name, stays in the main file's folder
     // whatever the name holds.
-    MakePString(":", names[0]);
+    CopyCStringToPascal(":", names[0]);
     XTAppendPString(cyanPlateName, names[0]);
-    MakePString(":", names[1]);
+    CopyCStringToPascal(":", names[1]);
     XTAppendPString(file.name, names[1]);
     Str255 suffix;
-    MakePString(".1", suffix);
+    CopyCStringToPascal(".1", suffix);
     XTAppendPString(suffix, names[1]);
     OSErr result = -1;
     for (int i = cyanPlateName[0] == 0 ? 1 : 0; i < 2; ++i) {

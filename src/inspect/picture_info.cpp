@@ -194,12 +194,12 @@ void SetNoApplicationRow(UInt32 creator, picinfo* info)
 {
     SetRowToEntry(info->applicationName, kNoApplicationString);
     Str255 text, code;
-    MakePString(": '", text);
+    CopyCStringToPascal(": '", text);
     if (creator == 0)
         creator = FOUR_CHAR_CODE("????");
     MyOSTypeToString(creator, code);
     XTAppendPString(code, text);
-    MakePString("'", code);
+    CopyCStringToPascal("'", code);
     XTAppendPString(code, text);
     AppendToRow(info->applicationName, text);
 }
