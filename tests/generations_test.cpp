@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -661,19 +662,24 @@ TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)
         << refused.out;
 }
 
-TEST_P(WindowBuildTest, XthostInspectShowsTheReferenceBuildsRows)
+// Generation 7's build opens its window for inspect by double-click; its
+// date row is its own form, every other row the reference build's.
+TEST_P(BuildTest, XthostInspectShowsTheReferenceBuildsRows)
 {
-    std::string file = kRowsCases[1].file;
     auto inspect = [&](const char* build) {
         return RunXthost("inspect --json --plugin " + PluginModulePath(build).string() + " " +
-                             file,
+                             kRowsCases[1].file + " " + kRowsCases[2].file,
                          temp().path() / "config");
+    };
+    auto withoutDate = [](const std::string& json) {
+        return std::regex_replace(json, std::regex(R"("modified":"[^"]*",)"), "");
     };
     CommandOutput shown = inspect(GetParam().name);
     CommandOutput reference = inspect(zptest::kDefaultBuild);
     EXPECT_EQ(shown.status, 0) << shown.out;
     EXPECT_NE(shown.out.find("\"fileName\":\"rgb-300dpi-lzw.tif\""), std::string::npos) << shown.out;
-    EXPECT_EQ(shown.out, reference.out);
+    EXPECT_NE(shown.out.find("\"fileName\":\"gray-200dpi.jpg\""), std::string::npos) << shown.out;
+    EXPECT_EQ(withoutDate(shown.out), withoutDate(reference.out));
 }
 
 TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
@@ -688,6 +694,30 @@ TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
     EXPECT_EQ(session.status, 0) << session.out;
     EXPECT_NE(session.out.find("window 23334 closed"), std::string::npos);
     EXPECT_EQ(session.out.find("misuse"), std::string::npos) << session.out;
+}
+
+// The classic session of the examples: every window it opens, and its
+// snapshots written.
+TEST_P(ClassicWindowTest, XthostRunsTheClassicSession)
+{
+    std::filesystem::path snapshots = temp().path() / "snapshots";
+    std::filesystem::create_directories(snapshots);
+    CommandOutput session = RunXthost(
+        "run " ZP_SOURCE_DIR "/examples/sample-layout.json --plugin " +
+            PluginModulePath("ZorvanePro35").string() +
+            " --script " ZP_SOURCE_DIR "/examples/classic.session --snapshot " +
+            snapshots.string(),
+        temp().path() / "config");
+    EXPECT_EQ(session.status, 0) << session.out;
+    int windows = 0;
+    for (auto at = session.out.find("window 23334 closed"); at != std::string::npos;
+         at = session.out.find("window 23334 closed", at + 1))
+        ++windows;
+    EXPECT_EQ(windows, 3) << session.out;
+    EXPECT_EQ(session.out.find("misuse"), std::string::npos) << session.out;
+    for (const char* name : {"classic-01-cover-tiff", "classic-02-pasted-picture",
+                             "classic-03-missing-picture", "classic-04-about"})
+        EXPECT_GT(std::filesystem::file_size(snapshots / (std::string(name) + ".png")), 0u) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());
