@@ -1,7 +1,6 @@
 // The plug-in's builds for each host generation: each loads only into a host
 // of its own generation, and what the builds share behaves the same in each.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <Files.h>
 #include <platform/HFSPaths.h>
@@ -17,11 +16,14 @@
 #include <vector>
 
 #include "XTInterfaceVersion.h"
+#include "support/CommandLine.h"
 #include "support/ElfSymbols.h"
 #include "support/PluginBuilds.h"
 #include "support/PluginHost.h"
+#include "support/WindowLayouts.h"
 #include "support/desktop_sandbox.h"
 
+using zptest::CommandOutput;
 using zptest::PluginHostTest;
 using zptest::PluginModulePath;
 
@@ -131,17 +133,7 @@ protected:
             EXPECT_EQ(doubleClick(box, run), 1);
             return;
         }
-        host().documents().current()->select(box);
-        host().updateMenus();
-        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
-        MenuItemIndex item = CountMenuItems(style);
-        ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
-        xthost::FunctionDriver driver;
-        driver.on(kPictureWindow, run);
-        host().dialogs().setDriver(&driver);
-        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-        host().dialogs().setDriver(nullptr);
-        EXPECT_EQ(driver.shown(kPictureWindow), 1);
+        zptest::OpenFromStyleMenu(host(), box, kPictureWindow, inside);
     }
 
     macsys::RecordingBackend desktop_;
@@ -646,29 +638,14 @@ TEST_P(ClassicWindowTest, ClosingTheWindowWritesThePreferencesFile)
 // ---------------------------------------------------------------------------
 // xthost with each build
 
-struct CommandOutput {
-    int status = -1;
-    std::string out;
-};
-
 // Runs an xthost command line (its arguments are the test's own, without
 // quotes to escape) with the per-user files in `configHome`; standard error
 // joins standard output.
 CommandOutput RunXthost(const std::string& arguments, const std::filesystem::path& configHome)
 {
-    CommandOutput result;
-    std::string command = "XDG_CONFIG_HOME=" + configHome.string() + " " ZP_BINARY_DIR
-                          "/bin/xthost " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return zptest::RunCommand("XDG_CONFIG_HOME=" + zptest::Quote(configHome.string()) + " " +
+                              zptest::Quote(ZP_BINARY_DIR "/bin/xthost") + " " + arguments +
+                              " 2>&1");
 }
 
 TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)

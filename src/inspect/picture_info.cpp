@@ -47,17 +47,6 @@ void ResetRecord(picinfo* info)
     std::memset(&info->fileRef, 0, sizeof info->fileRef);
 }
 
-void SetRowToEntry(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-#if HOST_GENERATION >= 8
-    GETSTRING(text, entry, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
-    SetRow(row, text);
-}
-
 // One percentage, or horizontal " x " vertical when they differ.
 void SetScaleRow(const BOX* box, picinfo* info)
 {
@@ -68,7 +57,7 @@ void SetScaleRow(const BOX* box, picinfo* info)
     SetRow(info->scaleText, horizontal);
     if (XTComparePString(horizontal, vertical) != 0) {
         Str255 times;
-        MakePString(" x ", times);
+        CopyCStringToPascal(" x ", times);
         AppendToRow(info->scaleText, times);
         AppendToRow(info->scaleText, vertical);
     }
@@ -86,7 +75,7 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
 #endif
     SetRow(info->fileName, name);
     Str255 pict;
-    MakePString("PICT", pict);
+    CopyCStringToPascal("PICT", pict);
     SetRow(info->formatText, pict);
     const Rect& r = box->picRect;
     info->pictureBounds = {Long2Fix(r.top), Long2Fix(r.left), Long2Fix(r.bottom), Long2Fix(r.right)};
@@ -126,7 +115,7 @@ void SetModifiedRow(XTError dateError, UInt32 date, picinfo* info)
 #endif
     DateString(static_cast<long>(date), form, text, nullptr);
     TimeString(static_cast<long>(date), true, time, nullptr);
-    MakePString(", ", comma);
+    CopyCStringToPascal(", ", comma);
     XTAppendPString(comma, text);
     XTAppendPString(time, text);
     SetRow(info->modifiedText, text);
@@ -205,12 +194,12 @@ void SetNoApplicationRow(UInt32 creator, picinfo* info)
 {
     SetRowToEntry(info->applicationName, kNoApplicationString);
     Str255 text, code;
-    MakePString(": '", text);
+    CopyCStringToPascal(": '", text);
     if (creator == 0)
         creator = FOUR_CHAR_CODE("????");
     MyOSTypeToString(creator, code);
     XTAppendPString(code, text);
-    MakePString("'", code);
+    CopyCStringToPascal("'", code);
     XTAppendPString(code, text);
     AppendToRow(info->applicationName, text);
 }

@@ -393,13 +393,8 @@ XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
 // Turns `item` on and the other radio buttons of its group off.
 void TurnOn(Dialog& dialog, DialogItem& item, const char* operation)
 {
-    for (auto& other : dialog.items)
-        if (&other != &item && other.kind == K::radioButton && item.radioGroup != 0 &&
-            other.radioGroup == item.radioGroup && other.value != 0) {
-            other.value = 0;
-            other.noteChange(operation, "off (item " + std::to_string(item.id) + " on)");
-        }
-    item.value = 1;
+    for (DialogItem* other : dialog.turnOnRadio(item))
+        other->noteChange(operation, "off (item " + std::to_string(item.id) + " on)");
     item.noteChange(operation, "on");
 }
 
