@@ -2,7 +2,8 @@
 # Runs one libFuzzer target of build/fuzz until its coverage has stopped
 # growing for PLATEAU seconds (default 600) and it has made at least MIN
 # executions (default 1000000), or for at most LIMIT seconds (default
-# 3600). New inputs go to WORK/SUBJECT (default /tmp/zpfuzz-work); the
+# 3600); an input running longer than TIMEOUT seconds (default 10) counts
+# as a hang. New inputs go to WORK/SUBJECT (default /tmp/zpfuzz-work); the
 # seeds are fuzz/corpus/SUBJECT. At the end one line of figures is added to
 # WORK/results.txt: executions, exec/s, coverage (edges and features) and
 # the corpus size. FORK=N runs N fuzzing processes (libFuzzer's fork mode)
@@ -18,12 +19,13 @@ work=${WORK:-/tmp/zpfuzz-work}
 plateau=${PLATEAU:-600}
 min=${MIN:-1000000}
 limit=${LIMIT:-3600}
+timeout=${TIMEOUT:-10}
 dict=$here/$subject.dict
 [ -f "$dict" ] || dict=$here/markers.dict
 mkdir -p "$work/$subject" "$work/artifacts"
 log=$work/$subject.log
 
-"$bin" ${FORK:+-fork="$FORK"} -dict="$dict" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+"$bin" ${FORK:+-fork="$FORK"} -dict="$dict" -max_len="$max_len" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/$subject-" "$work/$subject" "$here/corpus/$subject" \
     >"$log" 2>&1 &
 pid=$!

@@ -724,6 +724,25 @@ const OperationCase kOperationCases[] = {
      3,
      "    3 push button     \"Varnoscope…\"  enabled, label \"Nested\", default",
      {"XTButtonSetOptions: look 2 kind 1", "XTButtonSetTitle: title \"Varnoscope…\""}},
+    // Generation 7's setters take length-prefixed Mac Roman texts.
+    {"LengthPrefixedTextInPlaceOfTheMetalistText",
+     [] {
+         SetText(2, "First", 128);
+         XTTextSetText(2, reinterpret_cast<const unsigned char*>("\x04" "Caf\x8E"));
+     },
+     2,
+     "    2 static text     \"Caf\u00E9\"  enabled, label \"Label\"",
+     {"XTTextSetMetalist: text \"First\" flags 128", "XTTextSetText: text \"Caf\u00E9\""}},
+    {"LengthPrefixedRowText",
+     [] { XTListSetRowText(4, 2, reinterpret_cast<const unsigned char*>("\x05" "Gamma")); },
+     4,
+     "    4 pop-up          \"\"  enabled, rows: \"Alpha\" | - | \"Gamma\"",
+     {"XTListSetRowText: row 2 text \"Gamma\""}},
+    {"LengthPrefixedTitle",
+     [] { XTButtonSetTitle(3, reinterpret_cast<const unsigned char*>("\x04" "\x86" "ber")); },
+     3,
+     "    3 push button     \"\u00DCber\"  enabled, label \"Nested\"",
+     {"XTButtonSetTitle: title \"\u00DCber\""}},
     {"RadioGroupSelection",
      [] {
          XTButtonGroupRadios(6, 7, 1);

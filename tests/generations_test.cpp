@@ -1,21 +1,29 @@
 // The plug-in's builds for each host generation: each loads only into a host
 // of its own generation, and what the builds share behaves the same in each.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
+#include <Files.h>
+#include <platform/HFSPaths.h>
 #include <platform/RecordingBackend.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "XTInterfaceVersion.h"
+#include "support/CommandLine.h"
 #include "support/ElfSymbols.h"
 #include "support/PluginBuilds.h"
 #include "support/PluginHost.h"
+#include "support/WindowLayouts.h"
+#include "support/desktop_sandbox.h"
 
+using zptest::CommandOutput;
 using zptest::PluginHostTest;
 using zptest::PluginModulePath;
 
@@ -49,17 +57,24 @@ enum : SInt32 {
     kResolutionItem = 28,
     kPositionCounterItem = 43,
     kConflictMessageItem = 44,
+    kOpenButton = 1,
+    kOpenWithPopUp = 31,
     kPictureKindItemOfWindow = 10,
 };
 
 const std::string kFixtures = ZP_FIXTURES_DIR;
 
+// One spread whose boxes 1, 2, ... hold the files, one under the other, so
+// that each can be double-clicked.
 std::string PictureLayout(const std::vector<std::string>& files)
 {
     std::string json = R"({"layout": 1, "spreads": [{"boxes": [)";
-    for (size_t i = 0; i < files.size(); ++i)
+    for (size_t i = 0; i < files.size(); ++i) {
+        int top = 36 + 60 * int(i);
         json += (i ? ", " : "") + std::string(R"({"id": )") + std::to_string(i + 1) +
-                R"(, "type": "picture", "picture": {"file": ")" + files[i] + "\"}}";
+                R"(, "type": "picture", "frame": [)" + std::to_string(top) + ", 36, " +
+                std::to_string(top + 50) + R"(, 136], "picture": {"file": ")" + files[i] + "\"}}";
+    }
     return json + "]}]}";
 }
 
@@ -80,26 +95,45 @@ protected:
         ASSERT_TRUE(load(&error, GetParam().name)) << error;
     }
 
-    // Selects `box` and chooses the plug-in's item of the Style menu; the
-    // window runs `inside` while it is up and is closed after it.
-    void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
+    // Selects `box` and double-clicks its centre: two mouse-downs 6 ticks
+    // apart, a second after any click before; `inside` runs while the
+    // window is up. The number of windows shown.
+    int doubleClick(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
     {
         host().documents().current()->select(box);
-        host().updateMenus();
-        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
-        MenuItemIndex item = CountMenuItems(style);
-        ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
+        std::optional<Point> centre = host().screen().boxCentre(box);
+        EXPECT_TRUE(centre);
+        if (!centre)
+            return 0;
         xthost::FunctionDriver driver;
-        driver.on(kPictureWindow, [&](xthost::DialogSession& window) {
+        driver.on(kPictureWindow, [&](xthost::DialogSession& window) { inside(window); });
+        host().dialogs().setDriver(&driver);
+        host().screen().wait(60);
+        host().screen().mouseDown(*centre, 0);
+        host().screen().wait(6);
+        EventRecord second = host().screen().mouseDown(*centre, 0);
+        host().dialogs().setDriver(nullptr);
+        EXPECT_EQ(second.what == nullEvent, driver.shown(kPictureWindow) == 1);
+        return driver.shown(kPictureWindow);
+    }
+
+    // Opens the picture window on `box` as the build's user does: the
+    // plug-in's item of the Style menu, or a double-click in generation 7,
+    // which has no menu item. The window runs `inside` while it is up and is
+    // closed after it.
+    void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
+    {
+        auto run = [&](xthost::DialogSession& window) {
             inside(window);
             if (window.isOpen()) {
                 EXPECT_TRUE(window.close());
             }
-        });
-        host().dialogs().setDriver(&driver);
-        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-        host().dialogs().setDriver(nullptr);
-        EXPECT_EQ(driver.shown(kPictureWindow), 1);
+        };
+        if (GetParam().generation <= 7) {
+            EXPECT_EQ(doubleClick(box, run), 1);
+            return;
+        }
+        zptest::OpenFromStyleMenu(host(), box, kPictureWindow, inside);
     }
 
     macsys::RecordingBackend desktop_;
@@ -289,17 +323,50 @@ TEST_P(BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleCall)
 }
 
 // ---------------------------------------------------------------------------
-// What the builds share
+// What the builds share, each build's window opened as its user opens it
 
+// Every build.
+class SharedBuildTest : public BuildTest {};
 // The builds whose window opens from the Style menu.
 class WindowBuildTest : public BuildTest {};
 
+// EPS files as the Mac writes them (lines ended by CR, where a
+// "%%CyanPlate:" name ends), bounding box 360 points wide.
+std::string MacEPS(const std::string& comments, const std::string& imageData)
+{
+    std::string text = "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 360 288\r" + comments +
+                       "%%EndComments\r";
+    if (!imageData.empty())
+        text += "%ImageData: " + imageData + " \"beginimage\"\r";
+    return text + "%%EOF\r";
+}
+std::string DCS1Plates(const std::string& name)
+{
+    return "%%CyanPlate: " + name + ".C\r%%MagentaPlate: " + name + ".M\r%%YellowPlate: " + name +
+           ".Y\r%%BlackPlate: " + name + ".K\r";
+}
+
+// Pictures written into the test's folder: DCS 1.0 files whose main file
+// has no image-data comment, one with its cyan plate file, one with its
+// path + ".1"; and a greyscale picture with plates of its own inks.
+const std::pair<const char*, std::string> kWrittenPictures[] = {
+    {"dcs.eps", MacEPS(DCS1Plates("dcs"), "")},
+    {"dcs.C", MacEPS("", "1500 1200 8 1 0 1500 1")},
+    {"dcs1.eps", MacEPS(DCS1Plates("dcs1"), "")},
+    {"dcs1.eps.1", MacEPS("", "750 600 8 1 0 750 1")},
+    {"duotone.eps", MacEPS("%%PlateFile: (Black) EPS Local duotone.1\r"
+                           "%%PlateFile: (PANTONE 185 C) EPS Local duotone.2\r",
+                           "1500 1200 8 1 0 1 1")},
+};
+
 struct RowsCase {
     const char* name;
-    std::string file;
+    std::string file;  // a fixture, or a name of kWrittenPictures
     std::string format;
     std::string colourMode;
     std::string resolution;
+    // Where the generation-7 build shows more (empty: the same).
+    std::string generation7ColourMode = {}, generation7Resolution = {};
 };
 
 const RowsCase kRowsCases[] = {
@@ -311,31 +378,43 @@ const RowsCase kRowsCases[] = {
     {"PhotoshopEPS", kFixtures + "/readers/pillow-rgb-30x20.eps", "Photoshop EPS", "RGB", "72 dpi"},
     {"EPSWithPreview", kFixtures + "/readers/im-dosbinary-preview.eps", "EPS with preview",
      " \u2013 ", " \u2013 "},
+    // Only generation 7 reads a DCS file's plate files, and only it counts
+    // plates, which makes a greyscale picture with inks of its own Duotone.
+    {"DCSFromItsCyanPlate", "dcs.eps", "DCS", " \u2013 ", " \u2013 ", "CMYK", "300 dpi"},
+    {"DCSFromThePathWithDot1", "dcs1.eps", "DCS", " \u2013 ", " \u2013 ", "CMYK", "150 dpi"},
+    {"GreyWithInksOfItsOwn", "duotone.eps", "Photoshop EPS", "Grayscale", "300 dpi", "Duotone"},
 };
 
-TEST_P(WindowBuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
+TEST_P(SharedBuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
 {
+    for (const auto& [name, bytes] : kWrittenPictures)
+        temp().write(name, bytes);
     std::vector<std::string> files;
     for (const auto& c : kRowsCases)
-        files.push_back(c.file);
+        files.push_back(c.file[0] == '/' ? c.file : (temp().path() / c.file).string());
     start(files);
+    const bool generation7 = GetParam().generation == 7;
     for (size_t i = 0; i < std::size(kRowsCases); ++i) {
         const RowsCase& c = kRowsCases[i];
         SCOPED_TRACE(c.name);
+        const std::string& colourMode =
+            generation7 && !c.generation7ColourMode.empty() ? c.generation7ColourMode : c.colourMode;
+        const std::string& resolution =
+            generation7 && !c.generation7Resolution.empty() ? c.generation7Resolution : c.resolution;
         openWindow(UInt32(i + 1), [&](xthost::DialogSession& window) {
             EXPECT_EQ(window.text(kFileNameItem),
                       std::filesystem::path(c.file).filename().string());
             EXPECT_EQ(window.text(kFormatItem), c.format);
-            EXPECT_EQ(window.text(kColourModeItem), c.colourMode);
-            EXPECT_EQ(window.text(kResolutionItem).rfind(c.resolution, 0), 0u)
+            EXPECT_EQ(window.text(kColourModeItem), colourMode);
+            EXPECT_EQ(window.text(kResolutionItem).rfind(resolution, 0), 0u)
                 << window.text(kResolutionItem);
         });
     }
 }
 
 // Host texts come back as Mac Roman: through the host's CFString in
-// generation 9, its Unicode helper in 8.
-TEST_P(WindowBuildTest, ShowsFileNamesOfMacRomanCharacters)
+// generation 9, its Unicode helper in 8, the picture record's path in 7.
+TEST_P(SharedBuildTest, ShowsFileNamesOfMacRomanCharacters)
 {
     std::vector<std::string> names = {"caf\u00E9.tif", "\u00C5ngstr\u00F6m \u2026 \u00A9.tif"};
     std::vector<std::string> files;
@@ -350,13 +429,75 @@ TEST_P(WindowBuildTest, ShowsFileNamesOfMacRomanCharacters)
         });
 }
 
-TEST_P(WindowBuildTest, ClosingTheWindowWritesThePreferencesFile)
+TEST_P(SharedBuildTest, ClosingTheWindowWritesThePreferencesFile)
 {
     start({kRowsCases[0].file});
     openWindow(1, [](xthost::DialogSession&) {});
     std::filesystem::path prefs = namedFilesFolder() / "Tolme Zorvane Pro Preferences";
     ASSERT_TRUE(std::filesystem::exists(prefs));
     EXPECT_EQ(std::filesystem::file_size(prefs), 2296u);
+}
+
+// Set-up reads the preferences file last: the dimensions come in the row
+// of the units pop-up that the file holds (row 2, inches).
+TEST_P(SharedBuildTest, StartsWithThePreferencesFileItFinds)
+{
+    std::string image(2296, '\0');
+    const SInt32 inches = 2;
+    std::memcpy(image.data() + 2260, &inches, sizeof inches);  // dimensionUnits
+    xthost::HostOptions options;
+    options.generation = GetParam().generation;
+    makeHost(options);
+    std::filesystem::create_directories(namedFilesFolder());
+    std::ofstream(namedFilesFolder() / "Tolme Zorvane Pro Preferences", std::ios::binary) << image;
+    start({kRowsCases[0].file});
+    // 30 x 20 pixels at 300 dpi.
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.text(kDimensionsItem), "0.1\" x 0.067\"");
+    });
+}
+
+// The Open button opens the picture in the application that the picture
+// window names as its default. Without an application, generation 7 names
+// the file's creator code.
+TEST_P(SharedBuildTest, OpensThePictureInItsDefaultApplication)
+{
+    macsys::XdgSandbox& sandbox = desktop_.Sandbox();
+    std::string viewer = sandbox.WriteDesktopEntry(
+        macsys::XdgSandbox::Scope::userData, "viewer.desktop",
+        zptest::ApplicationEntry("Picture Viewer", "/bin/true %f", "image/tiff;"));
+    sandbox.WriteMimeApps(macsys::XdgSandbox::Scope::userConfig,
+                          "[Default Applications]\nimage/tiff=viewer.desktop\n");
+    std::filesystem::path eps = temp().write("drawing.eps", kWrittenPictures[4].second);
+    FSSpec drawing;
+    FInfo info;
+    ASSERT_EQ(macsys::FSSpecFromPosixPath(eps.string(), &drawing), noErr);
+    ASSERT_EQ(FSpGetFInfo(&drawing, &info), noErr);
+    info.fdCreator = FOUR_CHAR_CODE("CREA");
+    ASSERT_EQ(FSpSetFInfo(&drawing, &info), noErr);
+    start({kRowsCases[0].file, eps.string()});
+
+    openWindow(1, [&](xthost::DialogSession& window) {
+        ASSERT_NE(window.item(kOpenWithPopUp), nullptr);
+        EXPECT_EQ(window.item(kOpenWithPopUp)->rows.at(0).text, "Picture Viewer (Default)");
+        window.click(kOpenButton);
+    });
+    ASSERT_EQ(desktop_.records().launches.size(), 1u);
+    EXPECT_EQ(desktop_.records().launches[0].entryPath, viewer);
+    EXPECT_EQ(desktop_.records().launches[0].document, kRowsCases[0].file);
+    EXPECT_TRUE(desktop_.records().beeps.empty());
+
+    openWindow(2, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(window.item(kOpenWithPopUp)->rows.at(0).text,
+                  GetParam().generation == 7 ? "No application found: 'CREA' (Default)"
+                                             : "No application found (Default)");
+        // Nothing opens it: one beep.
+        window.click(kOpenButton);
+    });
+    // The empty application the window took from the picture is refused.
+    for (size_t i = 1; i < desktop_.records().launches.size(); ++i)
+        EXPECT_NE(desktop_.records().launches[i].result, macsys::DesktopError::none);
+    EXPECT_EQ(desktop_.records().beeps, std::vector<short>{5});
 }
 
 // ---------------------------------------------------------------------------
@@ -398,24 +539,6 @@ protected:
         std::string error;
         ASSERT_TRUE(load(&error, "ZorvanePro35")) << error;
         host().screen().setClock(1000);
-    }
-
-    // Two mouse-downs 6 ticks apart at the centre of the selected box;
-    // `inside` runs while the window is up. The number of windows shown.
-    int doubleClick(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
-    {
-        host().documents().current()->select(box);
-        std::optional<Point> centre = host().screen().boxCentre(box);
-        EXPECT_TRUE(centre);
-        xthost::FunctionDriver driver;
-        driver.on(kPictureWindow, [&](xthost::DialogSession& window) { inside(window); });
-        host().dialogs().setDriver(&driver);
-        host().screen().mouseDown(*centre, 0);
-        host().screen().wait(6);
-        EventRecord second = host().screen().mouseDown(*centre, 0);
-        host().dialogs().setDriver(nullptr);
-        EXPECT_EQ(second.what == nullEvent, driver.shown(kPictureWindow) == 1);
-        return driver.shown(kPictureWindow);
     }
 };
 
@@ -479,6 +602,11 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
     EXPECT_EQ(host().log().details("XTGetBoxPictureRecord"), std::vector<std::string>{"box 1"});
     EXPECT_EQ(host().log().count("XTGetFilePath"), 0u);
     EXPECT_EQ(host().log().count("XTGetPictureBounds"), 0u);
+    // Its host takes texts as length-prefixed strings: no host string made.
+    EXPECT_EQ(host().log().count("XTCreateStringFromStr255"), 0u);
+    EXPECT_EQ(host().log().count("XTMetalistAddText"), 0u);
+    EXPECT_EQ(host().log().count("XTTextSetText"), 10u);  // the ten value rows
+    EXPECT_GT(host().log().count("XTListSetRowText"), 2u);
 }
 
 // A picture without a file on disk shows the plug-in's picture 23335 in
@@ -510,29 +638,14 @@ TEST_P(ClassicWindowTest, ClosingTheWindowWritesThePreferencesFile)
 // ---------------------------------------------------------------------------
 // xthost with each build
 
-struct CommandOutput {
-    int status = -1;
-    std::string out;
-};
-
 // Runs an xthost command line (its arguments are the test's own, without
 // quotes to escape) with the per-user files in `configHome`; standard error
 // joins standard output.
 CommandOutput RunXthost(const std::string& arguments, const std::filesystem::path& configHome)
 {
-    CommandOutput result;
-    std::string command = "XDG_CONFIG_HOME=" + configHome.string() + " " ZP_BINARY_DIR
-                          "/bin/xthost " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return zptest::RunCommand("XDG_CONFIG_HOME=" + zptest::Quote(configHome.string()) + " " +
+                              zptest::Quote(ZP_BINARY_DIR "/bin/xthost") + " " + arguments +
+                              " 2>&1");
 }
 
 TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)
@@ -554,19 +667,24 @@ TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)
         << refused.out;
 }
 
-TEST_P(WindowBuildTest, XthostInspectShowsTheReferenceBuildsRows)
+// Generation 7's build opens its window for inspect by double-click; its
+// date row is its own form, every other row the reference build's.
+TEST_P(BuildTest, XthostInspectShowsTheReferenceBuildsRows)
 {
-    std::string file = kRowsCases[1].file;
     auto inspect = [&](const char* build) {
         return RunXthost("inspect --json --plugin " + PluginModulePath(build).string() + " " +
-                             file,
+                             kRowsCases[1].file + " " + kRowsCases[2].file,
                          temp().path() / "config");
+    };
+    auto withoutDate = [](const std::string& json) {
+        return std::regex_replace(json, std::regex(R"("modified":"[^"]*",)"), "");
     };
     CommandOutput shown = inspect(GetParam().name);
     CommandOutput reference = inspect(zptest::kDefaultBuild);
     EXPECT_EQ(shown.status, 0) << shown.out;
     EXPECT_NE(shown.out.find("\"fileName\":\"rgb-300dpi-lzw.tif\""), std::string::npos) << shown.out;
-    EXPECT_EQ(shown.out, reference.out);
+    EXPECT_NE(shown.out.find("\"fileName\":\"gray-200dpi.jpg\""), std::string::npos) << shown.out;
+    EXPECT_EQ(withoutDate(shown.out), withoutDate(reference.out));
 }
 
 TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
@@ -583,7 +701,32 @@ TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
     EXPECT_EQ(session.out.find("misuse"), std::string::npos) << session.out;
 }
 
+// The classic session of the examples: every window it opens, and its
+// snapshots written.
+TEST_P(ClassicWindowTest, XthostRunsTheClassicSession)
+{
+    std::filesystem::path snapshots = temp().path() / "snapshots";
+    std::filesystem::create_directories(snapshots);
+    CommandOutput session = RunXthost(
+        "run " ZP_SOURCE_DIR "/examples/sample-layout.json --plugin " +
+            PluginModulePath("ZorvanePro35").string() +
+            " --script " ZP_SOURCE_DIR "/examples/classic.session --snapshot " +
+            snapshots.string(),
+        temp().path() / "config");
+    EXPECT_EQ(session.status, 0) << session.out;
+    int windows = 0;
+    for (auto at = session.out.find("window 23334 closed"); at != std::string::npos;
+         at = session.out.find("window 23334 closed", at + 1))
+        ++windows;
+    EXPECT_EQ(windows, 3) << session.out;
+    EXPECT_EQ(session.out.find("misuse"), std::string::npos) << session.out;
+    for (const char* name : {"classic-01-cover-tiff", "classic-02-pasted-picture",
+                             "classic-03-missing-picture", "classic-04-about"})
+        EXPECT_GT(std::filesystem::file_size(snapshots / (std::string(name) + ".png")), 0u) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());
+INSTANTIATE_TEST_SUITE_P(EveryBuild, SharedBuildTest, ::testing::ValuesIn(kBuilds), BuildName());
 INSTANTIATE_TEST_SUITE_P(MenuBuilds, WindowBuildTest, ::testing::ValuesIn(MenuBuilds()),
                          BuildName());
 INSTANTIATE_TEST_SUITE_P(Generation7, ClassicWindowTest,

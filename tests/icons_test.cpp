@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -134,6 +136,21 @@ TEST_F(IconTest, TheUsersThemeComesBeforeHicolorAndItsParentsBeforeHicolor)
     write("config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Bright\n");
     EXPECT_EQ(plotted(application("viewer", "viewer")), kBlue);
     EXPECT_EQ(plotted(application("editor", "editor")), kGreen) << "inherited from Base";
+}
+
+TEST_F(IconTest, FifosInPlaceOfThemeFilesArePassedOverWithoutWaiting)
+{
+    write("share/icons/hicolor/index.theme", IndexTheme());
+    write("share/icons/hicolor/32x32/apps/viewer.png", zptest::OneColourPNG(kRed));
+    write("share/icons/Bright/32x32/apps/viewer.png", zptest::OneColourPNG(kBlue));
+    write("config/gtk-4.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Bright\n");
+    // Opening either for a plain read would wait for a writer forever.
+    for (const char* relative : {"config/gtk-3.0/settings.ini", "share/icons/Bright/index.theme"}) {
+        const std::string fifo = sandbox().Root() + "/" + relative;
+        std::filesystem::create_directories(std::filesystem::path(fifo).parent_path());
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << fifo;
+    }
+    EXPECT_EQ(plotted(application("viewer", "viewer")), kRed) << "Bright has no readable index";
 }
 
 TEST_F(IconTest, SVGIconsAreDrawnThroughLibrsvg)

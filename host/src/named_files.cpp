@@ -3,10 +3,14 @@
 #include <platform/PosixFiles.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace xthost {
@@ -64,26 +68,91 @@ int CopyInto(const std::filesystem::path& from, int to)
     return error;
 }
 
-// A copy of `target` beside it, with its permissions; empty when none can be
-// made (the folder is full or read-only, or the file cannot be read).
-std::filesystem::path MakeCopyBeside(const std::filesystem::path& target)
+// A copy of `source` in `folder` under a new name (".NAME.XXXXXX" for the
+// target's name NAME) with permissions `mode`; empty when none can be made
+// (the folder is full or read-only, or the source cannot be read), with the
+// errno in `error`.
+std::filesystem::path MakeCopyIn(const std::filesystem::path& folder, const std::string& name,
+                                 const std::filesystem::path& source, mode_t mode, int* error)
 {
-    struct stat status;
-    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        *error = errno;
         return {};
-    int error = CopyInto(target, fd);
-    if (error == 0 && ::fchmod(fd, status.st_mode & 07777) != 0)
-        error = errno;
+    }
+    *error = CopyInto(source, fd);
+    if (*error == 0 && ::fchmod(fd, mode) != 0)
+        *error = errno;
     ::close(fd);
-    if (error != 0) {
+    if (*error != 0) {
         ::unlink(pattern.c_str());
         return {};
     }
     return pattern;
+}
+
+// The permissions of the regular file `target`; nullopt when it is none.
+std::optional<mode_t> ModeOf(const std::filesystem::path& target)
+{
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return status.st_mode & 07777;
+}
+
+// A copy of `target` beside it, with its permissions.
+std::filesystem::path MakeCopyBeside(const std::filesystem::path& target)
+{
+    std::optional<mode_t> mode = ModeOf(target);
+    int error = 0;
+    return mode ? MakeCopyIn(target.parent_path(), target.filename().string(), target, *mode, &error)
+                : std::filesystem::path();
+}
+
+// The folder in memory where the writes of a save wait for its close, so
+// that a save which changes nothing neither creates nor removes a file
+// beside the target: on ext4 every new file in a folder where many were
+// just removed scans past each of them, and a window saves its settings
+// each time it closes. Empty when the machine has none.
+const std::filesystem::path& StagingFolder()
+{
+    static const std::filesystem::path folder = [] {
+        struct stat status;
+        bool usable = ::stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode) &&
+                      ::access("/dev/shm", W_OK | X_OK) == 0;
+        return usable ? std::filesystem::path("/dev/shm") : std::filesystem::path();
+    }();
+    return folder;
+}
+
+// Whether `target` is small enough to stage in memory and its folder has
+// room for a copy of it, with a margin, so that the staged save can still be
+// put in place at close. A full or read-only folder is left to the copy
+// beside the target, whose failure the first write reports.
+bool StageableBeside(const std::filesystem::path& target)
+{
+    constexpr std::int64_t kLargestStaged = 1024 * 1024;
+    constexpr std::uint64_t kMargin = 1024 * 1024;
+    std::filesystem::path folder = target.parent_path();
+    struct stat status;
+    struct statvfs disk;
+    if (::stat(target.c_str(), &status) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0 ||
+        ::statvfs(folder.c_str(), &disk) != 0)
+        return false;
+    std::uint64_t room = std::uint64_t(disk.f_bavail) * disk.f_frsize;
+    return status.st_size <= kLargestStaged && disk.f_favail > 1 &&
+           room >= std::uint64_t(status.st_size) + kMargin;
+}
+
+// A private copy of `target` in the staging folder; empty when none can be
+// made there (or it is better made beside the target).
+std::filesystem::path MakeStagedCopy(const std::filesystem::path& target)
+{
+    if (StagingFolder().empty() || !StageableBeside(target))
+        return {};
+    int error = 0;
+    return MakeCopyIn(StagingFolder(), "xthost-" + target.filename().string(), target, 0600, &error);
 }
 
 // Whether the two files hold the same bytes; false when either cannot be
@@ -144,7 +213,69 @@ int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& t
     return 0;
 }
 
+// How long after a change a file's times may still not show the next one
+// (the coarse timestamps of Linux file systems).
+constexpr std::int64_t kSettledNanoseconds = 50'000'000;
+
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
 }  // namespace
+
+std::optional<NamedFiles::Stamp> NamedFiles::StampOf(const std::filesystem::path& file)
+{
+    struct stat status;
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return Stamp{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
+                 std::int64_t(status.st_size), Nanoseconds(status.st_mtim),
+                 Nanoseconds(status.st_ctim)};
+}
+
+bool NamedFiles::Settled(const Stamp& stamp)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now) - stamp.changed > kSettledNanoseconds;
+}
+
+NamedFiles::~NamedFiles() { dropSpare(); }
+
+void NamedFiles::dropSpare()
+{
+    if (spare_)
+        ::unlink(spare_->copy.c_str());
+    spare_.reset();
+}
+
+std::filesystem::path NamedFiles::stagedCopyOf(const std::filesystem::path& target)
+{
+    if (spare_ && spare_->target == target) {
+        std::optional<Stamp> now = StampOf(target);
+        if (now && *now == spare_->stamp && StageableBeside(target)) {
+            std::filesystem::path copy = spare_->copy;
+            spare_.reset();
+            return copy;
+        }
+        dropSpare();
+    }
+    return MakeStagedCopy(target);
+}
+
+void NamedFiles::keepSpare(const Replacement& replacement)
+{
+    dropSpare();
+    // A file changed within the times' granularity of the stamp could
+    // change again unseen: its copy is not kept.
+    std::optional<Stamp> stamp = StampOf(replacement.target);
+    if (!stamp || !Settled(*stamp)) {
+        ::unlink(replacement.copy.c_str());
+        return;
+    }
+    spare_ = Spare{replacement.copy, replacement.target, *stamp};
+}
 
 std::filesystem::path NamedFiles::defaultFolder()
 {
@@ -196,7 +327,10 @@ OSErr NamedFiles::open(const std::string& name, SInt8 permission, FSIORefNum* re
         // The file must exist, as for an open in place: the caller creates it.
         if (!macsys::FileExists(path.c_str()))
             return fnfErr;
-        replacement.copy = MakeCopyBeside(path);
+        replacement.copy = stagedCopyOf(path);
+        replacement.staged = !replacement.copy.empty();
+        if (!replacement.staged)
+            replacement.copy = MakeCopyBeside(path);
         if (replacement.copy.empty()) {
             err = openFork(path, fsRdPerm, &opened);
         } else {
@@ -247,11 +381,28 @@ OSErr NamedFiles::close(FSIORefNum refNum)
     // A save that changes no byte leaves the file as it is: no sync and no
     // rename (a window saves the same settings each time it closes).
     if (SameBytes(replacement.copy, replacement.target)) {
-        ::unlink(replacement.copy.c_str());
+        if (replacement.staged)
+            keepSpare(replacement);
+        else
+            ::unlink(replacement.copy.c_str());
         return noErr;
     }
-    if (int error = PutInPlace(replacement.copy, replacement.target); error != 0) {
+    std::filesystem::path beside = replacement.copy;
+    if (replacement.staged) {
+        // The staged bytes move beside the target, where the rename is one
+        // step of the file system.
+        std::optional<mode_t> mode = ModeOf(replacement.target);
+        int error = ENOENT;
+        const std::filesystem::path& target = replacement.target;
+        beside = mode ? MakeCopyIn(target.parent_path(), target.filename().string(),
+                                   replacement.copy, *mode, &error)
+                      : std::filesystem::path();
         ::unlink(replacement.copy.c_str());
+        if (beside.empty())
+            return ErrorOfErrno(error);
+    }
+    if (int error = PutInPlace(beside, replacement.target); error != 0) {
+        ::unlink(beside.c_str());
         return ErrorOfErrno(error);
     }
     return noErr;

@@ -7,18 +7,17 @@
 #include <MacMemory.h>
 #include <Resources.h>
 #include <Sound.h>
+#include <TextUtils.h>
 
 #include <cstring>
 
-OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
+namespace {
+
+// The application's FSSpec, written only once it is known: a failed
+// conversion must not hand a zeroed FSSpec on as the application (it would
+// become openWithApp and be saved).
+OSErr GiveApplicationSpec(const FSRef& appRef, FSSpec* application)
 {
-    FSRef appRef;
-    OSStatus err = LSGetApplicationForItem(&document, kLSRolesAll, &appRef, nullptr);
-    if (err != noErr)
-        return static_cast<OSErr>(err);
-    // The output is written only once the application's FSSpec is known:
-    // a failed conversion must not hand a zeroed FSSpec on as the
-    // application (it would become openWithApp and be saved).
     FSSpec appSpec;
     OSErr converted = FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, &appSpec, nullptr);
     if (converted != noErr)
@@ -27,35 +26,84 @@ OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
     return noErr;
 }
 
-void MyLaunchApplication(FSSpec application, FSRef document, UInt32)
+// Opens `document` with `application`; one beep when that fails.
+void LaunchWithDocument(const FSSpec& application, const FSRef& document)
 {
     FSRef appRef;
     if (FSpMakeFSRef(&application, &appRef) != noErr) {
         SysBeep(5);
         return;
     }
-    LSLaunchFSRefSpec spec;
-    std::memset(&spec, 0, sizeof spec);
-    spec.appRef = &appRef;
-    spec.numDocs = 1;
-    spec.itemRefs = &document;
-    spec.passThruParams = nullptr;
-    spec.launchFlags = kLSLaunchDefaults;
-    spec.asyncRefCon = nullptr;
-    if (LSOpenFromRefSpec(&spec, nullptr) != noErr)
+    LSLaunchFSRefSpec launch;
+    std::memset(&launch, 0, sizeof launch);
+    launch.appRef = &appRef;
+    launch.numDocs = 1;
+    launch.itemRefs = &document;
+    launch.passThruParams = nullptr;
+    launch.launchFlags = kLSLaunchDefaults;
+    launch.asyncRefCon = nullptr;
+    if (LSOpenFromRefSpec(&launch, nullptr) != noErr)
         SysBeep(5);
 }
+
+}  // namespace
+
+#if HOST_GENERATION <= 7
+OSErr FindApplicationFromDocument(const FSSpec* document, FSSpec* application, UInt32* creator)
+{
+    FInfo info;
+    if (OSErr err = FSpGetFInfo(document, &info); err != noErr)
+        return err;
+    *creator = info.fdCreator;
+    FSRef docRef, appRef;
+    const bool haveRef = FSpMakeFSRef(document, &docRef) == noErr;
+    OSStatus err = haveRef ? LSGetApplicationForItem(&docRef, kLSRolesAll, &appRef, nullptr)
+                           : OSStatus(fnfErr);
+    // The older lookups: by the Finder's type and creator, then by the
+    // name's extension alone.
+    if (err != noErr)
+        err = LSGetApplicationForInfo(info.fdType, info.fdCreator, nullptr, kLSRolesAll, &appRef,
+                                      nullptr);
+    LSItemInfoRecord item;
+    if (err != noErr && haveRef && LSCopyItemInfoForRef(&docRef, kLSRequestExtension, &item) == noErr) {
+        err = LSGetApplicationForInfo(kLSUnknownType, kLSUnknownCreator, item.extension, kLSRolesAll,
+                                      &appRef, nullptr);
+        if (item.extension != nullptr)
+            CFRelease(item.extension);
+    }
+    if (err != noErr)
+        return static_cast<OSErr>(err);
+    return GiveApplicationSpec(appRef, application);
+}
+
+void MyLaunchApplication(FSSpec application, FSSpec document, UInt32)
+{
+    FSRef documentRef;
+    if (FSpMakeFSRef(&document, &documentRef) != noErr) {
+        SysBeep(5);
+        return;
+    }
+    LaunchWithDocument(application, documentRef);
+}
+#else
+OSErr FindApplicationFromDocument(FSRef document, FSSpec* application)
+{
+    FSRef appRef;
+    OSStatus err = LSGetApplicationForItem(&document, kLSRolesAll, &appRef, nullptr);
+    if (err != noErr)
+        return static_cast<OSErr>(err);
+    return GiveApplicationSpec(appRef, application);
+}
+
+void MyLaunchApplication(FSSpec application, FSRef document, UInt32)
+{
+    LaunchWithDocument(application, document);
+}
+#endif
 
 OSErr GetApplicationInfo(FSSpec* application, FInfo* info) { return FSpGetFInfo(application, info); }
 
 void myNavWindowEventProc(NavEventCallbackMessage, NavCBRecPtr, void*) {}
-
-static void SetPascal(Str255 destination, const char* text)
-{
-    size_t length = std::strlen(text);
-    destination[0] = static_cast<unsigned char>(length);
-    std::memcpy(destination + 1, text, length);
-}
 
 OSErr NavPickApplication(FInfo* info, FSSpec* application)
 {
@@ -66,8 +114,8 @@ OSErr NavPickApplication(FInfo* info, FSSpec* application)
                                 kNavSelectAllReadableItem | kNavSupportPackages;
     options.location.v = -1;
     options.location.h = -1;
-    SetPascal(options.message, "Choose an application:");
-    SetPascal(options.actionButtonLabel, "Choose");
+    CopyCStringToPascal("Choose an application:", options.message);
+    CopyCStringToPascal("Choose", options.actionButtonLabel);
     options.cancelButtonLabel[0] = 0;
     options.preferenceKey = 0;
     options.popupExtension = nullptr;

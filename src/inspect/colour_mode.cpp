@@ -19,32 +19,12 @@ constexpr OSType kPhotoshopType = FOUR_CHAR_CODE("8BPS");
 constexpr OSType kJPEGType = FOUR_CHAR_CODE("JPEG");
 constexpr OSType kTIFFType = FOUR_CHAR_CODE("TIFF");
 constexpr OSType kEPSType = FOUR_CHAR_CODE("EPSF");
+// The EPS reader's result when the file has no image-data comment.
+constexpr OSErr kCommentNotFound = -1;
 
 // 1 / 2.54 as the 16.16 value the resolution has always been divided by:
 // dots per centimetre to dots per inch.
 constexpr double kInchesPerCentimetre = 25801.0 / 65536.0;
-
-void SetRowToEntry(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-#if HOST_GENERATION >= 8
-    GETSTRING(text, entry, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
-    SetRow(row, text);
-}
-
-void AppendEntryToRow(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-#if HOST_GENERATION >= 8
-    GETSTRING(text, entry, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
-    AppendToRow(row, text);
-}
 
 // The larger of the box's two picture scales, as a factor (1 for 100%).
 double BoxScale(const BOX* box) { return std::max(box->picHScale, box->picVScale) / 65536.0; }
@@ -175,14 +155,90 @@ long EPSColourModeEntry(long mode, long depth, const picinfo* info)
     }
 }
 
+// The host's EPS record of the box: generation 7's host keeps it in a group
+// of its own. True when the host filled it.
+bool GetEPSRecordOfBox(UInt32 boxID, xtepsinfo* record)
+{
+    XTClearMemory(record, sizeof *record);
+    SInt16 status = 0;
+#if HOST_GENERATION <= 7
+    XTError err = XTGetEPSRecord(boxID, record, &status);
+#else
+    XTError err = XTGetBoxEPSInfo(boxID, kXTEPSInfoValues | kXTEPSInfoPlateNames, record, &status);
+#endif
+    return err == 0 && status == 0;
+}
+
+void ReleaseEPSRecord(xtepsinfo* record)
+{
+#if HOST_GENERATION <= 7
+    XTDisposeEPSRecord(record);
+#else
+    XTReleaseEPSInfo(record);
+#endif
+}
+
+#if HOST_GENERATION <= 7
+// A plate count as its row shows it: a leading blank below 10.
+void SetPlateCountRow(PictureInfoRow& row, SInt16 count)
+{
+    Str255 text, number;
+    CopyCStringToPascal(count < 10 ? " " : "", text);
+    NumToString(count, number);
+    XTAppendPString(number, text);
+    SetRow(row, text);
+}
+
+// The counts of the host's two lists of plate names, for a DCS file (one
+// the host flags, or one that names plates of either kind).
+void SetPlateCountRows(const xtepsinfo& record, picinfo* info)
+{
+    if (!(record.flags & (kXTEPSDCS1 | kXTEPSDCS2)) && record.plateNameCount <= 0 &&
+        record.secondPlateNameCount <= 0)
+        return;
+    auto count = [](SInt32 names) { return SInt16(std::clamp<SInt32>(names, 0, 32767)); };
+    info->plateCount = count(record.plateNameCount);
+    info->secondPlateCount = count(record.secondPlateNameCount);
+    SetPlateCountRow(info->plateCountText, info->plateCount);
+    SetPlateCountRow(info->secondPlateCountText, info->secondPlateCount);
+}
+
+// The reader run again for a DCS file whose main file has no image-data
+// comment: on the cyan plate file (named in the main file, in the main
+// file's folder), then on the main file's name with ".1" appended, both
+// files of their own whose text starts at byte 0. The first run that finds
+// the comment gives the values; else the last run's result.
+OSErr ParsePlateFiles(const FSSpec& file, ConstStr255Param cyanPlateName, long* width, long* depth,
+                      long* mode, long* padChannels, long* blockSize)
+{
+    Str255 names[2];
+    // A partial path, ":" and the name, stays in the main file's folder
+    // whatever the name holds.
+    CopyCStringToPascal(":", names[0]);
+    XTAppendPString(cyanPlateName, names[0]);
+    CopyCStringToPascal(":", names[1]);
+    XTAppendPString(file.name, names[1]);
+    Str255 suffix;
+    CopyCStringToPascal(".1", suffix);
+    XTAppendPString(suffix, names[1]);
+    OSErr result = -1;
+    for (int i = cyanPlateName[0] == 0 ? 1 : 0; i < 2; ++i) {
+        FSSpec plate;
+        if (FSMakeFSSpec(file.vRefNum, file.parID, names[i], &plate) != noErr)
+            continue;
+        Str255 ignored;
+        result = MyParsePhotoshopEPS(0, plate, width, depth, mode, padChannels, blockSize, ignored);
+        if (result == noErr)
+            break;
+    }
+    return result;
+}
+#endif
+
 void EPSRows(const BOX* box, picinfo* info)
 {
     xtepsinfo record;
-    XTClearMemory(&record, sizeof record);
-    SInt16 status = 0;
-    if (XTGetBoxEPSInfo(info->boxID, kXTEPSInfoValues | kXTEPSInfoPlateNames, &record, &status) !=
-            0 ||
-        status != 0) {
+    if (!GetEPSRecordOfBox(info->boxID, &record)) {
         info->colourModeUnknown = info->resolutionUnknown = true;
         return;
     }
@@ -190,19 +246,26 @@ void EPSRows(const BOX* box, picinfo* info)
         SetRowToEntry(info->formatText, kDCSFormatString);
     if (record.previewOffset != 0 && record.previewLength != 0)
         SetRowToEntry(info->formatText, kEPSWithPreviewFormatString);
+#if HOST_GENERATION <= 7
+    SetPlateCountRows(record, info);
+#endif
 
     long width = 0, depth = 0, mode = 0, padChannels = 0, blockSize = 0;
     Str255 cyanPlateName;
-    const OSErr parsed = MyParsePhotoshopEPS(record.postScriptOffset, info->fileRef, &width,
-                                             &depth, &mode, &padChannels, &blockSize,
-                                             cyanPlateName);
+    OSErr parsed = MyParsePhotoshopEPS(record.postScriptOffset, info->fileRef, &width, &depth,
+                                       &mode, &padChannels, &blockSize, cyanPlateName);
+#if HOST_GENERATION <= 7
+    if (parsed == kCommentNotFound && (record.flags & (kXTEPSDCS1 | kXTEPSDCS2)))
+        parsed = ParsePlateFiles(info->fileRef, cyanPlateName, &width, &depth, &mode, &padChannels,
+                                 &blockSize);
+#endif
     if (parsed == eofErr && (record.flags & (kXTEPSDCS1 | kXTEPSDCS2))) {
         // The comment's numbers are cut by the end of the bytes read: no
         // resolution, but a DCS file's mode comes from the host's record.
         SetRowToEntry(info->colourModeText,
                       EPSColourModeEntry(record.flags & kXTEPSDCS1 ? 4 : 5, 0, info));
         info->resolutionUnknown = true;
-    } else if (parsed != noErr && parsed != -1) {
+    } else if (parsed != noErr && parsed != kCommentNotFound) {
         // -1: no image data, an EPS that is no Photoshop picture, whose
         // rows stay empty. Any other result (numbers cut by the end of the
         // bytes read, a file that could not be read): what it holds is
@@ -210,7 +273,7 @@ void EPSRows(const BOX* box, picinfo* info)
         info->colourModeUnknown = info->resolutionUnknown = true;
     }
     if (parsed != noErr) {
-        XTReleaseEPSInfo(&record);
+        ReleaseEPSRecord(&record);
         return;
     }
     if (padChannels == 0 && blockSize == 1)
@@ -230,7 +293,7 @@ void EPSRows(const BOX* box, picinfo* info)
         info->resolutionUnknown = true;
     else
         SetResolutionRows(info, double(width) * 72.0 / boxWidth, box);
-    XTReleaseEPSInfo(&record);
+    ReleaseEPSRecord(&record);
 }
 
 }  // namespace

@@ -1,15 +1,32 @@
 #include "inspect/FieldFormatting.h"
 
+#include <Resources.h>
+
 #include <algorithm>
 #include <cstdint>
 
 #include "apps/Preferences.h"
 
-void MakePString(const char* text, Str255 out)
+void SetRowToEntry(PictureInfoRow& row, long entry)
 {
-    std::size_t length = std::min<std::size_t>(std::strlen(text), 255);
-    std::memcpy(out + 1, text, length);
-    out[0] = static_cast<unsigned char>(length);
+    Str255 text;
+#if HOST_GENERATION >= 8
+    GETSTRING(text, entry, 255);
+#else
+    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
+#endif
+    SetRow(row, text);
+}
+
+void AppendEntryToRow(PictureInfoRow& row, long entry)
+{
+    Str255 text;
+#if HOST_GENERATION >= 8
+    GETSTRING(text, entry, 255);
+#else
+    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
+#endif
+    AppendToRow(row, text);
 }
 
 void CleanUpRowFields(picinfo* info)

@@ -47,17 +47,6 @@ void ResetRecord(picinfo* info)
     std::memset(&info->fileRef, 0, sizeof info->fileRef);
 }
 
-void SetRowToEntry(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-#if HOST_GENERATION >= 8
-    GETSTRING(text, entry, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
-    SetRow(row, text);
-}
-
 // One percentage, or horizontal " x " vertical when they differ.
 void SetScaleRow(const BOX* box, picinfo* info)
 {
@@ -68,7 +57,7 @@ void SetScaleRow(const BOX* box, picinfo* info)
     SetRow(info->scaleText, horizontal);
     if (XTComparePString(horizontal, vertical) != 0) {
         Str255 times;
-        MakePString(" x ", times);
+        CopyCStringToPascal(" x ", times);
         AppendToRow(info->scaleText, times);
         AppendToRow(info->scaleText, vertical);
     }
@@ -86,7 +75,7 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
 #endif
     SetRow(info->fileName, name);
     Str255 pict;
-    MakePString("PICT", pict);
+    CopyCStringToPascal("PICT", pict);
     SetRow(info->formatText, pict);
     const Rect& r = box->picRect;
     info->pictureBounds = {Long2Fix(r.top), Long2Fix(r.left), Long2Fix(r.bottom), Long2Fix(r.right)};
@@ -119,9 +108,14 @@ void SetModifiedRow(XTError dateError, UInt32 date, picinfo* info)
     if (date == 0)
         return;
     Str255 text, time, comma;
-    DateString(static_cast<long>(date), longDate, text, nullptr);
+#if HOST_GENERATION <= 7
+    const DateForm form = abbrevDate;  // generation 7's window has the shorter form
+#else
+    const DateForm form = longDate;
+#endif
+    DateString(static_cast<long>(date), form, text, nullptr);
     TimeString(static_cast<long>(date), true, time, nullptr);
-    MakePString(", ", comma);
+    CopyCStringToPascal(", ", comma);
     XTAppendPString(comma, text);
     XTAppendPString(time, text);
     SetRow(info->modifiedText, text);
@@ -193,18 +187,38 @@ bool FileIsReachable(XTFileRef file, picinfo* info)
     return linked && availableError == 0 && available && refError == 0 && validError == 0 && valid;
 }
 
+#if HOST_GENERATION <= 7
+// No application: entry 21, then the file's creator between single quotes,
+// "????" when the file has none.
+void SetNoApplicationRow(UInt32 creator, picinfo* info)
+{
+    SetRowToEntry(info->applicationName, kNoApplicationString);
+    Str255 text, code;
+    CopyCStringToPascal(": '", text);
+    if (creator == 0)
+        creator = FOUR_CHAR_CODE("????");
+    MyOSTypeToString(creator, code);
+    XTAppendPString(code, text);
+    CopyCStringToPascal("'", code);
+    XTAppendPString(code, text);
+    AppendToRow(info->applicationName, text);
+}
+#endif
+
 void SetApplicationRow(picinfo* info)
 {
-#if HOST_GENERATION >= 8
-    const FSRef& document = info->fileRef;
+#if HOST_GENERATION <= 7
+    UInt32 creator = 0;
+    if (FindApplicationFromDocument(&info->fileRef, &info->applicationSpec, &creator) != noErr) {
+        SetNoApplicationRow(creator, info);
+        return;
+    }
 #else
-    FSRef document;
-    FSpMakeFSRef(&info->fileRef, &document);
-#endif
-    if (FindApplicationFromDocument(document, &info->applicationSpec) != noErr) {
+    if (FindApplicationFromDocument(info->fileRef, &info->applicationSpec) != noErr) {
         SetRowToEntry(info->applicationName, kNoApplicationString);
         return;
     }
+#endif
     Str255 name;
     GetFileNameFromFileFSSpec(info->applicationSpec, name);
     // Without its display name the application is shown by its file's name,

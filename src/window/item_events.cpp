@@ -53,15 +53,9 @@ void PathPopUpChanged()
 
 void OpenPicture()
 {
-#if HOST_GENERATION >= 8
+    // The picture's file as the build knows it (generation 7: an FSSpec).
     MyLaunchApplication(G_USERPREFS.openWithApp, G_INFO.fileRef,
                         G_USERPREFS.openWithAppInfo.fdCreator);
-#else
-    FSRef document;
-    std::memset(&document, 0, sizeof document);
-    FSpMakeFSRef(&G_INFO.fileRef, &document);
-    MyLaunchApplication(G_USERPREFS.openWithApp, document, G_USERPREFS.openWithAppInfo.fdCreator);
-#endif
 }
 
 // The picture is imported again and the window shows it as it is now: its

@@ -20,14 +20,17 @@ protected:
     }
 
     // Runs activation, add-hooks and set-up in the host made by makeHost (or
-    // a default one).
+    // one of the linked build's generation), with the linked build's bundle.
     bool startLinked(std::string* error = nullptr)
     {
-        if (!hasHost())
-            makeHost();
+        if (!hasHost()) {
+            xthost::HostOptions options;
+            options.generation = HOST_GENERATION;
+            makeHost(options);
+        }
         std::string ignored;
         return host().runLinkedPlugin(&XTActivateCallback,
-                                      PluginModulePath().parent_path(),
+                                      PluginModulePath(ZP_PLUGIN_BUILD).parent_path(),
                                       error != nullptr ? error : &ignored);
     }
 };

@@ -63,6 +63,10 @@ struct Dialog {
 
     DialogItem* item(SInt32 itemID);
     const DialogItem* item(SInt32 itemID) const;
+    // Turns radio button `radio` on and the other radio buttons of its group
+    // (none when its group is 0) off; answers those it turned off, in item
+    // order, for the caller to note.
+    std::vector<DialogItem*> turnOnRadio(DialogItem& radio);
     bool accepts() const
     {
         return phase == Phase::initialising || phase == Phase::open || phase == Phase::closing;

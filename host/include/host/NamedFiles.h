@@ -2,18 +2,26 @@
 // ($XDG_CONFIG_HOME/xthost/XTension Files, or the one a test names).
 //
 // A file opened for writing is replaced safely: the fork the plug-in gets is
-// on a copy of the file made beside it (".NAME.XXXXXX"), and only at close,
-// when something was written and every FSWrite and SetEOF through the fork
-// succeeded, is the copy synced and renamed over the file. A failed or
-// partial save leaves the old file as it was, a save of the bytes the file
-// already holds leaves it untouched (no sync, no rename), and a crash in the
-// middle leaves at worst a stray copy, never a torn file. When no copy can be made
-// (a full disk) the file is opened for reading only, so a load still works
-// and a save fails at its first write.
+// on a copy of the file, and only at close, when something was written and
+// every FSWrite and SetEOF through the fork succeeded, is the copy synced
+// and renamed over the file. The copy of a small file is made in memory
+// (/dev/shm) when the target's folder has room for it, and moved beside the
+// file (".NAME.XXXXXX") only at close; otherwise it is made beside the file
+// at once. A failed or partial save leaves the old file as it was, a save of
+// the bytes the file already holds leaves it untouched (no new file, no
+// sync, no rename), and a crash in the middle leaves at worst a stray copy,
+// never a torn file. When no copy can be made (a full disk) the file is
+// opened for reading only, so a load still works and a save fails at its
+// first write. The copy of a save that changed nothing is kept in memory
+// for the next save of the same file (a window saves its settings each time
+// it closes), as long as the file stays as it was; it is removed with the
+// table.
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <Files.h>
@@ -22,6 +30,11 @@ namespace xthost {
 
 class NamedFiles {
 public:
+    NamedFiles() = default;
+    ~NamedFiles();
+    NamedFiles(const NamedFiles&) = delete;
+    NamedFiles& operator=(const NamedFiles&) = delete;
+
     void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -46,12 +59,37 @@ private:
     struct Replacement {
         std::filesystem::path copy;    // empty: the fork is on the file itself
         std::filesystem::path target;
+        bool staged = false;           // the copy is in memory, not beside the target
     };
 
+    // What tells one state of a file from another: identity, size and times.
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = 0, modified = 0, changed = 0;  // times in nanoseconds
+        bool operator==(const Stamp&) const = default;
+    };
+    // A staged copy holding the bytes `target` had when `stamp` was taken.
+    struct Spare {
+        std::filesystem::path copy;
+        std::filesystem::path target;
+        Stamp stamp;
+    };
+
+    static std::optional<Stamp> StampOf(const std::filesystem::path& file);
+    // Whether a change made after the stamp would show in the file's times.
+    static bool Settled(const Stamp& stamp);
+
     OSErr openFork(const std::filesystem::path& path, SInt8 permission, FSIORefNum* refNum);
+    // The staged copy to write `target` through: the spare when it still
+    // holds the file's bytes, else a new one; empty when none can be staged.
+    std::filesystem::path stagedCopyOf(const std::filesystem::path& target);
+    // Keeps the staged copy of a save that changed nothing as the spare.
+    void keepSpare(const Replacement& replacement);
+    void dropSpare();
 
     std::filesystem::path folder_;
     std::map<FSIORefNum, Replacement> open_;
+    std::optional<Spare> spare_;
 };
 
 }  // namespace xthost

@@ -3,6 +3,7 @@
 
 #include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
+#include "desktop/key_files.h"
 
 #include <sys/stat.h>
 
@@ -118,7 +119,7 @@ DesktopResult<DesktopEntry> ReadDesktopEntry(const std::string& path)
         return {DesktopError::notAnApplication, {}};
 
     glib::KeyFilePtr file(g_key_file_new());
-    if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr))
+    if (!LoadKeyFile(file.get(), path))
         return {DesktopError::notAnApplication, {}};
     glib::CharPtr start(g_key_file_get_start_group(file.get()));
     if (!start || std::string(start.get()) != kGroup)

@@ -17,6 +17,7 @@
 
 #include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
+#include "desktop/key_files.h"
 
 namespace macsys
 {
@@ -70,7 +71,7 @@ std::optional<Theme> LoadTheme(const IconSearchPath& search, const std::string& 
         stamps->Add(index);
         glib::KeyFilePtr file(g_key_file_new());
         g_key_file_set_list_separator(file.get(), ',');  // the theme's lists use commas
-        if (!g_key_file_load_from_file(file.get(), index.c_str(), G_KEY_FILE_NONE, nullptr))
+        if (!LoadKeyFile(file.get(), index))
             continue;
         const char* group = "Icon Theme";
         Theme theme;
@@ -179,7 +180,7 @@ std::string ThemeOfSettings(const std::string& configHome)
     for (const char* toolkit : {"gtk-3.0", "gtk-4.0"}) {
         std::string settings = configHome + "/" + toolkit + "/settings.ini";
         glib::KeyFilePtr file(g_key_file_new());
-        if (!g_key_file_load_from_file(file.get(), settings.c_str(), G_KEY_FILE_NONE, nullptr))
+        if (!LoadKeyFile(file.get(), settings))
             continue;
         std::string theme = glib::TakeString(
             g_key_file_get_string(file.get(), "Settings", "gtk-icon-theme-name", nullptr));

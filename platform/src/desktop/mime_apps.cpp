@@ -23,7 +23,7 @@
 
 #include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
-#include "metadata/ByteSource.h"
+#include "desktop/key_files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -36,7 +36,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <sstream>
 
@@ -61,30 +60,6 @@ struct MimeDatabase {
         return it == aliases.end() ? type : it->second;
     }
 };
-
-// The bytes of `path` when it is a regular file that can be read; nullopt
-// for anything else. Opening for a plain read (ifstream, and
-// g_key_file_load_from_file) waits for a writer when the name is a FIFO, so
-// one planted as mimeapps.list would hang every lookup: FileSource opens
-// without blocking and refuses all but a regular file at once.
-std::optional<std::string> RegularFileText(const std::string& path)
-{
-    icc::FileSource source(path);
-    if (!source.Ok())
-        return std::nullopt;
-    std::string text(static_cast<size_t>(source.Size()), '\0');
-    if (!source.Read(0, text.size(), reinterpret_cast<uint8_t*>(text.data())))
-        return std::nullopt;
-    return text;
-}
-
-// Loads a key file from a regular file only (see RegularFileText).
-bool LoadKeyFile(GKeyFile* file, const std::string& path)
-{
-    const std::optional<std::string> text = RegularFileText(path);
-    return text && g_key_file_load_from_data(file, text->data(), text->size(), G_KEY_FILE_NONE,
-                                             nullptr);
-}
 
 // Reads "first second" pairs, one a line, as the MIME database's aliases and
 // subclasses files hold them.
