@@ -194,11 +194,20 @@ public:
     };
     std::optional<BoxLocation> locate(BoxID id) const
     {
-        // The box located last is asked about again without leaving the caller.
-        if (id != 0 && id == lastID_)
-            if (const std::vector<Box>* boxes = boxesAt(last_);
-                boxes != nullptr && last_.index < boxes->size() && (*boxes)[last_.index].id == id)
-                return last_;
+        // The box located last, and the one after it, are found without
+        // leaving the caller: a walk asks about each box several times,
+        // then about the next.
+        if (id != 0 && lastID_ != 0)
+            if (const std::vector<Box>* boxes = boxesAt(last_)) {
+                const std::size_t at = last_.index;
+                if (id == lastID_ && at < boxes->size() && (*boxes)[at].id == id)
+                    return last_;
+                if (at + 1 < boxes->size() && (*boxes)[at + 1].id == id) {
+                    lastID_ = id;
+                    last_.index = at + 1;
+                    return last_;
+                }
+            }
         return locateAgain(id);
     }
     // The box at a location locate() just gave.
