@@ -102,6 +102,25 @@ XTError TextSetMetalist(SInt32 itemID, XTMetalistRef metalist)
     return call ? GiveMetalist(call, metalist) : paramErr;
 }
 
+// The item shows the text as one entry of its own, as a metalist with one
+// text entry would show it, without flags.
+XTError TextSetTextPString(SInt32 itemID, ConstStr255Param text)
+{
+    ItemCall call("XTTextSetText", itemID, {K::staticText}, std::to_string(itemID));
+    if (!call)
+        return paramErr;
+    std::optional<std::string> utf8 = call.text(text);
+    if (!utf8)
+        return paramErr;
+    XTMetalist::Entry entry;
+    entry.key = kXTMetalistContentKey;
+    entry.textType = kXTMetalistHostText;
+    entry.text = *utf8;
+    call.item().shownEntries = std::vector<XTMetalist::Entry>{entry};
+    call.changed("text " + Quoted(*utf8));
+    return noErr;
+}
+
 // ---------------------------------------------------------------------------
 // xtxdctllst
 
@@ -213,7 +232,10 @@ XTError ListDeleteRow(SInt32 itemID, SInt32 row)
     return noErr;
 }
 
-XTError ListSetRowText(SInt32 itemID, SInt32 row, QXStringRef text)
+// Both forms of the row text; `Text` is a host string or a length-prefixed
+// string.
+template <class Text>
+XTError SetRowText(SInt32 itemID, SInt32 row, Text text)
 {
     ItemCall call("XTListSetRowText", itemID, {K::popUp}, Args({itemID, row}));
     if (!call)
@@ -229,6 +251,16 @@ XTError ListSetRowText(SInt32 itemID, SInt32 row, QXStringRef text)
     item.rows[size_t(row)].text = *utf8;
     call.changed("row " + std::to_string(row) + " text " + Quoted(*utf8));
     return noErr;
+}
+
+XTError ListSetRowText(SInt32 itemID, SInt32 row, QXStringRef text)
+{
+    return SetRowText(itemID, row, text);
+}
+
+XTError ListSetRowTextPString(SInt32 itemID, SInt32 row, ConstStr255Param text)
+{
+    return SetRowText(itemID, row, text);
 }
 
 XTError ListSetRowEnabled(SInt32 itemID, SInt32 row, Boolean enabled)
@@ -313,7 +345,8 @@ XTError ButtonSetOptions(SInt32 itemID, SInt32 look, SInt32 kind)
     return noErr;
 }
 
-XTError ButtonSetTitle(SInt32 itemID, QXStringRef title)
+template <class Text>
+XTError SetTitle(SInt32 itemID, Text title)
 {
     ItemCall call("XTButtonSetTitle", itemID, {K::pushButton, K::radioButton, K::checkBox},
                   std::to_string(itemID));
@@ -325,6 +358,13 @@ XTError ButtonSetTitle(SInt32 itemID, QXStringRef title)
     call.item().title = *utf8;
     call.changed("title " + Quoted(*utf8));
     return noErr;
+}
+
+XTError ButtonSetTitle(SInt32 itemID, QXStringRef title) { return SetTitle(itemID, title); }
+
+XTError ButtonSetTitlePString(SInt32 itemID, ConstStr255Param title)
+{
+    return SetTitle(itemID, title);
 }
 
 XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
@@ -478,6 +518,7 @@ const xtxdctltxt_group k_xtxdctltxt_table = {
     .setBackColor = XT_ENTRY(TextSetBackColor),
     .getMetalist = XT_ENTRY(TextGetMetalist),
     .setMetalist = XT_ENTRY(TextSetMetalist),
+    .setTextPString = XT_ENTRY(TextSetTextPString),
 };
 
 const xtxdctllst_group k_xtxdctllst_table = {
@@ -493,6 +534,7 @@ const xtxdctllst_group k_xtxdctllst_table = {
     .getSelectedRow = XT_ENTRY(ListGetSelectedRow),
     .setSelectedRow = XT_ENTRY(ListSetSelectedRow),
     .setRedraw = XT_ENTRY(ListSetRedraw),
+    .setRowTextPString = XT_ENTRY(ListSetRowTextPString),
 };
 
 const xtxdctlbtn_group k_xtxdctlbtn_table = {
@@ -504,6 +546,7 @@ const xtxdctlbtn_group k_xtxdctlbtn_table = {
     .getValue = XT_ENTRY(ButtonGetValue),
     .setValue = XT_ENTRY(ButtonSetValue),
     .setCheckBoxOptions = XT_ENTRY(ButtonSetCheckBoxOptions),
+    .setTitlePString = XT_ENTRY(ButtonSetTitlePString),
 };
 
 const xtxdctlssi_group k_xtxdctlssi_table = {

@@ -1,5 +1,6 @@
 // Running windows, item states, drawing access, the modal-dialog state and
 // metalists (groups xtxdcore, xtxddev, xtscreen, xtxmetalist).
+#include <platform/MacRoman.h>
 #include <cstdio>
 
 #include "dialogs/DialogText.h"
@@ -57,6 +58,15 @@ std::optional<std::string> ItemCall::text(QXStringRef string)
     if (!utf8)
         misuse("unknown or disposed host string");
     return utf8;
+}
+
+std::optional<std::string> ItemCall::text(ConstStr255Param pascal)
+{
+    if (pascal == nullptr) {
+        misuse("null text");
+        return std::nullopt;
+    }
+    return macsys::PascalTextToUTF8({reinterpret_cast<const char*>(pascal + 1), pascal[0]});
 }
 
 std::string HexWord(UInt32 value)

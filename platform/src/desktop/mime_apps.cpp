@@ -66,7 +66,7 @@ struct MimeDatabase {
 void ReadPairs(const std::string& path, FileStamps* stamps,
                const std::function<void(std::string, std::string)>& add)
 {
-    stamps->Add(path);
+    stamps->AddFileOrFolder(path);
     std::istringstream in(RegularFileText(path).value_or(std::string()));
     std::string line;
     while (std::getline(in, line)) {
@@ -142,7 +142,7 @@ void ReadGroup(GKeyFile* file, const char* group, const MimeDatabase& db, TypeMa
 void ReadMimeappsList(const std::string& path, bool defaultsOnly, const MimeDatabase& db,
                       Folder* folder, FileStamps* stamps)
 {
-    stamps->Add(path);
+    stamps->AddFileOrFolder(path);
     glib::KeyFilePtr file(g_key_file_new());
     if (!LoadKeyFile(file.get(), path))
         return;
@@ -227,7 +227,7 @@ Folder ReadFolder(const std::string& path, bool isData, const XdgDirs& dirs, con
         // folder's index, as GIO takes them: an entry that was never indexed
         // (or indexed before a change) is seen as the index says.
         glib::KeyFilePtr cache(g_key_file_new());
-        stamps->Add(path + "/" + kMimeCache);
+        stamps->AddFileOrFolder(path + "/" + kMimeCache);
         if (LoadKeyFile(cache.get(), path + "/" + kMimeCache))
             ReadGroup(cache.get(), "MIME Cache", db, &folder.claims);
     }
