@@ -60,6 +60,7 @@ enum : SInt32 {
     kOpenButton = 1,
     kOpenWithPopUp = 31,
     kPictureKindItemOfWindow = 10,
+    kAboutButtonOfWindow = 3,
 };
 
 const std::string kFixtures = ZP_FIXTURES_DIR;
@@ -619,6 +620,30 @@ TEST_P(ClassicWindowTest, ShowsItsOwnPictureForAPictureWithoutAFile)
                   EXPECT_EQ(window.text(kFormatItem), "PICT");
               }),
               1);
+}
+
+// The About window is the classic resource 23333; its OK button is a bevel
+// button that closes it (XTButtonSetOptions(1, 2, 2)).
+TEST_P(ClassicWindowTest, ShowsTheClassicAboutWindow)
+{
+    startClassic();
+    xthost::FunctionDriver about;
+    int shown = 0;
+    EXPECT_EQ(doubleClick(1, [&](xthost::DialogSession& window) {
+                  // The About window opens inside the picture window's.
+                  host().dialogs().setDriver(&about);
+                  about.on(23333, [&](xthost::DialogSession& box) {
+                      ++shown;
+                      ASSERT_NE(box.item(1), nullptr);
+                      EXPECT_EQ(box.item(1)->look, kXDButtonBevel);
+                      EXPECT_EQ(box.item(1)->buttonKind, kXDButtonCloses);
+                      EXPECT_EQ(box.item(3)->picture, 23336);
+                      EXPECT_NE(box.text(2).find("Tolme Zorvane Pro 3.5"), std::string::npos);
+                  });
+                  window.click(kAboutButtonOfWindow);
+              }),
+              1);
+    EXPECT_EQ(shown, 1);
 }
 
 // The preferences file's name is entry 44 of the classic string list, given
