@@ -89,7 +89,7 @@ struct TestWindow {
 };
 
 TestWindow* gWindows[2] = {nullptr, nullptr};
-XTResSpecRef gSpec = 0;
+XTResSpecRef gResourceSet = 0;
 Strings* gSequence = nullptr;
 
 std::string MessageText(const xdwapparamrec& record)
@@ -131,7 +131,7 @@ XTResult Procedure(TestWindow* window, void* raw)
     case kXDMsgDescribeWindow:
         if (window->describes) {
             xdwindowrequestof(record)->windowID = window->windowID;
-            xdwindowrequestof(record)->resSpec = gSpec;
+            xdwindowrequestof(record)->resSpec = gResourceSet;
             record->result = 1;
         }
         break;
@@ -236,8 +236,8 @@ protected:
                     (name == std::string("p10.png") ? "step-forward.png" : "step-backward.png"),
                 resources / name);
         host().resources().addBundle("test.bundle", resources);
-        ASSERT_EQ(host().resources().newSpec("test.bundle", &gSpec), 0);
-        ASSERT_EQ(host().resources().addFile(gSpec, "Test.nib"), 0)
+        ASSERT_EQ(host().resources().newSet("test.bundle", &gResourceSet), 0);
+        ASSERT_EQ(host().resources().addFile(gResourceSet, "Test.nib"), 0)
             << host().resources().lastError();
         Bind(xtxdcore_funchndl, k_xtxdcore_id);
         Bind(xtxddev_funchndl, k_xtxddev_id);
@@ -1027,7 +1027,7 @@ protected:
                                               zptest::BuildsFor([](int g) { return g == 7; }).at(0).name);
         ASSERT_GT(classic_, 0);
         UseResFile(classic_);
-        gSpec = 0;  // the window is named by its id alone
+        gResourceSet = 0; // the window is named by its id alone
     }
     void TearDown() override
     {
@@ -1090,7 +1090,7 @@ TEST_F(ClassicWindowTest, AWindowWithoutAClassicResourceIsNotMade)
 
 TEST_F(DialogTest, AWindowNamedByItsIdAloneIsRefusedAfterGeneration7)
 {
-    gSpec = 0;
+    gResourceSet = 0;
     EXPECT_EQ(Run(), resNotFound);
     EXPECT_EQ(TakeMisuse(),
               "XTDoDialog: window 500 without a resource set: classic windows belong to "
@@ -1331,8 +1331,8 @@ TEST_F(DialogTest, AKeptScaledCopyDrawsWhatScalingDraws)
 TEST_F(DialogTest, PluginWindowsDrawFromTheBundlesDescription)
 {
     host().resources().addBundle("plugin", std::filesystem::path(ZP_SOURCE_DIR) / "resources");
-    ASSERT_EQ(host().resources().newSpec("plugin", &gSpec), 0);
-    ASSERT_EQ(host().resources().addFile(gSpec, "ZorvanePro4.nib"), 0)
+    ASSERT_EQ(host().resources().newSet("plugin", &gResourceSet), 0);
+    ASSERT_EQ(host().resources().addFile(gResourceSet, "ZorvanePro4.nib"), 0)
         << host().resources().lastError();
     const RGBColor white = {0xFFFF, 0xFFFF, 0xFFFF}, grey = {0xEEEE, 0xEEEE, 0xEEEE};
     const RGBColor green = {0, 0xFFFF, 0};

@@ -46,7 +46,7 @@ XTError GiveMetalist(ItemCall& call, XTMetalistRef metalist)
     } else {
         const XTMetalist::Entry* picture = FirstPicture(metalist->entries);
         item.picture = picture != nullptr ? picture->picture : 0;
-        item.pictureSpec = picture != nullptr ? picture->spec : 0;
+        item.pictureSet = picture != nullptr ? picture->resourceSet : 0;
         detail = "picture " + std::to_string(item.picture);
     }
     call.changed(detail);
@@ -161,13 +161,13 @@ XTError ListSetOptions(SInt32 itemID, SInt32 menuWidth, UInt32 options, UInt32 r
     return noErr;
 }
 
-XTError ListSetMenu(SInt32 itemID, XTResSpecRef spec, SInt32 menuID)
+XTError ListSetMenu(SInt32 itemID, XTResSpecRef resourceSet, SInt32 menuID)
 {
-    ItemCall call("XTListSetMenu", itemID, {K::popUp}, Args({itemID, spec, menuID}));
+    ItemCall call("XTListSetMenu", itemID, {K::popUp}, Args({itemID, resourceSet, menuID}));
     if (!call)
         return paramErr;
-    const MenuDescription* menu =
-        call.host().resources().menu(spec == 0 ? call.dialog().spec : spec, menuID);
+    const MenuDescription* menu = call.host().resources().menu(
+        resourceSet == 0 ? call.dialog().resourceSet : resourceSet, menuID);
     if (menu == nullptr)
         return XTError(resNotFound);
     DialogItem& item = call.item();
@@ -468,10 +468,11 @@ XTError ImageItemSetOptions(SInt32 itemID, UInt32 options, UInt32 reserved1, UIn
 // ---------------------------------------------------------------------------
 // xtxdctlpcb
 
-XTError PictureButtonSetOptions(SInt32 itemID, XTResSpecRef spec, UInt32 options, UInt32 reserved)
+XTError PictureButtonSetOptions(SInt32 itemID, XTResSpecRef resourceSet, UInt32 options,
+                                UInt32 reserved)
 {
     ItemCall call("XTPictureButtonSetOptions", itemID, {K::pictureButton},
-                  Args({itemID, spec}) + " " + HexWord(options) + " " +
+                  Args({itemID, resourceSet}) + " " + HexWord(options) + " " +
                       std::to_string(reserved));
     if (!call)
         return paramErr;
@@ -479,7 +480,7 @@ XTError PictureButtonSetOptions(SInt32 itemID, XTResSpecRef spec, UInt32 options
         return call.misuse("reserved must be 0");
     call.item().pictureOptions = options;
     if (call.item().metalist == nullptr)
-        call.item().pictureSpec = spec;
+        call.item().pictureSet = resourceSet;
     call.changed("options " + HexWord(options));
     return noErr;
 }

@@ -300,14 +300,14 @@ XTError MetalistAddText(XTMetalistRef metalist, UInt32 key, SInt32 textType, SIn
     return noErr;
 }
 
-XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec, SInt32 pictureID,
-                           UInt32 reserved)
+XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef resourceSet,
+                           SInt32 pictureID, UInt32 reserved)
 {
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    host->log().record("XTMetalistAddPicture", HexWord(key) + " " + std::to_string(spec) + " " +
-                                                   std::to_string(pictureID));
+    host->log().record("XTMetalistAddPicture", HexWord(key) + " " + std::to_string(resourceSet) +
+                                                   " " + std::to_string(pictureID));
     Dialog* owner = MetalistOwner(host, "XTMetalistAddPicture", metalist);
     if (owner == nullptr)
         return paramErr;
@@ -315,12 +315,12 @@ XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec
         host->log().misuse("XTMetalistAddPicture", "reserved must be 0");
         return paramErr;
     }
-    if (!host->dialogs().picturePath(*owner, spec, pictureID))
+    if (!host->dialogs().picturePath(*owner, resourceSet, pictureID))
         return XTError(resNotFound);
     XTMetalist::Entry entry;
     entry.key = key;
     entry.isPicture = true;
-    entry.spec = spec;
+    entry.resourceSet = resourceSet;
     entry.picture = pictureID;
     metalist->entries.push_back(std::move(entry));
     return noErr;
