@@ -60,6 +60,7 @@ enum : SInt32 {
     kOpenButton = 1,
     kOpenWithPopUp = 31,
     kPictureKindItemOfWindow = 10,
+    kAboutButtonOfWindow = 3,
 };
 
 const std::string kFixtures = ZP_FIXTURES_DIR;
@@ -595,6 +596,13 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
                       EXPECT_EQ(window.item(absent), nullptr) << absent;
                   EXPECT_EQ(window.item(17)->imageOptions & kXDImageClickable, 0u);
                   EXPECT_EQ(window.item(17)->picture, 0);
+                  // The Open-With pop-up ends in the browse row, entry 45.
+                  const xthost::DialogItem* openWith = window.item(31);
+                  ASSERT_NE(openWith, nullptr);
+                  ASSERT_FALSE(openWith->rows.empty());
+                  EXPECT_EQ(openWith->rows.back().text, "Other Application\u2026");
+                  // Reveal makes the FSSpec through generation 7's slot.
+                  window.click(12);
               }),
               1);
     // The window asked for its description by id alone, and for the
@@ -602,6 +610,14 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
     EXPECT_EQ(host().log().details("XTGetBoxPictureRecord"), std::vector<std::string>{"box 1"});
     EXPECT_EQ(host().log().count("XTGetFilePath"), 0u);
     EXPECT_EQ(host().log().count("XTGetPictureBounds"), 0u);
+    std::vector<std::string> specs = host().log().details("XTFSMakeFSSpecEX");
+    ASSERT_EQ(specs.size(), 1u);
+    EXPECT_EQ(specs[0].rfind("(generation-7 slot) ", 0), 0u) << specs[0];
+    // Its host takes texts as length-prefixed strings: no host string made.
+    EXPECT_EQ(host().log().count("XTCreateStringFromStr255"), 0u);
+    EXPECT_EQ(host().log().count("XTMetalistAddText"), 0u);
+    EXPECT_EQ(host().log().count("XTTextSetText"), 10u);  // the ten value rows
+    EXPECT_GT(host().log().count("XTListSetRowText"), 2u);
 }
 
 // A picture without a file on disk shows the plug-in's picture 23335 in
@@ -614,6 +630,30 @@ TEST_P(ClassicWindowTest, ShowsItsOwnPictureForAPictureWithoutAFile)
                   EXPECT_EQ(window.text(kFormatItem), "PICT");
               }),
               1);
+}
+
+// The About window is the classic resource 23333; its OK button is a bevel
+// button that closes it (XTButtonSetOptions(1, 2, 2)).
+TEST_P(ClassicWindowTest, ShowsTheClassicAboutWindow)
+{
+    startClassic();
+    xthost::FunctionDriver about;
+    int shown = 0;
+    EXPECT_EQ(doubleClick(1, [&](xthost::DialogSession& window) {
+                  // The About window opens inside the picture window's.
+                  host().dialogs().setDriver(&about);
+                  about.on(23333, [&](xthost::DialogSession& box) {
+                      ++shown;
+                      ASSERT_NE(box.item(1), nullptr);
+                      EXPECT_EQ(box.item(1)->look, kXDButtonBevel);
+                      EXPECT_EQ(box.item(1)->buttonKind, kXDButtonCloses);
+                      EXPECT_EQ(box.item(3)->picture, 23336);
+                      EXPECT_NE(box.text(2).find("Tolme Zorvane Pro 3.5"), std::string::npos);
+                  });
+                  window.click(kAboutButtonOfWindow);
+              }),
+              1);
+    EXPECT_EQ(shown, 1);
 }
 
 // The preferences file's name is entry 44 of the classic string list, given

@@ -134,8 +134,8 @@ void SetFormatRow(OSType type, picinfo* info)
     case FOUR_CHAR_CODE("8BPS"): entry = kPhotoshopFormatString; break;
     default: break;
     }
-    // Type 0 is no code to show: the row waits for the Finder's type (step
-    // 12) rather than showing four NUL characters.
+    // Type 0 is no code to show: the row waits for the type in the file's
+    // Finder info, read later, rather than showing four NUL characters.
     if (type == 0)
         return;
     Str255 name;
@@ -255,8 +255,8 @@ void SetColourProfileRow(picinfo* info)
             CFRelease(object);
 }
 
-// Steps 5 to 16 once the box record is there: everything that needs the
-// picture and its file. What they obtain is released by the caller.
+// The rows that need the picture and its file, once the box record is
+// there. The file and path it obtains are released by the caller.
 void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXStringRef* path)
 {
     XTPictureRef picture = nullptr;

@@ -52,7 +52,7 @@ struct Dialog {
     SInt32 dialogID = 0;
     UInt32 callbackCode = 0;
     xtcallbackproc procedure = nullptr;
-    XTResSpecRef spec = 0;
+    XTResSpecRef resourceSet = 0;
     WindowDescription description;
     WindowRef window = nullptr;
     std::vector<DialogItem> items;  // in the order of the description
@@ -188,7 +188,7 @@ public:
     const std::vector<std::string>& closedSnapshots() const { return closedSnapshots_; }
 
     // Resolves a picture of a resource set (0: the dialog's own).
-    std::optional<std::filesystem::path> picturePath(const Dialog& dialog, XTResSpecRef spec,
+    std::optional<std::filesystem::path> picturePath(const Dialog& dialog, XTResSpecRef resourceSet,
                                                      SInt32 pictureID) const;
 
     // Driver actions (DialogSession calls these).

@@ -13,17 +13,17 @@
 
 #include "XTGroups.h"
 #include "host/CallLog.h"
-#include "host/Document.h"
-#include "host/HostMenus.h"
 #include "host/DialogRuntime.h"
-#include "host/HostObjects.h"
+#include "host/Document.h"
 #include "host/HostImages.h"
+#include "host/HostMenus.h"
+#include "host/HostObjects.h"
 #include "host/HostStrings.h"
 #include "host/LayoutFile.h"
 #include "host/LayoutView.h"
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
-#include "host/ResourceSpecs.h"
+#include "host/ResourceSets.h"
 #include "host/Screen.h"
 #include "host/XTensionRegistry.h"
 
@@ -76,7 +76,7 @@ public:
     const HostOptions& options() const { return options_; }
     CallLog& log() { return log_; }
     HostStrings& strings() { return strings_; }
-    ResourceSpecs& resources() { return resources_; }
+    ResourceSets& resources() { return resources_; }
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
     Documents& documents() { return documents_; }
@@ -158,7 +158,7 @@ private:
     HostOptions options_;
     CallLog log_;
     HostStrings strings_;
-    ResourceSpecs resources_;
+    ResourceSets resources_;
     NamedFiles namedFiles_;
     XTensionRegistry xtensions_;
     Documents documents_;

@@ -154,7 +154,7 @@ std::unique_ptr<Dialog> DialogRuntime::makeDialog(UInt32 code, xtcallbackproc pr
     dialog->dialogID = nextDialogID_++;
     dialog->callbackCode = code;
     dialog->procedure = procedure;
-    dialog->spec = request.resSpec;
+    dialog->resourceSet = request.resSpec;
     dialog->description = *description;
     for (const auto& item : description->items)
         dialog->items.emplace_back(item);
@@ -294,10 +294,10 @@ Dialog* DialogRuntime::owner(const XTMetalist* metalist)
 }
 
 std::optional<std::filesystem::path>
-DialogRuntime::picturePath(const Dialog& dialog, XTResSpecRef spec, SInt32 pictureID) const
+DialogRuntime::picturePath(const Dialog& dialog, XTResSpecRef resourceSet, SInt32 pictureID) const
 {
     const PictureDescription* picture =
-        host_.resources().picture(spec == 0 ? dialog.spec : spec, pictureID);
+        host_.resources().picture(resourceSet == 0 ? dialog.resourceSet : resourceSet, pictureID);
     if (picture == nullptr)
         return std::nullopt;
     return picture->file;

@@ -257,7 +257,7 @@ XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
     if (host->view(*target.document).drawn.count(target.box->id) == 0)
         return 0;
     cairo_surface_t* surface = PreviewSurface(picture->imported.preview);
-    *image = host->images().make(surface);
+    *image = host->images().make(surface, picture->imported.preview);
     cairo_surface_destroy(surface);
     return 0;
 }
