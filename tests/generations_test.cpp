@@ -596,6 +596,13 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
                       EXPECT_EQ(window.item(absent), nullptr) << absent;
                   EXPECT_EQ(window.item(17)->imageOptions & kXDImageClickable, 0u);
                   EXPECT_EQ(window.item(17)->picture, 0);
+                  // The Open-With pop-up ends in the browse row, entry 45.
+                  const xthost::DialogItem* openWith = window.item(31);
+                  ASSERT_NE(openWith, nullptr);
+                  ASSERT_FALSE(openWith->rows.empty());
+                  EXPECT_EQ(openWith->rows.back().text, "Other Application\u2026");
+                  // Reveal makes the FSSpec through generation 7's slot.
+                  window.click(12);
               }),
               1);
     // The window asked for its description by id alone, and for the
@@ -603,6 +610,9 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
     EXPECT_EQ(host().log().details("XTGetBoxPictureRecord"), std::vector<std::string>{"box 1"});
     EXPECT_EQ(host().log().count("XTGetFilePath"), 0u);
     EXPECT_EQ(host().log().count("XTGetPictureBounds"), 0u);
+    std::vector<std::string> specs = host().log().details("XTFSMakeFSSpecEX");
+    ASSERT_EQ(specs.size(), 1u);
+    EXPECT_EQ(specs[0].rfind("(generation-7 slot) ", 0), 0u) << specs[0];
     // Its host takes texts as length-prefixed strings: no host string made.
     EXPECT_EQ(host().log().count("XTCreateStringFromStr255"), 0u);
     EXPECT_EQ(host().log().count("XTMetalistAddText"), 0u);

@@ -77,6 +77,21 @@ TEST_F(NamedFilesTest, CompleteWritesReplaceTheFileAtClose)
     EXPECT_EQ(names(), std::vector<std::string>{kName});
 }
 
+// A scratch folder's files are replaced the same way, only without the
+// syncs (xthost inspect throws its folder away).
+TEST_F(NamedFilesTest, AScratchFolderIsReplacedTheSameWay)
+{
+    files_.setDurable(false);
+    store("old");
+    FSIORefNum ref = openForWriting();
+    long written = 5;
+    ASSERT_EQ(FSWrite(ref, &written, "newer"), noErr);
+    EXPECT_EQ(zptest::ReadFile(file()), "old");
+    EXPECT_EQ(files_.close(ref), noErr);
+    EXPECT_EQ(zptest::ReadFile(file()), "newer");
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
+}
+
 TEST_F(NamedFilesTest, AnOpenWithoutWritesLeavesTheFileAndNoCopy)
 {
     store("kept");

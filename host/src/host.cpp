@@ -20,6 +20,7 @@ Host::Host(HostOptions options)
     namedFiles_.setFolder(options_.configHome.empty()
                               ? NamedFiles::defaultFolder()
                               : options_.configHome / "xthost" / "XTension Files");
+    namedFiles_.setDurable(!options_.scratchConfig);
     log_.keepRecord(options_.recordCalls);
     previous_ = gCurrentHost;
     gCurrentHost = this;

@@ -106,8 +106,9 @@ std::filesystem::path MakeCopyBeside(const std::filesystem::path& target)
 {
     std::optional<mode_t> mode = ModeOf(target);
     int error = 0;
-    return mode ? MakeCopyIn(target.parent_path(), target.filename().string(), target, *mode, &error)
-                : std::filesystem::path();
+    if (!mode)
+        return {};
+    return MakeCopyIn(target.parent_path(), target.filename().string(), target, *mode, &error);
 }
 
 // The folder in memory where the writes of a save wait for its close, so
@@ -152,7 +153,8 @@ std::filesystem::path MakeStagedCopy(const std::filesystem::path& target)
     if (StagingFolder().empty() || !StageableBeside(target))
         return {};
     int error = 0;
-    return MakeCopyIn(StagingFolder(), "xthost-" + target.filename().string(), target, 0600, &error);
+    const std::string name = "xthost-" + target.filename().string();
+    return MakeCopyIn(StagingFolder(), name, target, 0600, &error);
 }
 
 // Whether the two files hold the same bytes; false when either cannot be
@@ -192,19 +194,25 @@ bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
     return same;
 }
 
-// Makes the copy's bytes durable and puts it in the target's place; 0 or the
-// errno. The folder is synced too, so the rename itself survives a crash.
-int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& target)
+// Puts the copy in the target's place; 0 or the errno. A durable
+// replacement syncs the copy's bytes first and the folder after, so the
+// rename itself survives a crash.
+int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& target,
+               bool durable)
 {
-    int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    if (error != 0)
-        return error;
+    if (durable) {
+        int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        int error = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        if (error != 0)
+            return error;
+    }
     if (::rename(copy.c_str(), target.c_str()) != 0)
         return errno;
+    if (!durable)
+        return 0;
     int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);  // the rename has happened; a failed folder sync cannot undo it
@@ -401,7 +409,7 @@ OSErr NamedFiles::close(FSIORefNum refNum)
         if (beside.empty())
             return ErrorOfErrno(error);
     }
-    if (int error = PutInPlace(beside, replacement.target); error != 0) {
+    if (int error = PutInPlace(beside, replacement.target, durable_); error != 0) {
         ::unlink(beside.c_str());
         return ErrorOfErrno(error);
     }

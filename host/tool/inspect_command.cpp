@@ -357,6 +357,7 @@ bool Inspector::start(std::string* error)
             return false;
         }
         hostOptions.configHome = state.scratch.path();
+        hostOptions.scratchConfig = true;
     }
     KeepStateUnder(options_.stateHome, hostOptions.configHome);
     if (!options_.trace.empty() && !state.trace.open("xthost inspect", options_.trace)) {

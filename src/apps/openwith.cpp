@@ -115,11 +115,7 @@ void LoadOpenWithListPopUp()
             InsertDisplayName(kXDListAppend, G_USERPREFS.postAppList[i]);
     }
     XTListInsertSeparator(kOpenWithPopUp, kXDListAppend, 0);
-#if HOST_GENERATION >= 8
     GETSTRING(text, kBrowseRowString, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(kBrowseRowString));
-#endif
     InsertRow(kXDListAppend, text);
 }
 

@@ -41,11 +41,7 @@ void SetResolutionRow(PictureInfoRow& row, long dotsPerInch)
 {
     Str255 text, suffix;
     NumToString(dotsPerInch, text);
-#if HOST_GENERATION >= 8
     GETSTRING(suffix, kDPISuffixString, 255);
-#else
-    GetIndString(suffix, kZorvaneStringList, static_cast<SInt16>(kDPISuffixString));
-#endif
     XTAppendPString(suffix, text);
     SetRow(row, text);
 }

@@ -1,7 +1,5 @@
 #include "inspect/FieldFormatting.h"
 
-#include <Resources.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -10,22 +8,14 @@
 void SetRowToEntry(PictureInfoRow& row, long entry)
 {
     Str255 text;
-#if HOST_GENERATION >= 8
     GETSTRING(text, entry, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
     SetRow(row, text);
 }
 
 void AppendEntryToRow(PictureInfoRow& row, long entry)
 {
     Str255 text;
-#if HOST_GENERATION >= 8
     GETSTRING(text, entry, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
     AppendToRow(row, text);
 }
 

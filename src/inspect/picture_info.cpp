@@ -68,11 +68,7 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
 {
     info->isNoDiskPicture = true;
     Str255 name;
-#if HOST_GENERATION >= 8
     GETSTRING(name, kNoDiskPictureNameString, 255);
-#else
-    GetIndString(name, kZorvaneStringList, static_cast<SInt16>(kNoDiskPictureNameString));
-#endif
     SetRow(info->fileName, name);
     Str255 pict;
     CopyCStringToPascal("PICT", pict);
@@ -140,11 +136,7 @@ void SetFormatRow(OSType type, picinfo* info)
         return;
     Str255 name;
     if (entry != 0)
-#if HOST_GENERATION >= 8
         GETSTRING(name, entry, 255);
-#else
-        GetIndString(name, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
     else
         MyOSTypeToString(type, name);
     SetRow(info->formatText, name);
@@ -157,12 +149,7 @@ void SetFileSizeRow(UInt64 size, picinfo* info)
     bool kilobytes = size <= kLargestKilobyteSize;
     Str255 text, suffix;
     NumToString(static_cast<long>(kilobytes ? size / 1024 : size / 1048576), text);
-#if HOST_GENERATION >= 8
     GETSTRING(suffix, kilobytes ? kKilobyteSuffixString : kMegabyteSuffixString, 255);
-#else
-    GetIndString(suffix, kZorvaneStringList,
-                 static_cast<SInt16>(kilobytes ? kKilobyteSuffixString : kMegabyteSuffixString));
-#endif
     XTAppendPString(suffix, text);
     SetRow(info->fileSizeText, text);
 }

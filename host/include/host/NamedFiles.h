@@ -18,8 +18,8 @@
 // table.
 #pragma once
 
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +37,9 @@ public:
 
     void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
     const std::filesystem::path& folder() const { return folder_; }
+    // Whether a replacement is synced to disk before and after its rename;
+    // off only for a folder that is thrown away (a crash loses it anyway).
+    void setDurable(bool durable) { durable_ = durable; }
 
     // The file's path, or empty when `name` is not a plain file name (empty,
     // "." or "..", or holding a '/'), so a name can never leave the folder.
@@ -88,6 +91,7 @@ private:
     void dropSpare();
 
     std::filesystem::path folder_;
+    bool durable_ = true;
     std::map<FSIORefNum, Replacement> open_;
     std::optional<Spare> spare_;
 };

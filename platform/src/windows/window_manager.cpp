@@ -125,8 +125,10 @@ cairo_surface_t* NewWhiteSurface(int width, int height)
     std::memset(pixels, 0xFF, size);
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface, &pixelsKey, pixels, std::free) != CAIRO_STATUS_SUCCESS) {
+    const bool owned = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                       cairo_surface_set_user_data(surface, &pixelsKey, pixels, std::free) ==
+                           CAIRO_STATUS_SUCCESS;
+    if (!owned) {
         cairo_surface_destroy(surface);
         std::free(pixels);
         return nullptr;
