@@ -160,8 +160,15 @@ public:
     const Layout& layout() const { return layout_; }
 
     // The box with `id` on any spread or master page; null when none.
-    Box* findBox(BoxID id);
-    const Box* findBox(BoxID id) const;
+    Box* findBox(BoxID id)
+    {
+        return const_cast<Box*>(static_cast<const Document*>(this)->findBox(id));
+    }
+    const Box* findBox(BoxID id) const
+    {
+        std::optional<BoxLocation> location = locate(id);
+        return location ? &boxAt(*location) : nullptr;
+    }
     std::optional<BoxPlace> placeOf(BoxID id) const;
     // The spread `number` (from 1); null when there is none.
     Spread* spread(int number);

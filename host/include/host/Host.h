@@ -56,7 +56,7 @@ public:
 
     // The running host; misuse is recorded when a table operation is called
     // with none.
-    static Host* current();
+    static Host* current() { return current_; }
 
     // Loads the module at `path` and runs activation, add-hooks and set-up in
     // that order. Returns false with `error` naming the file and the step.
@@ -151,6 +151,7 @@ public:
     const xtcore_group* coreTable() const;
 
 private:
+    static inline Host* current_ = nullptr;  // every table entry asks for it
     bool runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string& name,
                       std::string* error);
     void openPluginResources(const std::filesystem::path& folder);

@@ -146,11 +146,6 @@ Document::Document(std::string name, std::filesystem::path file)
 {
 }
 
-Box* Document::findBox(BoxID id)
-{
-    return const_cast<Box*>(static_cast<const Document*>(this)->findBox(id));
-}
-
 void Document::rebuildBoxIndex() const
 {
     boxIndex_.clear();
@@ -194,12 +189,6 @@ std::optional<Document::BoxLocation> Document::locateAgain(BoxID id) const
     lastID_ = id;
     last_ = it->second;
     return it->second;
-}
-
-const Box* Document::findBox(BoxID id) const
-{
-    std::optional<BoxLocation> location = locate(id);
-    return location ? &(*boxesAt(*location))[location->index] : nullptr;
 }
 
 std::optional<BoxPlace> Document::placeOf(BoxID id) const

@@ -11,8 +11,13 @@
 
 namespace xthost::access {
 
-// The box `boxID` of the current document, or null.
-Box* CurrentBox(Host* host, BoxID boxID);
+// The box `boxID` of the current document, or null. Asked for once a box
+// in a walk over a spread, so found without a call.
+inline Box* CurrentBox(Host* host, BoxID boxID)
+{
+    Document* document = host->documents().current();
+    return document == nullptr ? nullptr : document->findBox(boxID);
+}
 
 // The picture of box `boxID` of the current document; null for a box that
 // is no picture box or holds no picture.

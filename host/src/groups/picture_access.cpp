@@ -8,12 +8,6 @@
 
 namespace xthost::access {
 
-Box* CurrentBox(Host* host, BoxID boxID)
-{
-    Document* document = host->documents().current();
-    return document == nullptr ? nullptr : document->findBox(boxID);
-}
-
 PictureTarget PictureOf(Host* host, XTPictureRef picture, const char* operation)
 {
     const XTPicture* object = host->objects().findPicture(picture);
