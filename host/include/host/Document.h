@@ -262,11 +262,12 @@ public:
     Document* current() { return current_; }
     const Document* current() const { return current_; }
     // The document with `id`; 0 names the current one.
-    Document* find(UInt32 id);
+    Document* find(UInt32 id) { return id == 0 ? current_ : findOther(id); }
     void close(UInt32 id);
     std::size_t count() const { return documents_.size(); }
 
 private:
+    Document* findOther(UInt32 id);
     std::vector<std::unique_ptr<Document>> documents_;
     Document* current_ = nullptr;
 };

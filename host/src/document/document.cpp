@@ -283,10 +283,8 @@ Document& Documents::add(std::unique_ptr<Document> document)
     return *current_;
 }
 
-Document* Documents::find(UInt32 id)
+Document* Documents::findOther(UInt32 id)
 {
-    if (id == 0)
-        return current_;
     for (auto& document : documents_)
         if (document->id() == id)
             return document.get();

@@ -1,5 +1,7 @@
 // The layout as the plug-in reaches it: documents, the selection, the
 // spreads' box order, extra data, re-importing, and the layout window.
+#include <array>
+#include <cstddef>
 #include <cstdio>
 
 #include "groups/GroupTables.h"
@@ -113,6 +115,28 @@ UInt32 GetSpreadFirstBox(UInt32, SInt16 spread)
     return found == nullptr || found->boxes.empty() ? 0 : found->boxes.front().id;
 }
 
+// Where in a box the first and last bytes are of what a walk reads of it
+// (its id, type and frame; its picture's bounds, scales and kind; whether
+// it holds a picture).
+const std::array<std::ptrdiff_t, 6>& WalkedParts()
+{
+    static const std::array<std::ptrdiff_t, 6> parts = [] {
+        Box box;
+        box.picture.emplace();
+        const char* base = reinterpret_cast<const char*>(&box);
+        auto at = [&](const auto& part) { return reinterpret_cast<const char*>(&part) - base; };
+        const Picture& picture = *box.picture;
+        return std::array<std::ptrdiff_t, 6>{
+            0,
+            at(box.frame) + std::ptrdiff_t(sizeof box.frame) - 1,
+            at(picture.imported.bounds),
+            at(picture.imported.oneBit),
+            at(picture.kind),
+            at(box.picture) + std::ptrdiff_t(sizeof box.picture) - 1};
+    }();
+    return parts;
+}
+
 // The box `step` places from `boxID` among its siblings; 0 when none.
 UInt32 Neighbour(Host* host, UInt32 boxID, int step)
 {
@@ -123,12 +147,12 @@ UInt32 Neighbour(Host* host, UInt32 boxID, int step)
         return 0;
     if (step < 0)
         return index == 0 ? 0 : (*boxes)[index - 1].id;
-    // A walk goes on to the boxes after the next: their memory is asked for
-    // ahead, so the walk does not wait for it box by box.
+    // A walk goes on to the boxes after the next: the parts of them it reads
+    // are asked for ahead, so the walk does not wait for them box by box.
     constexpr std::size_t kAhead = 8;
     if (index + kAhead < boxes->size()) {
         const char* ahead = reinterpret_cast<const char*>(&(*boxes)[index + kAhead]);
-        for (std::size_t offset = 0; offset < sizeof(Box); offset += 64)
+        for (std::ptrdiff_t offset : WalkedParts())
             __builtin_prefetch(ahead + offset);
     }
     return index + 1 >= boxes->size() ? 0 : (*boxes)[index + 1].id;
