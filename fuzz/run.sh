@@ -47,7 +47,7 @@ while kill -0 $pid 2>/dev/null; do
     fi
     if { [ $((now - last_change)) -ge "$plateau" ] && [ "${execs:-0}" -ge "$min" ]; } ||
        [ $((now - start)) -ge "$limit" ]; then
-        kill -INT $pid
+        kill -INT $pid 2>/dev/null || true
         break
     fi
 done
