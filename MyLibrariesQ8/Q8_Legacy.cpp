@@ -1,5 +1,9 @@
 #include "Q8_Legacy.h"
 
+// Generation 7's host takes these texts as length-prefixed strings: that
+// build has no setters of its own.
+#if HOST_GENERATION >= 8
+
 // Runs `operation` with a host string of `text`; leaves the control
 // untouched when the host cannot make the string.
 template <class Operation>
@@ -29,3 +33,4 @@ void xmenu_AppendMenuItem(MenuRef menu, UInt16 itemID, ConstStr255Param text)
 {
     WithHostString(text, [&](QXStringRef string) { XTMenuAppendItem(menu, itemID, string); });
 }
+#endif

@@ -4,6 +4,8 @@
 
 #include "XTGroups.h"
 
+#if HOST_GENERATION >= 8
 void xd_lst_setrowtext(long control, long row, ConstStr255Param text);
 void xd_btn_settext(long control, ConstStr255Param text);
 void xmenu_AppendMenuItem(MenuRef menu, UInt16 itemID, ConstStr255Param text);
+#endif

@@ -10,7 +10,6 @@
 
 #include "core/Registration.h"
 
-// Generation 7 reads its strings with GetIndString instead.
 #if HOST_GENERATION >= 8
 static const unsigned char kEmptyPString[1] = {0};
 
@@ -24,6 +23,13 @@ void GETSTRING(unsigned char* buffer, long index, long)
         return;
     GetLocalStringFromQXStringRef(string, reinterpret_cast<char*>(buffer), 1, -1);
     XTDisposeString(string);
+}
+#else
+// Generation 7's host has no string lookup: the list is a 'STR#' resource of
+// the plug-in's own resource file.
+void GETSTRING(unsigned char* buffer, long index, long)
+{
+    GetIndString(buffer, kZorvaneStringList, static_cast<SInt16>(index));
 }
 #endif
 
@@ -168,11 +174,7 @@ void LaunchWebPageURL(SInt16 selector)
     if (entry == 0)
         return;
     Str255 address;
-#if HOST_GENERATION >= 8
     GETSTRING(address, entry, 0);
-#else
-    GetIndString(address, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
     if (address[0] == 0)
         return;
     CFStringRef text = CFStringCreateWithPascalString(kCFAllocatorDefault, address,

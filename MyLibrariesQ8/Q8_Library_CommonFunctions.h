@@ -9,14 +9,13 @@
 // The plug-in's localized string list.
 enum { kZorvaneStringList = 23333 };
 
-#if HOST_GENERATION >= 8
 // Puts entry `index` of string list 23333 into `buffer` (room for 256
 // bytes) as a length-prefixed string; the empty string when the entry is
-// missing. `maxLength` is accepted for the callers' sake and not used.
-// Generation 7's build has no such function: it reads the list, a 'STR#'
-// resource of its own resource file, with GetIndString.
+// missing. `maxLength` is accepted for the callers' sake and not used. From
+// generation 8 on the host looks the entry up in the bundle's strings;
+// generation 7 reads the list, a 'STR#' resource of the plug-in's own
+// resource file, with GetIndString.
 void GETSTRING(unsigned char* buffer, long index, long maxLength);
-#endif
 
 // Converts a host string into a length-prefixed string of at most 255 bytes:
 // from generation 9 on as CFStringToPString gives it; before, the host's

@@ -250,12 +250,18 @@ struct xtxdctltxt_group {
     // Gives the item `metalist`; the item shows its entries under
     // kXTMetalistContentKey. [items exist]
     XTError (*setMetalist)(SInt32 item, XTMetalistRef metalist);
+    // Generation 7's text setter: the item shows `text`, a length-prefixed
+    // string (Mac Roman, or the UTF-8 of a text Mac Roman cannot spell), in
+    // place of what it showed; its metalist, if any, is no longer shown.
+    // [items exist]
+    XTError (*setTextPString)(SInt32 item, ConstStr255Param text);
 };
 static_assert(XTSLOT(xtxdctltxt_group, setStyle) == 0);
 static_assert(XTSLOT(xtxdctltxt_group, setBackColor) == 1);
 static_assert(XTSLOT(xtxdctltxt_group, getMetalist) == 2);
 static_assert(XTSLOT(xtxdctltxt_group, setMetalist) == 3);
-static_assert(sizeof(xtxdctltxt_group) == XTGROUPSIZE(4));
+static_assert(XTSLOT(xtxdctltxt_group, setTextPString) == 4);
+static_assert(sizeof(xtxdctltxt_group) == XTGROUPSIZE(5));
 extern const xtxdctltxt_group* xtxdctltxt_funchndl;
 
 inline XTError XTTextSetStyle(SInt32 item, SInt32 style)
@@ -273,6 +279,10 @@ inline XTError XTTextGetMetalist(SInt32 item, XTMetalistRef* metalist)
 inline XTError XTTextSetMetalist(SInt32 item, XTMetalistRef metalist)
 {
     return xtxdctltxt_funchndl->setMetalist(item, metalist);
+}
+inline XTError XTTextSetText(SInt32 item, ConstStr255Param text)
+{
+    return xtxdctltxt_funchndl->setTextPString(item, text);
 }
 
 // ---------------------------------------------------------------------------
@@ -313,6 +323,9 @@ struct xtxdctllst_group {
     XTError (*setSelectedRow)(SInt32 item, SInt32 row);
     // false suspends the pop-up's drawing, true resumes it.
     XTError (*setRedraw)(SInt32 item, Boolean redraw);
+    // setRowText with the text as a length-prefixed string, as generation
+    // 7's hosts take it.
+    XTError (*setRowTextPString)(SInt32 item, SInt32 row, ConstStr255Param text);
 };
 static_assert(XTSLOT(xtxdctllst_group, setOptions) == 0);
 static_assert(XTSLOT(xtxdctllst_group, setMenu) == 1);
@@ -325,7 +338,8 @@ static_assert(XTSLOT(xtxdctllst_group, getRowCount) == 7);
 static_assert(XTSLOT(xtxdctllst_group, getSelectedRow) == 8);
 static_assert(XTSLOT(xtxdctllst_group, setSelectedRow) == 9);
 static_assert(XTSLOT(xtxdctllst_group, setRedraw) == 10);
-static_assert(sizeof(xtxdctllst_group) == XTGROUPSIZE(11));
+static_assert(XTSLOT(xtxdctllst_group, setRowTextPString) == 11);
+static_assert(sizeof(xtxdctllst_group) == XTGROUPSIZE(12));
 extern const xtxdctllst_group* xtxdctllst_funchndl;
 
 inline XTError XTListSetOptions(SInt32 item, SInt32 menuWidth, UInt32 options, UInt32 reserved)
@@ -351,6 +365,10 @@ inline XTError XTListDeleteRow(SInt32 item, SInt32 row)
 inline XTError XTListSetRowText(SInt32 item, SInt32 row, QXStringRef text)
 {
     return xtxdctllst_funchndl->setRowText(item, row, text);
+}
+inline XTError XTListSetRowText(SInt32 item, SInt32 row, ConstStr255Param text)
+{
+    return xtxdctllst_funchndl->setRowTextPString(item, row, text);
 }
 inline XTError XTListSetRowEnabled(SInt32 item, SInt32 row, Boolean enabled)
 {
@@ -403,6 +421,9 @@ struct xtxdctlbtn_group {
     XTError (*setValue)(SInt32 item, SInt32 value);
     // A check box's options (2: a click on its title toggles it too).
     XTError (*setCheckBoxOptions)(SInt32 item, SInt32 options);
+    // setTitle with the title as a length-prefixed string, as generation
+    // 7's hosts take it.
+    XTError (*setTitlePString)(SInt32 item, ConstStr255Param title);
 };
 static_assert(XTSLOT(xtxdctlbtn_group, setOptions) == 0);
 static_assert(XTSLOT(xtxdctlbtn_group, setTitle) == 1);
@@ -411,7 +432,8 @@ static_assert(XTSLOT(xtxdctlbtn_group, selectRadio) == 3);
 static_assert(XTSLOT(xtxdctlbtn_group, getValue) == 4);
 static_assert(XTSLOT(xtxdctlbtn_group, setValue) == 5);
 static_assert(XTSLOT(xtxdctlbtn_group, setCheckBoxOptions) == 6);
-static_assert(sizeof(xtxdctlbtn_group) == XTGROUPSIZE(7));
+static_assert(XTSLOT(xtxdctlbtn_group, setTitlePString) == 7);
+static_assert(sizeof(xtxdctlbtn_group) == XTGROUPSIZE(8));
 extern const xtxdctlbtn_group* xtxdctlbtn_funchndl;
 
 inline XTError XTButtonSetOptions(SInt32 item, SInt32 look, SInt32 kind)
@@ -421,6 +443,10 @@ inline XTError XTButtonSetOptions(SInt32 item, SInt32 look, SInt32 kind)
 inline XTError XTButtonSetTitle(SInt32 item, QXStringRef title)
 {
     return xtxdctlbtn_funchndl->setTitle(item, title);
+}
+inline XTError XTButtonSetTitle(SInt32 item, ConstStr255Param title)
+{
+    return xtxdctlbtn_funchndl->setTitlePString(item, title);
 }
 inline XTError XTButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
 {

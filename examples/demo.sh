@@ -1,7 +1,8 @@
 #!/bin/sh
-# The sample session: runs examples/demo.session over the sample layout in
-# the stand-in host with xthost's default plug-in build, printing each window it
-# shows and writing snapshots (PNG and text) of the picture window.
+# The sample sessions: runs examples/demo.session over the sample layout in
+# the stand-in host with xthost's default plug-in build, then
+# examples/classic.session with the generation-7 build, printing each window
+# they show and writing snapshots (PNG and text) of the picture window.
 # Argument: the build folder (build/release).
 set -eu
 build="${1:-build/release}"
@@ -12,5 +13,9 @@ rm -rf "$config" "$snapshots"
 mkdir -p "$config" "$snapshots"
 "$build/bin/xthost" run "$here/sample-layout.json" \
     --script "$here/demo.session" --snapshot "$snapshots" --config-home "$config"
+# The generation-7 build's classic window, opened by double-click.
+"$build/bin/xthost" run "$here/sample-layout.json" \
+    --plugin "$build/bundles/ZorvanePro35.bundle/ZorvanePro35" \
+    --script "$here/classic.session" --snapshot "$snapshots" --config-home "$config"
 echo
 echo "snapshots of the picture window: $snapshots/"

@@ -1370,4 +1370,32 @@ TEST(KeptLookupsTest, AnEditedListAndANewlyInstalledApplicationAreSeen)
     EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "viewer.desktop");
 }
 
+// Files that were not there when the lookup was kept are seen once they
+// are made: a list in a folder that had none, and the file a dangling link
+// names.
+TEST(KeptLookupsTest, AListMadeWhereNoneWasIsSeen)
+{
+    macsys::RecordingBackend desktop;
+    XdgSandbox& s = desktop.Sandbox();
+    App(s, Scope::systemData, "viewer.desktop", "image/png;");
+    App(s, Scope::systemData, "editor.desktop");
+    App(s, Scope::systemData, "painter.desktop");
+    IndexDesktopEntries(s);
+    const std::string photo = WriteDocument(s, "photo.png");
+    const std::string target = s.Root() + "/elsewhere/mimeapps.list";
+    ASSERT_EQ(symlink(target.c_str(), (s.Folder(Scope::userConfig) + "/mimeapps.list").c_str()), 0);
+    auto idOf = [&](const DesktopResult<std::string>& found) {
+        return found.ok() ? DesktopIdOf(s, found.value) : std::string(DesktopErrorName(found.error));
+    };
+    LetTheFilesSettle();
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "viewer.desktop");
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "viewer.desktop");
 
+    Defaults(s, Scope::systemConfig, "image/png=editor.desktop");
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "editor.desktop");
+    LetTheFilesSettle();
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "editor.desktop");
+
+    s.WriteFile("elsewhere/mimeapps.list", "[Default Applications]\nimage/png=painter.desktop\n");
+    EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "painter.desktop");
+}

@@ -89,7 +89,7 @@ struct TestWindow {
 };
 
 TestWindow* gWindows[2] = {nullptr, nullptr};
-XTResSpecRef gSpec = 0;
+XTResSpecRef gResourceSet = 0;
 Strings* gSequence = nullptr;
 
 std::string MessageText(const xdwapparamrec& record)
@@ -131,7 +131,7 @@ XTResult Procedure(TestWindow* window, void* raw)
     case kXDMsgDescribeWindow:
         if (window->describes) {
             xdwindowrequestof(record)->windowID = window->windowID;
-            xdwindowrequestof(record)->resSpec = gSpec;
+            xdwindowrequestof(record)->resSpec = gResourceSet;
             record->result = 1;
         }
         break;
@@ -236,8 +236,8 @@ protected:
                     (name == std::string("p10.png") ? "step-forward.png" : "step-backward.png"),
                 resources / name);
         host().resources().addBundle("test.bundle", resources);
-        ASSERT_EQ(host().resources().newSpec("test.bundle", &gSpec), 0);
-        ASSERT_EQ(host().resources().addFile(gSpec, "Test.nib"), 0)
+        ASSERT_EQ(host().resources().newSet("test.bundle", &gResourceSet), 0);
+        ASSERT_EQ(host().resources().addFile(gResourceSet, "Test.nib"), 0)
             << host().resources().lastError();
         Bind(xtxdcore_funchndl, k_xtxdcore_id);
         Bind(xtxddev_funchndl, k_xtxddev_id);
@@ -724,6 +724,25 @@ const OperationCase kOperationCases[] = {
      3,
      "    3 push button     \"Varnoscope…\"  enabled, label \"Nested\", default",
      {"XTButtonSetOptions: look 2 kind 1", "XTButtonSetTitle: title \"Varnoscope…\""}},
+    // Generation 7's setters take length-prefixed Mac Roman texts.
+    {"LengthPrefixedTextInPlaceOfTheMetalistText",
+     [] {
+         SetText(2, "First", 128);
+         XTTextSetText(2, reinterpret_cast<const unsigned char*>("\x04" "Caf\x8E"));
+     },
+     2,
+     "    2 static text     \"Caf\u00E9\"  enabled, label \"Label\"",
+     {"XTTextSetMetalist: text \"First\" flags 128", "XTTextSetText: text \"Caf\u00E9\""}},
+    {"LengthPrefixedRowText",
+     [] { XTListSetRowText(4, 2, reinterpret_cast<const unsigned char*>("\x05" "Gamma")); },
+     4,
+     "    4 pop-up          \"\"  enabled, rows: \"Alpha\" | - | \"Gamma\"",
+     {"XTListSetRowText: row 2 text \"Gamma\""}},
+    {"LengthPrefixedTitle",
+     [] { XTButtonSetTitle(3, reinterpret_cast<const unsigned char*>("\x04" "\x86" "ber")); },
+     3,
+     "    3 push button     \"\u00DCber\"  enabled, label \"Nested\"",
+     {"XTButtonSetTitle: title \"\u00DCber\""}},
     {"RadioGroupSelection",
      [] {
          XTButtonGroupRadios(6, 7, 1);
@@ -1008,7 +1027,7 @@ protected:
                                               zptest::BuildsFor([](int g) { return g == 7; }).at(0).name);
         ASSERT_GT(classic_, 0);
         UseResFile(classic_);
-        gSpec = 0;  // the window is named by its id alone
+        gResourceSet = 0; // the window is named by its id alone
     }
     void TearDown() override
     {
@@ -1071,7 +1090,7 @@ TEST_F(ClassicWindowTest, AWindowWithoutAClassicResourceIsNotMade)
 
 TEST_F(DialogTest, AWindowNamedByItsIdAloneIsRefusedAfterGeneration7)
 {
-    gSpec = 0;
+    gResourceSet = 0;
     EXPECT_EQ(Run(), resNotFound);
     EXPECT_EQ(TakeMisuse(),
               "XTDoDialog: window 500 without a resource set: classic windows belong to "
@@ -1224,12 +1243,96 @@ TEST_F(DialogTest, HostImageIsDrawnIntoTheWindowsPort)
     EXPECT_EQ(host().images().liveDrawing(), 0u);
 }
 
+// An image whose pixels stay unchanged is drawn from a scaled copy that the
+// host keeps; what lands in the port is what drawing it scaled there draws,
+// and another image of other pixels at the same size is not taken for it.
+TEST_F(DialogTest, AKeptScaledCopyDrawsWhatScalingDraws)
+{
+    auto gradient = [](double red) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 3);
+        cairo_t* cr = cairo_create(surface);
+        cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, 4, 3);
+        cairo_pattern_add_color_stop_rgb(ramp, 0, red, 0, 1);
+        cairo_pattern_add_color_stop_rgb(ramp, 1, 0, 1, 0.5);
+        cairo_set_source(cr, ramp);
+        cairo_paint(cr);
+        cairo_pattern_destroy(ramp);
+        cairo_destroy(cr);
+        return surface;
+    };
+    cairo_surface_t* first = gradient(1);
+    cairo_surface_t* second = gradient(0.25);
+    auto firstPixels = std::make_shared<int>(1);
+    auto secondPixels = std::make_shared<int>(2);
+    // Drawn scaled on each drawing (no pixels named), and from kept copies.
+    XTImageRef firstScaled = host().images().make(first);
+    XTImageRef secondScaled = host().images().make(second);
+    XTImageRef firstKept = host().images().make(first, firstPixels);
+    XTImageRef secondKept = host().images().make(second, secondPixels);
+    cairo_surface_destroy(first);
+    cairo_surface_destroy(second);
+
+    main_.onDrawn = [&] {
+        WindowRef window = nullptr;
+        XTGetDialogWindow(&window);
+        SetPortWindowPort(window);
+        XTDrawContextRef context = nullptr;
+        XTDrawerRef drawer = nullptr;
+        ASSERT_EQ(XTDrawNewPortContext(GetWindowPort(window), &context), 0);
+        ASSERT_EQ(XTDrawNewDrawer(context, &drawer), 0);
+        // The port's pixels of the area after drawing `image` into (left,
+        // top, left + width, top + height) of it over grey.
+        auto drawn = [&](XTImageRef image, int width, int height) {
+            Rect area = {10, 220, 74, 284};
+            RGBColor grey = {0x8000, 0x8000, 0x8000};
+            RGBForeColor(&grey);
+            PaintRect(&area);
+            xtdrawrect destination = {221, 11, 221.0 + width, 11.0 + height};
+            EXPECT_EQ(XTDrawImageInRect(drawer, &destination, image), 0);
+            std::vector<UInt32> pixels;
+            for (int v = area.top; v < area.bottom; ++v)
+                for (int h = area.left; h < area.right; ++h)
+                    pixels.push_back(PortPixel(window, h, v));
+            return pixels;
+        };
+        // The first pixels that differ, as "h,v: 0xRRGGBB/0xRRGGBB".
+        auto differences = [](const std::vector<UInt32>& a, const std::vector<UInt32>& b) {
+            std::string text;
+            for (std::size_t i = 0, shown = 0; i < a.size() && shown < 4; ++i)
+                if (a[i] != b[i]) {
+                    char line[64];
+                    std::snprintf(line, sizeof line, "%zu,%zu: 0x%06X/0x%06X ", i % 64, i / 64,
+                                  unsigned(a[i]), unsigned(b[i]));
+                    text += line;
+                    ++shown;
+                }
+            return text;
+        };
+        const auto firstLarge = drawn(firstScaled, 40, 30);
+        EXPECT_EQ(differences(drawn(firstKept, 40, 30), firstLarge), "");
+        EXPECT_EQ(differences(drawn(firstKept, 40, 30), firstLarge), "") << "from the kept copy";
+        const auto firstSmall = drawn(firstScaled, 17, 9);
+        EXPECT_NE(differences(firstSmall, firstLarge), "");
+        EXPECT_EQ(differences(drawn(firstKept, 17, 9), firstSmall), "") << "another size";
+        const auto secondSmall = drawn(secondScaled, 17, 9);
+        EXPECT_NE(differences(secondSmall, firstSmall), "");
+        EXPECT_EQ(differences(drawn(secondKept, 17, 9), secondSmall), "") << "other pixels";
+        EXPECT_EQ(differences(drawn(firstKept, 17, 9), firstSmall), "");
+        EXPECT_EQ(XTDrawReleaseDrawer(drawer), 0);
+        EXPECT_EQ(XTDrawReleaseContext(context), 0);
+        for (XTImageRef image : {firstScaled, secondScaled, firstKept, secondKept})
+            EXPECT_EQ(XTImageRelease(image), 0);
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(host().images().live(), 0u);
+}
+
 // The plug-in's own windows, filled the way its window code fills them.
 TEST_F(DialogTest, PluginWindowsDrawFromTheBundlesDescription)
 {
     host().resources().addBundle("plugin", std::filesystem::path(ZP_SOURCE_DIR) / "resources");
-    ASSERT_EQ(host().resources().newSpec("plugin", &gSpec), 0);
-    ASSERT_EQ(host().resources().addFile(gSpec, "ZorvanePro4.nib"), 0)
+    ASSERT_EQ(host().resources().newSet("plugin", &gResourceSet), 0);
+    ASSERT_EQ(host().resources().addFile(gResourceSet, "ZorvanePro4.nib"), 0)
         << host().resources().lastError();
     const RGBColor white = {0xFFFF, 0xFFFF, 0xFFFF}, grey = {0xEEEE, 0xEEEE, 0xEEEE};
     const RGBColor green = {0, 0xFFFF, 0};

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,27 +25,6 @@ namespace {
 
 constexpr long kPoisonPos = -777777;
 constexpr char kHello[] = "Hello, world!";  // 13 bytes, no NUL written
-
-// A private folder for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/files_test.XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, ec);
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
@@ -90,7 +71,7 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(macsys::OpenForkCount(), forksAtStart_) << "a fork was left open"; }
 
-    TempFolder dir_;
+    zptest::TempDir dir_;
     std::string hello_;
     long forksAtStart_ = 0;
 };

@@ -1,7 +1,6 @@
 // The plug-in's builds for each host generation: each loads only into a host
 // of its own generation, and what the builds share behaves the same in each.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <Files.h>
 #include <platform/HFSPaths.h>
@@ -12,15 +11,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "XTInterfaceVersion.h"
+#include "support/CommandLine.h"
 #include "support/ElfSymbols.h"
 #include "support/PluginBuilds.h"
 #include "support/PluginHost.h"
+#include "support/WindowLayouts.h"
 #include "support/desktop_sandbox.h"
 
+using zptest::CommandOutput;
 using zptest::PluginHostTest;
 using zptest::PluginModulePath;
 
@@ -57,6 +60,7 @@ enum : SInt32 {
     kOpenButton = 1,
     kOpenWithPopUp = 31,
     kPictureKindItemOfWindow = 10,
+    kAboutButtonOfWindow = 3,
 };
 
 const std::string kFixtures = ZP_FIXTURES_DIR;
@@ -130,17 +134,7 @@ protected:
             EXPECT_EQ(doubleClick(box, run), 1);
             return;
         }
-        host().documents().current()->select(box);
-        host().updateMenus();
-        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
-        MenuItemIndex item = CountMenuItems(style);
-        ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
-        xthost::FunctionDriver driver;
-        driver.on(kPictureWindow, run);
-        host().dialogs().setDriver(&driver);
-        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-        host().dialogs().setDriver(nullptr);
-        EXPECT_EQ(driver.shown(kPictureWindow), 1);
+        zptest::OpenFromStyleMenu(host(), box, kPictureWindow, inside);
     }
 
     macsys::RecordingBackend desktop_;
@@ -602,6 +596,13 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
                       EXPECT_EQ(window.item(absent), nullptr) << absent;
                   EXPECT_EQ(window.item(17)->imageOptions & kXDImageClickable, 0u);
                   EXPECT_EQ(window.item(17)->picture, 0);
+                  // The Open-With pop-up ends in the browse row, entry 45.
+                  const xthost::DialogItem* openWith = window.item(31);
+                  ASSERT_NE(openWith, nullptr);
+                  ASSERT_FALSE(openWith->rows.empty());
+                  EXPECT_EQ(openWith->rows.back().text, "Other Application\u2026");
+                  // Reveal makes the FSSpec through generation 7's slot.
+                  window.click(12);
               }),
               1);
     // The window asked for its description by id alone, and for the
@@ -609,6 +610,14 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
     EXPECT_EQ(host().log().details("XTGetBoxPictureRecord"), std::vector<std::string>{"box 1"});
     EXPECT_EQ(host().log().count("XTGetFilePath"), 0u);
     EXPECT_EQ(host().log().count("XTGetPictureBounds"), 0u);
+    std::vector<std::string> specs = host().log().details("XTFSMakeFSSpecEX");
+    ASSERT_EQ(specs.size(), 1u);
+    EXPECT_EQ(specs[0].rfind("(generation-7 slot) ", 0), 0u) << specs[0];
+    // Its host takes texts as length-prefixed strings: no host string made.
+    EXPECT_EQ(host().log().count("XTCreateStringFromStr255"), 0u);
+    EXPECT_EQ(host().log().count("XTMetalistAddText"), 0u);
+    EXPECT_EQ(host().log().count("XTTextSetText"), 10u);  // the ten value rows
+    EXPECT_GT(host().log().count("XTListSetRowText"), 2u);
 }
 
 // A picture without a file on disk shows the plug-in's picture 23335 in
@@ -621,6 +630,30 @@ TEST_P(ClassicWindowTest, ShowsItsOwnPictureForAPictureWithoutAFile)
                   EXPECT_EQ(window.text(kFormatItem), "PICT");
               }),
               1);
+}
+
+// The About window is the classic resource 23333; its OK button is a bevel
+// button that closes it (XTButtonSetOptions(1, 2, 2)).
+TEST_P(ClassicWindowTest, ShowsTheClassicAboutWindow)
+{
+    startClassic();
+    xthost::FunctionDriver about;
+    int shown = 0;
+    EXPECT_EQ(doubleClick(1, [&](xthost::DialogSession& window) {
+                  // The About window opens inside the picture window's.
+                  host().dialogs().setDriver(&about);
+                  about.on(23333, [&](xthost::DialogSession& box) {
+                      ++shown;
+                      ASSERT_NE(box.item(1), nullptr);
+                      EXPECT_EQ(box.item(1)->look, kXDButtonBevel);
+                      EXPECT_EQ(box.item(1)->buttonKind, kXDButtonCloses);
+                      EXPECT_EQ(box.item(3)->picture, 23336);
+                      EXPECT_NE(box.text(2).find("Tolme Zorvane Pro 3.5"), std::string::npos);
+                  });
+                  window.click(kAboutButtonOfWindow);
+              }),
+              1);
+    EXPECT_EQ(shown, 1);
 }
 
 // The preferences file's name is entry 44 of the classic string list, given
@@ -640,29 +673,14 @@ TEST_P(ClassicWindowTest, ClosingTheWindowWritesThePreferencesFile)
 // ---------------------------------------------------------------------------
 // xthost with each build
 
-struct CommandOutput {
-    int status = -1;
-    std::string out;
-};
-
 // Runs an xthost command line (its arguments are the test's own, without
 // quotes to escape) with the per-user files in `configHome`; standard error
 // joins standard output.
 CommandOutput RunXthost(const std::string& arguments, const std::filesystem::path& configHome)
 {
-    CommandOutput result;
-    std::string command = "XDG_CONFIG_HOME=" + configHome.string() + " " ZP_BINARY_DIR
-                          "/bin/xthost " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.out.append(buffer, got);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return zptest::RunCommand("XDG_CONFIG_HOME=" + zptest::Quote(configHome.string()) + " " +
+                              zptest::Quote(ZP_BINARY_DIR "/bin/xthost") + " " + arguments +
+                              " 2>&1");
 }
 
 TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)
@@ -684,19 +702,24 @@ TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)
         << refused.out;
 }
 
-TEST_P(WindowBuildTest, XthostInspectShowsTheReferenceBuildsRows)
+// Generation 7's build opens its window for inspect by double-click; its
+// date row is its own form, every other row the reference build's.
+TEST_P(BuildTest, XthostInspectShowsTheReferenceBuildsRows)
 {
-    std::string file = kRowsCases[1].file;
     auto inspect = [&](const char* build) {
         return RunXthost("inspect --json --plugin " + PluginModulePath(build).string() + " " +
-                             file,
+                             kRowsCases[1].file + " " + kRowsCases[2].file,
                          temp().path() / "config");
+    };
+    auto withoutDate = [](const std::string& json) {
+        return std::regex_replace(json, std::regex(R"("modified":"[^"]*",)"), "");
     };
     CommandOutput shown = inspect(GetParam().name);
     CommandOutput reference = inspect(zptest::kDefaultBuild);
     EXPECT_EQ(shown.status, 0) << shown.out;
     EXPECT_NE(shown.out.find("\"fileName\":\"rgb-300dpi-lzw.tif\""), std::string::npos) << shown.out;
-    EXPECT_EQ(shown.out, reference.out);
+    EXPECT_NE(shown.out.find("\"fileName\":\"gray-200dpi.jpg\""), std::string::npos) << shown.out;
+    EXPECT_EQ(withoutDate(shown.out), withoutDate(reference.out));
 }
 
 TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
@@ -711,6 +734,30 @@ TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
     EXPECT_EQ(session.status, 0) << session.out;
     EXPECT_NE(session.out.find("window 23334 closed"), std::string::npos);
     EXPECT_EQ(session.out.find("misuse"), std::string::npos) << session.out;
+}
+
+// The classic session of the examples: every window it opens, and its
+// snapshots written.
+TEST_P(ClassicWindowTest, XthostRunsTheClassicSession)
+{
+    std::filesystem::path snapshots = temp().path() / "snapshots";
+    std::filesystem::create_directories(snapshots);
+    CommandOutput session = RunXthost(
+        "run " ZP_SOURCE_DIR "/examples/sample-layout.json --plugin " +
+            PluginModulePath("ZorvanePro35").string() +
+            " --script " ZP_SOURCE_DIR "/examples/classic.session --snapshot " +
+            snapshots.string(),
+        temp().path() / "config");
+    EXPECT_EQ(session.status, 0) << session.out;
+    int windows = 0;
+    for (auto at = session.out.find("window 23334 closed"); at != std::string::npos;
+         at = session.out.find("window 23334 closed", at + 1))
+        ++windows;
+    EXPECT_EQ(windows, 3) << session.out;
+    EXPECT_EQ(session.out.find("misuse"), std::string::npos) << session.out;
+    for (const char* name : {"classic-01-cover-tiff", "classic-02-pasted-picture",
+                             "classic-03-missing-picture", "classic-04-about"})
+        EXPECT_GT(std::filesystem::file_size(snapshots / (std::string(name) + ".png")), 0u) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());

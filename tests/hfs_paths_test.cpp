@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,25 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr UInt8 kPoison = 0xEE;
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/hfs_paths_test.XXXXXX";
-        path_ = fs::canonical(mkdtemp(pattern)).string();
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
@@ -69,7 +52,7 @@ protected:
     }
     void TearDown() override { macsys::SetDirectoryIdFile(""); }
 
-    TempFolder dir_;
+    zptest::TempDir dir_;
     std::string folderHFS_;  // the test folder's HFS path, with its trailing colon
 };
 

@@ -5,8 +5,12 @@
 #include <platform/FaultInjection.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/NamedFiles.h"
 #include "support/TempDir.h"
@@ -73,6 +77,21 @@ TEST_F(NamedFilesTest, CompleteWritesReplaceTheFileAtClose)
     EXPECT_EQ(names(), std::vector<std::string>{kName});
 }
 
+// A scratch folder's files are replaced the same way, only without the
+// syncs (xthost inspect throws its folder away).
+TEST_F(NamedFilesTest, AScratchFolderIsReplacedTheSameWay)
+{
+    files_.setDurable(false);
+    store("old");
+    FSIORefNum ref = openForWriting();
+    long written = 5;
+    ASSERT_EQ(FSWrite(ref, &written, "newer"), noErr);
+    EXPECT_EQ(zptest::ReadFile(file()), "old");
+    EXPECT_EQ(files_.close(ref), noErr);
+    EXPECT_EQ(zptest::ReadFile(file()), "newer");
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
+}
+
 TEST_F(NamedFilesTest, AnOpenWithoutWritesLeavesTheFileAndNoCopy)
 {
     store("kept");
@@ -114,6 +133,46 @@ TEST_F(NamedFilesTest, ASaveOfTheSameBytesLeavesTheFileInPlace)
     EXPECT_EQ(files_.close(ref), noErr);
     EXPECT_EQ(zptest::ReadFile(file()), "same byteS");
     EXPECT_NE(inode(), before);
+}
+
+// The copy of an unchanged save is kept for the next save of the file, but
+// never stands in for a file that changed since: the next save reads the
+// file as it is now. The table removes it when it goes.
+TEST_F(NamedFilesTest, TheNextSaveReadsTheFileAsItIsNow)
+{
+    const std::string name = "Spare-" + std::to_string(::getpid());
+    auto stagedCopies = [&] {
+        size_t count = 0;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec))
+            count += entry.path().filename().string().rfind(".xthost-" + name + ".", 0) == 0;
+        return count;
+    };
+    auto readThrough = [](FSIORefNum ref) {
+        char bytes[4] = {};
+        long count = 4;
+        EXPECT_EQ(FSRead(ref, &count, bytes), noErr);
+        return std::string(bytes, size_t(count));
+    };
+    {
+        xthost::NamedFiles files;
+        files.setFolder(files_.folder());
+        temp_.write("named/" + name, "one!");
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));  // past the times' granularity
+        for (const char* stored : {"one!", "two!"}) {
+            if (std::string(stored) == "two!")
+                temp_.write("named/" + name, stored);  // changed by another program
+            FSIORefNum ref = 0;
+            ASSERT_EQ(files.open(name, fsRdWrPerm, &ref), noErr);
+            EXPECT_EQ(readThrough(ref), stored);
+            ASSERT_EQ(SetFPos(ref, fsFromStart, 0), noErr);
+            long count = 4;
+            ASSERT_EQ(FSWrite(ref, &count, stored), noErr);
+            EXPECT_EQ(files.close(ref), noErr);
+            EXPECT_EQ(zptest::ReadFile(files_.folder() / name), stored);
+        }
+    }
+    EXPECT_EQ(stagedCopies(), 0u) << "the kept copy goes with the table";
 }
 
 // A failure of any change through the fork throws the copy away: the file

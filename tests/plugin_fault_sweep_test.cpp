@@ -25,15 +25,17 @@
 #include "apps/Launch.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/PictureInfo.h"
+#include "support/FaultSweep.h"
 #include "support/LinkedPlugin.h"
 #include "support/desktop_sandbox.h"
 
 namespace {
 
 using macsys::Call;
+using zptest::AliveNow;
+using zptest::Sweep;
+using zptest::kInjected;
 using Scope = macsys::XdgSandbox::Scope;
-
-constexpr OSErr kInjected = ioErr;
 
 const std::string kEmpty = " \xE2\x80\x93 ";  // " – "
 const std::string kUnknown = " ? ";
@@ -47,72 +49,6 @@ std::filesystem::path Fixture(const std::string& area, const std::string& name)
 std::string Row(const unsigned char* row)
 {
     return macsys::MacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(row + 1), row[0]));
-}
-
-// What is alive that a run could leave behind.
-struct Alive {
-    long forks, handles;
-    std::size_t cfObjects, strings, mutableStrings, files, boxRecords, epsRecords, namedFiles;
-    bool operator==(const Alive&) const = default;
-};
-
-Alive AliveNow(xthost::Host& host)
-{
-    return {macsys::OpenForkCount(),         macsys::LiveHandleCount(),
-            macsys::LiveCFObjectCount(),     host.strings().live(),
-            host.strings().liveMutable(),    host.objects().liveFiles(),
-            host.objects().liveBoxRecords(), host.objects().liveEPSRecords(),
-            host.namedFiles().openCount()};
-}
-
-std::ostream& operator<<(std::ostream& os, const Alive& a)
-{
-    return os << "forks " << a.forks << ", handles " << a.handles << ", CF objects "
-              << a.cfObjects << ", host strings " << a.strings << "+" << a.mutableStrings
-              << ", files " << a.files << ", box records " << a.boxRecords << ", EPS records "
-              << a.epsRecords << ", named files " << a.namedFiles;
-}
-
-// Runs `run` once without a fault (its answer is the reference), then with
-// every call failed at every position, once and persistently. `acceptable`
-// judges the answer of a run in which a fault was injected, given the
-// reference. Returns the number of runs in which a fault was injected.
-template <typename Answer>
-long Sweep(const char* what, xthost::Host& host, const std::function<Answer()>& run,
-           const std::function<bool(const Answer&, const Answer&)>& acceptable)
-{
-    const Alive before = AliveNow(host);
-    const Answer reference = run();
-    EXPECT_EQ(AliveNow(host), before) << what << " without a fault";
-    long runsWithAFault = 0;
-    for (int c = 0; c < static_cast<int>(Call::kCount); ++c) {
-        const Call call = static_cast<Call>(c);
-        for (const bool persistent : {false, true}) {
-            for (long nth = 1;; ++nth) {
-                macsys::ArmFault(call, nth, kInjected, persistent);
-                const Answer answer = run();
-                const long injected = macsys::FaultsInjected();
-                macsys::DisarmFault();
-                SCOPED_TRACE(testing::Message() << what << ": " << macsys::CallName(call)
-                                                << " call " << nth
-                                                << (persistent ? " on" : " once"));
-                EXPECT_EQ(AliveNow(host), before);
-                if (injected == 0) {
-                    EXPECT_EQ(answer, reference) << "no fault, another answer";
-                    break;
-                }
-                ++runsWithAFault;
-                EXPECT_TRUE(acceptable(answer, reference))
-                    << "a failure answered as a success:\n  " << answer << "\nwithout a fault:\n  "
-                    << reference;
-                if (testing::Test::HasFailure())
-                    return runsWithAFault;  // one failing step says it all
-            }
-        }
-    }
-    std::printf("[   SWEEP  ] %s: %ld runs with a fault\n", what, runsWithAFault);
-    EXPECT_GT(runsWithAFault, 0) << what << ": no call was ever failed";
-    return runsWithAFault;
 }
 
 class FaultSweepTest : public zptest::LinkedPluginTest {

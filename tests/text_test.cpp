@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <vector>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CoreFoundation.h"
 #include "TextUtils.h"
@@ -571,6 +572,52 @@ TEST(PascalAndCStrings, CopyBothWaysInPlace)
     Str255 out;
     CopyCStringToPascal(longText.c_str(), out);
     EXPECT_EQ(out[0], 255);
+}
+
+// SetStr255: every length-prefixed copy of a text. A text longer than 255
+// bytes is cut at 255 and nothing past the 256 bytes is written.
+class SetStr255Test : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(SetStr255Test, CutsAt255BytesAndWritesNoFurther)
+{
+    const std::string text(GetParam(), 'x');
+    struct {
+        Str255 string;
+        unsigned char after[16];
+    } out;
+    std::memset(&out, 0xA5, sizeof out);
+    macsys::SetStr255(text, out.string);
+    const std::size_t kept = std::min<std::size_t>(GetParam(), 255);
+    EXPECT_EQ(out.string[0], kept);
+    EXPECT_EQ(PascalText(out.string), text.substr(0, kept));
+    for (unsigned char byte : out.after)
+        EXPECT_EQ(byte, 0xA5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SetStr255Test,
+                         ::testing::Values(0, 1, 254, 255, 256, 300, 70000));
+
+// The UTF-8 fallback of a text Mac Roman cannot hold is cut before the
+// character that does not fit whole; Mac Roman bytes of the same values are
+// cut at 255.
+TEST(SetStr255, CutsTheUTF8FallbackAtACharacterBoundary)
+{
+    std::string utf8 = std::string(254, 'x') + "\u03A9\u4E00";  // not all in Mac Roman
+    Str255 out;
+    macsys::SetStr255(utf8, out);
+    EXPECT_EQ(PascalText(out), std::string(254, 'x'));
+    std::string macRoman = std::string(254, 'x') + "\xCE\xA9";  // "Œ©" in Mac Roman
+    macsys::SetStr255(macRoman + "y", out);
+    EXPECT_EQ(PascalText(out), std::string(254, 'x') + "\xCE");
+}
+
+TEST(SetStr255, CopiesOutOfItsOwnBuffer)
+{
+    Str255 buffer = "abc"; // "abc" and its terminator, read as the bytes to copy
+    macsys::SetStr255(std::string_view(reinterpret_cast<char*>(buffer), 3), buffer);
+    EXPECT_EQ(PascalText(buffer), "abc");
 }
 
 // CompareString: letters without regard to case first, then the bytes, so

@@ -3,7 +3,7 @@
 // file, line and fault.
 #include <gtest/gtest.h>
 
-#include "host/ResourceSpecs.h"
+#include "host/ResourceSets.h"
 #include "host/WindowDescriptions.h"
 #include "support/TempDir.h"
 
@@ -230,23 +230,23 @@ TEST(WindowDescriptionTest, BundleRefusesABadDescriptionAndSaysWhere)
     temp.write("Resources/Good.nib", "menu 1 \"M\"\nend\n");
     temp.write("Resources/Bad.nib", "menu 2 \"M\"\nrow A\nend\n");
     temp.write("Resources/Again.nib", "menu 1 \"Other\"\nend\n");
-    xthost::ResourceSpecs specs;
-    specs.addBundle("test.bundle", temp.path() / "Resources");
-    XTResSpecRef spec = 0;
-    ASSERT_EQ(specs.newSpec("test.bundle", &spec), 0);
-    EXPECT_EQ(specs.addFile(spec, "Good.nib"), 0);
-    EXPECT_NE(specs.menu(spec, 1), nullptr);
+    xthost::ResourceSets sets;
+    sets.addBundle("test.bundle", temp.path() / "Resources");
+    XTResSpecRef resourceSet = 0;
+    ASSERT_EQ(sets.newSet("test.bundle", &resourceSet), 0);
+    EXPECT_EQ(sets.addFile(resourceSet, "Good.nib"), 0);
+    EXPECT_NE(sets.menu(resourceSet, 1), nullptr);
 
-    EXPECT_EQ(specs.addFile(spec, "Bad.nib"), paramErr);
-    EXPECT_NE(specs.lastError().find("Bad.nib:2: row needs: row \"TEXT\""), std::string::npos)
-        << specs.lastError();
-    EXPECT_EQ(specs.menu(spec, 2), nullptr);
+    EXPECT_EQ(sets.addFile(resourceSet, "Bad.nib"), paramErr);
+    EXPECT_NE(sets.lastError().find("Bad.nib:2: row needs: row \"TEXT\""), std::string::npos)
+        << sets.lastError();
+    EXPECT_EQ(sets.menu(resourceSet, 2), nullptr);
 
-    EXPECT_EQ(specs.addFile(spec, "Again.nib"), paramErr);
-    EXPECT_NE(specs.lastError().find("menu 1 is already described"), std::string::npos)
-        << specs.lastError();
-    EXPECT_EQ(specs.menu(spec, 1)->title, "M");
-    EXPECT_EQ(specs.files(spec), std::vector<std::string>{"Good.nib"});
+    EXPECT_EQ(sets.addFile(resourceSet, "Again.nib"), paramErr);
+    EXPECT_NE(sets.lastError().find("menu 1 is already described"), std::string::npos)
+        << sets.lastError();
+    EXPECT_EQ(sets.menu(resourceSet, 1)->title, "M");
+    EXPECT_EQ(sets.files(resourceSet), std::vector<std::string>{"Good.nib"});
 }
 
 }  // namespace

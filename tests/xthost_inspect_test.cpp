@@ -342,9 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
 // user's own state folder when a folder was given.
 TEST(StateFolderTest, ConfigAndStateHomesKeepTheFolderIds)
 {
-    char folder[] = "/tmp/xthost-state-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string root = folder;
+    zptest::TempDir folder;
+    const std::string root = folder.path().string();
     const std::string env = "HOME=" + Quote(root + "/home") + " XDG_STATE_HOME=" +
                             Quote(root + "/user-state") + " ";
     const std::string picture = Quote(kFixtures + "/window/photo-150dpi.jpg");
@@ -360,14 +359,12 @@ TEST(StateFolderTest, ConfigAndStateHomesKeepTheFolderIds)
     EXPECT_TRUE(std::filesystem::exists(root + "/state/macsys/directory-ids"));
     EXPECT_FALSE(std::filesystem::exists(root + "/user-state"));
     EXPECT_FALSE(std::filesystem::exists(root + "/home"));
-    std::filesystem::remove_all(root);
 }
 
 TEST(RunTest, ASnapshotLineWithoutASnapshotFolderIsRefused)
 {
-    char folder[] = "/tmp/xthost-run-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string root = folder;
+    zptest::TempDir folder;
+    const std::string root = folder.path().string();
     {
         std::ofstream(root + "/layout.json")
             << R"({"layout": 1, "spreads": [{"boxes": [{"id": 1, "type": "picture", )"
@@ -379,7 +376,6 @@ TEST(RunTest, ASnapshotLineWithoutASnapshotFolderIsRefused)
     EXPECT_EQ(shown.status, 1) << shown.out;
     EXPECT_NE(shown.out.find("script:4: no snapshot folder"), std::string::npos) << shown.out;
     EXPECT_FALSE(std::filesystem::exists(root + "/one.png"));
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

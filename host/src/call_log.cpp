@@ -16,7 +16,7 @@ void CallLog::record(std::string_view operation, bool literal, std::string detai
     // The name's address picks its place. Any other name is compared with
     // the one kept there, so a name made at run time (at an address another
     // name had) cannot miscount.
-    Recent& recent = recent_[(reinterpret_cast<std::uintptr_t>(operation.data()) >> 3) % kRecent];
+    Recent& recent = recent_[Place(operation.data())];
     if (recent.address == operation.data() && recent.count != nullptr &&
         recent.name.size() == operation.size() && (literal || recent.name == operation)) {
         ++*recent.count;

@@ -10,7 +10,6 @@
 
 namespace xthost {
 
-static Host* gCurrentHost = nullptr;
 
 Host::Host(HostOptions options)
     : options_(std::move(options)),
@@ -20,14 +19,14 @@ Host::Host(HostOptions options)
     namedFiles_.setFolder(options_.configHome.empty()
                               ? NamedFiles::defaultFolder()
                               : options_.configHome / "xthost" / "XTension Files");
+    namedFiles_.setDurable(!options_.scratchConfig);
     log_.keepRecord(options_.recordCalls);
-    previous_ = gCurrentHost;
-    gCurrentHost = this;
+    previous_ = current_;
+    current_ = this;
 }
 
-Host::~Host() { gCurrentHost = previous_; }
+Host::~Host() { current_ = previous_; }
 
-Host* Host::current() { return gCurrentHost; }
 
 void Host::addRegistration(const Registration& registration)
 {

@@ -1,19 +1,8 @@
 #include "host/HostMenus.h"
 
-#include <cstring>
+#include <platform/MacRoman.h>
 
 namespace xthost {
-
-namespace {
-
-void ToPascal(const std::string& text, Str255 out)
-{
-    size_t length = std::min<size_t>(text.size(), 255);
-    out[0] = static_cast<unsigned char>(length);
-    std::memcpy(out + 1, text.data(), length);
-}
-
-}  // namespace
 
 HostMenus::HostMenus()
 {
@@ -42,7 +31,7 @@ HostMenus::~HostMenus()
 MenuRef HostMenus::addMenu(SInt32 menuID, const char* title, const std::vector<const char*>& items)
 {
     Str255 pascal;
-    ToPascal(title, pascal);
+    macsys::SetStr255(title, pascal);
     MenuRef menu = NewMenu(static_cast<MenuID>(menuID), pascal);
     menus_[menuID] = menu;
     for (const char* text : items) {
@@ -70,7 +59,7 @@ bool HostMenus::isPluginItemID(MenuCommand command) const
 void HostMenus::append(MenuRef menu, MenuCommand command, const std::string& text)
 {
     Str255 pascal;
-    ToPascal(text, pascal);
+    macsys::SetStr255(text, pascal);
     AppendMenuItemText(menu, pascal);
     SetMenuItemCommandID(menu, CountMenuItems(menu), command);
 }

@@ -26,20 +26,20 @@ BoxRecordPool::Slot BoxRecordPool::locate(const BOX* box) const
     return {};
 }
 
-BOX* BoxRecordPool::take(const BOX& contents)
+BOX* BoxRecordPool::take()
 {
     if (free_.empty()) {
-        Slab slab{std::make_unique<BOX[]>(kSlabSize), std::vector<bool>(kSlabSize, false)};
         // Handed out from the front of the slab first.
         for (std::size_t i = kSlabSize; i-- > 0;)
-            free_.push_back(&slab.records[i]);
-        slabs_.push_back(std::move(slab));
+            free_.push_back({slabs_.size(), i});
+        slabs_.push_back({std::make_unique<BOX[]>(kSlabSize), std::vector<unsigned char>(kSlabSize, 0)});
     }
-    BOX* box = free_.back();
+    const Free place = free_.back();
     free_.pop_back();
-    Slot slot = locate(box);
-    slot.slab->out[slot.index] = true;
-    *box = contents;
+    Slab& slab = slabs_[place.slab];
+    slab.out[place.index] = 1;
+    BOX* box = &slab.records[place.index];
+    *box = BOX{};
     ++out_;
     return box;
 }
@@ -55,9 +55,9 @@ bool BoxRecordPool::giveBack(BOX* box)
     Slot slot = locate(box);
     if (slot.slab == nullptr || !slot.slab->out[slot.index])
         return false;
-    slot.slab->out[slot.index] = false;
+    slot.slab->out[slot.index] = 0;
     std::memset(static_cast<void*>(box), 0xA5, sizeof *box);
-    free_.push_back(box);
+    free_.push_back({std::size_t(slot.slab - slabs_.data()), slot.index});
     --out_;
     return true;
 }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace xthost {
@@ -105,8 +106,9 @@ std::filesystem::path MakeCopyBeside(const std::filesystem::path& target)
 {
     std::optional<mode_t> mode = ModeOf(target);
     int error = 0;
-    return mode ? MakeCopyIn(target.parent_path(), target.filename().string(), target, *mode, &error)
-                : std::filesystem::path();
+    if (!mode)
+        return {};
+    return MakeCopyIn(target.parent_path(), target.filename().string(), target, *mode, &error);
 }
 
 // The folder in memory where the writes of a save wait for its close, so
@@ -151,7 +153,8 @@ std::filesystem::path MakeStagedCopy(const std::filesystem::path& target)
     if (StagingFolder().empty() || !StageableBeside(target))
         return {};
     int error = 0;
-    return MakeCopyIn(StagingFolder(), "xthost-" + target.filename().string(), target, 0600, &error);
+    const std::string name = "xthost-" + target.filename().string();
+    return MakeCopyIn(StagingFolder(), name, target, 0600, &error);
 }
 
 // Whether the two files hold the same bytes; false when either cannot be
@@ -191,19 +194,25 @@ bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
     return same;
 }
 
-// Makes the copy's bytes durable and puts it in the target's place; 0 or the
-// errno. The folder is synced too, so the rename itself survives a crash.
-int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& target)
+// Puts the copy in the target's place; 0 or the errno. A durable
+// replacement syncs the copy's bytes first and the folder after, so the
+// rename itself survives a crash.
+int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& target,
+               bool durable)
 {
-    int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    if (error != 0)
-        return error;
+    if (durable) {
+        int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        int error = ::fsync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        if (error != 0)
+            return error;
+    }
     if (::rename(copy.c_str(), target.c_str()) != 0)
         return errno;
+    if (!durable)
+        return 0;
     int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);  // the rename has happened; a failed folder sync cannot undo it
@@ -212,7 +221,69 @@ int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& t
     return 0;
 }
 
+// How long after a change a file's times may still not show the next one
+// (the coarse timestamps of Linux file systems).
+constexpr std::int64_t kSettledNanoseconds = 50'000'000;
+
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
 }  // namespace
+
+std::optional<NamedFiles::Stamp> NamedFiles::StampOf(const std::filesystem::path& file)
+{
+    struct stat status;
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return Stamp{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
+                 std::int64_t(status.st_size), Nanoseconds(status.st_mtim),
+                 Nanoseconds(status.st_ctim)};
+}
+
+bool NamedFiles::Settled(const Stamp& stamp)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now) - stamp.changed > kSettledNanoseconds;
+}
+
+NamedFiles::~NamedFiles() { dropSpare(); }
+
+void NamedFiles::dropSpare()
+{
+    if (spare_)
+        ::unlink(spare_->copy.c_str());
+    spare_.reset();
+}
+
+std::filesystem::path NamedFiles::stagedCopyOf(const std::filesystem::path& target)
+{
+    if (spare_ && spare_->target == target) {
+        std::optional<Stamp> now = StampOf(target);
+        if (now && *now == spare_->stamp && StageableBeside(target)) {
+            std::filesystem::path copy = spare_->copy;
+            spare_.reset();
+            return copy;
+        }
+        dropSpare();
+    }
+    return MakeStagedCopy(target);
+}
+
+void NamedFiles::keepSpare(const Replacement& replacement)
+{
+    dropSpare();
+    // A file changed within the times' granularity of the stamp could
+    // change again unseen: its copy is not kept.
+    std::optional<Stamp> stamp = StampOf(replacement.target);
+    if (!stamp || !Settled(*stamp)) {
+        ::unlink(replacement.copy.c_str());
+        return;
+    }
+    spare_ = Spare{replacement.copy, replacement.target, *stamp};
+}
 
 std::filesystem::path NamedFiles::defaultFolder()
 {
@@ -264,7 +335,7 @@ OSErr NamedFiles::open(const std::string& name, SInt8 permission, FSIORefNum* re
         // The file must exist, as for an open in place: the caller creates it.
         if (!macsys::FileExists(path.c_str()))
             return fnfErr;
-        replacement.copy = MakeStagedCopy(path);
+        replacement.copy = stagedCopyOf(path);
         replacement.staged = !replacement.copy.empty();
         if (!replacement.staged)
             replacement.copy = MakeCopyBeside(path);
@@ -318,7 +389,10 @@ OSErr NamedFiles::close(FSIORefNum refNum)
     // A save that changes no byte leaves the file as it is: no sync and no
     // rename (a window saves the same settings each time it closes).
     if (SameBytes(replacement.copy, replacement.target)) {
-        ::unlink(replacement.copy.c_str());
+        if (replacement.staged)
+            keepSpare(replacement);
+        else
+            ::unlink(replacement.copy.c_str());
         return noErr;
     }
     std::filesystem::path beside = replacement.copy;
@@ -335,7 +409,7 @@ OSErr NamedFiles::close(FSIORefNum refNum)
         if (beside.empty())
             return ErrorOfErrno(error);
     }
-    if (int error = PutInPlace(beside, replacement.target); error != 0) {
+    if (int error = PutInPlace(beside, replacement.target, durable_); error != 0) {
         ::unlink(beside.c_str());
         return ErrorOfErrno(error);
     }

@@ -246,6 +246,42 @@ MenuItemIndex PluginStyleItem(xthost::Host& host)
     return 0;
 }
 
+// Longer than any double-click interval: clicks this far apart are two
+// single clicks.
+constexpr UInt32 kClicksApart = 3600;
+
+// Asks the plug-in to open its window for box 1, the selected box, as a
+// user of the host's generation would: from the plug-in's item of the Style
+// menu, or in generation 7, whose build adds no menu item, by a double-click
+// on the box with the content tool (after a pause, so the clicks made for
+// the file before count for nothing). Empty when it was asked, else why
+// not; *fatal when no other file can fare better.
+std::string OpenPictureWindow(xthost::Host& host, bool* fatal)
+{
+    if (host.options().generation <= 7) {
+        std::optional<Point> centre = host.screen().boxCentre(1);
+        if (!centre)
+            return "the picture's box cannot be double-clicked";
+        host.screen().setToolMode(kXTToolContent);
+        host.screen().wait(kClicksApart);
+        host.screen().mouseDown(*centre, 0);
+        host.screen().wait(xthost::kDoubleClickPause);
+        host.screen().mouseDown(*centre, 0);
+        return {};
+    }
+    host.updateMenus();
+    MenuItemIndex item = PluginStyleItem(host);
+    MenuRef style = host.menus().menu(xthost::kPictureStyleMenuID);
+    if (item == 0) {
+        *fatal = true;
+        return "the plug-in put no item into the Style menu";
+    }
+    if (!IsMenuItemEnabled(style, item))
+        return "the plug-in's item is disabled for it";
+    host.performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
+    return {};
+}
+
 // Whether the file's first bytes are those of a picture format the host
 // imports (asked only of a walked file that failed to import).
 bool IsPictureFile(const std::filesystem::path& path)
@@ -321,6 +357,7 @@ bool Inspector::start(std::string* error)
             return false;
         }
         hostOptions.configHome = state.scratch.path();
+        hostOptions.scratchConfig = true;
     }
     KeepStateUnder(options_.stateHome, hostOptions.configHome);
     if (!options_.trace.empty() && !state.trace.open("xthost inspect", options_.trace)) {
@@ -384,29 +421,22 @@ InspectResult Inspector::inspect(const InspectInput& input)
     opened.select(1);
 
     InspectResult result;
-    host.updateMenus();
-    MenuItemIndex item = PluginStyleItem(host);
-    MenuRef style = host.menus().menu(xthost::kPictureStyleMenuID);
-    if (item == 0) {
-        result = Refusal(options_, input.path, "the plug-in put no item into the Style menu");
-        result.fatal = true;
-    } else if (!IsMenuItemEnabled(style, item)) {
-        result = Refusal(options_, input.path, "the plug-in's item is disabled for it");
+    state.sourceFile = input.path;
+    state.shown.reset();
+    state.driverError.clear();
+    bool fatal = false;
+    if (std::string refused = OpenPictureWindow(host, &fatal); !refused.empty()) {
+        result = Refusal(options_, input.path, refused);
+        result.fatal = fatal;
+    } else if (!state.shown) {
+        result = Refusal(options_, input.path, "the picture window did not open");
     } else {
-        state.sourceFile = input.path;
+        if (!state.driverError.empty())
+            result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
+        result.shown = true;
+        result.out = options_.json ? JsonLine(state.shown->json)
+                                   : TextBlock(input.path, *state.shown);
         state.shown.reset();
-        state.driverError.clear();
-        host.performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-        if (!state.shown) {
-            result = Refusal(options_, input.path, "the picture window did not open");
-        } else {
-            if (!state.driverError.empty())
-                result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
-            result.shown = true;
-            result.out = options_.json ? JsonLine(state.shown->json)
-                                       : TextBlock(input.path, *state.shown);
-            state.shown.reset();
-        }
     }
     host.closeLayout(documentID);
     return result;

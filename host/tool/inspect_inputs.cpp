@@ -1,11 +1,8 @@
 // The files of xthost inspect: each operand as given, a folder walked when
 // -r asks (sorted, symbolic links not followed).
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "Inspect.h"
 
@@ -24,27 +21,25 @@ std::string Joined(const std::string& folder, const std::string& name)
 // was given and cannot loop.
 void Walk(const std::string& folder, std::vector<InspectInput>* inputs)
 {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        inputs->push_back({folder, false, std::string("cannot be read: ") + std::strerror(errno)});
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<std::string> names;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error))
+        names.push_back(entry->path().filename().string());
+    if (error) {
+        inputs->push_back({folder, false, "cannot be read: " + error.message()});
         return;
     }
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(std::move(name));
-    }
-    closedir(dir);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         std::string path = Joined(folder, name);
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
+        fs::file_status status = fs::symlink_status(path, error);
+        if (error || fs::is_symlink(status))
             continue;
-        if (S_ISDIR(info.st_mode))
+        if (fs::is_directory(status))
             Walk(path, inputs);
-        else if (S_ISREG(info.st_mode))
+        else if (fs::is_regular_file(status))
             inputs->push_back({path, true, {}});
     }
 }
@@ -56,8 +51,8 @@ std::vector<InspectInput> ExpandOperands(const std::vector<std::string>& operand
     std::vector<InspectInput> inputs;
     for (const std::string& operand : operands) {
         // An operand is followed when it is a link: the user named it.
-        struct stat info {};
-        if (stat(operand.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        std::error_code error;
+        if (!std::filesystem::is_directory(operand, error))
             inputs.push_back({operand, false, {}});
         else if (!recursive)
             inputs.push_back({operand, false, "is a folder (-r walks it)"});

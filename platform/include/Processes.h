@@ -43,8 +43,8 @@ struct ProcessInfoRec {
 };
 #pragma pack(pop)
 
-// The smallest processInfoLength accepted: the size of the record in the
-// 32-bit builds the Parts describe, which callers pass as a literal.
+// The smallest processInfoLength accepted: the size of the record in
+// 32-bit builds, which callers pass as a literal.
 enum : UInt32 { kMinProcessInfoLength = 60 };
 
 OSErr GetCurrentProcess(ProcessSerialNumber* PSN);

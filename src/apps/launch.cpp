@@ -7,6 +7,7 @@
 #include <MacMemory.h>
 #include <Resources.h>
 #include <Sound.h>
+#include <TextUtils.h>
 
 #include <cstring>
 
@@ -104,13 +105,6 @@ OSErr GetApplicationInfo(FSSpec* application, FInfo* info) { return FSpGetFInfo(
 
 void myNavWindowEventProc(NavEventCallbackMessage, NavCBRecPtr, void*) {}
 
-static void SetPascal(Str255 destination, const char* text)
-{
-    size_t length = std::strlen(text);
-    destination[0] = static_cast<unsigned char>(length);
-    std::memcpy(destination + 1, text, length);
-}
-
 OSErr NavPickApplication(FInfo* info, FSSpec* application)
 {
     NavDialogOptions options;
@@ -120,8 +114,8 @@ OSErr NavPickApplication(FInfo* info, FSSpec* application)
                                 kNavSelectAllReadableItem | kNavSupportPackages;
     options.location.v = -1;
     options.location.h = -1;
-    SetPascal(options.message, "Choose an application:");
-    SetPascal(options.actionButtonLabel, "Choose");
+    CopyCStringToPascal("Choose an application:", options.message);
+    CopyCStringToPascal("Choose", options.actionButtonLabel);
     options.cancelButtonLabel[0] = 0;
     options.preferenceKey = 0;
     options.popupExtension = nullptr;

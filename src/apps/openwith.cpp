@@ -29,7 +29,14 @@ constexpr SInt32 kFirstPostAppRow = 2;
 
 // Every row text of the pop-up is set here (generation-7 hosts take them
 // as length-prefixed strings).
-void SetRowText(SInt32 row, ConstStr255Param text) { xd_lst_setrowtext(kOpenWithPopUp, row, text); }
+void SetRowText(SInt32 row, ConstStr255Param text)
+{
+#if HOST_GENERATION >= 8
+    xd_lst_setrowtext(kOpenWithPopUp, row, text);
+#else
+    XTListSetRowText(kOpenWithPopUp, row, text);  // the host takes the text as it is
+#endif
+}
 
 // Inserts a row with `text` at `position` (kXDListAppend: after the last).
 void InsertRow(SInt32 position, ConstStr255Param text)
@@ -108,11 +115,7 @@ void LoadOpenWithListPopUp()
             InsertDisplayName(kXDListAppend, G_USERPREFS.postAppList[i]);
     }
     XTListInsertSeparator(kOpenWithPopUp, kXDListAppend, 0);
-#if HOST_GENERATION >= 8
     GETSTRING(text, kBrowseRowString, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(kBrowseRowString));
-#endif
     InsertRow(kXDListAppend, text);
 }
 

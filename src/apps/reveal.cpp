@@ -30,7 +30,11 @@ constexpr AESendMode kRevealSendMode = kAENoReply | kAEAlwaysInteract | kAECanSw
 void InsertRowAtTop(SInt32 control, ConstStr255Param text)
 {
     if (XTListInsertRow(control, kXDListAtTop, nullptr) == 0)
+#if HOST_GENERATION >= 8
         xd_lst_setrowtext(control, 0, text);
+#else
+        XTListSetRowText(control, 0, text);
+#endif
 }
 
 // The serial number of the Finder's process; false when it is not running.

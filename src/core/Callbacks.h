@@ -5,7 +5,9 @@
 #include "XTTypes.h"
 
 XTResult addmenuitems_callback(void* record);
+#if HOST_GENERATION >= 8
 XTResult createcontextmenu_callback(void* record);
 XTResult HandleCommandCallback(void* record);
 XTResult updatemenuitems_callback(void* record);
+#endif
 XTResult AboutWap(void* record);

@@ -14,7 +14,9 @@ enum : UInt16 {
     kXTensionsManagerItem = 911,
 };
 
+#if HOST_GENERATION >= 8
 Boolean IsValidSelectionForZorvane();
+#endif
 SInt32 GetZorvaneMenuPosition();
 SInt32 GetVarnoscopeMenuPosition();
 void PerformMenuAction(UInt16 menu, SInt16 item);

@@ -4,17 +4,13 @@
 
 #include <Events.h>
 
+#include "PluginGlobals.h"
 #include "XTFullResOps.h"
 #include "XTGroups.h"
-#include "PluginGlobals.h"
+#include "XTensionCodes.h"
 
 // The two values passed with every callback registration.
 enum : UInt32 { kXTCallbackKind = 7, kXTCallbackOption = 200 };
-
-// The plug-in's own code and those of the XTensions it looks up.
-inline constexpr UInt32 kZorvaneXTCode = XTCODE("TLZP");
-inline constexpr UInt32 kFullResPreviewXTCode = XTCODE("QPRF");
-inline constexpr UInt32 kDropShadowXTCode = XTCODE("QFAU");
 
 extern "C" __attribute__((visibility("default"))) XTResult XTActivateCallback(xtactivaterec* record);
 XTResult xtaddxthooks_callback(void* record);

@@ -38,6 +38,9 @@ XTResult addmenuitems_callback(void* record)
 #endif
 }
 
+// Generation 7 has no menu item of its own: no selection test, menu
+// update, command or context menu.
+#if HOST_GENERATION >= 8
 Boolean IsValidSelectionForZorvane()
 {
     DocID document = -1;
@@ -93,6 +96,7 @@ XTResult createcontextmenu_callback(void* record)
     XTFinishContextMenu(1);
     return kXTSuccess;
 }
+#endif
 
 void GetMenuItemLabel(MenuRef menu, UInt16 position, unsigned char* label)
 {

@@ -1,6 +1,7 @@
 // Set-up, idle and language callbacks.
-#include <cstring>
 #include <initializer_list>
+
+#include <TextUtils.h>
 
 #include "XTInterfaceVersion.h"
 #include "Q8_Library_CommonFunctions.h"
@@ -41,22 +42,19 @@ static XTError BindNamedServiceGroups()
 static void MakeHostString(const char* text, QXStringRef* out)
 {
     Str255 pascal;
-    size_t length = std::strlen(text);
-    pascal[0] = static_cast<unsigned char>(length);
-    std::memcpy(pascal + 1, text, length);
+    CopyCStringToPascal(text, pascal);
     *out = nullptr;
     XTCreateStringFromStr255(pascal, 0, pascal[0], out);
 }
 
 static void AttachBundleResources()
 {
+    // The host's identifier of the bundle: its prefix and the bundle's name.
+    static constexpr char kIdentifier[] = kXTBundleIdentifierPrefix ZP_BUNDLE_NAME;
+    static_assert(sizeof kIdentifier <= sizeof(Str255), "the identifier fits a Str255");
     QXStringRef identifier = nullptr;
-    char text[256];
-    std::strcpy(text, kXTBundleIdentifierPrefix);
-    std::strcat(text, ZP_BUNDLE_NAME);
-    MakeHostString(text, &identifier);
+    MakeHostString(kIdentifier, &identifier);
     XTNewBundleResSpec(identifier, 1, &G_ResSpecRef);
-    // The build's resource files, as its build names them.
     for (const char* fileName : {ZP_RESOURCE_FILES}) {
         QXStringRef name = nullptr;
         MakeHostString(fileName, &name);

@@ -35,8 +35,9 @@ void AppendToRow(unsigned char (&row)[N], ConstStr255Param text)
     SetRow(row, joined);
 }
 
-// A C string as a length-prefixed text (cut at 255 characters).
-void MakePString(const char* text, Str255 out);
+// A row set to, or appended, string `entry` of the plug-in's string list.
+void SetRowToEntry(PictureInfoRow& row, long entry);
+void AppendEntryToRow(PictureInfoRow& row, long entry);
 
 // Puts " ? " into the rows that the record's flags cover.
 void CleanUpRowFields(picinfo* info);

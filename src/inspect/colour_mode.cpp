@@ -26,28 +26,6 @@ constexpr OSErr kCommentNotFound = -1;
 // dots per centimetre to dots per inch.
 constexpr double kInchesPerCentimetre = 25801.0 / 65536.0;
 
-void SetRowToEntry(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-#if HOST_GENERATION >= 8
-    GETSTRING(text, entry, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
-    SetRow(row, text);
-}
-
-void AppendEntryToRow(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-#if HOST_GENERATION >= 8
-    GETSTRING(text, entry, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
-    AppendToRow(row, text);
-}
-
 // The larger of the box's two picture scales, as a factor (1 for 100%).
 double BoxScale(const BOX* box) { return std::max(box->picHScale, box->picVScale) / 65536.0; }
 
@@ -63,11 +41,7 @@ void SetResolutionRow(PictureInfoRow& row, long dotsPerInch)
 {
     Str255 text, suffix;
     NumToString(dotsPerInch, text);
-#if HOST_GENERATION >= 8
     GETSTRING(suffix, kDPISuffixString, 255);
-#else
-    GetIndString(suffix, kZorvaneStringList, static_cast<SInt16>(kDPISuffixString));
-#endif
     XTAppendPString(suffix, text);
     SetRow(row, text);
 }
@@ -205,7 +179,7 @@ void ReleaseEPSRecord(xtepsinfo* record)
 void SetPlateCountRow(PictureInfoRow& row, SInt16 count)
 {
     Str255 text, number;
-    MakePString(count < 10 ? " " : "", text);
+    CopyCStringToPascal(count < 10 ? " " : "", text);
     NumToString(count, number);
     XTAppendPString(number, text);
     SetRow(row, text);
@@ -236,12 +210,12 @@ OSErr ParsePlateFiles(const FSSpec& file, ConstStr255Param cyanPlateName, long* 
     Str255 names[2];
     // A partial path, ":" and the name, stays in the main file's folder
     // whatever the name holds.
-    MakePString(":", names[0]);
+    CopyCStringToPascal(":", names[0]);
     XTAppendPString(cyanPlateName, names[0]);
-    MakePString(":", names[1]);
+    CopyCStringToPascal(":", names[1]);
     XTAppendPString(file.name, names[1]);
     Str255 suffix;
-    MakePString(".1", suffix);
+    CopyCStringToPascal(".1", suffix);
     XTAppendPString(suffix, names[1]);
     OSErr result = -1;
     for (int i = cyanPlateName[0] == 0 ? 1 : 0; i < 2; ++i) {

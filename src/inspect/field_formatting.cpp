@@ -5,11 +5,18 @@
 
 #include "apps/Preferences.h"
 
-void MakePString(const char* text, Str255 out)
+void SetRowToEntry(PictureInfoRow& row, long entry)
 {
-    std::size_t length = std::min<std::size_t>(std::strlen(text), 255);
-    std::memcpy(out + 1, text, length);
-    out[0] = static_cast<unsigned char>(length);
+    Str255 text;
+    GETSTRING(text, entry, 255);
+    SetRow(row, text);
+}
+
+void AppendEntryToRow(PictureInfoRow& row, long entry)
+{
+    Str255 text;
+    GETSTRING(text, entry, 255);
+    AppendToRow(row, text);
 }
 
 void CleanUpRowFields(picinfo* info)

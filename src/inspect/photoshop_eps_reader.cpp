@@ -226,11 +226,7 @@ OSErr MyParsePhotoshopEPS(long postScriptOffset, PictureFileRef file, long* widt
                           unsigned char* cyanPlateName)
 {
     Str255 keyword;
-#if HOST_GENERATION >= 8
     GETSTRING(keyword, kImageDataKeywordEntry, kKeywordMaxLength);
-#else
-    GetIndString(keyword, kZorvaneStringList, static_cast<SInt16>(kImageDataKeywordEntry));
-#endif
     return MyParsePhotoshopEPSForKeyword(keyword, postScriptOffset, file, width, depth, mode,
                                          padChannels, blockSize, cyanPlateName);
 }

@@ -47,17 +47,6 @@ void ResetRecord(picinfo* info)
     std::memset(&info->fileRef, 0, sizeof info->fileRef);
 }
 
-void SetRowToEntry(PictureInfoRow& row, long entry)
-{
-    Str255 text;
-#if HOST_GENERATION >= 8
-    GETSTRING(text, entry, 255);
-#else
-    GetIndString(text, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
-    SetRow(row, text);
-}
-
 // One percentage, or horizontal " x " vertical when they differ.
 void SetScaleRow(const BOX* box, picinfo* info)
 {
@@ -68,7 +57,7 @@ void SetScaleRow(const BOX* box, picinfo* info)
     SetRow(info->scaleText, horizontal);
     if (XTComparePString(horizontal, vertical) != 0) {
         Str255 times;
-        MakePString(" x ", times);
+        CopyCStringToPascal(" x ", times);
         AppendToRow(info->scaleText, times);
         AppendToRow(info->scaleText, vertical);
     }
@@ -79,14 +68,10 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
 {
     info->isNoDiskPicture = true;
     Str255 name;
-#if HOST_GENERATION >= 8
     GETSTRING(name, kNoDiskPictureNameString, 255);
-#else
-    GetIndString(name, kZorvaneStringList, static_cast<SInt16>(kNoDiskPictureNameString));
-#endif
     SetRow(info->fileName, name);
     Str255 pict;
-    MakePString("PICT", pict);
+    CopyCStringToPascal("PICT", pict);
     SetRow(info->formatText, pict);
     const Rect& r = box->picRect;
     info->pictureBounds = {Long2Fix(r.top), Long2Fix(r.left), Long2Fix(r.bottom), Long2Fix(r.right)};
@@ -126,7 +111,7 @@ void SetModifiedRow(XTError dateError, UInt32 date, picinfo* info)
 #endif
     DateString(static_cast<long>(date), form, text, nullptr);
     TimeString(static_cast<long>(date), true, time, nullptr);
-    MakePString(", ", comma);
+    CopyCStringToPascal(", ", comma);
     XTAppendPString(comma, text);
     XTAppendPString(time, text);
     SetRow(info->modifiedText, text);
@@ -145,17 +130,13 @@ void SetFormatRow(OSType type, picinfo* info)
     case FOUR_CHAR_CODE("8BPS"): entry = kPhotoshopFormatString; break;
     default: break;
     }
-    // Type 0 is no code to show: the row waits for the Finder's type (step
-    // 12) rather than showing four NUL characters.
+    // Type 0 is no code to show: the row waits for the type in the file's
+    // Finder info, read later, rather than showing four NUL characters.
     if (type == 0)
         return;
     Str255 name;
     if (entry != 0)
-#if HOST_GENERATION >= 8
         GETSTRING(name, entry, 255);
-#else
-        GetIndString(name, kZorvaneStringList, static_cast<SInt16>(entry));
-#endif
     else
         MyOSTypeToString(type, name);
     SetRow(info->formatText, name);
@@ -168,12 +149,7 @@ void SetFileSizeRow(UInt64 size, picinfo* info)
     bool kilobytes = size <= kLargestKilobyteSize;
     Str255 text, suffix;
     NumToString(static_cast<long>(kilobytes ? size / 1024 : size / 1048576), text);
-#if HOST_GENERATION >= 8
     GETSTRING(suffix, kilobytes ? kKilobyteSuffixString : kMegabyteSuffixString, 255);
-#else
-    GetIndString(suffix, kZorvaneStringList,
-                 static_cast<SInt16>(kilobytes ? kKilobyteSuffixString : kMegabyteSuffixString));
-#endif
     XTAppendPString(suffix, text);
     SetRow(info->fileSizeText, text);
 }
@@ -205,12 +181,12 @@ void SetNoApplicationRow(UInt32 creator, picinfo* info)
 {
     SetRowToEntry(info->applicationName, kNoApplicationString);
     Str255 text, code;
-    MakePString(": '", text);
+    CopyCStringToPascal(": '", text);
     if (creator == 0)
         creator = FOUR_CHAR_CODE("????");
     MyOSTypeToString(creator, code);
     XTAppendPString(code, text);
-    MakePString("'", code);
+    CopyCStringToPascal("'", code);
     XTAppendPString(code, text);
     AppendToRow(info->applicationName, text);
 }
@@ -266,8 +242,8 @@ void SetColourProfileRow(picinfo* info)
             CFRelease(object);
 }
 
-// Steps 5 to 16 once the box record is there: everything that needs the
-// picture and its file. What they obtain is released by the caller.
+// The rows that need the picture and its file, once the box record is
+// there. The file and path it obtains are released by the caller.
 void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXStringRef* path)
 {
     XTPictureRef picture = nullptr;

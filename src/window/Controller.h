@@ -3,8 +3,9 @@
 
 #include <MacWindows.h>
 
-#include "XTGroups.h"
 #include "PluginGlobals.h"
+#include "XTGroups.h"
+#include "XTensionCodes.h"
 
 // Window description, menu and pictures of the picture window.
 enum : SInt16 {
@@ -48,16 +49,6 @@ enum : SInt32 {
     kPositionCounterItem = 43,
     kConflictMessageItem = 44,
 };
-
-// The four-character codes of the XTensions the window asks about.
-inline constexpr UInt32 kEditOriginalXTCode = XTCODE("QREO");
-inline constexpr UInt32 kVarnoscopeXTCode = XTCODE("TLVS");
-
-// True when a status of XTGetXTensionStatus says the XTension is loaded.
-inline bool XTensionStatusIsLoaded(SInt32 status)
-{
-    return status != 0 && status != 0xFFFF && status != -1;
-}
 
 // The window's action procedure: every message about the window. Always 0;
 // its answer to the host is the record's result field.

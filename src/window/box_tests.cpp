@@ -1,5 +1,5 @@
 // Tests on boxes, and showing a box in the layout for a moment.
-#include "core/Registration.h"
+#include "PluginGlobals.h"
 #include "window/Navigation.h"
 
 Boolean IsEmptyPictureBox(const BOX* record)

@@ -11,6 +11,8 @@ XTMetalistRef ReusedMetalist(XTMetalistRef existing)
     return fresh;
 }
 
+// Generation 7 sets texts directly and has no picture buttons.
+#if HOST_GENERATION >= 8
 void SetOneMetalistTextField(SInt32 item, ConstStr255Param text, SInt16 flags)
 {
     XTMetalistRef existing = nullptr;
@@ -32,6 +34,7 @@ void SetOnePCBItemPictureMetalist(SInt32 item, SInt16 picture)
     XTMetalistAddPicture(metalist, kXTMetalistContentKey, 0, picture, 0);
     XTPictureButtonSetMetalist(item, metalist, 0);
 }
+#endif
 
 // Rows count from 0.
 void MyEmptyPopUp(SInt32 item)

@@ -2,16 +2,16 @@
 // of its items and its opening.
 #include <cstring>
 
+#include "PluginGlobals.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTensionCodes.h"
 #include "apps/Preferences.h"
-#include "core/Registration.h"
 #include "inspect/PictureInfo.h"
-#include "window/Controller.h"
 #include "window/ControlHelpers.h"
+#include "window/Controller.h"
 #include "window/Display.h"
 #include "window/Navigation.h"
 #include "window/Preview.h"
-
 
 namespace {
 

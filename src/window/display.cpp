@@ -3,17 +3,18 @@
 
 #include <cstring>
 
+#include "PluginGlobals.h"
 #include "Q8_Legacy.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTensionCodes.h"
 #include "apps/OpenWith.h"
 #include "apps/Preferences.h"
 #include "apps/Reveal.h"
 #include "core/Menus.h"
-#include "core/Registration.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/PictureInfo.h"
-#include "window/Controller.h"
 #include "window/ControlHelpers.h"
+#include "window/Controller.h"
 #include "window/Display.h"
 #include "window/Navigation.h"
 
@@ -24,7 +25,6 @@ enum : SInt16 {
     kEmphasisFlags = kXDTextEmphasis,                      // the file name and the position counter
     kValueFlags = kXDTextTruncate,                         // the value rows
     kPictureKindFlags = kXDTextEmphasis | kXDTextTruncate, // the picture kind's name
-    kPlainFlags = 0,                                       // generation 7's picture kind
 };
 
 #if HOST_GENERATION >= 9
@@ -56,6 +56,19 @@ void AppendLiteral(const char (&text)[N], Str255 to)
 }
 
 
+// Shows the text in a static item: through the item's metalist with the
+// text flags, or in generation 7 as a length-prefixed string, which that
+// host draws without flags.
+void ShowText(SInt32 item, ConstStr255Param text, SInt16 flags)
+{
+#if HOST_GENERATION >= 8
+    SetOneMetalistTextField(item, text, flags);
+#else
+    (void)flags;
+    XTTextSetText(item, text);
+#endif
+}
+
 Boolean IsUpdatableKind(SInt16 kind) { return kind == 2 || kind == 6 || kind == 8; }
 
 #if HOST_GENERATION >= 8
@@ -78,7 +91,7 @@ void ShowPositionCounter()
     AppendNumber(position, text);
     AppendLiteral(" of ", text);
     AppendNumber(G_SPREADBOXESCOUNT, text);
-    SetOneMetalistTextField(kPositionCounterItem, text, kCounterFlags);
+    ShowText(kPositionCounterItem, text, kCounterFlags);
 }
 #endif
 
@@ -145,20 +158,20 @@ void ShowResolution()
         XTAppendPString(G_INFO.effectiveResolutionText, text);
         AppendLiteral(")", text);
     }
-    SetOneMetalistTextField(kResolutionItem, text, kValueFlags);
+    ShowText(kResolutionItem, text, kValueFlags);
 }
 
 void ShowValueRows()
 {
-    SetOneMetalistTextField(kFormatItem, G_INFO.formatText, kValueFlags);
-    SetOneMetalistTextField(kFileSizeItem, G_INFO.fileSizeText, kValueFlags);
-    SetOneMetalistTextField(kScaleItem, G_INFO.scaleText, kValueFlags);
+    ShowText(kFormatItem, G_INFO.formatText, kValueFlags);
+    ShowText(kFileSizeItem, G_INFO.fileSizeText, kValueFlags);
+    ShowText(kScaleItem, G_INFO.scaleText, kValueFlags);
     HandleDimensionsUnitsChange();
-    SetOneMetalistTextField(kColourModeItem, G_INFO.colourModeText, kValueFlags);
+    ShowText(kColourModeItem, G_INFO.colourModeText, kValueFlags);
     ShowResolution();
-    SetOneMetalistTextField(kFileNameItem, G_INFO.fileName, kEmphasisFlags);
-    SetOneMetalistTextField(kColourProfileItem, G_INFO.colourProfileName, kValueFlags);
-    SetOneMetalistTextField(kModifiedItem, G_INFO.modifiedText, kValueFlags);
+    ShowText(kFileNameItem, G_INFO.fileName, kEmphasisFlags);
+    ShowText(kColourProfileItem, G_INFO.colourProfileName, kValueFlags);
+    ShowText(kModifiedItem, G_INFO.modifiedText, kValueFlags);
 }
 
 // The host's name of the picture's kind, green for a picture that is up to
@@ -170,11 +183,7 @@ void ShowPictureKind()
     XTGetPictureKindName(G_INFO.pictureKind, &name, 0);
     Str255 text;
     GetLocalStringFromQXStringRef(name, reinterpret_cast<char*>(text), sizeof text, -1);
-#if HOST_GENERATION >= 8
-    SetOneMetalistTextField(kPictureKindItem, text, kPictureKindFlags);
-#else
-    SetOneMetalistTextField(kPictureKindItem, text, kPlainFlags);
-#endif
+    ShowText(kPictureKindItem, text, kPictureKindFlags);
     if (name != nullptr)
         XTDisposeString(name);
 #if HOST_GENERATION >= 8
@@ -199,7 +208,11 @@ void TitlePictureUsageButton()
         return;
     Str255 title;
     Literal("Varnoscope\xC9", title);
+#if HOST_GENERATION >= 8
     xd_btn_settext(kPictureUsageButton, title);
+#else
+    XTButtonSetTitle(kPictureUsageButton, title);
+#endif
 }
 
 void ShowFullResolutionPreview()
@@ -240,7 +253,7 @@ void HandleDimensionsUnitsChange()
 {
     Str255 text;
     MakeDimensionsText(text);
-    SetOneMetalistTextField(kDimensionsItem, text, kValueFlags);
+    ShowText(kDimensionsItem, text, kValueFlags);
 }
 
 void HandleDisplayPictureInfo()

@@ -3,18 +3,18 @@
 // moment.
 #include <Sound.h>
 
+#include "PluginGlobals.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTensionCodes.h"
 #include "apps/Launch.h"
 #include "apps/OpenWith.h"
 #include "apps/Preferences.h"
 #include "apps/Reveal.h"
-#include "core/Callbacks.h"
 #include "core/Menus.h"
-#include "core/Registration.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/PictureInfo.h"
-#include "window/Controller.h"
 #include "window/ControlHelpers.h"
+#include "window/Controller.h"
 #include "window/Display.h"
 #include "window/Navigation.h"
 #include "window/Preview.h"

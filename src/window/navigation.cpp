@@ -1,8 +1,8 @@
 // The listed picture boxes of the spread shown in the picture window, and
 // the steps to the neighbouring picture box, across one neighbouring spread.
-#include "core/Registration.h"
-#include "inspect/PictureInfo.h"
 #include "window/Navigation.h"
+#include "PluginGlobals.h"
+#include "inspect/PictureInfo.h"
 
 // Generation 7's window has no spread navigation.
 #if HOST_GENERATION >= 8

@@ -18,6 +18,7 @@
 #include "apps/Launch.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/PictureInfo.h"
+#include "support/FaultSweep.h"
 #include "support/LinkedPlugin.h"
 #include "support/desktop_sandbox.h"
 
@@ -330,6 +331,65 @@ TEST_F(Generation7PictureInfoTest, LaunchesTheApplicationWithTheFSSpecDocument)
     MyLaunchApplication(app, gone, 0);
     EXPECT_EQ(backend_.records().launches.size(), 1u);
     EXPECT_EQ(backend_.records().beeps, std::vector<short>{5});
+}
+
+// ---- Every failure on the way ---------------------------------------------------
+
+// The rows that the plate files, the lookups and the launch give.
+struct Gen7Answer {
+    std::vector<std::string> rows;
+    std::size_t launched, beeps;
+    bool operator==(const Gen7Answer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Gen7Answer& a)
+{
+    for (const std::string& row : a.rows)
+        os << row << " | ";
+    return os << a.launched << " launched, " << a.beeps << " beeps";
+}
+
+// A DCS file described from its cyan plate file, its application found by
+// its Finder type (its own name tells none) and launched: with any call
+// failed, each row is the one without a fault or what shows when the thing
+// is not known, and the launch either happens or beeps; nothing is left
+// open or alive.
+TEST_F(Generation7PictureInfoTest, EveryFailureGivesTheRowOrItsUnknownFormAndLeavesNothingOpen)
+{
+    write("main.eps", EPS(DCS1Plates("main"), ""));
+    write("main.C", EPS("", "1500 1200 8 1 0 1500 1"));
+    setFinderInfo(temp().path() / "pictures" / "main.eps", "TIFF", "CREA");
+    collect("main.eps");
+    const FSSpec viewer = FSSpecOf(viewer_);
+    auto run = [&] {
+        std::memset(&G_INFO, 0xA5, sizeof G_INFO);
+        G_INFO.boxID = 7;
+        GetPictureInfo(&G_INFO);
+        CleanUpRowFields(&G_INFO);
+        const std::size_t launches = backend_.records().launches.size();
+        const std::size_t beeps = backend_.records().beeps.size();
+        MyLaunchApplication(viewer, G_INFO.fileRef, 0);
+        std::size_t launched = 0;
+        for (std::size_t i = launches; i < backend_.records().launches.size(); ++i)
+            launched += backend_.records().launches[i].result == macsys::DesktopError::none;
+        return Gen7Answer{{Row(G_INFO.colourModeText), Row(G_INFO.resolutionText),
+                           Row(G_INFO.applicationName), Row(G_INFO.plateCountText)},
+                          launched, backend_.records().beeps.size() - beeps};
+    };
+    const std::string kUnknown = " ? ";
+    auto acceptable = [&](const Gen7Answer& answer, const Gen7Answer& reference) {
+        for (std::size_t i = 0; i < answer.rows.size(); ++i) {
+            const std::string& row = answer.rows[i];
+            // An application whose name cannot be had shows its file's name.
+            if (row != reference.rows[i] && row != kUnknown && row != kEmpty &&
+                row.rfind("No application found: '", 0) != 0 && row != "viewer.desktop")
+                return false;
+        }
+        return answer.launched + answer.beeps == 1;
+    };
+    Gen7Answer reference = run();
+    EXPECT_EQ(reference.rows, (std::vector<std::string>{"CMYK", "300 dpi", "Picture Viewer", " 4"}));
+    zptest::Sweep<Gen7Answer>("generation 7 DCS and application", host(), run, acceptable);
 }
 
 }  // namespace

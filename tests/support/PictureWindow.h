@@ -1,5 +1,5 @@
-// A white-box fixture for the picture window: test layouts as JSON, and a
-// host that opens a layout, loads the linked plug-in and runs the window
+// A white-box fixture for the picture window: a host that opens a layout
+// (support/WindowLayouts.h), loads the linked plug-in and runs the window
 // through a dialog driver, over a recording desktop.
 #pragma once
 
@@ -13,41 +13,10 @@
 
 #include "apps/OpenWith.h"
 #include "support/LinkedPlugin.h"
+#include "support/WindowLayouts.h"
 #include "window/Controller.h"
 
 namespace zptest {
-
-// A picture box of the test layouts, as JSON.
-inline std::string PictureBox(int id, const std::string& file, const std::string& extra = "")
-{
-    return R"({"id": )" + std::to_string(id) + R"(, "type": "picture", "picture": {"file": ")" +
-           file + "\"" + (extra.empty() ? "" : ", " + extra) + "}}";
-}
-
-// A picture box whose picture has no file on disk (pasted).
-inline std::string PastedPictureBox(int id)
-{
-    return R"({"id": )" + std::to_string(id) +
-           R"(, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})";
-}
-
-inline std::string Layout(const std::vector<std::string>& spreads,
-                          const std::string& xtensions = "{}")
-{
-    std::string json = R"({"layout": 1, "xtensions": )" + xtensions + R"(, "spreads": [)";
-    for (size_t i = 0; i < spreads.size(); ++i)
-        json += (i ? ", " : "") + std::string(R"({"boxes": [)") + spreads[i] + "]}";
-    return json + "]}";
-}
-
-// Names test cases after the `name` of their table row.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& row) const
-    {
-        return row.param.name;
-    }
-};
 
 class WindowTest : public LinkedPluginTest {
 protected:
@@ -85,26 +54,11 @@ protected:
         ASSERT_TRUE(startLinked(&error)) << error;
     }
 
-    // Selects `box` and chooses the plug-in's item of the Style menu; the
+    // Selects `box` and opens the picture window from the Style menu; the
     // window runs `inside` while it is up and is closed after it.
     void openWindow(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
     {
-        host().documents().current()->select(box);
-        host().updateMenus();
-        MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
-        MenuItemIndex item = CountMenuItems(style);
-        ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
-        xthost::FunctionDriver driver;
-        driver.on(kPictureWindowID, [&](xthost::DialogSession& window) {
-            inside(window);
-            if (window.isOpen()) {
-                EXPECT_TRUE(window.close());
-            }
-        });
-        host().dialogs().setDriver(&driver);
-        host().performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-        host().dialogs().setDriver(nullptr);
-        EXPECT_EQ(driver.shown(kPictureWindowID), 1);
+        OpenFromStyleMenu(host(), box, kPictureWindowID, inside);
     }
 
     // Sends the window's action procedure one message, as the host does.

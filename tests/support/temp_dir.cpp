@@ -12,12 +12,14 @@ TempDir::TempDir()
     std::string pattern = (std::filesystem::temp_directory_path() / "zptest-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+    path_ = std::filesystem::canonical(pattern);
 }
 
 TempDir::~TempDir()
 {
     std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -47,6 +48,13 @@ public:
     template <std::size_t N>
     void record(const char (&literal)[N], std::string detail = {})
     {
+        // Only counted, the common case, without leaving the caller.
+        Recent& recent = recent_[Place(literal)];
+        if (recent.address == literal && !wantsDetail() && failNextRecordOf_.empty()) {
+            ++total_;
+            ++*recent.count;
+            return;
+        }
         record(std::string_view(literal, N - 1), true, std::move(detail));
     }
     // Keeps only the first misuse, so one wrong call names itself.
@@ -94,6 +102,10 @@ private:
         std::size_t* count = nullptr;
     };
     static constexpr std::size_t kRecent = 32;
+    static std::size_t Place(const char* name)
+    {
+        return (reinterpret_cast<std::uintptr_t>(name) >> 3) % kRecent;
+    }
     std::array<Recent, kRecent> recent_{};
     std::size_t total_ = 0;
     std::optional<std::string> firstMisuse_;

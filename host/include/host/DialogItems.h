@@ -19,7 +19,7 @@ struct XTMetalist {
         std::string text;  // UTF-8
         SInt32 textType = 0;
         SInt32 flags = 0;
-        XTResSpecRef spec = 0;
+        XTResSpecRef resourceSet = 0;
         SInt32 picture = 0;
     };
     std::vector<Entry> entries;
@@ -77,7 +77,7 @@ struct DialogItem {
     // Image items and picture buttons.
     UInt32 imageOptions = 0;
     UInt32 pictureOptions = 0;
-    XTResSpecRef pictureSpec = 0;  // 0: the dialog's own
+    XTResSpecRef pictureSet = 0;   // 0: the dialog's own
     SInt32 picture = 0;            // the picture shown, 0 for none
     bool pressed = false;
 

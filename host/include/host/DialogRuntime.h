@@ -52,7 +52,7 @@ struct Dialog {
     SInt32 dialogID = 0;
     UInt32 callbackCode = 0;
     xtcallbackproc procedure = nullptr;
-    XTResSpecRef spec = 0;
+    XTResSpecRef resourceSet = 0;
     WindowDescription description;
     WindowRef window = nullptr;
     std::vector<DialogItem> items;  // in the order of the description
@@ -63,6 +63,10 @@ struct Dialog {
 
     DialogItem* item(SInt32 itemID);
     const DialogItem* item(SInt32 itemID) const;
+    // Turns radio button `radio` on and the other radio buttons of its group
+    // (none when its group is 0) off; answers those it turned off, in item
+    // order, for the caller to note.
+    std::vector<DialogItem*> turnOnRadio(DialogItem& radio);
     bool accepts() const
     {
         return phase == Phase::initialising || phase == Phase::open || phase == Phase::closing;
@@ -184,7 +188,7 @@ public:
     const std::vector<std::string>& closedSnapshots() const { return closedSnapshots_; }
 
     // Resolves a picture of a resource set (0: the dialog's own).
-    std::optional<std::filesystem::path> picturePath(const Dialog& dialog, XTResSpecRef spec,
+    std::optional<std::filesystem::path> picturePath(const Dialog& dialog, XTResSpecRef resourceSet,
                                                      SInt32 pictureID) const;
 
     // Driver actions (DialogSession calls these).

@@ -10,6 +10,7 @@
 // going to a box) is to be built over it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -91,6 +92,13 @@ struct Picture {
     // it was changed or replaced by another file since the import. The
     // overrides stay.
     void checkFile();
+    // The file as the last check saw it.
+    struct FileLook {
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = 0, modified = 0, changed = 0;  // times in nanoseconds
+        bool operator==(const FileLook&) const = default;
+    };
+    std::optional<FileLook> checkedLook;
     // Whether the file can be reached now (it exists and can be read).
     bool fileAvailable() const;
     // The picture's rectangle in whole points (top and left 0): its bounds
@@ -152,8 +160,15 @@ public:
     const Layout& layout() const { return layout_; }
 
     // The box with `id` on any spread or master page; null when none.
-    Box* findBox(BoxID id);
-    const Box* findBox(BoxID id) const;
+    Box* findBox(BoxID id)
+    {
+        return const_cast<Box*>(static_cast<const Document*>(this)->findBox(id));
+    }
+    const Box* findBox(BoxID id) const
+    {
+        std::optional<BoxLocation> location = locate(id);
+        return location ? &boxAt(*location) : nullptr;
+    }
     std::optional<BoxPlace> placeOf(BoxID id) const;
     // The spread `number` (from 1); null when there is none.
     Spread* spread(int number);
@@ -184,12 +199,38 @@ public:
         std::size_t master = 0;
         std::size_t index = 0;
     };
-    std::optional<BoxLocation> locate(BoxID id) const;
+    std::optional<BoxLocation> locate(BoxID id) const
+    {
+        // The box located last, and the one after it, are found without
+        // leaving the caller: a walk asks about each box several times,
+        // then about the next.
+        if (id != 0 && lastID_ != 0)
+            if (const std::vector<Box>* boxes = boxesAt(last_)) {
+                const std::size_t at = last_.index;
+                if (id == lastID_ && at < boxes->size() && (*boxes)[at].id == id)
+                    return last_;
+                if (at + 1 < boxes->size() && (*boxes)[at + 1].id == id) {
+                    lastID_ = id;
+                    last_.index = at + 1;
+                    return last_;
+                }
+            }
+        return locateAgain(id);
+    }
     // The box at a location locate() just gave.
     const Box& boxAt(const BoxLocation& location) const { return (*boxesAt(location))[location.index]; }
 
 private:
-    const std::vector<Box>* boxesAt(const BoxLocation& location) const;
+    const std::vector<Box>* boxesAt(const BoxLocation& location) const
+    {
+        if (location.spread > 0)
+            return static_cast<std::size_t>(location.spread) <= layout_.spreads.size()
+                       ? &layout_.spreads[static_cast<std::size_t>(location.spread - 1)].boxes
+                       : nullptr;
+        return location.master < layout_.masters.size() ? &layout_.masters[location.master].boxes
+                                                        : nullptr;
+    }
+    std::optional<BoxLocation> locateAgain(BoxID id) const;
     void rebuildBoxIndex() const;
 
     UInt32 id_;

@@ -13,17 +13,17 @@
 
 #include "XTGroups.h"
 #include "host/CallLog.h"
-#include "host/Document.h"
-#include "host/HostMenus.h"
 #include "host/DialogRuntime.h"
-#include "host/HostObjects.h"
+#include "host/Document.h"
 #include "host/HostImages.h"
+#include "host/HostMenus.h"
+#include "host/HostObjects.h"
 #include "host/HostStrings.h"
 #include "host/LayoutFile.h"
 #include "host/LayoutView.h"
 #include "host/NamedFiles.h"
 #include "host/PluginModule.h"
-#include "host/ResourceSpecs.h"
+#include "host/ResourceSets.h"
 #include "host/Screen.h"
 #include "host/XTensionRegistry.h"
 
@@ -34,6 +34,9 @@ struct HostOptions {
     std::set<XTFunctionGroupID> withheldGroups;    // groups XTGetFunctionGroup refuses
     std::filesystem::path configHome;              // default: $XDG_CONFIG_HOME or ~/.config
     bool recordCalls = false;                      // keep the ordered record of calls (tests)
+    // configHome is a scratch folder removed when the host is done (xthost
+    // inspect's): its named files are replaced without syncing them to disk.
+    bool scratchConfig = false;
 };
 
 // A callback the plug-in registered.
@@ -53,7 +56,7 @@ public:
 
     // The running host; misuse is recorded when a table operation is called
     // with none.
-    static Host* current();
+    static Host* current() { return current_; }
 
     // Loads the module at `path` and runs activation, add-hooks and set-up in
     // that order. Returns false with `error` naming the file and the step.
@@ -73,7 +76,7 @@ public:
     const HostOptions& options() const { return options_; }
     CallLog& log() { return log_; }
     HostStrings& strings() { return strings_; }
-    ResourceSpecs& resources() { return resources_; }
+    ResourceSets& resources() { return resources_; }
     NamedFiles& namedFiles() { return namedFiles_; }
     XTensionRegistry& xtensions() { return xtensions_; }
     Documents& documents() { return documents_; }
@@ -148,6 +151,7 @@ public:
     const xtcore_group* coreTable() const;
 
 private:
+    static inline Host* current_ = nullptr;  // every table entry asks for it
     bool runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string& name,
                       std::string* error);
     void openPluginResources(const std::filesystem::path& folder);
@@ -155,7 +159,7 @@ private:
     HostOptions options_;
     CallLog log_;
     HostStrings strings_;
-    ResourceSpecs resources_;
+    ResourceSets resources_;
     NamedFiles namedFiles_;
     XTensionRegistry xtensions_;
     Documents documents_;

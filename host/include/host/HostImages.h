@@ -12,6 +12,9 @@ typedef struct _cairo_surface cairo_surface_t;
 
 struct XTImage {
     cairo_surface_t* surface = nullptr;  // one reference, the image's
+    // What the surface shows, when that stays unchanged while it lives (a
+    // picture's preview); null otherwise.
+    std::shared_ptr<const void> pixels;
 };
 struct XTDrawContext {
     CGrafPtr port = nullptr;
@@ -30,7 +33,8 @@ public:
     HostImages& operator=(const HostImages&) = delete;
 
     // An image of the surface's pixels (the image keeps its own reference).
-    XTImageRef make(cairo_surface_t* surface);
+    // `pixels`, when given, is what the surface shows and stays unchanged.
+    XTImageRef make(cairo_surface_t* surface, std::shared_ptr<const void> pixels = {});
     XTImage* find(XTImageRef image);
     bool release(XTImageRef image);
     std::size_t live() const { return images_.size(); }
@@ -45,7 +49,22 @@ public:
     // Contexts and drawers not yet released.
     std::size_t liveDrawing() const { return contexts_.size() + drawers_.size(); }
 
+    // The image scaled to `width` x `height` opaque pixels (its edge pixels
+    // padded outwards), a reference of the caller's; null when it cannot be
+    // made. The copy of an image with unchanged pixels is kept for the next
+    // drawing of them at that size: a window shows the same preview at the
+    // same size again and again, and scaling it is most of what drawing it
+    // costs.
+    cairo_surface_t* scaledCopy(const XTImage& image, int width, int height);
+
 private:
+    struct ScaledCopy {
+        std::weak_ptr<const void> pixels;
+        int width = 0;
+        int height = 0;
+        cairo_surface_t* surface = nullptr;
+    };
+    ScaledCopy scaled_;
     std::map<const XTImage*, std::unique_ptr<XTImage>> images_;
     std::map<const XTDrawContext*, std::unique_ptr<XTDrawContext>> contexts_;
     std::map<const XTDrawer*, std::unique_ptr<XTDrawer>> drawers_;

@@ -32,7 +32,8 @@ namespace xthost {
 // it afterwards sees garbage rather than the last box.
 class BoxRecordPool {
 public:
-    BOX* take(const BOX& contents);
+    // A record of zeros.
+    BOX* take();
     // False when `box` is no record of the pool or is not out.
     bool isOut(const BOX* box) const;
     bool giveBack(BOX* box);
@@ -41,7 +42,7 @@ public:
 private:
     struct Slab {
         std::unique_ptr<BOX[]> records;
-        std::vector<bool> out;
+        std::vector<unsigned char> out;  // 1: handed out
     };
     struct Slot {
         Slab* slab = nullptr;
@@ -52,13 +53,19 @@ private:
     Slot locate(const BOX* box) const;
 
     std::vector<Slab> slabs_;
-    std::vector<BOX*> free_;
+    // The records not out, by slab and index: taking one needs no search.
+    struct Free {
+        std::size_t slab = 0;
+        std::size_t index = 0;
+    };
+    std::vector<Free> free_;
     std::size_t out_ = 0;
 };
 
 class HostObjects {
 public:
-    BOX* makeBoxRecord(const BOX& contents) { return boxes_.take(contents); }
+    // A record of zeros, filled in by the caller.
+    BOX* makeBoxRecord() { return boxes_.take(); }
     bool isLiveBoxRecord(const BOX* box) const { return boxes_.isOut(box); }
     bool takeBackBoxRecord(BOX* box) { return boxes_.giveBack(box); }
     std::size_t liveBoxRecords() const { return boxes_.out(); }

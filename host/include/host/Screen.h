@@ -27,6 +27,10 @@ class Host;
 // dialog: the host's modal-dialog state does not count it) and an alert.
 enum class FrontKind { layout, palette, modal, alert };
 
+// The pause between the two clicks of a double-click made for the user, in
+// ticks: a brisk double-click, well within any desktop's interval.
+constexpr UInt32 kDoubleClickPause = 6;
+
 class Screen {
 public:
     explicit Screen(Host& host);

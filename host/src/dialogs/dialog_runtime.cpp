@@ -35,6 +35,19 @@ const DialogItem* Dialog::item(SInt32 itemID) const
     return const_cast<Dialog*>(this)->item(itemID);
 }
 
+std::vector<DialogItem*> Dialog::turnOnRadio(DialogItem& radio)
+{
+    std::vector<DialogItem*> turnedOff;
+    for (DialogItem& other : items)
+        if (&other != &radio && other.kind == ItemKind::radioButton && radio.radioGroup != 0 &&
+            other.radioGroup == radio.radioGroup && other.value != 0) {
+            other.value = 0;
+            turnedOff.push_back(&other);
+        }
+    radio.value = 1;
+    return turnedOff;
+}
+
 DialogRuntime::DialogRuntime(Host& host) : host_(host) {}
 
 DialogRuntime::~DialogRuntime()
@@ -141,7 +154,7 @@ std::unique_ptr<Dialog> DialogRuntime::makeDialog(UInt32 code, xtcallbackproc pr
     dialog->dialogID = nextDialogID_++;
     dialog->callbackCode = code;
     dialog->procedure = procedure;
-    dialog->spec = request.resSpec;
+    dialog->resourceSet = request.resSpec;
     dialog->description = *description;
     for (const auto& item : description->items)
         dialog->items.emplace_back(item);
@@ -281,10 +294,10 @@ Dialog* DialogRuntime::owner(const XTMetalist* metalist)
 }
 
 std::optional<std::filesystem::path>
-DialogRuntime::picturePath(const Dialog& dialog, XTResSpecRef spec, SInt32 pictureID) const
+DialogRuntime::picturePath(const Dialog& dialog, XTResSpecRef resourceSet, SInt32 pictureID) const
 {
     const PictureDescription* picture =
-        host_.resources().picture(spec == 0 ? dialog.spec : spec, pictureID);
+        host_.resources().picture(resourceSet == 0 ? dialog.resourceSet : resourceSet, pictureID);
     if (picture == nullptr)
         return std::nullopt;
     return picture->file;
@@ -354,13 +367,8 @@ ActionResult DialogRuntime::click(Dialog& dialog, SInt32 itemID)
         userChange(*item, item->value == 1 ? "checked" : "unchecked");
         break;
     case ItemKind::radioButton:
-        for (auto& other : dialog.items)
-            if (other.kind == ItemKind::radioButton && &other != item && item->radioGroup != 0 &&
-                other.radioGroup == item->radioGroup && other.value != 0) {
-                other.value = 0;
-                userChange(other, "turned off by item " + std::to_string(itemID));
-            }
-        item->value = 1;
+        for (DialogItem* other : dialog.turnOnRadio(*item))
+            userChange(*other, "turned off by item " + std::to_string(itemID));
         userChange(*item, "turned on");
         break;
     case ItemKind::pushButton:

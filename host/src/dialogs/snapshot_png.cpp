@@ -182,14 +182,14 @@ public:
     Pictures& operator=(const Pictures&) = delete;
 
     // The picture, or null when it cannot be had.
-    cairo_surface_t* get(XTResSpecRef spec, SInt32 id)
+    cairo_surface_t* get(XTResSpecRef resourceSet, SInt32 id)
     {
-        auto key = std::make_pair(spec, id);
+        auto key = std::make_pair(resourceSet, id);
         auto it = loaded_.find(key);
         if (it != loaded_.end())
             return it->second;
         cairo_surface_t* surface = nullptr;
-        if (auto path = runtime_.picturePath(dialog_, spec, id)) {
+        if (auto path = runtime_.picturePath(dialog_, resourceSet, id)) {
             surface = cairo_image_surface_create_from_png(path->c_str());
             if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
                 cairo_surface_destroy(surface);
@@ -309,7 +309,7 @@ void DrawItem(cairo_t* cr, const DialogItem& item, Pictures& pictures)
         break;
     case ItemKind::pictureButton: {
         cairo_surface_t* picture =
-            item.picture != 0 ? pictures.get(item.pictureSpec, item.picture) : nullptr;
+            item.picture != 0 ? pictures.get(item.pictureSet, item.picture) : nullptr;
         if (picture != nullptr)
             DrawPicture(cr, picture, b, false);
         else

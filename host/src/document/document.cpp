@@ -115,6 +115,7 @@ void ImportPictureOfBox(Picture& picture)
     picture.modificationTime.reset();
     picture.modificationDate = 0;
     picture.modificationDateOutOfRange = false;
+    picture.checkedLook.reset();
 
     FSRef ref;
     if (macsys::FSRefFromPosixPath(picture.file.string(), &ref) == noErr)
@@ -145,20 +146,6 @@ Document::Document(std::string name, std::filesystem::path file)
 {
 }
 
-Box* Document::findBox(BoxID id)
-{
-    return const_cast<Box*>(static_cast<const Document*>(this)->findBox(id));
-}
-
-const std::vector<Box>* Document::boxesAt(const BoxLocation& location) const
-{
-    if (location.spread > 0)
-        return location.spread <= spreadCount() ? &layout_.spreads[location.spread - 1].boxes
-                                                : nullptr;
-    return location.master < layout_.masters.size() ? &layout_.masters[location.master].boxes
-                                                    : nullptr;
-}
-
 void Document::rebuildBoxIndex() const
 {
     boxIndex_.clear();
@@ -171,7 +158,7 @@ void Document::rebuildBoxIndex() const
             boxIndex_.emplace(layout_.masters[m].boxes[i].id, BoxLocation{0, m, i});
 }
 
-std::optional<Document::BoxLocation> Document::locate(BoxID id) const
+std::optional<Document::BoxLocation> Document::locateAgain(BoxID id) const
 {
     if (id == 0)
         return std::nullopt;
@@ -183,8 +170,8 @@ std::optional<Document::BoxLocation> Document::locate(BoxID id) const
     if (lastID_ != 0) {
         if (const std::vector<Box>* boxes = boxesAt(last_)) {
             const std::size_t at = last_.index;
-            // The same box, the next one, the one before (0 - 1 wraps past the end).
-            for (std::size_t index : {at, at + 1, at - 1})
+            // The next box, the one before (0 - 1 wraps past the end), the same one.
+            for (std::size_t index : {at + 1, at - 1, at})
                 if (index < boxes->size() && (*boxes)[index].id == id) {
                     lastID_ = id;
                     last_.index = index;
@@ -202,12 +189,6 @@ std::optional<Document::BoxLocation> Document::locate(BoxID id) const
     lastID_ = id;
     last_ = it->second;
     return it->second;
-}
-
-const Box* Document::findBox(BoxID id) const
-{
-    std::optional<BoxLocation> location = locate(id);
-    return location ? &(*boxesAt(*location))[location->index] : nullptr;
 }
 
 std::optional<BoxPlace> Document::placeOf(BoxID id) const
@@ -251,13 +232,30 @@ void Picture::checkFile()
 {
     if (!hasFileOnDisk())
         return;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || ::access(file.c_str(), R_OK) != 0) {
+    struct stat info {
+    };
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::access(file.c_str(), R_OK) != 0) {
         kind = kPictureKindMissing;
+        checkedLook.reset();
         return;
     }
     if (!importedOK)
         return;
+    // A window asks for the picture's kind and link on every step: a file
+    // that looks as it did at the last check (identity, size and times,
+    // the change time included) was judged then, and its identity is not
+    // looked up again.
+    auto nanoseconds = [](const timespec& time) {
+        return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+    };
+    const FileLook look{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
+                        std::int64_t(info.st_size), nanoseconds(info.st_mtim),
+                        nanoseconds(info.st_ctim)};
+    if (checkedLook == look)
+        return;
+    checkedLook = look;
+    std::error_code error;
     auto time = std::filesystem::last_write_time(file, error);
     std::uintmax_t size = std::filesystem::file_size(file, error);
     // Another file put in its place (renamed over it, or written anew) has

@@ -28,6 +28,9 @@ public:
     void changed(const std::string& detail);
     // A text argument: the host string's UTF-8, or nullopt (misuse recorded).
     std::optional<std::string> text(QXStringRef string);
+    // A length-prefixed text argument as UTF-8, or nullopt for a null one
+    // (misuse recorded).
+    std::optional<std::string> text(ConstStr255Param pascal);
 
 private:
     const char* operation_;

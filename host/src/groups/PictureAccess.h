@@ -5,13 +5,23 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/Host.h"
 
 namespace xthost::access {
 
-// The box `boxID` of the current document, or null.
-Box* CurrentBox(Host* host, BoxID boxID);
+// The box `boxID` of the current document, or null. Asked for once a box
+// in a walk over a spread, so found without a call.
+inline Box* CurrentBox(Host* host, BoxID boxID)
+{
+    Document* document = host->documents().current();
+    return document == nullptr ? nullptr : document->findBox(boxID);
+}
+
+// The picture of box `boxID` of the current document; null for a box that
+// is no picture box or holds no picture.
+Picture* PictureInBox(Host* host, BoxID boxID);
 
 // The box and picture behind a picture object. Null box (and a misuse
 // entry naming `operation`) for an object the host did not hand out or whose
@@ -44,5 +54,42 @@ bool NullOutput(Host* host, const char* operation, T* out)
     host->log().misuse(operation, "null output");
     return true;
 }
+
+// What every picture and picture-file operation does first: find the
+// running host, check that no output is null (the misuse recorded under the
+// operation's name) and record the call with `arguments`. False when there
+// is no host or an output is null; the operation then answers paramErr.
+class PictureCall
+{
+public:
+    template <class... Outputs>
+    PictureCall(const char* operation, std::string arguments, Outputs*... outputs)
+        : operation_(operation), host_(Host::current())
+    {
+        if (host_ == nullptr || (... || NullOutput(host_, operation, outputs))) {
+            host_ = nullptr;
+            return;
+        }
+        host_->log().record(operation, std::move(arguments));
+    }
+
+    explicit operator bool() const { return host_ != nullptr; }
+    Host& host() { return *host_; }
+
+    // Records the misuse and answers paramErr.
+    XTError misuse(std::string_view why);
+    // The picture of box `boxID` of the current document (PictureInBox).
+    Picture* pictureInBox(BoxID boxID) { return PictureInBox(host_, boxID); }
+    // The box and picture behind a picture object (PictureOf).
+    PictureTarget target(XTPictureRef object) { return PictureOf(host_, object, operation_); }
+    // The picture behind a picture object; null for an empty box too.
+    Picture* pictureOf(XTPictureRef object);
+    // The picture behind a file object (PictureOfFile).
+    Picture* pictureOfFile(XTFileRef file) { return PictureOfFile(host_, file, operation_); }
+
+private:
+    const char* operation_;
+    Host* host_;
+};
 
 }  // namespace xthost::access

@@ -10,10 +10,11 @@ namespace {
 
 using access::BoxText;
 
-// The record of `box`, which stands on spread `spread` (0: a master page).
-BOX RecordOf(const Box& box, SInt16 spread)
+// Fills `record` (all zeros) for `box`, which stands on spread `spread` (0:
+// a master page). Written in place: a record built aside and copied in
+// stalls the copy on the writes just made.
+void FillRecord(BOX& record, const Box& box, SInt16 spread)
 {
-    BOX record = {};
     record.size = sizeof record;
     record.boxID = box.id;
     record.boxType = box.isPictureBox() ? kXTPictureBox : kXTTextBox;
@@ -29,7 +30,6 @@ BOX RecordOf(const Box& box, SInt16 spread)
         record.picVScale = box.picture->verticalScale;
         record.oneBit = box.picture->imported.oneBit ? 1 : 0;
     }
-    return record;
 }
 
 BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
@@ -50,8 +50,9 @@ BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
         document == nullptr ? std::nullopt : document->locate(boxID);
     if (!location)
         return nullptr;
-    return host->objects().makeBoxRecord(
-        RecordOf(document->boxAt(*location), static_cast<SInt16>(location->spread)));
+    BOX* record = host->objects().makeBoxRecord();
+    FillRecord(*record, document->boxAt(*location), static_cast<SInt16>(location->spread));
+    return record;
 }
 
 XTError DisposeBoxRecord(BOX* box)
@@ -61,10 +62,12 @@ XTError DisposeBoxRecord(BOX* box)
         return paramErr;
     // The record is read only once it is known to be the host's, and only
     // for a detail that is kept.
-    std::string detail;
     if (host->log().wantsDetail())
-        detail = host->objects().isLiveBoxRecord(box) ? BoxText(box->boxID) : "unknown record";
-    host->log().record("disposextbox", std::move(detail));
+        host->log().record("disposextbox", host->objects().isLiveBoxRecord(box)
+                                               ? BoxText(box->boxID)
+                                               : "unknown record");
+    else
+        host->log().record("disposextbox");
     if (!host->objects().takeBackBoxRecord(box)) {
         host->log().misuse("disposextbox",
                            "not a box record the host handed out, or given back twice");

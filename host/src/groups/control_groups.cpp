@@ -46,7 +46,7 @@ XTError GiveMetalist(ItemCall& call, XTMetalistRef metalist)
     } else {
         const XTMetalist::Entry* picture = FirstPicture(metalist->entries);
         item.picture = picture != nullptr ? picture->picture : 0;
-        item.pictureSpec = picture != nullptr ? picture->spec : 0;
+        item.pictureSet = picture != nullptr ? picture->resourceSet : 0;
         detail = "picture " + std::to_string(item.picture);
     }
     call.changed(detail);
@@ -102,6 +102,25 @@ XTError TextSetMetalist(SInt32 itemID, XTMetalistRef metalist)
     return call ? GiveMetalist(call, metalist) : paramErr;
 }
 
+// The item shows the text as one entry of its own, as a metalist with one
+// text entry would show it, without flags.
+XTError TextSetTextPString(SInt32 itemID, ConstStr255Param text)
+{
+    ItemCall call("XTTextSetText", itemID, {K::staticText}, std::to_string(itemID));
+    if (!call)
+        return paramErr;
+    std::optional<std::string> utf8 = call.text(text);
+    if (!utf8)
+        return paramErr;
+    XTMetalist::Entry entry;
+    entry.key = kXTMetalistContentKey;
+    entry.textType = kXTMetalistHostText;
+    entry.text = *utf8;
+    call.item().shownEntries = std::vector<XTMetalist::Entry>{entry};
+    call.changed("text " + Quoted(*utf8));
+    return noErr;
+}
+
 // ---------------------------------------------------------------------------
 // xtxdctllst
 
@@ -142,13 +161,13 @@ XTError ListSetOptions(SInt32 itemID, SInt32 menuWidth, UInt32 options, UInt32 r
     return noErr;
 }
 
-XTError ListSetMenu(SInt32 itemID, XTResSpecRef spec, SInt32 menuID)
+XTError ListSetMenu(SInt32 itemID, XTResSpecRef resourceSet, SInt32 menuID)
 {
-    ItemCall call("XTListSetMenu", itemID, {K::popUp}, Args({itemID, spec, menuID}));
+    ItemCall call("XTListSetMenu", itemID, {K::popUp}, Args({itemID, resourceSet, menuID}));
     if (!call)
         return paramErr;
-    const MenuDescription* menu =
-        call.host().resources().menu(spec == 0 ? call.dialog().spec : spec, menuID);
+    const MenuDescription* menu = call.host().resources().menu(
+        resourceSet == 0 ? call.dialog().resourceSet : resourceSet, menuID);
     if (menu == nullptr)
         return XTError(resNotFound);
     DialogItem& item = call.item();
@@ -213,7 +232,10 @@ XTError ListDeleteRow(SInt32 itemID, SInt32 row)
     return noErr;
 }
 
-XTError ListSetRowText(SInt32 itemID, SInt32 row, QXStringRef text)
+// Both forms of the row text; `Text` is a host string or a length-prefixed
+// string.
+template <class Text>
+XTError SetRowText(SInt32 itemID, SInt32 row, Text text)
 {
     ItemCall call("XTListSetRowText", itemID, {K::popUp}, Args({itemID, row}));
     if (!call)
@@ -229,6 +251,16 @@ XTError ListSetRowText(SInt32 itemID, SInt32 row, QXStringRef text)
     item.rows[size_t(row)].text = *utf8;
     call.changed("row " + std::to_string(row) + " text " + Quoted(*utf8));
     return noErr;
+}
+
+XTError ListSetRowText(SInt32 itemID, SInt32 row, QXStringRef text)
+{
+    return SetRowText(itemID, row, text);
+}
+
+XTError ListSetRowTextPString(SInt32 itemID, SInt32 row, ConstStr255Param text)
+{
+    return SetRowText(itemID, row, text);
 }
 
 XTError ListSetRowEnabled(SInt32 itemID, SInt32 row, Boolean enabled)
@@ -313,7 +345,8 @@ XTError ButtonSetOptions(SInt32 itemID, SInt32 look, SInt32 kind)
     return noErr;
 }
 
-XTError ButtonSetTitle(SInt32 itemID, QXStringRef title)
+template <class Text>
+XTError SetTitle(SInt32 itemID, Text title)
 {
     ItemCall call("XTButtonSetTitle", itemID, {K::pushButton, K::radioButton, K::checkBox},
                   std::to_string(itemID));
@@ -325,6 +358,13 @@ XTError ButtonSetTitle(SInt32 itemID, QXStringRef title)
     call.item().title = *utf8;
     call.changed("title " + Quoted(*utf8));
     return noErr;
+}
+
+XTError ButtonSetTitle(SInt32 itemID, QXStringRef title) { return SetTitle(itemID, title); }
+
+XTError ButtonSetTitlePString(SInt32 itemID, ConstStr255Param title)
+{
+    return SetTitle(itemID, title);
 }
 
 XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
@@ -353,13 +393,8 @@ XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
 // Turns `item` on and the other radio buttons of its group off.
 void TurnOn(Dialog& dialog, DialogItem& item, const char* operation)
 {
-    for (auto& other : dialog.items)
-        if (&other != &item && other.kind == K::radioButton && item.radioGroup != 0 &&
-            other.radioGroup == item.radioGroup && other.value != 0) {
-            other.value = 0;
-            other.noteChange(operation, "off (item " + std::to_string(item.id) + " on)");
-        }
-    item.value = 1;
+    for (DialogItem* other : dialog.turnOnRadio(item))
+        other->noteChange(operation, "off (item " + std::to_string(item.id) + " on)");
     item.noteChange(operation, "on");
 }
 
@@ -433,10 +468,11 @@ XTError ImageItemSetOptions(SInt32 itemID, UInt32 options, UInt32 reserved1, UIn
 // ---------------------------------------------------------------------------
 // xtxdctlpcb
 
-XTError PictureButtonSetOptions(SInt32 itemID, XTResSpecRef spec, UInt32 options, UInt32 reserved)
+XTError PictureButtonSetOptions(SInt32 itemID, XTResSpecRef resourceSet, UInt32 options,
+                                UInt32 reserved)
 {
     ItemCall call("XTPictureButtonSetOptions", itemID, {K::pictureButton},
-                  Args({itemID, spec}) + " " + HexWord(options) + " " +
+                  Args({itemID, resourceSet}) + " " + HexWord(options) + " " +
                       std::to_string(reserved));
     if (!call)
         return paramErr;
@@ -444,7 +480,7 @@ XTError PictureButtonSetOptions(SInt32 itemID, XTResSpecRef spec, UInt32 options
         return call.misuse("reserved must be 0");
     call.item().pictureOptions = options;
     if (call.item().metalist == nullptr)
-        call.item().pictureSpec = spec;
+        call.item().pictureSet = resourceSet;
     call.changed("options " + HexWord(options));
     return noErr;
 }
@@ -482,6 +518,7 @@ const xtxdctltxt_group k_xtxdctltxt_table = {
     .setBackColor = XT_ENTRY(TextSetBackColor),
     .getMetalist = XT_ENTRY(TextGetMetalist),
     .setMetalist = XT_ENTRY(TextSetMetalist),
+    .setTextPString = XT_ENTRY(TextSetTextPString),
 };
 
 const xtxdctllst_group k_xtxdctllst_table = {
@@ -497,6 +534,7 @@ const xtxdctllst_group k_xtxdctllst_table = {
     .getSelectedRow = XT_ENTRY(ListGetSelectedRow),
     .setSelectedRow = XT_ENTRY(ListSetSelectedRow),
     .setRedraw = XT_ENTRY(ListSetRedraw),
+    .setRowTextPString = XT_ENTRY(ListSetRowTextPString),
 };
 
 const xtxdctlbtn_group k_xtxdctlbtn_table = {
@@ -508,6 +546,7 @@ const xtxdctlbtn_group k_xtxdctlbtn_table = {
     .getValue = XT_ENTRY(ButtonGetValue),
     .setValue = XT_ENTRY(ButtonSetValue),
     .setCheckBoxOptions = XT_ENTRY(ButtonSetCheckBoxOptions),
+    .setTitlePString = XT_ENTRY(ButtonSetTitlePString),
 };
 
 const xtxdctlssi_group k_xtxdctlssi_table = {

@@ -1,5 +1,6 @@
 // Running windows, item states, drawing access, the modal-dialog state and
 // metalists (groups xtxdcore, xtxddev, xtscreen, xtxmetalist).
+#include <platform/MacRoman.h>
 #include <cstdio>
 
 #include "dialogs/DialogText.h"
@@ -57,6 +58,15 @@ std::optional<std::string> ItemCall::text(QXStringRef string)
     if (!utf8)
         misuse("unknown or disposed host string");
     return utf8;
+}
+
+std::optional<std::string> ItemCall::text(ConstStr255Param pascal)
+{
+    if (pascal == nullptr) {
+        misuse("null text");
+        return std::nullopt;
+    }
+    return macsys::PascalTextToUTF8({reinterpret_cast<const char*>(pascal + 1), pascal[0]});
 }
 
 std::string HexWord(UInt32 value)
@@ -290,14 +300,14 @@ XTError MetalistAddText(XTMetalistRef metalist, UInt32 key, SInt32 textType, SIn
     return noErr;
 }
 
-XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec, SInt32 pictureID,
-                           UInt32 reserved)
+XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef resourceSet,
+                           SInt32 pictureID, UInt32 reserved)
 {
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    host->log().record("XTMetalistAddPicture", HexWord(key) + " " + std::to_string(spec) + " " +
-                                                   std::to_string(pictureID));
+    host->log().record("XTMetalistAddPicture", HexWord(key) + " " + std::to_string(resourceSet) +
+                                                   " " + std::to_string(pictureID));
     Dialog* owner = MetalistOwner(host, "XTMetalistAddPicture", metalist);
     if (owner == nullptr)
         return paramErr;
@@ -305,12 +315,12 @@ XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef spec
         host->log().misuse("XTMetalistAddPicture", "reserved must be 0");
         return paramErr;
     }
-    if (!host->dialogs().picturePath(*owner, spec, pictureID))
+    if (!host->dialogs().picturePath(*owner, resourceSet, pictureID))
         return XTError(resNotFound);
     XTMetalist::Entry entry;
     entry.key = key;
     entry.isPicture = true;
-    entry.spec = spec;
+    entry.resourceSet = resourceSet;
     entry.picture = pictureID;
     metalist->entries.push_back(std::move(entry));
     return noErr;

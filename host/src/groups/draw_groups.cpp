@@ -4,6 +4,7 @@
 
 #include <platform/WindowPorts.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "groups/GroupTables.h"
@@ -77,13 +78,27 @@ XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTIma
     int imageHeight = cairo_image_surface_get_height(liveImage->surface);
     if (width <= 0 || height <= 0 || imageWidth <= 0 || imageHeight <= 0)
         return noErr;
+    // On whole pixels the image is scaled into a copy of the destination's
+    // size and the copy drawn: an image drawn again at that size is drawn
+    // from the copy kept of it, the same pixels.
+    auto whole = [](double value) { return value == std::floor(value) && std::abs(value) < 32768; };
+    cairo_surface_t* copy = nullptr;
+    if (whole(destination->left) && whole(destination->top) && whole(width) && whole(height))
+        copy = host->images().scaledCopy(*liveImage, int(width), int(height));
     cairo_t* cr = cairo_create(port);
     cairo_rectangle(cr, destination->left, destination->top, width, height);
     cairo_clip(cr);
-    cairo_translate(cr, destination->left, destination->top);
-    cairo_scale(cr, width / imageWidth, height / imageHeight);
-    cairo_set_source_surface(cr, liveImage->surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    if (copy != nullptr) {
+        cairo_set_source_surface(cr, copy, destination->left, destination->top);
+        cairo_surface_destroy(copy);  // the pattern holds it
+    } else {
+        cairo_translate(cr, destination->left, destination->top);
+        cairo_scale(cr, width / imageWidth, height / imageHeight);
+        cairo_set_source_surface(cr, liveImage->surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        // The edge pixels are the image's own, as in the copy.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    }
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(port);

@@ -113,14 +113,9 @@ UInt32 GetSpreadFirstBox(UInt32, SInt16 spread)
     return found == nullptr || found->boxes.empty() ? 0 : found->boxes.front().id;
 }
 
-UInt32 Neighbour(UInt32 boxID, int step, const char* operation)
+// The box `step` places from `boxID` among its siblings; 0 when none.
+UInt32 Neighbour(Host* host, UInt32 boxID, int step)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return 0;
-    // A step of a walk over a spread: the detail is made only when kept.
-    host->log().record(operation,
-                       host->log().wantsDetail() ? std::to_string(boxID) : std::string());
     Document* front = Front(host);
     size_t index = 0;
     const std::vector<Box>* boxes = front == nullptr ? nullptr : SiblingsOf(*front, boxID, &index);
@@ -128,11 +123,32 @@ UInt32 Neighbour(UInt32 boxID, int step, const char* operation)
         return 0;
     if (step < 0)
         return index == 0 ? 0 : (*boxes)[index - 1].id;
+    // A walk goes on to the boxes after the next: their memory is asked for
+    // ahead, so the walk does not wait for it box by box.
+    constexpr std::size_t kAhead = 8;
+    if (index + kAhead < boxes->size()) {
+        const char* ahead = reinterpret_cast<const char*>(&(*boxes)[index + kAhead]);
+        for (std::size_t offset = 0; offset < sizeof(Box); offset += 64)
+            __builtin_prefetch(ahead + offset);
+    }
     return index + 1 >= boxes->size() ? 0 : (*boxes)[index + 1].id;
 }
 
-UInt32 GetNextBox(UInt32 boxID, UInt32) { return Neighbour(boxID, +1, "XTGetNextBox"); }
-UInt32 GetPreviousBox(UInt32 boxID, UInt32) { return Neighbour(boxID, -1, "XTGetPreviousBox"); }
+// A step of a walk over a spread: the detail is made only when kept. The
+// operation's name stays a literal, so counting it costs next to nothing.
+template <std::size_t N>
+UInt32 WalkStep(const char (&operation)[N], UInt32 boxID, int step)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return 0;
+    host->log().record(operation,
+                       host->log().wantsDetail() ? std::to_string(boxID) : std::string());
+    return Neighbour(host, boxID, step);
+}
+
+UInt32 GetNextBox(UInt32 boxID, UInt32) { return WalkStep("XTGetNextBox", boxID, +1); }
+UInt32 GetPreviousBox(UInt32 boxID, UInt32) { return WalkStep("XTGetPreviousBox", boxID, -1); }
 
 XTError GetBoxSpreadNumber(UInt32 boxID, UInt32, SInt16* spread)
 {

@@ -8,12 +8,6 @@
 
 namespace xthost::access {
 
-Box* CurrentBox(Host* host, BoxID boxID)
-{
-    Document* document = host->documents().current();
-    return document == nullptr ? nullptr : document->findBox(boxID);
-}
-
 PictureTarget PictureOf(Host* host, XTPictureRef picture, const char* operation)
 {
     const XTPicture* object = host->objects().findPicture(picture);
@@ -28,6 +22,28 @@ PictureTarget PictureOf(Host* host, XTPictureRef picture, const char* operation)
         return {};
     }
     return {document, box};
+}
+
+XTError PictureCall::misuse(std::string_view why)
+{
+    host_->log().misuse(operation_, why);
+    return paramErr;
+}
+
+Picture* PictureInBox(Host* host, BoxID boxID)
+{
+    Box* box = CurrentBox(host, boxID);
+    if (box == nullptr || !box->isPictureBox() || !box->picture)
+        return nullptr;
+    return &*box->picture;
+}
+
+Picture* PictureCall::pictureOf(XTPictureRef object)
+{
+    PictureTarget found = target(object);
+    if (found.box == nullptr || !found.box->picture)
+        return nullptr;
+    return &*found.box->picture;
 }
 
 Picture* PictureOfFile(Host* host, XTFileRef file, const char* operation)

@@ -7,13 +7,12 @@
 
 namespace xthost::fileops {
 
+using access::PictureCall;
+
 XTError FileIsLinked(XTFileRef file, Boolean* linked)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTFileIsLinked", linked))
-        return paramErr;
-    host->log().record("XTFileIsLinked");
-    Picture* picture = access::PictureOfFile(host, file, "XTFileIsLinked");
+    PictureCall call("XTFileIsLinked", {}, linked);
+    Picture* picture = call ? call.pictureOfFile(file) : nullptr;
     if (picture == nullptr)
         return paramErr;
     *linked = picture->linked;
@@ -22,29 +21,24 @@ XTError FileIsLinked(XTFileRef file, Boolean* linked)
 
 XTError GetFilePath(XTFileRef file, QXStringRef* path)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetFilePath", path))
+    PictureCall call("XTGetFilePath", {}, path);
+    if (!call)
         return paramErr;
-    host->log().record("XTGetFilePath");
     *path = nullptr;
-    Picture* picture = access::PictureOfFile(host, file, "XTGetFilePath");
+    Picture* picture = call.pictureOfFile(file);
     if (picture == nullptr)
         return paramErr;
     std::optional<std::string> hfs = access::HFSPathOfFile(picture->file);
     if (!hfs)
         return fnfErr;
-    *path = host->strings().make(*hfs);
+    *path = call.host().strings().make(*hfs);
     return 0;
 }
 
 XTError GetFileInfo(XTFileRef file, FInfo* info, UInt64* dataSize)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetFileInfo", info) ||
-        access::NullOutput(host, "XTGetFileInfo", dataSize))
-        return paramErr;
-    host->log().record("XTGetFileInfo");
-    Picture* picture = access::PictureOfFile(host, file, "XTGetFileInfo");
+    PictureCall call("XTGetFileInfo", {}, info, dataSize);
+    Picture* picture = call ? call.pictureOfFile(file) : nullptr;
     if (picture == nullptr)
         return paramErr;
     // What the host recorded when it imported the file: it had the file then.
@@ -57,11 +51,8 @@ XTError GetFileInfo(XTFileRef file, FInfo* info, UInt64* dataSize)
 
 XTError FileIsAvailable(XTFileRef file, Boolean* available)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTFileIsAvailable", available))
-        return paramErr;
-    host->log().record("XTFileIsAvailable");
-    Picture* picture = access::PictureOfFile(host, file, "XTFileIsAvailable");
+    PictureCall call("XTFileIsAvailable", {}, available);
+    Picture* picture = call ? call.pictureOfFile(file) : nullptr;
     if (picture == nullptr)
         return paramErr;
     *available = picture->fileAvailable();
@@ -70,11 +61,8 @@ XTError FileIsAvailable(XTFileRef file, Boolean* available)
 
 XTError GetFileFSRef(XTFileRef file, FSRef* ref)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetFileFSRef", ref))
-        return paramErr;
-    host->log().record("XTGetFileFSRef");
-    Picture* picture = access::PictureOfFile(host, file, "XTGetFileFSRef");
+    PictureCall call("XTGetFileFSRef", {}, ref);
+    Picture* picture = call ? call.pictureOfFile(file) : nullptr;
     if (picture == nullptr)
         return paramErr;
     if (!picture->fileRef)
@@ -85,25 +73,20 @@ XTError GetFileFSRef(XTFileRef file, FSRef* ref)
 
 XTError FSRefIsValid(const FSRef* ref, Boolean* valid)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTFSRefIsValid", ref) ||
-        access::NullOutput(host, "XTFSRefIsValid", valid))
+    PictureCall call("XTFSRefIsValid", {}, ref, valid);
+    if (!call)
         return paramErr;
-    host->log().record("XTFSRefIsValid");
     *valid = macsys::FSRefIsValid(*ref);
     return 0;
 }
 
 XTError ReleaseFile(XTFileRef file)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
+    PictureCall call("XTReleaseFile", {});
+    if (!call)
         return paramErr;
-    host->log().record("XTReleaseFile");
-    if (!host->objects().releaseFile(file)) {
-        host->log().misuse("XTReleaseFile", "not a live file object of the host");
-        return paramErr;
-    }
+    if (!call.host().objects().releaseFile(file))
+        return call.misuse("not a live file object of the host");
     return 0;
 }
 

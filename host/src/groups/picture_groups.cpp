@@ -15,38 +15,16 @@ namespace xthost {
 namespace {
 
 using access::BoxText;
-
-// The picture of box `boxID` of the current document; null for a box that
-// is no picture box or holds no picture.
-Picture* PictureInBox(Host* host, UInt32 boxID)
-{
-    Box* box = access::CurrentBox(host, boxID);
-    if (box == nullptr || !box->isPictureBox() || !box->picture)
-        return nullptr;
-    return &*box->picture;
-}
-
-// The picture behind a picture object; null for an empty box (and for an
-// object that is not the host's, with a misuse entry).
-Picture* PictureOfObject(Host* host, XTPictureRef object, const char* operation)
-{
-    access::PictureTarget target = access::PictureOf(host, object, operation);
-    if (target.box == nullptr || !target.box->picture)
-        return nullptr;
-    return &*target.box->picture;
-}
+using access::PictureCall;
 
 XTError GetPictureKind(UInt32 boxID, UInt32 form, SInt16* kind)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPictureKind", kind))
+    PictureCall call("XTGetPictureKind", BoxText(boxID) + " " + std::to_string(form), kind);
+    if (!call)
         return paramErr;
-    host->log().record("XTGetPictureKind", BoxText(boxID) + " " + std::to_string(form));
-    if (form != 1) {
-        host->log().misuse("XTGetPictureKind", "form is 1");
-        return paramErr;
-    }
-    Picture* picture = PictureInBox(host, boxID);
+    if (form != 1)
+        return call.misuse("form is 1");
+    Picture* picture = call.pictureInBox(boxID);
     if (picture == nullptr)
         return paramErr;
     picture->checkFile();  // the file as it is now, not as it was at the import
@@ -56,49 +34,43 @@ XTError GetPictureKind(UInt32 boxID, UInt32 form, SInt16* kind)
 
 XTError GetPictureKindName(SInt16 kind, QXStringRef* name, UInt32 reserved)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPictureKindName", name))
+    PictureCall call("XTGetPictureKindName", std::to_string(kind), name);
+    if (!call)
         return paramErr;
-    host->log().record("XTGetPictureKindName", std::to_string(kind));
     *name = nullptr;
-    if (reserved != 0) {
-        host->log().misuse("XTGetPictureKindName", "reserved must be 0");
-        return paramErr;
-    }
+    if (reserved != 0)
+        return call.misuse("reserved must be 0");
     std::optional<std::string> text = PictureKindName(kind);
     if (!text)
         return paramErr;
-    *name = host->strings().make(*text);
+    *name = call.host().strings().make(*text);
     return 0;
 }
 
 XTError GetPictureLinkInfo(UInt32 boxID, QXStringRef* link, SInt16* status)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPictureLinkInfo", link) ||
-        access::NullOutput(host, "XTGetPictureLinkInfo", status))
+    PictureCall call("XTGetPictureLinkInfo", BoxText(boxID), link, status);
+    if (!call)
         return paramErr;
-    host->log().record("XTGetPictureLinkInfo", BoxText(boxID));
     *link = nullptr;
-    Picture* picture = PictureInBox(host, boxID);
+    Picture* picture = call.pictureInBox(boxID);
     if (picture == nullptr)
         return paramErr;
     picture->checkFile();
     *status = picture->linkStatus();
     if (picture->hasFileOnDisk()) {
         std::optional<std::string> path = access::HFSPathOfFile(picture->file);
-        *link = host->strings().make(path.value_or(picture->file.string()));
+        *link = call.host().strings().make(path.value_or(picture->file.string()));
     }
     return 0;
 }
 
 XTError IsPictureEmpty(XTPictureRef object, Boolean* empty)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTIsPictureEmpty", empty))
+    PictureCall call("XTIsPictureEmpty", {}, empty);
+    if (!call)
         return paramErr;
-    host->log().record("XTIsPictureEmpty");
-    access::PictureTarget target = access::PictureOf(host, object, "XTIsPictureEmpty");
+    access::PictureTarget target = call.target(object);
     if (target.box == nullptr)
         return paramErr;
     *empty = !target.box->picture;
@@ -107,11 +79,8 @@ XTError IsPictureEmpty(XTPictureRef object, Boolean* empty)
 
 XTError GetPictureBounds(XTPictureRef object, xtfixedrect* bounds)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPictureBounds", bounds))
-        return paramErr;
-    host->log().record("XTGetPictureBounds");
-    Picture* picture = PictureOfObject(host, object, "XTGetPictureBounds");
+    PictureCall call("XTGetPictureBounds", {}, bounds);
+    Picture* picture = call ? call.pictureOf(object) : nullptr;
     if (picture == nullptr)
         return paramErr;
     const FixedRect& b = picture->imported.bounds;
@@ -121,27 +90,23 @@ XTError GetPictureBounds(XTPictureRef object, xtfixedrect* bounds)
 
 XTError GetPictureFile(XTPictureRef object, XTFileRef* file)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPictureFile", file))
+    PictureCall call("XTGetPictureFile", {}, file);
+    if (!call)
         return paramErr;
-    host->log().record("XTGetPictureFile");
     *file = nullptr;
-    access::PictureTarget target = access::PictureOf(host, object, "XTGetPictureFile");
+    access::PictureTarget target = call.target(object);
     if (target.box == nullptr)
         return paramErr;
     if (!target.box->picture || !target.box->picture->hasFileOnDisk())
         return fnfErr;
-    *file = host->objects().makeFile(target.document->id(), target.box->id);
+    *file = call.host().objects().makeFile(target.document->id(), target.box->id);
     return 0;
 }
 
 XTError GetPictureModDate(XTPictureRef object, UInt32* seconds)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPictureModDate", seconds))
-        return paramErr;
-    host->log().record("XTGetPictureModDate");
-    Picture* picture = PictureOfObject(host, object, "XTGetPictureModDate");
+    PictureCall call("XTGetPictureModDate", {}, seconds);
+    Picture* picture = call ? call.pictureOf(object) : nullptr;
     if (picture == nullptr)
         return paramErr;
     *seconds = picture->modificationDate;
@@ -150,11 +115,8 @@ XTError GetPictureModDate(XTPictureRef object, UInt32* seconds)
 
 XTError GetPictureFileType(XTPictureRef object, OSType* type)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPictureFileType", type))
-        return paramErr;
-    host->log().record("XTGetPictureFileType");
-    Picture* picture = PictureOfObject(host, object, "XTGetPictureFileType");
+    PictureCall call("XTGetPictureFileType", {}, type);
+    Picture* picture = call ? call.pictureOf(object) : nullptr;
     if (picture == nullptr)
         return paramErr;
     *type = picture->fileType();
@@ -163,11 +125,8 @@ XTError GetPictureFileType(XTPictureRef object, OSType* type)
 
 XTError GetPictureResolution(XTPictureRef object, Float64* dotsPerInch)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPictureResolution", dotsPerInch))
-        return paramErr;
-    host->log().record("XTGetPictureResolution");
-    Picture* picture = PictureOfObject(host, object, "XTGetPictureResolution");
+    PictureCall call("XTGetPictureResolution", {}, dotsPerInch);
+    Picture* picture = call ? call.pictureOf(object) : nullptr;
     // Only a raster picture read from its file has a resolution.
     if (picture == nullptr || !picture->hasFileOnDisk() || !picture->importedOK ||
         picture->imported.eps || picture->imported.pixelWidth == 0)
@@ -178,11 +137,8 @@ XTError GetPictureResolution(XTPictureRef object, Float64* dotsPerInch)
 
 XTError GetPictureColorSpace(XTPictureRef object, UInt32* space)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPictureColorSpace", space))
-        return paramErr;
-    host->log().record("XTGetPictureColorSpace");
-    Picture* picture = PictureOfObject(host, object, "XTGetPictureColorSpace");
+    PictureCall call("XTGetPictureColorSpace", {}, space);
+    Picture* picture = call ? call.pictureOf(object) : nullptr;
     if (picture == nullptr || !picture->importedOK || !picture->imported.colourSpace)
         return paramErr;
     *space = *picture->imported.colourSpace;
@@ -202,7 +158,7 @@ XTError FillEPSRecord(const char* operation, const char* release, UInt32 boxID, 
         host->log().misuse(operation, "record filled again before " + std::string(release));
         return paramErr;
     }
-    Picture* picture = PictureInBox(host, boxID);
+    Picture* picture = access::PictureInBox(host, boxID);
     if (picture == nullptr)
         return paramErr;
     if (picture->fileType() != kEPSType && !picture->imported.eps) {
@@ -236,27 +192,21 @@ XTError FillEPSRecord(const char* operation, const char* release, UInt32 boxID, 
 // Takes back a record filled by FillEPSRecord.
 XTError ReleaseEPSRecord(const char* operation, xtepsinfo* record)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
+    PictureCall call(operation, {});
+    if (!call)
         return paramErr;
-    host->log().record(operation);
-    if (!host->objects().releaseEPSRecord(record)) {
-        host->log().misuse(operation, "not a record the host filled, or released twice");
-        return paramErr;
-    }
+    if (!call.host().objects().releaseEPSRecord(record))
+        return call.misuse("not a record the host filled, or released twice");
     return 0;
 }
 
 XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
+    PictureCall call("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what));
+    if (!call)
         return paramErr;
-    host->log().record("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what));
-    if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0) {
-        host->log().misuse("XTGetBoxEPSInfo", "unknown bits in what to fill");
-        return paramErr;
-    }
+    if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0)
+        return call.misuse("unknown bits in what to fill");
     return FillEPSRecord("XTGetBoxEPSInfo", "XTReleaseEPSInfo", boxID, what, record, status);
 }
 
@@ -264,10 +214,8 @@ XTError ReleaseEPSInfo(xtepsinfo* record) { return ReleaseEPSRecord("XTReleaseEP
 
 XTError GetEPSRecord(UInt32 boxID, xtepsinfo* record, SInt16* status)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
+    if (!PictureCall("XTGetEPSRecord", BoxText(boxID)))
         return paramErr;
-    host->log().record("XTGetEPSRecord", BoxText(boxID));
     return FillEPSRecord("XTGetEPSRecord", "XTDisposeEPSRecord", boxID,
                          kXTEPSInfoValues | kXTEPSInfoPlateNames, record, status);
 }
@@ -309,32 +257,19 @@ XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
     if (host->view(*target.document).drawn.count(target.box->id) == 0)
         return 0;
     cairo_surface_t* surface = PreviewSurface(picture->imported.preview);
-    *image = host->images().make(surface);
+    *image = host->images().make(surface, picture->imported.preview);
     cairo_surface_destroy(surface);
     return 0;
 }
 
-// A path in the File Manager's bytes as a length-prefixed string, cut at 255
-// bytes; a path held as UTF-8 is cut at the end of its last whole character.
-void PathToPascal(const std::string& path, Str255 out)
-{
-    std::size_t length = std::min<std::size_t>(path.size(), 255);
-    if (length < path.size() && macsys::IsUTF8Fallback(path))
-        while (length > 0 && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80)
-            --length;
-    out[0] = static_cast<unsigned char>(length);
-    std::memcpy(out + 1, path.data(), length);
-}
-
 XTError GetBoxPictureRecord(UInt32 boxID, xtboxpicturerecord* record)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetBoxPictureRecord", record))
+    PictureCall call("XTGetBoxPictureRecord", BoxText(boxID), record);
+    if (!call)
         return paramErr;
-    host->log().record("XTGetBoxPictureRecord", BoxText(boxID));
     std::memset(record, 0, sizeof *record);
     record->size = sizeof *record;
-    Picture* picture = PictureInBox(host, boxID);
+    Picture* picture = call.pictureInBox(boxID);
     if (picture == nullptr)
         return paramErr;
     const FixedRect& b = picture->imported.bounds;
@@ -348,7 +283,7 @@ XTError GetBoxPictureRecord(UInt32 boxID, xtboxpicturerecord* record)
     if (specErr == noErr || specErr == fnfErr)
         record->fileSpec = spec;
     std::optional<std::string> path = access::HFSPathMacRoman(picture->file);
-    PathToPascal(path.value_or(std::string()), record->filePath);
+    macsys::SetStr255(path.value_or(std::string()), record->filePath);
     record->modDate = picture->modificationDate;
     record->modDateOutOfRange = picture->modificationDateOutOfRange ? 1 : 0;
     return 0;

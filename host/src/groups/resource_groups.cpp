@@ -18,12 +18,12 @@ XTError NewBundleResSpec(QXStringRef identifier, UInt32 kind, XTResSpecRef* out)
         host->log().misuse("XTNewBundleResSpec", "needs a live identifier string and kind 1");
         return paramErr;
     }
-    XTError err = host->resources().newSpec(*text, out);
+    XTError err = host->resources().newSet(*text, out);
     host->log().record("XTNewBundleResSpec", *text + " -> " + std::to_string(err));
     return err;
 }
 
-XTError AddResourceFile(XTResSpecRef spec, QXStringRef fileName, UInt32)
+XTError AddResourceFile(XTResSpecRef resourceSet, QXStringRef fileName, UInt32)
 {
     Host* host = Host::current();
     if (host == nullptr)
@@ -31,7 +31,7 @@ XTError AddResourceFile(XTResSpecRef spec, QXStringRef fileName, UInt32)
     std::optional<std::string> text = host->stringArgument("XTAddResourceFile", fileName);
     if (!text)
         return paramErr;
-    XTError err = host->resources().addFile(spec, *text);
+    XTError err = host->resources().addFile(resourceSet, *text);
     std::string detail = *text + " -> " + std::to_string(err);
     if (!host->resources().lastError().empty())
         detail += " (" + host->resources().lastError() + ")";
@@ -39,13 +39,13 @@ XTError AddResourceFile(XTResSpecRef spec, QXStringRef fileName, UInt32)
     return err;
 }
 
-XTError GetResourceString(SInt32 listID, SInt32 index, XTResSpecRef spec, QXStringRef* out)
+XTError GetResourceString(SInt32 listID, SInt32 index, XTResSpecRef resourceSet, QXStringRef* out)
 {
     Host* host = Host::current();
     if (host == nullptr || out == nullptr)
         return paramErr;
     *out = nullptr;
-    std::optional<std::string> text = host->resources().string(spec, listID, index);
+    std::optional<std::string> text = host->resources().string(resourceSet, listID, index);
     host->log().record("XTGetResourceString", std::to_string(listID) + " " + std::to_string(index));
     if (!text)
         return resNotFound;

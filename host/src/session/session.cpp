@@ -22,10 +22,6 @@ constexpr const char* kLayoutUsage =
     "mouse-down X Y [shift] [option] [command] [control], wait TICKS, tool N, "
     "front palette|modal|alert|layout";
 
-// The pause between the two clicks of a double-click, in ticks: a brisk
-// double-click, well within any desktop's interval.
-constexpr UInt32 kDoubleClickPause = 6;
-
 bool Number(const Token& token, SInt32* value)
 {
     if (token.quoted || token.text.empty())

@@ -39,4 +39,10 @@ unsigned char MacRomanFoldCase(unsigned char byte) noexcept;
 std::string PascalTextToUTF8(std::string_view bytes);
 bool IsUTF8Fallback(std::string_view bytes);
 
+// Writes `bytes` as a length-prefixed string into the 256 bytes of `out`,
+// cut after 255 bytes: 255 Mac Roman characters, or, for the UTF-8 fallback
+// (IsUTF8Fallback), the whole characters that fit. `bytes` may lie in `out`
+// itself.
+void SetStr255(std::string_view bytes, unsigned char* out) noexcept;
+
 }  // namespace macsys

@@ -44,7 +44,25 @@ FileStamps::Stamp FileStamps::Take(const std::string& path)
     return stamp;
 }
 
-void FileStamps::Add(const std::string& path) { stamps_.push_back(Take(path)); }
+void FileStamps::Add(const std::string& path)
+{
+    for (const Stamp& stamp : stamps_)
+        if (stamp.path == path)
+            return;
+    stamps_.push_back(Take(path));
+}
+
+void FileStamps::AddFileOrFolder(const std::string& path)
+{
+    struct stat info {
+    };
+    const size_t slash = path.rfind('/');
+    if (lstat(path.c_str(), &info) == 0 || slash == std::string::npos || slash == 0) {
+        Add(path);
+        return;
+    }
+    Add(path.substr(0, slash));
+}
 
 bool FileStamps::Unchanged() const
 {

@@ -24,8 +24,12 @@ public:
     // Notes the time the reading starts; forgets earlier paths.
     void Begin();
     // Notes `path` as the reading saw it (a missing path counts too: its
-    // appearance is a change).
+    // appearance is a change); a path noted already is noted once.
     void Add(const std::string& path);
+    // Notes `path`, or when nothing is there (not even a dangling link) the
+    // folder it would be in: a file made in a folder changes the folder's
+    // times, so one stamp of the folder stands for every missing file of it.
+    void AddFileOrFolder(const std::string& path);
     // True when every path is as it was and none had changed just before
     // the reading began.
     bool Unchanged() const;

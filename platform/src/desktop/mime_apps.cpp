@@ -25,13 +25,13 @@
 #include "desktop/glib_util.h"
 #include "desktop/key_files.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,7 +66,7 @@ struct MimeDatabase {
 void ReadPairs(const std::string& path, FileStamps* stamps,
                const std::function<void(std::string, std::string)>& add)
 {
-    stamps->Add(path);
+    stamps->AddFileOrFolder(path);
     std::istringstream in(RegularFileText(path).value_or(std::string()));
     std::string line;
     while (std::getline(in, line)) {
@@ -142,7 +142,7 @@ void ReadGroup(GKeyFile* file, const char* group, const MimeDatabase& db, TypeMa
 void ReadMimeappsList(const std::string& path, bool defaultsOnly, const MimeDatabase& db,
                       Folder* folder, FileStamps* stamps)
 {
-    stamps->Add(path);
+    stamps->AddFileOrFolder(path);
     glib::KeyFilePtr file(g_key_file_new());
     if (!LoadKeyFile(file.get(), path))
         return;
@@ -170,24 +170,19 @@ void ScanEntries(const std::string& root, const std::string& prefix, int depth,
         return; // a symlink loop, or no sane layout
     if (stamps != nullptr)
         stamps->Add(root);
-    DIR* dir = opendir(root.c_str());
-    if (!dir)
-        return;
+    namespace fs = std::filesystem;
+    std::error_code error;
     std::vector<std::string> names;
-    while (const dirent* d = readdir(dir)) {
-        const std::string name = d->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    closedir(dir);
+    for (fs::directory_iterator entry(root, error), end; !error && entry != end;
+         entry.increment(error))
+        names.push_back(entry->path().filename().string());
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string path = root + "/" + name;
-        struct stat info {
-        };
-        if (stat(path.c_str(), &info) != 0)
+        fs::file_status status = fs::status(path, error);
+        if (error)
             continue; // dangling symlink
-        if (S_ISDIR(info.st_mode)) {
+        if (fs::is_directory(status)) {
             ScanEntries(path, prefix + name + "-", depth + 1, entries, stamps);
         } else if (g_str_has_suffix(name.c_str(), ".desktop")) {
             entries->emplace(prefix + name, path);
@@ -232,7 +227,7 @@ Folder ReadFolder(const std::string& path, bool isData, const XdgDirs& dirs, con
         // folder's index, as GIO takes them: an entry that was never indexed
         // (or indexed before a change) is seen as the index says.
         glib::KeyFilePtr cache(g_key_file_new());
-        stamps->Add(path + "/" + kMimeCache);
+        stamps->AddFileOrFolder(path + "/" + kMimeCache);
         if (LoadKeyFile(cache.get(), path + "/" + kMimeCache))
             ReadGroup(cache.get(), "MIME Cache", db, &folder.claims);
     }

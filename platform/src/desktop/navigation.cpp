@@ -23,13 +23,6 @@ std::string TextOf(ConstStr255Param text)
         std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
 }
 
-void SetPascal(StringPtr out, const std::string& macRoman)
-{
-    const std::size_t length = std::min<std::size_t>(macRoman.size(), 255);
-    out[0] = UInt8(length);
-    std::memcpy(out + 1, macRoman.data(), length);
-}
-
 std::string ProgramName()
 {
     char path[4096] = {};
@@ -120,7 +113,7 @@ OSErr NavGetDefaultDialogOptions(NavDialogOptions* dialogOptions)
     dialogOptions->dialogOptionFlags = kNavDefaultNavDlogOptions;
     dialogOptions->location = Point{-1, -1};
     if (auto name = macsys::UTF8ToMacRoman(ProgramName()))
-        SetPascal(dialogOptions->clientName, *name);
+        macsys::SetStr255(*name, dialogOptions->clientName);
     return noErr;
 }
 

@@ -3,13 +3,13 @@
 
 #include "desktop/glib_util.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
 
 namespace macsys
@@ -33,27 +33,21 @@ void MakeFolders(const std::string& path)
 // unreadable are opened up first.
 void RemoveTree(const std::string& path)
 {
-    struct stat info {
-    };
-    if (lstat(path.c_str(), &info) != 0)
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::file_status status = fs::symlink_status(path, error);
+    if (error || !fs::exists(status))
         return;
-    if (S_ISDIR(info.st_mode)) {
-        chmod(path.c_str(), 0700);
-        if (DIR* dir = opendir(path.c_str())) {
-            std::vector<std::string> names;
-            while (const dirent* d = readdir(dir)) {
-                const std::string name = d->d_name;
-                if (name != "." && name != "..")
-                    names.push_back(name);
-            }
-            closedir(dir);
-            for (const std::string& name : names)
-                RemoveTree(path + "/" + name);
-        }
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
+    if (fs::is_directory(status)) {
+        fs::permissions(path, fs::perms::owner_all, error);
+        std::vector<fs::path> children;
+        for (fs::directory_iterator entry(path, error), end; !error && entry != end;
+             entry.increment(error))
+            children.push_back(entry->path());
+        for (const fs::path& child : children)
+            RemoveTree(child.string());
     }
+    fs::remove(path, error);
 }
 
 // The system's compiled shared MIME database, looked for where this

@@ -60,6 +60,24 @@ OSErr resolveSpec(const FSSpec* spec, std::string* path, FileStatus* status)
     return noErr;
 }
 
+// What the FSSpec calls share: the call's injected failure, paramErr for a
+// null output, then `body(path, status)` for the existing item `spec` names,
+// with no exception let out.
+template <class Body> OSErr onSpec(Call call, const FSSpec* spec, const void* output, Body body)
+{
+    if (OSErr err = EnterCall(call))
+        return err;
+    if (!output)
+        return paramErr;
+    return guarded([&]() -> OSErr {
+        std::string path;
+        FileStatus status;
+        if (OSErr err = resolveSpec(spec, &path, &status))
+            return err;
+        return body(path, status);
+    });
+}
+
 UInt16 valenceOf(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -253,18 +271,11 @@ OSErr getCatInfo(CInfoPBRec* block)
 
 OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef)
 {
-    if (OSErr err = EnterCall(Call::FSpMakeFSRef))
-        return err;
-    if (!newRef)
-        return paramErr;
-    return guarded([&]() -> OSErr {
-        std::string path;
-        FileStatus status;
-        if (OSErr err = resolveSpec(source, &path, &status))
-            return err;
-        MakeFSRef(path, status, newRef);
-        return noErr;
-    });
+    return onSpec(Call::FSpMakeFSRef, source, newRef,
+                  [&](const std::string& path, const FileStatus& status) -> OSErr {
+                      MakeFSRef(path, status, newRef);
+                      return noErr;
+                  });
 }
 
 OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSpec* spec)
@@ -378,56 +389,35 @@ OSErr PBGetCatInfoSync(CInfoPBPtr paramBlock)
 
 OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo)
 {
-    if (OSErr err = EnterCall(Call::FSpGetFInfo))
-        return err;
-    if (!fndrInfo)
-        return paramErr;
-    return guarded([&]() -> OSErr {
-        std::string path;
-        FileStatus status;
-        if (OSErr err = resolveSpec(spec, &path, &status))
-            return err;
-        if (status.isDirectory)
-            return fnfErr;  // a folder is no file: the classic call finds none
-        FInfo info;
-        FXInfo extended;
-        if (OSErr err = FinderInfoOf(path, status, &info, &extended))
-            return err;
-        *fndrInfo = info;
-        return noErr;
-    });
+    return onSpec(Call::FSpGetFInfo, spec, fndrInfo,
+                  [&](const std::string& path, const FileStatus& status) -> OSErr {
+                      if (status.isDirectory)
+                          return fnfErr; // a folder is no file: the classic call finds none
+                      FInfo info;
+                      FXInfo extended;
+                      if (OSErr err = FinderInfoOf(path, status, &info, &extended))
+                          return err;
+                      *fndrInfo = info;
+                      return noErr;
+                  });
 }
 
 OSErr FSpSetFInfo(const FSSpec* spec, const FInfo* fndrInfo)
 {
-    if (OSErr err = EnterCall(Call::FSpSetFInfo))
-        return err;
-    if (!fndrInfo)
-        return paramErr;
-    return guarded([&]() -> OSErr {
-        std::string path;
-        FileStatus status;
-        if (OSErr err = resolveSpec(spec, &path, &status))
-            return err;
-        if (status.isDirectory)
-            return fnfErr;
-        return StoreFinderInfo(path, *fndrInfo);
-    });
+    return onSpec(Call::FSpSetFInfo, spec, fndrInfo,
+                  [&](const std::string& path, const FileStatus& status) -> OSErr {
+                      if (status.isDirectory)
+                          return fnfErr;
+                      return StoreFinderInfo(path, *fndrInfo);
+                  });
 }
 
 OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, FSIORefNum* refNum)
 {
-    if (OSErr err = EnterCall(Call::FSpOpenDF))
-        return err;
-    if (!refNum)
-        return paramErr;
-    return guarded([&]() -> OSErr {
-        std::string path;
-        FileStatus status;
-        if (OSErr err = resolveSpec(spec, &path, &status))
-            return err;
-        FSRef ref;
-        MakeFSRef(path, status, &ref);
-        return OpenDataFork(&ref, 0, nullptr, permission, refNum);
-    });
+    return onSpec(Call::FSpOpenDF, spec, refNum,
+                  [&](const std::string& path, const FileStatus& status) -> OSErr {
+                      FSRef ref;
+                      MakeFSRef(path, status, &ref);
+                      return OpenDataFork(&ref, 0, nullptr, permission, refNum);
+                  });
 }

@@ -86,6 +86,33 @@ void noteChangeError(FSIORefNum refNum, OSErr err)
         fork->changeError = err;
 }
 
+// What FSRead and FSWrite share: *count is what was moved, 0 until then
+// (also after an injected failure); paramErr for no count, a negative one or
+// no buffer, rfNumErr for a fork that is not open. `body(fork, wanted)`
+// moves up to `wanted` bytes, with the forks locked, and sets *count.
+template <class Body>
+OSErr transfer(Call call, FSIORefNum refNum, long* count, const void* buffer, Body body)
+{
+    if (OSErr injected = EnterCall(call)) {
+        if (count)
+            *count = 0;
+        return injected;
+    }
+    if (!count)
+        return paramErr;
+    long wanted = *count;
+    *count = 0;
+    return guarded([&]() -> OSErr {
+        ForkLock lock;
+        Fork* fork = FindFork(refNum);
+        if (!fork)
+            return rfNumErr;
+        if (wanted < 0 || (wanted > 0 && !buffer))
+            return paramErr;
+        return body(*fork, wanted);
+    });
+}
+
 }  // namespace
 
 OSErr macsys::files::OpenDataFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,
@@ -178,30 +205,14 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* f
 
 OSErr FSRead(FSIORefNum refNum, long* count, void* buffPtr)
 {
-    OSErr injected = EnterCall(Call::FSRead);
-    if (injected) {
-        if (count)
-            *count = 0;
-        return injected;
-    }
-    if (!count)
-        return paramErr;
-    long wanted = *count;
-    *count = 0;
-    return guarded([&]() -> OSErr {
-        ForkLock lock;
-        Fork* fork = FindFork(refNum);
-        if (!fork)
-            return rfNumErr;
-        if (wanted < 0 || (wanted > 0 && !buffPtr))
-            return paramErr;
-        if (!fork->canRead)
+    return transfer(Call::FSRead, refNum, count, buffPtr, [&](Fork& fork, long wanted) -> OSErr {
+        if (!fork.canRead)
             return permErr;  // opened write-only because the file cannot be read
-        int64_t available = std::max<int64_t>(0, fork->file->endOfFile - fork->mark);
+        int64_t available = std::max<int64_t>(0, fork.file->endOfFile - fork.mark);
         size_t want = size_t(std::min<int64_t>(wanted, available));
         size_t done = 0;
-        OSErr err = readAt(*fork, fork->mark, static_cast<char*>(buffPtr), want, &done);
-        fork->mark += int64_t(done);
+        OSErr err = readAt(fork, fork.mark, static_cast<char*>(buffPtr), want, &done);
+        fork.mark += int64_t(done);
         *count = long(done);
         if (err == noErr && long(done) < wanted)
             err = eofErr;
@@ -211,53 +222,39 @@ OSErr FSRead(FSIORefNum refNum, long* count, void* buffPtr)
 
 OSErr FSWrite(FSIORefNum refNum, long* count, const void* buffPtr)
 {
-    OSErr injected = EnterCall(Call::FSWrite);
-    if (injected) {
-        if (count)
-            *count = 0;
-        noteChangeError(refNum, injected);
-        return injected;
-    }
-    if (!count)
-        return paramErr;
-    long wanted = *count;
-    *count = 0;
-    OSErr result = guarded([&]() -> OSErr {
-        ForkLock lock;
-        Fork* fork = FindFork(refNum);
-        if (!fork)
-            return rfNumErr;
-        if (wanted < 0 || (wanted > 0 && !buffPtr))
-            return paramErr;
-        if (!fork->canWrite)
-            return wrPermErr;
-        const char* src = static_cast<const char*>(buffPtr);
-        OpenFile& file = *fork->file;
-        long done = 0;
-        OSErr err = noErr;
-        while (done < wanted) {
-            long n = sysPwrite(fork->fd, src + done, size_t(wanted - done), fork->mark + done);
-            if (n < 0) {
-                err = OSErrFromErrno(int(-n));
-                break;
+    OSErr result =
+        transfer(Call::FSWrite, refNum, count, buffPtr, [&](Fork& fork, long wanted) -> OSErr {
+            if (!fork.canWrite)
+                return wrPermErr;
+            const char* src = static_cast<const char*>(buffPtr);
+            OpenFile& file = *fork.file;
+            long done = 0;
+            OSErr err = noErr;
+            while (done < wanted) {
+                long n = sysPwrite(fork.fd, src + done, size_t(wanted - done), fork.mark + done);
+                if (n < 0) {
+                    err = OSErrFromErrno(int(-n));
+                    break;
+                }
+                if (n == 0) {
+                    err = dskFulErr;
+                    break;
+                }
+                done += n;
             }
-            if (n == 0) {
-                err = dskFulErr;
-                break;
+            if (done > 0) {
+                file.written = true;
+                fork.changed = true;
+                file.cache.ApplyWrite(fork.mark, src, size_t(done));
+                fork.mark += done;
+                file.endOfFile = std::max(file.endOfFile, fork.mark);
             }
-            done += n;
-        }
-        if (done > 0) {
-            file.written = true;
-            fork->changed = true;
-            file.cache.ApplyWrite(fork->mark, src, size_t(done));
-            fork->mark += done;
-            file.endOfFile = std::max(file.endOfFile, fork->mark);
-        }
-        *count = done;
-        return err;
-    });
-    if (result != noErr)
+            *count = done;
+            return err;
+        });
+    // FSClose reports the first failed change; a call without a count changes
+    // nothing it could report.
+    if (result != noErr && count)
         noteChangeError(refNum, result);
     return result;
 }

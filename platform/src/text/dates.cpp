@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DateTimeUtils.h"
+#include "platform/MacRoman.h"
 #include "platform/MacTime.h"
 
 namespace {
@@ -74,13 +75,6 @@ const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
 const char* const kMonthNames[] = {"January", "February", "March",     "April",
                                    "May",     "June",     "July",      "August",
                                    "September", "October", "November", "December"};
-
-void SetPascal(const std::string& text, Str255 result)
-{
-    const std::size_t length = text.size() < 255 ? text.size() : 255;
-    std::memcpy(result + 1, text.data(), length);
-    result[0] = static_cast<unsigned char>(length);
-}
 
 void CheckIntl(Handle intlHandle, const char* call)
 {
@@ -154,7 +148,7 @@ void DateString(long dateTime, DateForm longFlag, Str255 result, Handle intlHand
             text = buffer;
         }
     }
-    SetPascal(text, result);
+    macsys::SetStr255(text, result);
 }
 
 void TimeString(long dateTime, Boolean wantSeconds, Str255 result, Handle intlHandle)
@@ -169,7 +163,7 @@ void TimeString(long dateTime, Boolean wantSeconds, Str255 result, Handle intlHa
         std::snprintf(buffer, sizeof buffer, "%u:%02u:%02u %s", hour12, f.minute, f.second, suffix);
     else
         std::snprintf(buffer, sizeof buffer, "%u:%02u %s", hour12, f.minute, suffix);
-    SetPascal(buffer, result);
+    macsys::SetStr255(buffer, result);
 }
 
 void SecondsToDate(unsigned long secs, DateTimeRec* d)

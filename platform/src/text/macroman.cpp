@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/Unicode.h"
@@ -133,6 +134,16 @@ unsigned char MacRomanFoldCase(unsigned char byte) noexcept
     else if (c == 0x178)
         c = 0xFF;
     return UnicodeToMacRoman(c).value_or(byte);
+}
+
+void SetStr255(std::string_view bytes, unsigned char* out) noexcept
+{
+    std::size_t length = std::min<std::size_t>(bytes.size(), 255);
+    if (length < bytes.size() && IsUTF8Fallback(bytes))
+        while (length > 0 && (static_cast<unsigned char>(bytes[length]) & 0xC0) == 0x80)
+            --length;
+    std::memmove(out + 1, bytes.data(), length);
+    out[0] = static_cast<unsigned char>(length);
 }
 
 }  // namespace macsys

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "TextUtils.h"
+#include "platform/MacRoman.h"
 
 void NumToString(long theNum, Str255 theString)
 {
@@ -51,7 +52,5 @@ void CopyPascalStringToC(ConstStr255Param src, char* dst)
 void CopyCStringToPascal(const char* src, Str255 dst)
 {
     if (src == nullptr || dst == nullptr) return;
-    const std::size_t length = strnlen(src, 255);
-    std::memmove(dst + 1, src, length);
-    dst[0] = static_cast<unsigned char>(length);
+    macsys::SetStr255(std::string_view(src, strnlen(src, 255)), dst);
 }

@@ -56,6 +56,31 @@ private:
     bool held_ = false;
 };
 
+// Room for the message of a library that reads a header from a stdio stream.
+constexpr std::size_t kLibraryMessageSize = 256;
+
+// The header of a picture that a library reads from a stdio stream:
+// `readHeader(file, message)` reads it, with room for the library's message
+// (kLibraryMessageSize); the stream is closed again whatever it answered.
+// False with *error set ("cannot be opened", or "not a readable FORMAT: "
+// and the message) when the file or its header cannot be read.
+template <class ReadHeader>
+bool ReadHeaderFromStream(const FileBytes& bytes, const char* format, std::string* error,
+                          ReadHeader readHeader)
+{
+    std::FILE* file = bytes.openStream();
+    if (file == nullptr) {
+        *error = "cannot be opened";
+        return false;
+    }
+    char message[kLibraryMessageSize] = {};
+    bool read = readHeader(file, message);
+    std::fclose(file);
+    if (!read)
+        *error = std::string("not a readable ") + format + ": " + message;
+    return read;
+}
+
 // Big- and little-endian numbers out of a byte buffer (the caller checks
 // that the bytes are there).
 inline std::uint16_t BigEndian16(const unsigned char* p) { return std::uint16_t(p[0] << 8 | p[1]); }

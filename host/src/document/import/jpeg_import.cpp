@@ -94,7 +94,9 @@ void ReadExifResolution(const unsigned char* data, std::size_t size, HeaderField
     fields->exifY = y * perInch;
 }
 
-// Reads the header of `file` into `fields`; false with libjpeg's message.
+// Reads the header of `file` into `fields`; false with libjpeg's message
+// (JMSG_LENGTH_MAX bytes at most).
+static_assert(JMSG_LENGTH_MAX <= kLibraryMessageSize);
 bool ReadHeader(std::FILE* file, HeaderFields* fields, char* message)
 {
     jpeg_decompress_struct info;
@@ -130,19 +132,11 @@ bool ReadHeader(std::FILE* file, HeaderFields* fields, char* message)
 
 bool ReadJPEG(const FileBytes& bytes, ImportedPicture* picture, std::string* error)
 {
-    std::FILE* file = bytes.openStream();
-    if (file == nullptr) {
-        *error = "cannot be opened";
-        return false;
-    }
     HeaderFields fields;
-    char message[JMSG_LENGTH_MAX] = {};
-    bool read = ReadHeader(file, &fields, message);
-    std::fclose(file);
-    if (!read) {
-        *error = std::string("not a readable JPEG: ") + message;
+    if (!ReadHeaderFromStream(bytes, "JPEG", error, [&](std::FILE* file, char* message) {
+            return ReadHeader(file, &fields, message);
+        }))
         return false;
-    }
     picture->pixelWidth = fields.width;
     picture->pixelHeight = fields.height;
     // JFIF density unit 1 is dots per inch, 2 dots per centimetre; 0 (or no

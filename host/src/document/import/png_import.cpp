@@ -23,7 +23,7 @@ struct HeaderFields {
 void KeepError(png_structp png, png_const_charp text)
 {
     auto* message = static_cast<char*>(png_get_error_ptr(png));
-    std::snprintf(message, 256, "%s", text);
+    std::snprintf(message, kLibraryMessageSize, "%s", text);
     png_longjmp(png, 1);
 }
 
@@ -34,13 +34,13 @@ bool ReadHeader(std::FILE* file, HeaderFields* fields, char* message)
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, message, KeepError, IgnoreWarning);
     if (png == nullptr) {
-        std::snprintf(message, 256, "out of memory");
+        std::snprintf(message, kLibraryMessageSize, "out of memory");
         return false;
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        std::snprintf(message, 256, "out of memory");
+        std::snprintf(message, kLibraryMessageSize, "out of memory");
         return false;
     }
     if (setjmp(png_jmpbuf(png)) != 0) {
@@ -69,19 +69,11 @@ bool ReadHeader(std::FILE* file, HeaderFields* fields, char* message)
 
 bool ReadPNG(const FileBytes& bytes, ImportedPicture* picture, std::string* error)
 {
-    std::FILE* file = bytes.openStream();
-    if (file == nullptr) {
-        *error = "cannot be opened";
-        return false;
-    }
     HeaderFields fields;
-    char message[256] = {};
-    bool read = ReadHeader(file, &fields, message);
-    std::fclose(file);
-    if (!read) {
-        *error = std::string("not a readable PNG: ") + message;
+    if (!ReadHeaderFromStream(bytes, "PNG", error, [&](std::FILE* file, char* message) {
+            return ReadHeader(file, &fields, message);
+        }))
         return false;
-    }
     picture->pixelWidth = fields.width;
     picture->pixelHeight = fields.height;
     // Only pHYs in pixels per metre gives a resolution; an unknown unit gives

@@ -12,7 +12,8 @@ tmsize_t ReadRange(thandle_t handle, void* buffer, tmsize_t count)
     auto* range = static_cast<TIFFByteRange*>(handle);
     if (count <= 0 || range->position >= range->size)
         return 0;
-    std::uint64_t wanted = std::min<std::uint64_t>(std::uint64_t(count), range->size - range->position);
+    std::uint64_t wanted =
+        std::min<std::uint64_t>(std::uint64_t(count), range->size - range->position);
     std::size_t got = range->file->readInto(range->start + range->position, std::size_t(wanted),
                                             static_cast<unsigned char*>(buffer));
     range->position += got;
@@ -24,7 +25,9 @@ tmsize_t RefuseWrite(thandle_t, void*, tmsize_t) { return 0; }
 toff_t SeekRange(thandle_t handle, toff_t offset, int whence)
 {
     auto* range = static_cast<TIFFByteRange*>(handle);
-    std::uint64_t base = whence == SEEK_CUR ? range->position : whence == SEEK_END ? range->size : 0;
+    std::uint64_t base = whence == SEEK_CUR   ? range->position
+                         : whence == SEEK_END ? range->size
+                                              : 0;
     range->position = base + offset;  // a read past the end gives nothing
     return range->position;
 }

@@ -1,4 +1,4 @@
-#include "host/ResourceSpecs.h"
+#include "host/ResourceSets.h"
 
 #include <MacMemory.h>
 #include <Resources.h>
@@ -7,24 +7,25 @@
 #include <fstream>
 #include <sstream>
 
-namespace xthost {
+namespace xthost
+{
 
 // The resource types of generation 7's classic windows and their pictures.
 constexpr ResType kClassicWindowType = FOUR_CHAR_CODE("WDSC");
 constexpr ResType kClassicPictureType = FOUR_CHAR_CODE("PNGf");
 
-void ResourceSpecs::addBundle(const std::string& identifier, std::filesystem::path resourcesFolder)
+void ResourceSets::addBundle(const std::string& identifier, std::filesystem::path resourcesFolder)
 {
     bundles_[identifier] = std::move(resourcesFolder);
 }
 
-XTError ResourceSpecs::newSpec(const std::string& identifier, XTResSpecRef* out)
+XTError ResourceSets::newSet(const std::string& identifier, XTResSpecRef* out)
 {
     auto it = bundles_.find(identifier);
     if (it == bundles_.end())
-        return -192;  // resNotFound
+        return -192; // resNotFound
     XTResSpecRef ref = next_++;
-    specs_[ref].folder = it->second;
+    sets_[ref].folder = it->second;
     *out = ref;
     return 0;
 }
@@ -59,16 +60,16 @@ static bool MergeDescriptions(WindowDescriptions&& added, const std::string& fil
     return true;
 }
 
-XTError ResourceSpecs::addFile(XTResSpecRef ref, const std::string& fileName)
+XTError ResourceSets::addFile(XTResSpecRef ref, const std::string& fileName)
 {
     lastError_.clear();
-    auto it = specs_.find(ref);
-    if (it == specs_.end() || !IsPlainFileName(fileName))
+    auto it = sets_.find(ref);
+    if (it == sets_.end() || !IsPlainFileName(fileName))
         return paramErr;
     std::filesystem::path path = it->second.folder / fileName;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return -43;  // fnfErr
+        return -43; // fnfErr
     if (path.extension() == ".strings") {
         std::stringstream text;
         text << file.rdbuf();
@@ -84,18 +85,18 @@ XTError ResourceSpecs::addFile(XTResSpecRef ref, const std::string& fileName)
     } else if (path.extension() == ".nib") {
         WindowDescriptions descriptions;
         if (!LoadWindowDescriptions(path, &descriptions, &lastError_) ||
-            !MergeDescriptions(std::move(descriptions), path.string(),
-                               &it->second.descriptions, &lastError_))
+            !MergeDescriptions(std::move(descriptions), path.string(), &it->second.descriptions,
+                               &lastError_))
             return paramErr;
     }
     it->second.files.push_back(fileName);
     return 0;
 }
 
-const ResourceSpecs::ResourceSet* ResourceSpecs::find(XTResSpecRef ref) const
+const ResourceSets::ResourceSet* ResourceSets::find(XTResSpecRef ref) const
 {
-    auto spec = specs_.find(ref);
-    return spec == specs_.end() ? nullptr : &spec->second;
+    auto resourceSet = sets_.find(ref);
+    return resourceSet == sets_.end() ? nullptr : &resourceSet->second;
 }
 
 template <class Map>
@@ -107,13 +108,13 @@ static const typename Map::mapped_type* FindDescription(const Map& map, SInt32 i
     return it == map.end() ? nullptr : &it->second;
 }
 
-const WindowDescription* ResourceSpecs::window(XTResSpecRef ref, SInt32 windowID) const
+const WindowDescription* ResourceSets::window(XTResSpecRef ref, SInt32 windowID) const
 {
     const ResourceSet* set = find(ref);
     return set != nullptr ? FindDescription(set->descriptions.windows, windowID) : nullptr;
 }
 
-const MenuDescription* ResourceSpecs::menu(XTResSpecRef ref, SInt32 menuID) const
+const MenuDescription* ResourceSets::menu(XTResSpecRef ref, SInt32 menuID) const
 {
     const ResourceSet* set = find(ref);
     return set != nullptr ? FindDescription(set->descriptions.menus, menuID) : nullptr;
@@ -136,7 +137,7 @@ static std::optional<PictureDescription> ClassicPicture(SInt32 pictureID)
     return description;
 }
 
-const PictureDescription* ResourceSpecs::picture(XTResSpecRef ref, SInt32 pictureID) const
+const PictureDescription* ResourceSets::picture(XTResSpecRef ref, SInt32 pictureID) const
 {
     const ResourceSet* set = find(ref);
     if (set == nullptr)
@@ -151,7 +152,7 @@ const PictureDescription* ResourceSpecs::picture(XTResSpecRef ref, SInt32 pictur
     return &set->classicPictures.emplace(found->id, std::move(*found)).first->second;
 }
 
-XTResSpecRef ResourceSpecs::classicWindowSet(SInt32 windowID, std::string* error)
+XTResSpecRef ResourceSets::classicWindowSet(SInt32 windowID, std::string* error)
 {
     if (windowID < 1 || windowID > 32767) {
         *error = "window " + std::to_string(windowID) + " is not a resource id";
@@ -159,9 +160,9 @@ XTResSpecRef ResourceSpecs::classicWindowSet(SInt32 windowID, std::string* error
     }
     if (classic_ == 0) {
         classic_ = next_++;
-        specs_[classic_].classic = true;
+        sets_[classic_].classic = true;
     }
-    ResourceSet& set = specs_[classic_];
+    ResourceSet& set = sets_[classic_];
     if (set.descriptions.windows.count(SInt16(windowID)) != 0)
         return classic_;
     std::string name = "'WDSC' " + std::to_string(windowID);
@@ -187,13 +188,13 @@ XTResSpecRef ResourceSpecs::classicWindowSet(SInt32 windowID, std::string* error
     return classic_;
 }
 
-std::optional<std::string> ResourceSpecs::string(XTResSpecRef ref, SInt32 list, SInt32 index) const
+std::optional<std::string> ResourceSets::string(XTResSpecRef ref, SInt32 list, SInt32 index) const
 {
-    auto spec = specs_.find(ref);
-    if (spec == specs_.end())
+    auto resourceSet = sets_.find(ref);
+    if (resourceSet == sets_.end())
         return std::nullopt;
-    auto entries = spec->second.lists.find(list);
-    if (entries == spec->second.lists.end())
+    auto entries = resourceSet->second.lists.find(list);
+    if (entries == resourceSet->second.lists.end())
         return std::nullopt;
     auto entry = entries->second.find(index);
     if (entry == entries->second.end())
@@ -201,10 +202,10 @@ std::optional<std::string> ResourceSpecs::string(XTResSpecRef ref, SInt32 list, 
     return entry->second;
 }
 
-std::vector<std::string> ResourceSpecs::files(XTResSpecRef ref) const
+std::vector<std::string> ResourceSets::files(XTResSpecRef ref) const
 {
-    auto spec = specs_.find(ref);
-    return spec == specs_.end() ? std::vector<std::string>{} : spec->second.files;
+    auto resourceSet = sets_.find(ref);
+    return resourceSet == sets_.end() ? std::vector<std::string>{} : resourceSet->second.files;
 }
 
-}  // namespace xthost
+} // namespace xthost
