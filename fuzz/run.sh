@@ -35,24 +35,26 @@ last_change=$start
 while kill -0 $pid 2>/dev/null; do
     sleep 20
     now=$(date +%s)
-    line=$(grep -a -E '^#[0-9]+' "$log" | tail -n 1 || true)
-    cov=$(echo "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
-    execs=$(echo "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
+    # The last status line that is whole: libFuzzer may be writing the
+    # next one, and a number cut short must not count as a change.
+    line=$(grep -a -E '^#[0-9]+.* cov: [0-9]+ ft: [0-9]+ corp' "$log" | tail -n 1 || true)
+    cov=$(printf '%s\n' "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
+    execs=$(printf '%s\n' "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
     [ -n "$cov" ] || continue
-    if [ "$cov" != "$last_cov" ]; then
+    if [ "$cov" -gt "$last_cov" ]; then
         last_cov=$cov
         last_change=$now
     fi
     if { [ $((now - last_change)) -ge "$plateau" ] && [ "${execs:-0}" -ge "$min" ]; } ||
        [ $((now - start)) -ge "$limit" ]; then
-        kill -INT $pid
+        kill -INT $pid 2>/dev/null || true
         break
     fi
 done
 wait $pid || true
 elapsed=$(( $(date +%s) - start ))
-line=$(grep -a -E '^#[0-9]+' "$log" | tail -n 1)
-execs=$(echo "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
-crash=$(grep -a -c -E '^==[0-9]+==ERROR|deadly signal|Timeout|out-of-memory' "$log" || true)
-echo "$subject execs=$execs seconds=$elapsed exec/s=$((execs / (elapsed > 0 ? elapsed : 1))) $(echo "$line" | grep -o 'cov: [0-9]* ft: [0-9]*') corpus=$(ls "$work/$subject" | wc -l) crashes=$crash" \
+line=$(grep -a -E '^#[0-9]+.* cov: [0-9]+ ft: [0-9]+ corp' "$log" | tail -n 1)
+execs=$(printf '%s\n' "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
+crash=$(grep -a -c -E '^==[0-9]+== ?ERROR|deadly signal|out-of-memory' "$log" || true)
+echo "$subject execs=$execs seconds=$elapsed exec/s=$((execs / (elapsed > 0 ? elapsed : 1))) $(printf '%s\n' "$line" | grep -o 'cov: [0-9]* ft: [0-9]*') corpus=$(ls "$work/$subject" | wc -l) crashes=$crash" \
     >>"$work/results.txt"
