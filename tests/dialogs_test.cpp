@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 
+#include <platform/PosixFiles.h>
 #include <platform/ResourceFiles.h>
 #include <platform/WindowPorts.h>
 
@@ -590,6 +591,57 @@ TEST_F(DialogTest, NestedWindowRunsInFrontAndItsParentIsDrawnAgain)
                        "501 drawn", "501 item 1/1", "501 command", "501 closing", "500 drawn",
                        "500 command", "500 closing"}));
     EXPECT_EQ(driver_.shown(501), 1);
+}
+
+// The messages of one user action resolve each path once; the next action,
+// and a window opened by one, resolve it again, so a link changed between
+// the user's steps is followed.
+TEST_F(DialogTest, APathIsResolvedOnceAUserAction)
+{
+    namespace fs = std::filesystem;
+    const fs::path first = fs::canonical(temp().write("first.txt", "1"));
+    const fs::path second = fs::canonical(temp().write("second.txt", "2"));
+    const fs::path link = temp().path() / "link";
+    fs::create_symlink(first, link);
+    auto retarget = [&](const fs::path& to) {
+        fs::remove(link);
+        fs::create_symlink(to, link);
+    };
+    // What the link leads to, and the File Manager calls that took.
+    auto resolve = [&](long* calls) {
+        long before = macsys::FileSystemCallCount();
+        FSRef ref;
+        EXPECT_EQ(macsys::FSRefFromPosixPath(link, &ref), noErr);
+        *calls = macsys::FileSystemCallCount() - before;
+        return fs::path(macsys::PosixPathFromFSRef(ref).value_or(""));
+    };
+    Strings seen;
+    long firstCalls = 0, repeatCalls = 0, atCommand = 0;
+    main_.onItem = [&](SInt32 item, SInt32) {
+        seen.push_back(resolve(&firstCalls).filename().string());
+        resolve(&repeatCalls);
+        if (item == 3)
+            XTDoDialog(kNestedCode, 0, 0);
+    };
+    main_.onCommand = [&] { resolve(&atCommand); };
+    nested_.onItem = [&](SInt32, SInt32) {
+        long calls = 0;
+        seen.push_back("nested " + resolve(&calls).filename().string());
+    };
+    driver_.on(500, [&](DialogSession& window) {
+        EXPECT_TRUE(window.click(5));
+        EXPECT_EQ(firstCalls - repeatCalls, 1) << "one realpath fewer";
+        EXPECT_EQ(atCommand, repeatCalls) << "the command moment belongs to the click";
+        retarget(second);
+        EXPECT_TRUE(window.click(5));
+        EXPECT_TRUE(window.click(3));
+    });
+    driver_.on(501, [&](DialogSession& window) {
+        retarget(first);
+        EXPECT_TRUE(window.click(1));
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(seen, (Strings{"first.txt", "second.txt", "second.txt", "nested first.txt"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <platform/FaultInjection.h>
+#include <platform/PosixFiles.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +76,30 @@ TEST_F(NamedFilesTest, CompleteWritesReplaceTheFileAtClose)
     EXPECT_EQ(files_.close(ref), noErr);
     EXPECT_EQ(zptest::ReadFile(file()), "new");
     EXPECT_EQ(names(), std::vector<std::string>{kName});
+}
+
+// A named file that was a link is a file of its own after a replacement;
+// the paths the File Manager keeps resolved (a window message is under way)
+// are forgotten, so the next look finds the new file, not the link's target.
+TEST_F(NamedFilesTest, AReplacementOfALinkIsSeenWithinAResolvedPathScope)
+{
+    const std::filesystem::path elsewhere = temp_.write("elsewhere", "old contents");
+    std::filesystem::create_symlink(elsewhere, file());
+    auto resolved = [&] {
+        FSRef ref;
+        EXPECT_EQ(macsys::FSRefFromPosixPath(file(), &ref), noErr);
+        return macsys::PosixPathFromFSRef(ref).value_or("");
+    };
+    macsys::ResolvedPathScope oneMessage;
+    EXPECT_EQ(resolved(), std::filesystem::canonical(elsewhere).string());
+    FSIORefNum ref = openForWriting();
+    long written = 3;
+    ASSERT_EQ(FSWrite(ref, &written, "new"), noErr);
+    ASSERT_EQ(SetEOF(ref, 3), noErr);
+    EXPECT_EQ(files_.close(ref), noErr);
+    ASSERT_FALSE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(resolved(), std::filesystem::canonical(file()).string());
+    EXPECT_EQ(zptest::ReadFile(elsewhere), "old contents");
 }
 
 // A scratch folder's files are replaced the same way, only without the

@@ -211,6 +211,9 @@ int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& t
     }
     if (::rename(copy.c_str(), target.c_str()) != 0)
         return errno;
+    // The File Manager did not see this rename; a target that was a link is
+    // one no longer.
+    macsys::ForgetResolvedPaths();
     if (!durable)
         return 0;
     int folder = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/PosixFiles.h>
+
 #include "XTDialogOps.h"
 #include "XTScreenOps.h"
 #include "host/DialogItems.h"
@@ -219,6 +221,8 @@ private:
     SInt32 nextDialogID_ = 1;
     xtmodaldialogstate modalState_ = {0, 0};
     bool inCommandMoment_ = false;
+    // Alive while one window message is being handled (see send).
+    std::optional<macsys::ResolvedPathScope> messagePaths_;
     std::vector<std::string> closedSnapshots_;
 };
 

@@ -20,6 +20,30 @@ namespace {
 // EraseRect paints it.
 constexpr RGBColor kDialogBackground = {0xECEC, 0xECEC, 0xECEC};
 
+// The runtime's resolved-path scope for the message being sent, or for the
+// messages of one user action; the outermost holder makes it and ends it,
+// a message sent from within another shares it.
+class HeldForMessage {
+public:
+    explicit HeldForMessage(std::optional<macsys::ResolvedPathScope>& scope)
+        : scope_(scope), made_(!scope)
+    {
+        if (made_)
+            scope_.emplace();
+    }
+    ~HeldForMessage()
+    {
+        if (made_)
+            scope_.reset();
+    }
+    HeldForMessage(const HeldForMessage&) = delete;
+    HeldForMessage& operator=(const HeldForMessage&) = delete;
+
+private:
+    std::optional<macsys::ResolvedPathScope>& scope_;
+    bool made_;
+};
+
 }  // namespace
 
 DialogItem* Dialog::item(SInt32 itemID)
@@ -59,6 +83,14 @@ DialogRuntime::~DialogRuntime()
 
 SInt32 DialogRuntime::send(Dialog& dialog, SInt32 message, SInt32 itemID, intptr_t param)
 {
+    // One message resolves each path once (a step to the next picture asks
+    // for the same picture's canonical path several times). Nothing the user
+    // does falls inside a message: a window opened by it gives up the scope
+    // before its driver acts (see run), and the host's own renames forget
+    // what was resolved. What the plug-in does through the File Manager in
+    // the message (renames, new folders) forgets it too, and a file replaced
+    // or gone is still noticed by its status, read each time.
+    HeldForMessage paths(messagePaths_);
     xdwapparamrec record = {message, itemID, param, 0};
     dialog.procedure(&record);
     std::string detail = std::to_string(dialog.description.id) + " " + MessageName(message);
@@ -118,6 +150,9 @@ XTError DialogRuntime::run(UInt32 callbackCode)
     send(dialog, kXDMsgInitItems);
     send(dialog, kXDMsgOpened);
     show(dialog);
+    // The user acts between messages: a message that opened this window
+    // keeps no resolved paths across the user's steps in it.
+    messagePaths_.reset();
     if (driver_ != nullptr) {
         DialogSession session(*this, dialog);
         try {
@@ -330,6 +365,8 @@ void DialogRuntime::userChange(DialogItem& item, const std::string& detail)
 
 void DialogRuntime::itemEvent(Dialog& dialog, DialogItem& item, SInt32 subCode)
 {
+    // The messages of one user action share one scope (see send).
+    HeldForMessage paths(messagePaths_);
     send(dialog, kXDMsgItemEvent, item.id, subCode);
     if (dialog.phase != Dialog::Phase::open)
         return;

@@ -50,7 +50,8 @@ long FileSystemCallCount();
 // or a new folder through the File Manager forgets them all; the status of
 // the object (stat) is still read each time, so a file that is gone or
 // replaced is noticed. A host holds one for the length of one look at a file
-// (xthost inspect, one file), never across the user's steps.
+// (xthost inspect, one file) or of one window message, never across the
+// user's steps.
 class ResolvedPathScope {
 public:
     ResolvedPathScope();
@@ -58,6 +59,11 @@ public:
     ResolvedPathScope(const ResolvedPathScope&) = delete;
     ResolvedPathScope& operator=(const ResolvedPathScope&) = delete;
 };
+
+// Forgets the canonical forms kept by the live scopes: a host that renames
+// or makes a file by its own system calls, not through the File Manager,
+// says so (a rename over a symbolic link changes where its path leads).
+void ForgetResolvedPaths();
 
 // What FSWrite and SetEOF did through one open fork: whether they changed the
 // file, and the first error one of them met (noErr when every one succeeded;

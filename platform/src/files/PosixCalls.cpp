@@ -31,6 +31,7 @@ ResolvedPaths& Resolved()
     static ResolvedPaths* paths = new ResolvedPaths;  // never destroyed: used until exit
     return *paths;
 }
+}  // namespace
 
 void ForgetResolvedPaths()
 {
@@ -38,7 +39,6 @@ void ForgetResolvedPaths()
     std::lock_guard<std::mutex> hold(paths.lock);
     paths.canonical.clear();
 }
-}  // namespace
 
 long FileSystemCallCount() { return gSystemCalls.load(); }
 
