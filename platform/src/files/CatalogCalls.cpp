@@ -61,7 +61,7 @@ OSErr resolveSpec(const FSSpec* spec, std::string* path, FileStatus* status)
 }
 
 // What the FSSpec calls share: the call's injected failure, paramErr for a
-// null output, then `body(path, status)` for the existing item `spec` names,
+// null output, then `body(path, status)` for the existing item the FSSpec names,
 // with no exception let out.
 template <class Body>
 OSErr onSpec(Call call, const FSSpec* spec, const void* output, Body body)
