@@ -1,6 +1,6 @@
 # The README's two commands. Each one installs the Debian packages the build
 # needs when they are missing, configures, builds and runs.
-.PHONY: all deps build test demo bench compare fuzz clean
+.PHONY: all deps build test demo bench compare fuzz format format-check clean
 
 JOBS ?= $(shell nproc)
 
@@ -37,6 +37,13 @@ compare: release
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+# The sources laid out as .clang-format says: checked in CI, fixed by format.
+format-check: deps
+	sh scripts/check-format.sh
+
+format: deps
+	sh scripts/check-format.sh --fix
 
 clean:
 	rm -rf build

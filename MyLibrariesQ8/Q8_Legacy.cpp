@@ -25,8 +25,8 @@ void xd_lst_setrowtext(long control, long row, ConstStr255Param text)
 
 void xd_btn_settext(long control, ConstStr255Param text)
 {
-    WithHostString(text,
-                   [&](QXStringRef string) { XTButtonSetTitle(static_cast<SInt32>(control), string); });
+    WithHostString(
+        text, [&](QXStringRef string) { XTButtonSetTitle(static_cast<SInt32>(control), string); });
 }
 
 void xmenu_AppendMenuItem(MenuRef menu, UInt16 itemID, ConstStr255Param text)

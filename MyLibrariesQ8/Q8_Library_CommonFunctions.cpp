@@ -1,7 +1,7 @@
 #include "Q8_Library_CommonFunctions.h"
 
-#include <Resources.h>
 #include <LaunchServices.h>
+#include <Resources.h>
 #include <TextUtils.h>
 
 #include <algorithm>
@@ -86,11 +86,13 @@ void CFStringToPString(CFStringRef text, unsigned char* pascal, long maxBytes)
     // Too long, or a character Mac Roman lacks: the whole text in Mac Roman
     // when it can be, else in UTF-8, then cut.
     CFIndex length = CFStringGetLength(text);
-    std::vector<char> bytes(size_t(CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8)) + 1);
+    std::vector<char> bytes(
+        size_t(CFStringGetMaximumSizeForEncoding(length, kCFStringEncodingUTF8)) + 1);
     long kept = 0;
     if (CFStringGetCString(text, bytes.data(), CFIndex(bytes.size()), kCFStringEncodingMacRoman)) {
         kept = std::min(long(std::strlen(bytes.data())), maxBytes);
-    } else if (CFStringGetCString(text, bytes.data(), CFIndex(bytes.size()), kCFStringEncodingUTF8)) {
+    } else if (CFStringGetCString(text, bytes.data(), CFIndex(bytes.size()),
+                                  kCFStringEncodingUTF8)) {
         const auto* utf8 = reinterpret_cast<const unsigned char*>(bytes.data());
         kept = UTF8CharacterEnd(utf8, long(std::strlen(bytes.data())), maxBytes);
     }
@@ -177,8 +179,8 @@ void LaunchWebPageURL(SInt16 selector)
     GETSTRING(address, entry, 0);
     if (address[0] == 0)
         return;
-    CFStringRef text = CFStringCreateWithPascalString(kCFAllocatorDefault, address,
-                                                      kCFStringEncodingMacRoman);
+    CFStringRef text =
+        CFStringCreateWithPascalString(kCFAllocatorDefault, address, kCFStringEncodingMacRoman);
     if (text == nullptr)
         return;
     CFURLRef url = CFURLCreateWithString(nullptr, text, nullptr);

@@ -12,7 +12,7 @@ enum : SInt16 {
 
 // The host's record of one box, as XTGetBoxRecord hands it out.
 struct BOX {
-    UInt32 size;     // sizeof(BOX) as the host filled it
+    UInt32 size;  // sizeof(BOX) as the host filled it
     UInt32 boxID;
     SInt16 boxType;  // kXTPictureBox or kXTTextBox
     SInt16 spread;   // the box's spread, from 1; 0 for a box of a master page
@@ -25,7 +25,7 @@ struct BOX {
     Rect picRect;
     Fixed picHScale;  // the picture's scale, 1.0 is 100 %
     Fixed picVScale;
-    UInt8 oneBit;     // 1: a picture of one bit a pixel
+    UInt8 oneBit;  // 1: a picture of one bit a pixel
     UInt8 reserved[3];
 };
 static_assert(offsetof(BOX, boxType) == 8 && offsetof(BOX, frameTop) == 12 &&

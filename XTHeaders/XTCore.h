@@ -72,7 +72,10 @@ inline UInt32 XTCheckInterface(UInt32 code, UInt32 r1, UInt32 major, UInt32 vers
 {
     return xtcoreptr->checkInterface(code, r1, major, version, r2);
 }
-inline void XTSetDefaultCallbackOption(UInt32 option) { xtcoreptr->setDefaultCallbackOption(option); }
+inline void XTSetDefaultCallbackOption(UInt32 option)
+{
+    xtcoreptr->setDefaultCallbackOption(option);
+}
 inline XTError XTSetSetupCallback(xtcallbackproc proc, UInt32 kind, UInt32 option, UInt32 r)
 {
     return xtcoreptr->setSetupCallback(proc, kind, option, r);

@@ -24,8 +24,8 @@
 // window. The procedure answers in `result` where the message asks for an
 // answer (1 handled, 0 not handled); the host sets it to 0 before each call.
 struct xdwapparamrec {
-    SInt32 message; // kXDMsg...
-    SInt32 itemID;  // kXDMsgItemEvent: the item the event concerns
+    SInt32 message;  // kXDMsg...
+    SInt32 itemID;   // kXDMsgItemEvent: the item the event concerns
     // kXDMsgItemEvent: the event sub-code (kXDEvent...);
     // kXDMsgDescribeWindow: the address of an xdwindowrequest.
     intptr_t param;
@@ -51,25 +51,22 @@ enum : SInt32 {
     kXDMsgInitItems = SInt32(0x80000002u),
     kXDMsgOpened = 0,
     kXDMsgItemEvent = 2,
-    kXDMsgWindowAttributes = 12,     // the window exists: set its attributes
-    kXDMsgDrawn = 22,                // the window's items have been drawn
-    kXDMsgIdle = 0x8000001,          // reserved; this host does not send it
-    kXDMsgCommandMoment = 0x8000004, // the host can run a menu command now
+    kXDMsgWindowAttributes = 12,      // the window exists: set its attributes
+    kXDMsgDrawn = 22,                 // the window's items have been drawn
+    kXDMsgIdle = 0x8000001,           // reserved; this host does not send it
+    kXDMsgCommandMoment = 0x8000004,  // the host can run a menu command now
     kXDMsgClosing = 0x48000000,
 };
 
 // Sub-codes of kXDMsgItemEvent.
 enum : SInt32 {
-    kXDEventClick = 1,           // a click (a picture button: released inside)
-    kXDEventReleasedOutside = 2, // a picture button released outside
-    kXDEventPressed = 3,         // a picture button pressed
-    kXDEventValueChanged = 21,   // a pop-up's chosen row changed
+    kXDEventClick = 1,            // a click (a picture button: released inside)
+    kXDEventReleasedOutside = 2,  // a picture button released outside
+    kXDEventPressed = 3,          // a picture button pressed
+    kXDEventValueChanged = 21,    // a pop-up's chosen row changed
 };
 
-inline SInt32 xdeventcode(const xdwapparamrec* record)
-{
-    return SInt32(record->param);
-}
+inline SInt32 xdeventcode(const xdwapparamrec* record) { return SInt32(record->param); }
 inline xdwindowrequest* xdwindowrequestof(const xdwapparamrec* record)
 {
     return reinterpret_cast<xdwindowrequest*>(record->param);
@@ -78,8 +75,8 @@ inline xdwindowrequest* xdwindowrequestof(const xdwapparamrec* record)
 // Item states of XTSetItemState.
 enum : SInt32 {
     kXDItemHidden = 1,
-    kXDItemDisabled = 2, // shown, does not react
-    kXDItemEnabled = 4,  // shown and reacts
+    kXDItemDisabled = 2,  // shown, does not react
+    kXDItemEnabled = 4,   // shown and reacts
 };
 
 // ---------------------------------------------------------------------------
@@ -97,9 +94,9 @@ constexpr SInt32 kXTMetalistHostText = 1;
 
 // Text flags of metalist text entries, as this host draws them.
 enum : SInt32 {
-    kXDTextEmphasis = 0x0001, // bold
-    kXDTextTruncate = 0x0080, // one line, cut with an ellipsis
-    kXDTextWrap = 0x0100,     // wrapped onto as many lines as fit
+    kXDTextEmphasis = 0x0001,  // bold
+    kXDTextTruncate = 0x0080,  // one line, cut with an ellipsis
+    kXDTextWrap = 0x0100,      // wrapped onto as many lines as fit
 };
 
 struct xtxmetalist_group {
@@ -126,10 +123,7 @@ static_assert(XTSLOT(xtxmetalist_group, addPicture) == 3);
 static_assert(sizeof(xtxmetalist_group) == XTGROUPSIZE(4));
 extern const xtxmetalist_group* xtxmetalist_funchndl;
 
-inline XTError XTMetalistNew(XTMetalistRef* out)
-{
-    return xtxmetalist_funchndl->newMetalist(out);
-}
+inline XTError XTMetalistNew(XTMetalistRef* out) { return xtxmetalist_funchndl->newMetalist(out); }
 inline XTError XTMetalistClear(XTMetalistRef metalist)
 {
     return xtxmetalist_funchndl->clear(metalist);
@@ -178,10 +172,7 @@ inline XTError XTDoDialog(UInt32 callbackCode, UInt32 reserved1, UInt32 reserved
 {
     return xtxdcore_funchndl->doDialog(callbackCode, reserved1, reserved2);
 }
-inline XTError XTGetDialogID(SInt32* dialogID)
-{
-    return xtxdcore_funchndl->getDialogID(dialogID);
-}
+inline XTError XTGetDialogID(SInt32* dialogID) { return xtxdcore_funchndl->getDialogID(dialogID); }
 inline XTError XTGetDialogWindow(WindowRef* window)
 {
     return xtxdcore_funchndl->getDialogWindow(window);
@@ -221,10 +212,7 @@ inline XTError XTBeginDialogAccess(SInt32 dialogID)
 {
     return xtxddev_funchndl->beginDialogAccess(dialogID);
 }
-inline XTError XTEndDialogAccess()
-{
-    return xtxddev_funchndl->endDialogAccess();
-}
+inline XTError XTEndDialogAccess() { return xtxddev_funchndl->endDialogAccess(); }
 inline XTError XTGetItemBounds(SInt32 item, Rect* bounds)
 {
     return xtxddev_funchndl->getItemBounds(item, bounds);
@@ -291,11 +279,11 @@ inline XTError XTTextSetText(SInt32 item, ConstStr255Param text)
 
 // Row positions of insertRow and insertSeparator besides a row index.
 enum : SInt32 {
-    kXDListAtTop = -2,  // before row 0
-    kXDListAppend = -3, // after the last row
+    kXDListAtTop = -2,   // before row 0
+    kXDListAppend = -3,  // after the last row
 };
 // Options of setOptions.
-constexpr UInt32 kXDListPopUpMenu = 0x80000000; // shows the chosen row's text
+constexpr UInt32 kXDListPopUpMenu = 0x80000000;  // shows the chosen row's text
 
 struct xtxdctllst_group {
     xtgroupheader header;
@@ -396,11 +384,11 @@ inline XTError XTListSetRedraw(SInt32 item, Boolean redraw)
 
 // Looks and kinds of push buttons (setOptions).
 enum : SInt32 {
-    kXDButtonRounded = 0, // look: the rounded push button
-    kXDButtonBevel = 2,   // look: a square bevel button
-    kXDButtonPlain = 0,   // kind: reports its click
-    kXDButtonDefault = 1, // kind: drawn as the window's default action
-    kXDButtonCloses = 2,  // kind: reports its click, then closes the window
+    kXDButtonRounded = 0,  // look: the rounded push button
+    kXDButtonBevel = 2,    // look: a square bevel button
+    kXDButtonPlain = 0,    // kind: reports its click
+    kXDButtonDefault = 1,  // kind: drawn as the window's default action
+    kXDButtonCloses = 2,   // kind: reports its click, then closes the window
 };
 
 struct xtxdctlbtn_group {
@@ -452,10 +440,7 @@ inline XTError XTButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
 {
     return xtxdctlbtn_funchndl->groupRadios(first, last, group);
 }
-inline XTError XTButtonSelectRadio(SInt32 item)
-{
-    return xtxdctlbtn_funchndl->selectRadio(item);
-}
+inline XTError XTButtonSelectRadio(SInt32 item) { return xtxdctlbtn_funchndl->selectRadio(item); }
 inline XTError XTButtonGetValue(SInt32 item, SInt32* value)
 {
     return xtxdctlbtn_funchndl->getValue(item, value);
@@ -476,7 +461,7 @@ inline XTError XTButtonSetCheckBoxOptions(SInt32 item, SInt32 options)
 enum : UInt32 {
     kXDImageScaleToFit = 0x0004,
     kXDImageFramed = 0x0040,
-    kXDImageClickable = 0x0100, // a click is reported as an item event
+    kXDImageClickable = 0x0100,  // a click is reported as an item event
 };
 
 struct xtxdctlssi_group {

@@ -7,8 +7,8 @@
 
 // A frame lives on the plug-in's stack between its push and its pop.
 struct xterrorframe {
-    UInt32 size;   // sizeof(xterrorframe), set by the plug-in
-    XTError error; // the first error raised in the frame, 0 while none
+    UInt32 size;    // sizeof(xterrorframe), set by the plug-in
+    XTError error;  // the first error raised in the frame, 0 while none
 };
 
 struct xtxerr_group {
@@ -29,9 +29,15 @@ static_assert(XTSLOT(xtxerr_group, popErrorFrame) == 2);
 static_assert(sizeof(xtxerr_group) == XTGROUPSIZE(3));
 extern const xtxerr_group* xtxerr_funchndl;
 
-inline XTError XTPushErrorFrame(xterrorframe* frame) { return xtxerr_funchndl->pushErrorFrame(frame); }
+inline XTError XTPushErrorFrame(xterrorframe* frame)
+{
+    return xtxerr_funchndl->pushErrorFrame(frame);
+}
 inline XTError XTRaiseFrameError(xterrorframe* frame, XTError error)
 {
     return xtxerr_funchndl->raiseFrameError(frame, error);
 }
-inline XTError XTPopErrorFrame(xterrorframe* frame) { return xtxerr_funchndl->popErrorFrame(frame); }
+inline XTError XTPopErrorFrame(xterrorframe* frame)
+{
+    return xtxerr_funchndl->popErrorFrame(frame);
+}

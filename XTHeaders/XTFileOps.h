@@ -83,7 +83,10 @@ inline XTError XTOpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission,
 {
     return xtfile_funchndl->openNamedFile(name, kind, permission, refNum);
 }
-inline XTError XTCreateNamedFile(QXStringRef name) { return xtfile_funchndl->createNamedFile(name); }
+inline XTError XTCreateNamedFile(QXStringRef name)
+{
+    return xtfile_funchndl->createNamedFile(name);
+}
 inline XTError XTOpenNamedFile(ConstStr255Param name, UInt32 kind, SInt32 permission, long* refNum)
 {
     return xtfile_funchndl->openNamedFileByPString(name, kind, permission, refNum);
@@ -92,7 +95,10 @@ inline XTError XTCreateNamedFile(ConstStr255Param name)
 {
     return xtfile_funchndl->createNamedFileByPString(name);
 }
-inline XTError XTCloseFile(long refNum, UInt32 kind) { return xtfile_funchndl->closeFile(refNum, kind); }
+inline XTError XTCloseFile(long refNum, UInt32 kind)
+{
+    return xtfile_funchndl->closeFile(refNum, kind);
+}
 inline XTError XTFileIsLinked(XTFileRef file, Boolean* linked)
 {
     return xtfile_funchndl->fileIsLinked(file, linked);
@@ -109,7 +115,10 @@ inline XTError XTFileIsAvailable(XTFileRef file, Boolean* available)
 {
     return xtfile_funchndl->fileIsAvailable(file, available);
 }
-inline XTError XTGetFileFSRef(XTFileRef file, FSRef* ref) { return xtfile_funchndl->getFileFSRef(file, ref); }
+inline XTError XTGetFileFSRef(XTFileRef file, FSRef* ref)
+{
+    return xtfile_funchndl->getFileFSRef(file, ref);
+}
 inline XTError XTFSRefIsValid(const FSRef* ref, Boolean* valid)
 {
     return xtfile_funchndl->fsRefIsValid(ref, valid);

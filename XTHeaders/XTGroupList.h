@@ -64,7 +64,7 @@
 
 // XTNAMEDGROUP(handle, table type, identifier), in the order set-up binds them.
 #define XT_FOR_EACH_NAMED_GROUP(XTNAMEDGROUP)                                                      \
-    XTNAMEDGROUP(gXUnicodeConvFuncGrpH, xtunicodeconv_group, 0x4C544101)                             \
+    XTNAMEDGROUP(gXUnicodeConvFuncGrpH, xtunicodeconv_group, 0x4C544101)                           \
     XTNAMEDGROUP(gXUnicodePropFuncGrpH, xtservice_group, 0x4C544201)                               \
     XTNAMEDGROUP(gXUnicodeNormFuncGrpH, xtservice_group, 0x4C544301)                               \
     XTNAMEDGROUP(gXUnicodeMiscFuncGrpH, xtservice_group, 0x4C544401)                               \

@@ -4,10 +4,10 @@
 
 #include "XTTypes.h"
 
-typedef SInt16 DocID;                  // -1 names no document
-typedef struct XTDocument* DocRef;     // [owned by the host, valid while the document is open]
+typedef SInt16 DocID;                    // -1 names no document
+typedef struct XTDocument* DocRef;       // [owned by the host, valid while the document is open]
 typedef struct XTLayoutView* LayoutRef;  // a document's layout window, same lifetime
-typedef UInt32 XTBoxExtraDataRef;      // 0: the box has no extra data
+typedef UInt32 XTBoxExtraDataRef;        // 0: the box has no extra data
 
 struct xtdoc_group {
     xtgroupheader header;

@@ -7,12 +7,12 @@
 // Value kinds of val2strbufEX. Lengths are 16.16 points; scales 16.16
 // fractions (1.0 is 100 %).
 enum : SInt16 {
-    kXTValueInches = 0,       // 5.5"
-    kXTValueMillimetres = 1,  // 139.7 mm
-    kXTValuePicas = 3,        // 33p0
-    kXTValuePoints = 4,       // 396 pt
-    kXTValueCentimetres = 7,  // 13.97 cm
-    kXTValuePercent = 101,    // 100%
+    kXTValueInches = 0,                // 5.5"
+    kXTValueMillimetres = 1,           // 139.7 mm
+    kXTValuePicas = 3,                 // 33p0
+    kXTValuePoints = 4,                // 396 pt
+    kXTValueCentimetres = 7,           // 13.97 cm
+    kXTValuePercent = 101,             // 100%
     kXTValueDocumentHorizontal = 115,  // a horizontal length in the document's unit
     kXTValueDocumentVertical = 116,    // a vertical length in the document's unit
 };

@@ -61,7 +61,10 @@ extern const xtmenu_group* xtmenu_funchndl;
 
 inline MenuRef XTGetMenuRef(SInt32 menuID) { return xtmenu_funchndl->getMenuRef(menuID); }
 inline XTError XTDoMenuCommand(SInt32 command) { return xtmenu_funchndl->doMenuCommand(command); }
-inline XTError XTGetHostResFile(SInt16* resFile) { return xtmenu_funchndl->getHostResFile(resFile); }
+inline XTError XTGetHostResFile(SInt16* resFile)
+{
+    return xtmenu_funchndl->getHostResFile(resFile);
+}
 
 struct xtxmenu_group {
     xtgroupheader header;
@@ -105,4 +108,7 @@ inline XTError XTMenuDisableItem(MenuRef menu, UInt16 itemID)
 {
     return xtxmenu_funchndl->menuDisableItem(menu, itemID);
 }
-inline XTError XTFinishContextMenu(UInt32 flags) { return xtxmenu_funchndl->finishContextMenu(flags); }
+inline XTError XTFinishContextMenu(UInt32 flags)
+{
+    return xtxmenu_funchndl->finishContextMenu(flags);
+}

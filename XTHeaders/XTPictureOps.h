@@ -35,8 +35,9 @@ struct xtepsinfo {
     UInt32 size;  // set by the host
     UInt8 flags;  // kXTEPSDCS1, kXTEPSDCS2
     UInt8 reserved[3];
-    SInt32 postScriptOffset;  // where the PostScript text begins: 0, or the DOS binary header's offset
-    Fixed bboxLeft;           // the bounding box in points (y grows upward)
+    SInt32
+        postScriptOffset;  // where the PostScript text begins: 0, or the DOS binary header's offset
+    Fixed bboxLeft;        // the bounding box in points (y grows upward)
     Fixed bboxBottom;
     Fixed bboxRight;
     Fixed bboxTop;
@@ -52,7 +53,8 @@ struct xtepsinfo {
 };
 static_assert(offsetof(xtepsinfo, flags) == 4 && offsetof(xtepsinfo, postScriptOffset) == 8 &&
               offsetof(xtepsinfo, bboxLeft) == 12 && offsetof(xtepsinfo, bboxRight) == 20 &&
-              offsetof(xtepsinfo, previewOffset) == 28 && offsetof(xtepsinfo, plateNameCount) == 36);
+              offsetof(xtepsinfo, previewOffset) == 28 &&
+              offsetof(xtepsinfo, plateNameCount) == 36);
 
 // What generation 7's hosts tell of the picture of a box in one record: its
 // file as an FSSpec and as a full HFS path, its bounds and the modification
@@ -231,4 +233,7 @@ inline XTError XTGetEPSRecord(UInt32 boxID, xtepsinfo* record, SInt16* status)
 {
     return xteps_funchndl->getEPSRecord(boxID, record, status);
 }
-inline XTError XTDisposeEPSRecord(xtepsinfo* record) { return xteps_funchndl->disposeEPSRecord(record); }
+inline XTError XTDisposeEPSRecord(xtepsinfo* record)
+{
+    return xteps_funchndl->disposeEPSRecord(record);
+}

@@ -9,12 +9,13 @@ struct xtxrm_group {
     // `identifier` (`kind` 1: a loaded XTension's bundle). Error -192 when no
     // loaded bundle has that identifier.
     XTError (*newBundleResSpec)(QXStringRef identifier, UInt32 kind, XTResSpecRef* out);
-    // Adds the named file of the bundle's Resources folder to the set. Error -43 when the file is missing, -50 when it cannot
-    // be parsed.
+    // Adds the named file of the bundle's Resources folder to the set. Error -43 when the file is
+    // missing, -50 when it cannot be parsed.
     XTError (*addResourceFile)(XTResSpecRef resources, QXStringRef fileName, UInt32 reserved);
     // Gives entry `index` (from 1) of string list `listID` as a host string
     // that the caller disposes of. Error -192 when the list or entry is missing.
-    XTError (*getResourceString)(SInt32 listID, SInt32 index, XTResSpecRef resources, QXStringRef* out);
+    XTError (*getResourceString)(SInt32 listID, SInt32 index, XTResSpecRef resources,
+                                 QXStringRef* out);
 };
 static_assert(XTSLOT(xtxrm_group, newBundleResSpec) == 0);
 static_assert(XTSLOT(xtxrm_group, addResourceFile) == 1);
@@ -30,7 +31,8 @@ inline XTError XTAddResourceFile(XTResSpecRef resources, QXStringRef fileName, U
 {
     return xtxrm_funchndl->addResourceFile(resources, fileName, reserved);
 }
-inline XTError XTGetResourceString(SInt32 listID, SInt32 index, XTResSpecRef resources, QXStringRef* out)
+inline XTError XTGetResourceString(SInt32 listID, SInt32 index, XTResSpecRef resources,
+                                   QXStringRef* out)
 {
     return xtxrm_funchndl->getResourceString(listID, index, resources, out);
 }

@@ -24,8 +24,8 @@ typedef XTResult (*xtcallbackproc)(void* record);
 // memory order, spell the code ('TLZP' is 0x505A4C54 on this machine).
 constexpr UInt32 XTCODE(const char (&code)[5])
 {
-    return UInt32(UInt8(code[0])) | (UInt32(UInt8(code[1])) << 8) |
-           (UInt32(UInt8(code[2])) << 16) | (UInt32(UInt8(code[3])) << 24);
+    return UInt32(UInt8(code[0])) | (UInt32(UInt8(code[1])) << 8) | (UInt32(UInt8(code[2])) << 16) |
+           (UInt32(UInt8(code[3])) << 24);
 }
 static_assert(XTCODE("TLZP") == 0x505A4C54);
 static_assert(XTCODE("QPRF") == 0x46525051);
@@ -57,7 +57,11 @@ struct xtgroupheader {
 // with such operations specialises this for its record, the others offer
 // the whole record in every generation. Set-up checks the size for the
 // generation the build is for, and the stand-in host offers exactly it.
-template <class Group> constexpr size_t xtgroupsize(int /*generation*/) { return sizeof(Group); }
+template <class Group>
+constexpr size_t xtgroupsize(int /*generation*/)
+{
+    return sizeof(Group);
+}
 
 // The host's prefix for the identifiers of XTension bundles; a bundle's
 // identifier is this prefix followed by the bundle's own name.

@@ -59,9 +59,9 @@ XTError initsetuprecord(xtsetuprec* record, SInt16 majorVersion, SInt16 revision
     if (majorVersion != kBuiltFor.majorVersion || revision != kBuiltFor.revision ||
         interfaceVersion != kBuiltFor.setupVersion)
         return paramErr;
-    if (record == nullptr || record->size < xtsetuprecsize(HOST_GENERATION) || xtcoreptr == nullptr ||
-        record->majorVersion != majorVersion || record->revision != revision ||
-        record->interfaceVersion != interfaceVersion)
+    if (record == nullptr || record->size < xtsetuprecsize(HOST_GENERATION) ||
+        xtcoreptr == nullptr || record->majorVersion != majorVersion ||
+        record->revision != revision || record->interfaceVersion != interfaceVersion)
         return paramErr;
 #if HOST_GENERATION <= 7
     if (record->copyFunctionGroup == nullptr)

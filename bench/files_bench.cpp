@@ -127,7 +127,8 @@ void BM_TiffHeader(benchmark::State& state)
             state.SkipWithError("the header was not read");
         benchmark::DoNotOptimize(numerator);
     }
-    state.counters["syscalls"] = benchmark::Counter(double(calls), benchmark::Counter::kAvgIterations);
+    state.counters["syscalls"] =
+        benchmark::Counter(double(calls), benchmark::Counter::kAvgIterations);
 }
 // Directory right after the header, and after 4 MiB of pixels.
 BENCHMARK(BM_TiffHeader)->Arg(0)->Arg(4 << 20);
@@ -152,7 +153,8 @@ void BM_SmallReads(benchmark::State& state)
     }
     FSClose(r);
     state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
-    state.counters["syscalls"] = benchmark::Counter(double(calls), benchmark::Counter::kAvgIterations);
+    state.counters["syscalls"] =
+        benchmark::Counter(double(calls), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SmallReads);
 

@@ -33,14 +33,13 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 
 struct BenchFile {
     const char* name;
-    UInt32 side; // width and height in pixels of an 8-bit RGB picture
+    UInt32 side;  // width and height in pixels of an 8-bit RGB picture
     std::string path;
     FSRef ref;
 };
@@ -140,7 +139,10 @@ bool ParseWithLibTIFF(const BenchFile& file, Fields* f)
     return ok;
 }
 
-uint32_t Little32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint32_t Little32(const unsigned char* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t Little16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // The floor: the system calls a reader of the four fields cannot do
@@ -184,7 +186,8 @@ bool ParseWithFloor(const BenchFile& file, Fields* f)
     return ok;
 }
 
-template <bool (*Parse)(const BenchFile&, Fields*)> void BM_Parse(benchmark::State& state)
+template <bool (*Parse)(const BenchFile&, Fields*)>
+void BM_Parse(benchmark::State& state)
 {
     const BenchFile& file = g_files[state.range(0)];
     state.SetLabel(file.name);
@@ -244,7 +247,7 @@ int TraceOnce()
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -43,7 +43,8 @@ public:
         if (mkdtemp(pattern) == nullptr)
             Fail("cannot make a scratch folder");
         folder_ = pattern;
-        host_ = std::make_unique<xthost::Host>(xthost::HostOptions{.generation = HOST_GENERATION, .configHome = folder_});
+        host_ = std::make_unique<xthost::Host>(
+            xthost::HostOptions{.generation = HOST_GENERATION, .configHome = folder_});
 
         xthost::Picture picture;
         picture.file = kPicture;
@@ -163,7 +164,11 @@ void BM_StepThroughSpread(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_OpenPictureWindow)->Arg(10)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPictureWindow)
+    ->Arg(10)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepThroughSpread)->Arg(10)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -18,8 +18,7 @@ static bool StartHost()
 {
     static xthost::Host host(xthost::HostOptions{.generation = HOST_GENERATION});
     std::string error;
-    return host.runLinkedPlugin(&XTActivateCallback,
-                                ZP_PLUGIN_BUNDLE, &error);
+    return host.runLinkedPlugin(&XTActivateCallback, ZP_PLUGIN_BUNDLE, &error);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -39,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const OSErr err =
         MyParsePhotoshopEPSForKeyword(reinterpret_cast<const unsigned char*>("\x0b%ImageData:"),
                                       offset, file, &width, &depth, &mode, &pad, &block, cyan);
-    if ((err != noErr && err != -1 && err != eofErr && err != memFullErr && err != posErr) || cyan[0] > 254 ||
-        macsys::OpenForkCount() != 0 || macsys::LiveHandleCount() != handles) {
+    if ((err != noErr && err != -1 && err != eofErr && err != memFullErr && err != posErr) ||
+        cyan[0] > 254 || macsys::OpenForkCount() != 0 || macsys::LiveHandleCount() != handles) {
         __builtin_trap();
     }
     return 0;

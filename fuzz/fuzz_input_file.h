@@ -21,11 +21,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zpfuzz
-{
+namespace zpfuzz {
 
-class ScratchInput
-{
+class ScratchInput {
 public:
     ScratchInput()
     {
@@ -89,10 +87,7 @@ inline const ScratchInput& Scratch()
     return input;
 }
 
-inline FSRef InputAsFile(const uint8_t* data, size_t size)
-{
-    return Scratch().Write(data, size);
-}
+inline FSRef InputAsFile(const uint8_t* data, size_t size) { return Scratch().Write(data, size); }
 
 // The input as the file `name` of the scratch folder; its path.
 inline std::string InputAsPath(const uint8_t* data, size_t size, const std::string& name = "input")
@@ -100,4 +95,4 @@ inline std::string InputAsPath(const uint8_t* data, size_t size, const std::stri
     return Scratch().WriteNamed(name, data, size);
 }
 
-} // namespace zpfuzz
+}  // namespace zpfuzz

@@ -7,7 +7,8 @@
 #include "platform/IccProfile.h"
 #include "sanitizer_options.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     // The profile alone as well, so lcms2's side is reached from any bytes.
     (void)macsys::IccDescriptionFromBytes(data, size);
     (void)macsys::IccProfileDescription(data, size);

@@ -14,11 +14,11 @@
 
 static xthost::Host& StartedHost()
 {
-    static xthost::Host host(xthost::HostOptions{.generation = HOST_GENERATION, .configHome = zpfuzz::Scratch().folder()});
+    static xthost::Host host(xthost::HostOptions{.generation = HOST_GENERATION,
+                                                 .configHome = zpfuzz::Scratch().folder()});
     static const bool started = [] {
         std::string error;
-        return host.runLinkedPlugin(&XTActivateCallback,
-                                    ZP_PLUGIN_BUNDLE, &error);
+        return host.runLinkedPlugin(&XTActivateCallback, ZP_PLUGIN_BUNDLE, &error);
     }();
     if (!started)
         __builtin_trap();
@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     host.reportedErrors().clear();
     (void)zpfuzz::Scratch().WriteNamed(
         std::filesystem::relative(host.namedFiles().pathFor("Tolme Zorvane Pro Preferences"),
-                                  zpfuzz::Scratch().folder()).string(), data, size);
+                                  zpfuzz::Scratch().folder())
+            .string(),
+        data, size);
     std::memset(&G_USERPREFS, 0xA5, sizeof G_USERPREFS);
     GetPreferences();
     if (G_USERPREFS.postAppCount < 0 || G_USERPREFS.postAppCount > kPostAppListMax ||

@@ -5,7 +5,4 @@
 // the load order; libstdc++ replaces no allocator, so the order is harmless.
 #pragma once
 
-extern "C" const char* __asan_default_options()
-{
-    return "verify_asan_link_order=0";
-}
+extern "C" const char* __asan_default_options() { return "verify_asan_link_order=0"; }

@@ -23,15 +23,15 @@ struct FuzzHost {
     macsys::RecordingBackend lookups;
     xthost::RecordedDesktop desktop{&lookups};
     macsys::ScopedDesktopBackend scope{desktop};
-    xthost::Host host{xthost::HostOptions{.generation = HOST_GENERATION, .configHome = zpfuzz::Scratch().folder()}};
+    xthost::Host host{xthost::HostOptions{.generation = HOST_GENERATION,
+                                          .configHome = zpfuzz::Scratch().folder()}};
 
     FuzzHost()
     {
         std::string error;
         if (!host.openLayoutFile(std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json",
                                  &error) ||
-            !host.runLinkedPlugin(&XTActivateCallback,
-                                  ZP_PLUGIN_BUNDLE, &error))
+            !host.runLinkedPlugin(&XTActivateCallback, ZP_PLUGIN_BUNDLE, &error))
             __builtin_trap();
     }
 };

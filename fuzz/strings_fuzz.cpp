@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     macsys::StringLists lists;
     std::string error;
     if (!macsys::ParseStringLists(std::string_view(reinterpret_cast<const char*>(data), size),
-                                  &lists, &error) && error.empty())
+                                  &lists, &error) &&
+        error.empty())
         __builtin_trap();
     (void)zpfuzz::InputAsPath(data, size, "res/Master.strings");
     (void)zpfuzz::InputAsPath(data, size, "res/STR#-9.bin");

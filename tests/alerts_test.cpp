@@ -54,8 +54,10 @@ protected:
         EXPECT_EQ(macsys::LiveWindowCount(), 0u);
     }
 
-    static constexpr unsigned char kMessage[] = "\x0A" "Caf\x8E alert";  // "Café alert"
-    static constexpr unsigned char kContinue[] = "\x09" "Continue\xC9";
+    static constexpr unsigned char kMessage[] = "\x0A"
+                                                "Caf\x8E alert";  // "Café alert"
+    static constexpr unsigned char kContinue[] = "\x09"
+                                                 "Continue\xC9";
     AlertDriver desktop_;
     macsys::ScopedDesktopBackend installed_{macsys::GioDesktopBackend()};
     macsys::DialogDriver* previous_ = nullptr;

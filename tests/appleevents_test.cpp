@@ -23,18 +23,13 @@
 
 using macsys::DesktopError;
 
-namespace
-{
+namespace {
 
 constexpr SInt32 kPoison32 = 0x5A5A5A5A;
 
-void Poison(void* p, std::size_t size)
-{
-    std::memset(p, 0xA5, size);
-}
+void Poison(void* p, std::size_t size) { std::memset(p, 0xA5, size); }
 
-class AppleEvents : public ::testing::Test
-{
+class AppleEvents : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -76,7 +71,7 @@ TEST_F(AppleEvents, DescriptorHoldsACopyOfItsData)
     EXPECT_EQ(desc.descriptorType, typeChar);
     EXPECT_EQ(AEGetDescDataSize(&desc), 3);
     char out[8] = "-------";
-    ASSERT_EQ(AEGetDescData(&desc, out, 2), noErr); // truncated to the buffer
+    ASSERT_EQ(AEGetDescData(&desc, out, 2), noErr);  // truncated to the buffer
     EXPECT_EQ(std::string(out, 3), "ab-");
     AEDesc copy;
     ASSERT_EQ(AEDuplicateDesc(&desc, &copy), noErr);
@@ -85,7 +80,7 @@ TEST_F(AppleEvents, DescriptorHoldsACopyOfItsData)
     EXPECT_EQ(desc.dataHandle, nullptr);
     EXPECT_EQ(AEGetDescDataSize(&copy), 3);
     AEDisposeDesc(&copy);
-    EXPECT_EQ(AEDisposeDesc(&copy), noErr); // a null descriptor disposes quietly
+    EXPECT_EQ(AEDisposeDesc(&copy), noErr);  // a null descriptor disposes quietly
 }
 
 TEST_F(AppleEvents, ListItemsByIndex)
@@ -95,9 +90,9 @@ TEST_F(AppleEvents, ListItemsByIndex)
     ASSERT_EQ(AECreateList(nullptr, 0, false, &list), noErr);
     EXPECT_EQ(list.descriptorType, typeAEList);
     const SInt32 values[] = {10, 20, 30};
-    ASSERT_EQ(AEPutPtr(&list, 0, typeSInt32, &values[0], 4), noErr); // append
-    ASSERT_EQ(AEPutPtr(&list, 2, typeSInt32, &values[1], 4), noErr); // count + 1: append
-    ASSERT_EQ(AEPutPtr(&list, 1, typeSInt32, &values[2], 4), noErr); // replace the first
+    ASSERT_EQ(AEPutPtr(&list, 0, typeSInt32, &values[0], 4), noErr);  // append
+    ASSERT_EQ(AEPutPtr(&list, 2, typeSInt32, &values[1], 4), noErr);  // count + 1: append
+    ASSERT_EQ(AEPutPtr(&list, 1, typeSInt32, &values[2], 4), noErr);  // replace the first
     EXPECT_EQ(AEPutPtr(&list, 4, typeSInt32, &values[0], 4), errAEIllegalIndex);
     long count = kPoison32;
     ASSERT_EQ(AECountItems(&list, &count), noErr);
@@ -129,7 +124,7 @@ TEST_F(AppleEvents, ListItemsByIndex)
             EXPECT_EQ(type, typeSInt32);
             EXPECT_EQ(size, 4);
         } else {
-            EXPECT_EQ(key, AEKeyword(kPoison32)); // outputs untouched on failure
+            EXPECT_EQ(key, AEKeyword(kPoison32));  // outputs untouched on failure
             EXPECT_EQ(size, kPoison32);
         }
     }
@@ -159,7 +154,7 @@ TEST_F(AppleEvents, NestedListsAreCopiedAndFreedWhole)
     AEPutPtr(&inner, 0, typeChar, "in", 2);
     AECreateList(nullptr, 0, false, &outer);
     ASSERT_EQ(AEPutDesc(&outer, 0, &inner), noErr);
-    AEDisposeDesc(&inner); // the outer list holds its own copy
+    AEDisposeDesc(&inner);  // the outer list holds its own copy
     AEDesc got;
     ASSERT_EQ(AEGetNthDesc(&outer, 1, typeWildCard, nullptr, &got), noErr);
     long count = 0;
@@ -190,7 +185,7 @@ TEST_F(AppleEvents, FileDescriptorsCoerceIntoEachOther)
     EXPECT_EQ(std::string(url, size_t(size)),
               "file://" + recording_.Sandbox().Root() + "/docs/a%20b.txt");
 
-    ASSERT_EQ(unlink(path.c_str()), 0); // a gone item coerces to nothing
+    ASSERT_EQ(unlink(path.c_str()), 0);  // a gone item coerces to nothing
     Poison(&spec, sizeof spec);
     EXPECT_EQ(AEGetNthPtr(&list, 1, typeFSS, nullptr, nullptr, &spec, sizeof spec, &size),
               errAECoercionFail);
@@ -204,7 +199,7 @@ TEST_F(AppleEvents, RecordParametersByKey)
     EXPECT_EQ(record.descriptorType, typeAERecord);
     const SInt32 one = 1, two = 2;
     ASSERT_EQ(AEPutParamPtr(&record, keyDirectObject, typeSInt32, &one, 4), noErr);
-    ASSERT_EQ(AEPutParamPtr(&record, keyDirectObject, typeSInt32, &two, 4), noErr); // replaces
+    ASSERT_EQ(AEPutParamPtr(&record, keyDirectObject, typeSInt32, &two, 4), noErr);  // replaces
     long count = 0;
     AECountItems(&record, &count);
     EXPECT_EQ(count, 1);
@@ -253,7 +248,7 @@ TEST_F(AppleEvents, AliasResolvesByIdentityThenByPath)
     EXPECT_EQ(FSResolveAlias(nullptr, reinterpret_cast<AliasHandle>(junk), &target, nullptr),
               paramErr);
     DisposeHandle(junk);
-    EXPECT_EQ(NewAlias(nullptr, &spec, &alias), fnfErr); // no alias of a missing item
+    EXPECT_EQ(NewAlias(nullptr, &spec, &alias), fnfErr);  // no alias of a missing item
 }
 
 // --- Processes
@@ -265,7 +260,7 @@ TEST_F(AppleEvents, ProcessListEndsWithTheFileManager)
     while (GetNextProcess(&psn) == noErr) {
         ProcessInfoRec info;
         Poison(&info, sizeof info);
-        info.processInfoLength = 60; // the record's 32-bit size, as callers pass it
+        info.processInfoLength = 60;  // the record's 32-bit size, as callers pass it
         info.processName = nullptr;
         FSSpec appSpec;
         info.processAppSpec = &appSpec;
@@ -320,8 +315,8 @@ TEST_F(AppleEvents, WithoutAFileManagerTheFinderIsNotListed)
             err = AECreateAppleEvent(kAEMiscStandards, kAEMakeObjectsVisible, &address,
                                      kAutoGenerateReturnID, kAnyTransactionID, &event);
         if (err == noErr)
-            err = AESend(&event, nullptr, kAENoReply, kAENormalPriority, kAEDefaultTimeout,
-                         nullptr, nullptr);
+            err = AESend(&event, nullptr, kAENoReply, kAENormalPriority, kAEDefaultTimeout, nullptr,
+                         nullptr);
         AEDisposeDesc(&event);
         AEDisposeDesc(&address);
         return err;
@@ -468,7 +463,7 @@ TEST_F(AppleEvents, RevealSurvivesEveryFailingCall)
             if (injected == 0) {
                 // Two aliases: FSpMakeFSRef, NewHandle and HLock each twice.
                 EXPECT_GT(nth, 6) << "the sweep met fewer calls than the sequence makes";
-                break; // the sequence ran through before the Nth call
+                break;  // the sequence ran through before the Nth call
             }
         }
     }
@@ -483,7 +478,7 @@ TEST_F(AppleEvents, RevealFailures)
     BuildReveal(spec, &request);
     ASSERT_EQ(request.created, noErr);
 
-    recording_.SetRevealResult(DesktopError::unavailable); // no file manager on the desktop
+    recording_.SetRevealResult(DesktopError::unavailable);  // no file manager on the desktop
     EXPECT_EQ(SendReveal(request), procNotFound);
     recording_.SetRevealResult(DesktopError::none);
     ASSERT_EQ(unlink(path.c_str()), 0);
@@ -563,7 +558,7 @@ TEST_F(AppleEvents, EventAttributes)
         noErr);
     EXPECT_EQ(cls, kAEMiscStandards);
     EXPECT_EQ(id, kAEMakeObjectsVisible);
-    EXPECT_GT(returnID, 0); // generated
+    EXPECT_GT(returnID, 0);  // generated
     EXPECT_EQ(
         AEGetAttributePtr(&second, keyReturnIDAttr, typeSInt16, nullptr, &returnID, 2, nullptr),
         noErr);
@@ -578,4 +573,4 @@ TEST_F(AppleEvents, EventAttributes)
     AEDisposeDesc(&address);
 }
 
-} // namespace
+}  // namespace

@@ -52,7 +52,8 @@ class DateStringTest : public testing::TestWithParam<DateCase> {};
 TEST_P(DateStringTest, EnglishForms)
 {
     const auto& c = GetParam();
-    EXPECT_EQ(Formatted([&](StringPtr s) { DateString(c.seconds, longDate, s, nullptr); }), c.longText);
+    EXPECT_EQ(Formatted([&](StringPtr s) { DateString(c.seconds, longDate, s, nullptr); }),
+              c.longText);
     EXPECT_EQ(Formatted([&](StringPtr s) { DateString(c.seconds, abbrevDate, s, nullptr); }),
               c.abbrevText);
     EXPECT_EQ(Formatted([&](StringPtr s) { DateString(c.seconds, shortDate, s, nullptr); }),
@@ -66,25 +67,24 @@ TEST_P(DateStringTest, EnglishForms)
 // Seconds computed independently (Python's datetime from 1904-01-01).
 INSTANTIATE_TEST_SUITE_P(
     Facts, DateStringTest,
-    testing::Values(
-        DateCase{"MacEpoch", 0, "Friday, January 1, 1904", "Fri, Jan 1, 1904", "1/1/04",
-                 "12:00:00 AM", "12:00 AM"},
-        DateCase{"Before1970", 2068661860, "Sunday, July 20, 1969", "Sun, Jul 20, 1969", "7/20/69",
-                 "8:17:40 PM", "8:17 PM"},
-        DateCase{"UnixEpoch", 2082844800, "Thursday, January 1, 1970", "Thu, Jan 1, 1970",
-                 "1/1/70", "12:00:00 AM", "12:00 AM"},
-        DateCase{"LastSecondOfCentury", 3029529599, "Friday, December 31, 1999",
-                 "Fri, Dec 31, 1999", "12/31/99", "11:59:59 PM", "11:59 PM"},
-        DateCase{"LeapDayNoon", 3034670400, "Tuesday, February 29, 2000", "Tue, Feb 29, 2000",
-                 "2/29/00", "12:00:00 PM", "12:00 PM"},
-        DateCase{"Example", 3880429889, "Friday, December 18, 2026", "Fri, Dec 18, 2026",
-                 "12/18/26", "9:11:29 AM", "9:11 AM"},
-        DateCase{"Last32BitSecond", 4294967295, "Monday, February 6, 2040", "Mon, Feb 6, 2040",
-                 "2/6/40", "6:28:15 AM", "6:28 AM"},
-        DateCase{"SignExtended32BitCount", -1, "Monday, February 6, 2040", "Mon, Feb 6, 2040",
-                 "2/6/40", "6:28:15 AM", "6:28 AM"},
-        DateCase{"Past32Bits", 4294967296, "Monday, February 6, 2040", "Mon, Feb 6, 2040",
-                 "2/6/40", "6:28:16 AM", "6:28 AM"}),
+    testing::Values(DateCase{"MacEpoch", 0, "Friday, January 1, 1904", "Fri, Jan 1, 1904", "1/1/04",
+                             "12:00:00 AM", "12:00 AM"},
+                    DateCase{"Before1970", 2068661860, "Sunday, July 20, 1969", "Sun, Jul 20, 1969",
+                             "7/20/69", "8:17:40 PM", "8:17 PM"},
+                    DateCase{"UnixEpoch", 2082844800, "Thursday, January 1, 1970",
+                             "Thu, Jan 1, 1970", "1/1/70", "12:00:00 AM", "12:00 AM"},
+                    DateCase{"LastSecondOfCentury", 3029529599, "Friday, December 31, 1999",
+                             "Fri, Dec 31, 1999", "12/31/99", "11:59:59 PM", "11:59 PM"},
+                    DateCase{"LeapDayNoon", 3034670400, "Tuesday, February 29, 2000",
+                             "Tue, Feb 29, 2000", "2/29/00", "12:00:00 PM", "12:00 PM"},
+                    DateCase{"Example", 3880429889, "Friday, December 18, 2026",
+                             "Fri, Dec 18, 2026", "12/18/26", "9:11:29 AM", "9:11 AM"},
+                    DateCase{"Last32BitSecond", 4294967295, "Monday, February 6, 2040",
+                             "Mon, Feb 6, 2040", "2/6/40", "6:28:15 AM", "6:28 AM"},
+                    DateCase{"SignExtended32BitCount", -1, "Monday, February 6, 2040",
+                             "Mon, Feb 6, 2040", "2/6/40", "6:28:15 AM", "6:28 AM"},
+                    DateCase{"Past32Bits", 4294967296, "Monday, February 6, 2040",
+                             "Mon, Feb 6, 2040", "2/6/40", "6:28:16 AM", "6:28 AM"}),
     CaseName<DateCase>);
 
 TEST(DateString, OtherFormValuesGiveTheShortForm)
@@ -126,14 +126,16 @@ protected:
     {
         if (access("/usr/share/zoneinfo/America/New_York", R_OK) != 0)
             GTEST_SKIP() << "no tz database (Debian package tzdata)";
-        if (const char* tz = std::getenv("TZ")) saved_ = tz, hadTZ_ = true;
+        if (const char* tz = std::getenv("TZ"))
+            saved_ = tz, hadTZ_ = true;
         setenv("TZ", "America/New_York", 1);
         tzset();
         changed_ = true;
     }
     void TearDown() override
     {
-        if (!changed_) return;
+        if (!changed_)
+            return;
         if (hadTZ_)
             setenv("TZ", saved_.c_str(), 1);
         else

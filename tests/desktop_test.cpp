@@ -37,8 +37,7 @@ using macsys::XdgSandbox;
 using Scope = macsys::XdgSandbox::Scope;
 using Argv = std::vector<std::string>;
 
-namespace
-{
+namespace {
 
 constexpr auto kWait = std::chrono::seconds(10);
 constexpr const char* kChildFlag = "--gio-child";
@@ -101,17 +100,10 @@ DesktopResult<std::string> AskGioChild(const XdgSandbox& sandbox, const std::str
 
 enum class Backend { gio, recording };
 
-std::string BackendName(Backend backend)
-{
-    return backend == Backend::gio ? "Gio" : "Recording";
-}
-void PrintTo(Backend backend, std::ostream* os)
-{
-    *os << BackendName(backend);
-}
+std::string BackendName(Backend backend) { return backend == Backend::gio ? "Gio" : "Recording"; }
+void PrintTo(Backend backend, std::ostream* os) { *os << BackendName(backend); }
 
-class Desktop
-{
+class Desktop {
 public:
     explicit Desktop(Backend kind)
     {
@@ -172,8 +164,8 @@ private:
 // Sample bytes by which the shared MIME database knows a file.
 const std::string kPngBytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0",
                             29);
-const std::string kTiffBytes("II*\0\x08\0\0\0", 8); // little-endian TIFF, first IFD at 8
-const std::string kBmpBytes("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0", 14); // file header only
+const std::string kTiffBytes("II*\0\x08\0\0\0", 8);  // little-endian TIFF, first IFD at 8
+const std::string kBmpBytes("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0", 14);  // file header only
 const std::string kCSource = "int main(void) { return 0; }\n";
 
 std::string WriteDocument(const XdgSandbox& sandbox, const std::string& name,
@@ -216,16 +208,13 @@ void Defaults(XdgSandbox& s, Scope scope, const std::string& lines,
 struct LookupCase {
     const char* name;
     void (*setup)(XdgSandbox&);
-    const char* document;    // a file written with the bytes of its kind
-    const char* contentType; // what its name and bytes make it
-    const char* expected;    // desktop id; "" for no application
-    const char* xdgMime;     // xdg-mime's answer where it differs by design, else nullptr
-    const char* why;         // the documented behaviour of xdg-mime behind the difference
+    const char* document;     // a file written with the bytes of its kind
+    const char* contentType;  // what its name and bytes make it
+    const char* expected;     // desktop id; "" for no application
+    const char* xdgMime;      // xdg-mime's answer where it differs by design, else nullptr
+    const char* why;          // the documented behaviour of xdg-mime behind the difference
 };
-void PrintTo(const LookupCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
 
 const LookupCase kLookupCases[] = {
     {"UserConfigList",
@@ -458,9 +447,7 @@ std::string XdgMimeDefault(const XdgSandbox& sandbox, const std::string& type)
     return id;
 }
 
-class DefaultApplication : public ::testing::TestWithParam<std::tuple<Backend, LookupCase>>
-{
-};
+class DefaultApplication : public ::testing::TestWithParam<std::tuple<Backend, LookupCase>> {};
 
 TEST_P(DefaultApplication, FollowsTheMimeAppsRulesAsXdgMimeDoes)
 {
@@ -510,14 +497,11 @@ TEST(DefaultApplicationFiles, FifosInPlaceOfListsAreSkippedWithoutWaiting)
 {
     const struct {
         Scope scope;
-        const char* relative; // from the folder of the scope
+        const char* relative;  // from the folder of the scope
     } places[] = {
-        {Scope::userConfig, "mimeapps.list"},
-        {Scope::userConfig, "x-generic-mimeapps.list"},
-        {Scope::userData, "mimeapps.list"},
-        {Scope::userData, "defaults.list"},
-        {Scope::userData, "mimeinfo.cache"},
-        {Scope::userData, "../mime/aliases"},
+        {Scope::userConfig, "mimeapps.list"},    {Scope::userConfig, "x-generic-mimeapps.list"},
+        {Scope::userData, "mimeapps.list"},      {Scope::userData, "defaults.list"},
+        {Scope::userData, "mimeinfo.cache"},     {Scope::userData, "../mime/aliases"},
         {Scope::userData, "../mime/subclasses"},
     };
     for (const auto& place : places) {
@@ -537,7 +521,7 @@ TEST(DefaultApplicationFiles, FifosInPlaceOfListsAreSkippedWithoutWaiting)
         });
         if (lookup.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << "the lookup waits on the FIFO";
-            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK)); // lets the reader go
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // lets the reader go
         }
         const auto found = lookup.get();
         ASSERT_TRUE(found.ok()) << macsys::DesktopErrorName(found.error);
@@ -548,8 +532,7 @@ TEST(DefaultApplicationFiles, FifosInPlaceOfListsAreSkippedWithoutWaiting)
 // ---------------------------------------------------------------------------
 // The rest of the conformance suite
 
-class Conformance : public ::testing::TestWithParam<Backend>
-{
+class Conformance : public ::testing::TestWithParam<Backend> {
 protected:
     Desktop desktop_{GetParam()};
     XdgSandbox& sandbox() { return desktop_.sandbox(); }
@@ -573,14 +556,11 @@ TEST_P(Conformance, MissingItemsAndRelativePathsAreLookupFailures)
 
 struct DisplayNameCase {
     const char* name;
-    const char* file;     // written under docs/
-    const char* contents; // nullptr: a folder
-    const char* expected; // nullptr: notFound
+    const char* file;      // written under docs/
+    const char* contents;  // nullptr: a folder
+    const char* expected;  // nullptr: notFound
 };
-void PrintTo(const DisplayNameCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const DisplayNameCase& c, std::ostream* os) { *os << c.name; }
 
 const DisplayNameCase kDisplayNames[] = {
     {"PlainFile", "photo.png", "x", "photo.png"},
@@ -597,9 +577,7 @@ const DisplayNameCase kDisplayNames[] = {
     {"NameWithColon", "a:b.png", "x", "a:b.png"},
 };
 
-class DisplayName : public ::testing::TestWithParam<std::tuple<Backend, DisplayNameCase>>
-{
-};
+class DisplayName : public ::testing::TestWithParam<std::tuple<Backend, DisplayNameCase>> {};
 
 TEST_P(DisplayName, IsWhatAFileManagerShows)
 {
@@ -695,9 +673,7 @@ std::string HostileName(const ::testing::TestParamInfo<std::tuple<Backend, const
     return name;
 }
 
-class LaunchDocument : public ::testing::TestWithParam<std::tuple<Backend, const char*>>
-{
-};
+class LaunchDocument : public ::testing::TestWithParam<std::tuple<Backend, const char*>> {};
 
 TEST_P(LaunchDocument, ReachesTheProgramAsOneUnchangedArgument)
 {
@@ -715,8 +691,7 @@ TEST_P(LaunchDocument, ReachesTheProgramAsOneUnchangedArgument)
         EXPECT_EQ(*argv, (Argv{recorder.program, document})) << code;
     }
     // Nothing was run by a shell: the command substitutions made no file.
-    struct stat info {
-    };
+    struct stat info {};
     EXPECT_NE(stat((sandbox.Root() + "/docs/pwned").c_str(), &info), 0);
     EXPECT_NE(stat("pwned", &info), 0);
 }
@@ -728,13 +703,10 @@ INSTANTIATE_TEST_SUITE_P(Backends, LaunchDocument,
 
 struct ExecCase {
     const char* name;
-    const char* exec; // after the program; DOC stands for the document in the expectation
-    std::vector<std::string> expected; // after the program
+    const char* exec;  // after the program; DOC stands for the document in the expectation
+    std::vector<std::string> expected;  // after the program
 };
-void PrintTo(const ExecCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ExecCase& c, std::ostream* os) { *os << c.name; }
 
 const ExecCase kExecCases[] = {
     {"WordAroundFileCode", "--open=%f", {"--open=DOC"}},
@@ -758,9 +730,7 @@ void ReplaceAll(std::string* text, const std::string& from, const std::string& t
         text->replace(at, from.size(), to);
 }
 
-class LaunchExec : public ::testing::TestWithParam<std::tuple<Backend, ExecCase>>
-{
-};
+class LaunchExec : public ::testing::TestWithParam<std::tuple<Backend, ExecCase>> {};
 
 TEST_P(LaunchExec, FieldCodesExpandIntoTheArgumentVector)
 {
@@ -791,14 +761,11 @@ INSTANTIATE_TEST_SUITE_P(Backends, LaunchExec,
 
 struct LaunchFailureCase {
     const char* name;
-    const char* entry;    // entry text; nullptr: no entry file
-    const char* document; // nullptr: a document that exists
+    const char* entry;     // entry text; nullptr: no entry file
+    const char* document;  // nullptr: a document that exists
     DesktopError expected;
 };
-void PrintTo(const LaunchFailureCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LaunchFailureCase& c, std::ostream* os) { *os << c.name; }
 
 const LaunchFailureCase kLaunchFailures[] = {
     {"EntryMissing", nullptr, nullptr, DesktopError::notFound},
@@ -824,9 +791,7 @@ const LaunchFailureCase kLaunchFailures[] = {
     {"DocumentRelative", "Exec=/bin/true %f\n", "-rf", DesktopError::badArgument},
 };
 
-class LaunchFailure : public ::testing::TestWithParam<std::tuple<Backend, LaunchFailureCase>>
-{
-};
+class LaunchFailure : public ::testing::TestWithParam<std::tuple<Backend, LaunchFailureCase>> {};
 
 TEST_P(LaunchFailure, IsReportedAndStartsNothing)
 {
@@ -911,8 +876,8 @@ TEST_P(Conformance, UrlFailures)
         const char* url;
         DesktopError expected;
     } rows[] = {
-        {"https://www.example.com/", DesktopError::noApplication}, // no handler registered
-        {"ftp://ftp.example.com/file", DesktopError::badCommand},  // handler takes files only
+        {"https://www.example.com/", DesktopError::noApplication},  // no handler registered
+        {"ftp://ftp.example.com/file", DesktopError::badCommand},   // handler takes files only
         {"not a url", DesktopError::badArgument},
         {"https://exa mple.com/", DesktopError::badArgument},
         {"/etc/passwd", DesktopError::badArgument},
@@ -952,7 +917,7 @@ TEST(ContentTypes, SpecialFilesAreNamedByKindAndNeverOpened)
     XdgSandbox sandbox;
     const std::string fifo = sandbox.Root() + "/pipe.png";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    auto type = macsys::ContentTypeOfFile(fifo); // would block if it opened the FIFO
+    auto type = macsys::ContentTypeOfFile(fifo);  // would block if it opened the FIFO
     ASSERT_TRUE(type.ok());
     EXPECT_EQ(type.value, "inode/fifo");
     EXPECT_EQ(macsys::ContentTypeOfFile(sandbox.Root()).value, "inode/directory");
@@ -978,8 +943,7 @@ TEST(GioReveal, WithoutSessionBusIsUnavailableAtOnce)
     EXPECT_EQ(macsys::GioDesktopBackend().Reveal(item), DesktopError::unavailable);
 }
 
-class GioRevealOnBus : public ::testing::Test
-{
+class GioRevealOnBus : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -1030,16 +994,11 @@ struct ApplicationIdCase {
     const char* name;
     const char* file;
     bool activatable;
-    const char* id; // "": launched by its Exec line
+    const char* id;  // "": launched by its Exec line
 };
-void PrintTo(const ApplicationIdCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ApplicationIdCase& c, std::ostream* os) { *os << c.name; }
 
-class ApplicationIdTest : public ::testing::TestWithParam<ApplicationIdCase>
-{
-};
+class ApplicationIdTest : public ::testing::TestWithParam<ApplicationIdCase> {};
 
 TEST_P(ApplicationIdTest, IsTheEntrysNameWhenThatIsAWellKnownBusName)
 {
@@ -1052,15 +1011,15 @@ TEST_P(ApplicationIdTest, IsTheEntrysNameWhenThatIsAWellKnownBusName)
 
 INSTANTIATE_TEST_SUITE_P(
     DesktopEntries, ApplicationIdTest,
-    ::testing::Values(
-        ApplicationIdCase{"ReverseDomainName", "org.example.Viewer.desktop", true,
-                          "org.example.Viewer"},
-        ApplicationIdCase{"WithDashes", "org.example.my-viewer.desktop", true,
-                          "org.example.my-viewer"},
-        ApplicationIdCase{"NotActivatable", "org.example.Viewer.desktop", false, ""},
-        ApplicationIdCase{"OneElementIsNoBusName", "viewer.desktop", true, ""},
-        ApplicationIdCase{"ElementStartingWithADigit", "org.example.9viewer.desktop", true, ""},
-        ApplicationIdCase{"NoDesktopSuffix", "org.example.Viewer", true, ""}),
+    ::testing::Values(ApplicationIdCase{"ReverseDomainName", "org.example.Viewer.desktop", true,
+                                        "org.example.Viewer"},
+                      ApplicationIdCase{"WithDashes", "org.example.my-viewer.desktop", true,
+                                        "org.example.my-viewer"},
+                      ApplicationIdCase{"NotActivatable", "org.example.Viewer.desktop", false, ""},
+                      ApplicationIdCase{"OneElementIsNoBusName", "viewer.desktop", true, ""},
+                      ApplicationIdCase{"ElementStartingWithADigit", "org.example.9viewer.desktop",
+                                        true, ""},
+                      ApplicationIdCase{"NoDesktopSuffix", "org.example.Viewer", true, ""}),
     [](const ::testing::TestParamInfo<ApplicationIdCase>& row) {
         return std::string(row.param.name);
     });
@@ -1070,8 +1029,7 @@ TEST(ApplicationObjectPath, DotsBecomeSlashesAndDashesUnderscores)
     EXPECT_EQ(macsys::ApplicationObjectPath("org.example.my-viewer"), "/org/example/my_viewer");
 }
 
-class GioLaunchOnBus : public GioRevealOnBus
-{
+class GioLaunchOnBus : public GioRevealOnBus {
 protected:
     static constexpr const char* kId = "org.zorvane.TestViewer";
 
@@ -1195,8 +1153,7 @@ TEST(Recording, LaunchesAreRecordedNotRun)
                                   zptest::ApplicationEntry("Sentinel", sentinel.program + " %f"));
     ASSERT_EQ(recording.LaunchApplication(sentinelEntry, document), DesktopError::none);
     EXPECT_EQ(zptest::TakeArgv(sentinel, kWait), (Argv{sentinel.program, document}));
-    struct stat info {
-    };
+    struct stat info {};
     EXPECT_NE(stat(recorder.output.c_str(), &info), 0);
 }
 
@@ -1267,7 +1224,7 @@ TEST(Recording, ChooserAnswersAreTheTestsInOrder)
     EXPECT_EQ(first.error, DesktopError::none);
     EXPECT_EQ(first.value, "/apps/viewer.desktop");
     EXPECT_EQ(second.error, DesktopError::cancelled);
-    EXPECT_EQ(third.error, DesktopError::unavailable); // nothing queued: no silent answer
+    EXPECT_EQ(third.error, DesktopError::unavailable);  // nothing queued: no silent answer
     ASSERT_EQ(recording.records().choosers.size(), 3u);
     EXPECT_EQ(recording.records().choosers[0].message, "Choose an application:");
     EXPECT_EQ(recording.records().choosers[0].actionButtonLabel, "Choose");
@@ -1302,14 +1259,13 @@ TEST(Recording, SandboxIsRemovedWithTheBackend)
         recording.Sandbox().WriteFile("deep/folder/file", "x");
         chmod((root + "/deep/folder").c_str(), 0);
     }
-    struct stat info {
-    };
+    struct stat info {};
     EXPECT_NE(lstat(root.c_str(), &info), 0);
     // The link to the system's MIME database was removed, not followed.
     EXPECT_EQ(g_file_test(mimeCache, G_FILE_TEST_EXISTS) != FALSE, hadMimeCache);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -1318,17 +1274,14 @@ int main(int argc, char** argv)
     zptest::IsolateDesktopEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
-}// ---------------------------------------------------------------------------
+}  // ---------------------------------------------------------------------------
 // The lookups are kept for the process and read again when a file or folder
 // they were read from changed
 
 // Waits out the file system's timestamp granularity, so that the reading
 // that follows is one the lookups keep (a reading made just after a change
 // is never kept).
-void LetTheFilesSettle()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-}
+void LetTheFilesSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(120)); }
 
 TEST(KeptLookupsTest, AnEditedListAndANewlyInstalledApplicationAreSeen)
 {
@@ -1342,7 +1295,8 @@ TEST(KeptLookupsTest, AnEditedListAndANewlyInstalledApplicationAreSeen)
     Defaults(s, Scope::userConfig, "image/png=viewer.desktop");
     const std::string photo = WriteDocument(s, "photo.png");
     auto idOf = [&](const DesktopResult<std::string>& found) {
-        return found.ok() ? DesktopIdOf(s, found.value) : std::string(DesktopErrorName(found.error));
+        return found.ok() ? DesktopIdOf(s, found.value)
+                          : std::string(DesktopErrorName(found.error));
     };
     LetTheFilesSettle();
     EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "viewer.desktop");
@@ -1385,7 +1339,8 @@ TEST(KeptLookupsTest, AListMadeWhereNoneWasIsSeen)
     const std::string target = s.Root() + "/elsewhere/mimeapps.list";
     ASSERT_EQ(symlink(target.c_str(), (s.Folder(Scope::userConfig) + "/mimeapps.list").c_str()), 0);
     auto idOf = [&](const DesktopResult<std::string>& found) {
-        return found.ok() ? DesktopIdOf(s, found.value) : std::string(DesktopErrorName(found.error));
+        return found.ok() ? DesktopIdOf(s, found.value)
+                          : std::string(DesktopErrorName(found.error));
     };
     LetTheFilesSettle();
     EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "viewer.desktop");

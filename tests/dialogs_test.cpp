@@ -96,24 +96,16 @@ Strings* gSequence = nullptr;
 std::string MessageText(const xdwapparamrec& record)
 {
     switch (record.message) {
-    case kXDMsgDescribeWindow:
-        return "describe";
-    case kXDMsgInitItems:
-        return "init";
-    case kXDMsgOpened:
-        return "opened";
-    case kXDMsgWindowAttributes:
-        return "attributes";
-    case kXDMsgDrawn:
-        return "drawn";
-    case kXDMsgCommandMoment:
-        return "command";
-    case kXDMsgClosing:
-        return "closing";
+    case kXDMsgDescribeWindow: return "describe";
+    case kXDMsgInitItems: return "init";
+    case kXDMsgOpened: return "opened";
+    case kXDMsgWindowAttributes: return "attributes";
+    case kXDMsgDrawn: return "drawn";
+    case kXDMsgCommandMoment: return "command";
+    case kXDMsgClosing: return "closing";
     case kXDMsgItemEvent:
         return "item " + std::to_string(record.itemID) + "/" + std::to_string(xdeventcode(&record));
-    default:
-        return std::to_string(record.message);
+    default: return std::to_string(record.message);
     }
 }
 
@@ -144,25 +136,15 @@ XTResult Procedure(TestWindow* window, void* raw)
         run(window->onOpened);
         record->result = 1;
         break;
-    case kXDMsgWindowAttributes:
-        run(window->onAttributes);
-        break;
-    case kXDMsgDrawn:
-        run(window->onDrawn);
-        break;
-    case kXDMsgCommandMoment:
-        run(window->onCommand);
-        break;
-    case kXDMsgClosing:
-        run(window->onClosing);
-        break;
+    case kXDMsgWindowAttributes: run(window->onAttributes); break;
+    case kXDMsgDrawn: run(window->onDrawn); break;
+    case kXDMsgCommandMoment: run(window->onCommand); break;
+    case kXDMsgClosing: run(window->onClosing); break;
     case kXDMsgItemEvent:
         if (window->onItem)
             window->onItem(record->itemID, xdeventcode(record));
         break;
-    default:
-        record->result = 0;
-        break;
+    default: record->result = 0; break;
     }
     return 0;
 }
@@ -170,7 +152,8 @@ XTResult Procedure(TestWindow* window, void* raw)
 XTResult MainProcedure(void* record) { return Procedure(gWindows[0], record); }
 XTResult NestedProcedure(void* record) { return Procedure(gWindows[1], record); }
 
-template <class Group> void Bind(const Group*& handle, XTFunctionGroupID id)
+template <class Group>
+void Bind(const Group*& handle, XTFunctionGroupID id)
 {
     handle = static_cast<const Group*>(xthost::Host::current()->functionGroup(id));
     ASSERT_NE(handle, nullptr);
@@ -780,18 +763,27 @@ const OperationCase kOperationCases[] = {
     {"LengthPrefixedTextInPlaceOfTheMetalistText",
      [] {
          SetText(2, "First", 128);
-         XTTextSetText(2, reinterpret_cast<const unsigned char*>("\x04" "Caf\x8E"));
+         XTTextSetText(2, reinterpret_cast<const unsigned char*>("\x04"
+                                                                 "Caf\x8E"));
      },
      2,
      "    2 static text     \"Caf\u00E9\"  enabled, label \"Label\"",
      {"XTTextSetMetalist: text \"First\" flags 128", "XTTextSetText: text \"Caf\u00E9\""}},
     {"LengthPrefixedRowText",
-     [] { XTListSetRowText(4, 2, reinterpret_cast<const unsigned char*>("\x05" "Gamma")); },
+     [] {
+         XTListSetRowText(4, 2,
+                          reinterpret_cast<const unsigned char*>("\x05"
+                                                                 "Gamma"));
+     },
      4,
      "    4 pop-up          \"\"  enabled, rows: \"Alpha\" | - | \"Gamma\"",
      {"XTListSetRowText: row 2 text \"Gamma\""}},
     {"LengthPrefixedTitle",
-     [] { XTButtonSetTitle(3, reinterpret_cast<const unsigned char*>("\x04" "\x86" "ber")); },
+     [] {
+         XTButtonSetTitle(3, reinterpret_cast<const unsigned char*>("\x04"
+                                                                    "\x86"
+                                                                    "ber"));
+     },
      3,
      "    3 push button     \"\u00DCber\"  enabled, label \"Nested\"",
      {"XTButtonSetTitle: title \"\u00DCber\""}},
@@ -1075,11 +1067,12 @@ protected:
     {
         DialogTest::SetUp();
         previous_ = CurResFile();
-        classic_ = macsys::OpenResourceFolder(std::filesystem::path(ZP_SOURCE_DIR) / "resources" /
-                                              zptest::BuildsFor([](int g) { return g == 7; }).at(0).name);
+        classic_ =
+            macsys::OpenResourceFolder(std::filesystem::path(ZP_SOURCE_DIR) / "resources" /
+                                       zptest::BuildsFor([](int g) { return g == 7; }).at(0).name);
         ASSERT_GT(classic_, 0);
         UseResFile(classic_);
-        gResourceSet = 0; // the window is named by its id alone
+        gResourceSet = 0;  // the window is named by its id alone
     }
     void TearDown() override
     {
@@ -1602,8 +1595,9 @@ TEST_P(PositionCounterRoomTest, HoldsFiveDigitSpreadAndImageNumbers)
 {
     xthost::WindowDescriptions nib;
     std::string error;
-    std::filesystem::path file = std::filesystem::path(ZP_BUNDLES_DIR) / (std::string(GetParam().name) + ".bundle") /
-                                 "Resources" / "ZorvanePro4.nib";
+    std::filesystem::path file = std::filesystem::path(ZP_BUNDLES_DIR) /
+                                 (std::string(GetParam().name) + ".bundle") / "Resources" /
+                                 "ZorvanePro4.nib";
     ASSERT_TRUE(xthost::LoadWindowDescriptions(file, &nib, &error)) << error;
     const xthost::WindowDescription& window = nib.windows[23334];
     const xthost::ItemDescription* counter = window.item(43);
@@ -1622,7 +1616,8 @@ TEST_P(PositionCounterRoomTest, HoldsFiveDigitSpreadAndImageNumbers)
         if (other.id == 43)
             continue;
         const Rect& o = other.bounds;
-        bool apart = o.right <= r.left || r.right <= o.left || o.bottom <= r.top || r.bottom <= o.top;
+        bool apart =
+            o.right <= r.left || r.right <= o.left || o.bottom <= r.top || r.bottom <= o.top;
         EXPECT_TRUE(apart) << "item 43 overlaps item " << other.id;
     }
 }

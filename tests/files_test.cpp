@@ -69,7 +69,10 @@ protected:
         hello_ = dir_ / "hello.txt";
         writeFile(hello_, kHello);
     }
-    void TearDown() override { EXPECT_EQ(macsys::OpenForkCount(), forksAtStart_) << "a fork was left open"; }
+    void TearDown() override
+    {
+        EXPECT_EQ(macsys::OpenForkCount(), forksAtStart_) << "a fork was left open";
+    }
 
     zptest::TempDir dir_;
     std::string hello_;
@@ -84,8 +87,8 @@ struct ReadFact {
     long posOff;
     long request;
     OSErr expected;
-    long count;     // bytes read
-    long mark;      // position afterwards
+    long count;         // bytes read
+    long mark;          // position afterwards
     const char* bytes;  // what was read
 };
 
@@ -112,16 +115,15 @@ TEST_P(ReadFacts, CountMarkAndBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     Facts, ReadFacts,
-    ::testing::Values(
-        ReadFact{"WholeFile", fsFromStart, 0, 13, noErr, 13, 13, "Hello, world!"},
-        ReadFact{"TwiceTheFile", fsFromStart, 0, 26, eofErr, 13, 13, "Hello, world!"},
-        ReadFact{"NothingAsked", fsFromStart, 0, 0, noErr, 0, 0, ""},
-        ReadFact{"AtEnd", fsFromStart, 13, 1, eofErr, 0, 13, ""},
-        ReadFact{"Middle", fsFromStart, 7, 5, noErr, 5, 12, "world"},
-        ReadFact{"FromEndBack3", fsFromLEOF, -3, 10, eofErr, 3, 13, "ld!"},
-        ReadFact{"AtMarkIgnoresOffset", fsAtMark, 5, 2, noErr, 2, 2, "He"},
-        ReadFact{"FromMark", fsFromMark, 4, 3, noErr, 3, 7, "o, "},
-        ReadFact{"NegativeCount", fsFromStart, 0, -1, paramErr, 0, 0, ""}),
+    ::testing::Values(ReadFact{"WholeFile", fsFromStart, 0, 13, noErr, 13, 13, "Hello, world!"},
+                      ReadFact{"TwiceTheFile", fsFromStart, 0, 26, eofErr, 13, 13, "Hello, world!"},
+                      ReadFact{"NothingAsked", fsFromStart, 0, 0, noErr, 0, 0, ""},
+                      ReadFact{"AtEnd", fsFromStart, 13, 1, eofErr, 0, 13, ""},
+                      ReadFact{"Middle", fsFromStart, 7, 5, noErr, 5, 12, "world"},
+                      ReadFact{"FromEndBack3", fsFromLEOF, -3, 10, eofErr, 3, 13, "ld!"},
+                      ReadFact{"AtMarkIgnoresOffset", fsAtMark, 5, 2, noErr, 2, 2, "He"},
+                      ReadFact{"FromMark", fsFromMark, 4, 3, noErr, 3, 7, "o, "},
+                      ReadFact{"NegativeCount", fsFromStart, 0, -1, paramErr, 0, 0, ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ---- positioning ----------------------------------------------------------
@@ -209,8 +211,10 @@ TEST_F(FilesTest, MissingFileIsFnfErr)
     FSRef ref;
     std::memset(&ref, 0xEE, sizeof ref);
     Boolean isDir = 0x77;
-    for (const std::string& path : {dir_ / "nothing.tif", dir_ / "no/such/folder/file", std::string()}) {
-        EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isDir), fnfErr) << path;
+    for (const std::string& path :
+         {dir_ / "nothing.tif", dir_ / "no/such/folder/file", std::string()}) {
+        EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, &isDir), fnfErr)
+            << path;
         EXPECT_EQ(isDir, 0x77);
     }
     EXPECT_FALSE(macsys::FileExists((dir_ / "nothing.tif").c_str()));

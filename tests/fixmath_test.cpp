@@ -34,22 +34,21 @@ TEST_P(FixMulTest, MacOSResult)
 }
 INSTANTIATE_TEST_SUITE_P(
     Facts, FixMulTest,
-    testing::Values(
-        BinaryCase{"TwoTimesThree", F(2), F(3), F(6)},
-        BinaryCase{"HalfTimesHalf", F(0.5), F(0.5), F(0.25)},
-        BinaryCase{"NegativeTimesPositive", F(-1.5), F(2), F(-3)},
-        // 273066 units (4.16666) times 72: an exact product, no rounding.
-        BinaryCase{"ScaleBy72", 273066, F(72), 19660752},
-        // 1/65536 * 1/2 = 1/131072: exactly half a unit, rounds up to 1.
-        BinaryCase{"HalfUnitRoundsUp", 1, 0x8000, 1},
-        // -1/131072 rounds up to 0, not away from zero.
-        BinaryCase{"NegativeHalfUnitRoundsUp", -1, 0x8000, 0},
-        BinaryCase{"PositiveOverflowPins", F(256), F(256), kPlusInf},
-        BinaryCase{"NegativeOverflowPins", F(-256), F(256), kMinusInf},
-        BinaryCase{"MinTimesMinusOnePins", kMinusInf, F(-1), kPlusInf},
-        BinaryCase{"MinTimesOne", kMinusInf, F(1), kMinusInf},
-        BinaryCase{"MinTimesMin", kMinusInf, kMinusInf, kPlusInf},
-        BinaryCase{"ByZero", kPlusInf, 0, 0}),
+    testing::Values(BinaryCase{"TwoTimesThree", F(2), F(3), F(6)},
+                    BinaryCase{"HalfTimesHalf", F(0.5), F(0.5), F(0.25)},
+                    BinaryCase{"NegativeTimesPositive", F(-1.5), F(2), F(-3)},
+                    // 273066 units (4.16666) times 72: an exact product, no rounding.
+                    BinaryCase{"ScaleBy72", 273066, F(72), 19660752},
+                    // 1/65536 * 1/2 = 1/131072: exactly half a unit, rounds up to 1.
+                    BinaryCase{"HalfUnitRoundsUp", 1, 0x8000, 1},
+                    // -1/131072 rounds up to 0, not away from zero.
+                    BinaryCase{"NegativeHalfUnitRoundsUp", -1, 0x8000, 0},
+                    BinaryCase{"PositiveOverflowPins", F(256), F(256), kPlusInf},
+                    BinaryCase{"NegativeOverflowPins", F(-256), F(256), kMinusInf},
+                    BinaryCase{"MinTimesMinusOnePins", kMinusInf, F(-1), kPlusInf},
+                    BinaryCase{"MinTimesOne", kMinusInf, F(1), kMinusInf},
+                    BinaryCase{"MinTimesMin", kMinusInf, kMinusInf, kPlusInf},
+                    BinaryCase{"ByZero", kPlusInf, 0, 0}),
     CaseName<BinaryCase>);
 
 class FixDivTest : public testing::TestWithParam<BinaryCase> {};
@@ -59,26 +58,25 @@ TEST_P(FixDivTest, MacOSResult)
 }
 INSTANTIATE_TEST_SUITE_P(
     Facts, FixDivTest,
-    testing::Values(
-        BinaryCase{"SixByThree", F(6), F(3), F(2)},
-        BinaryCase{"OneByFour", F(1), F(4), F(0.25)},
-        BinaryCase{"NegativeByPositive", F(-6), F(4), F(-1.5)},
-        BinaryCase{"BothNegative", F(-6), F(-4), F(1.5)},
-        // 1/3 = 21845.33 units -> 21845; 2/3 = 43690.67 -> 43691.
-        BinaryCase{"OneThirdRoundsDown", F(1), F(3), 21845},
-        BinaryCase{"TwoThirdsRoundsUp", F(2), F(3), 43691},
-        BinaryCase{"MinusTwoThirdsRoundsUp", F(-2), F(3), -43691},
-        // 300 dpi stated per centimetre: 118/1 / 0.39369 (25801 in 16.16).
-        BinaryCase{"CentimetreResolution", F(118), 25801, 19642888},  // 299.727
-        BinaryCase{"ZeroByZero", 0, 0, kPlusInf},
-        BinaryCase{"PositiveByZero", F(5), 0, kPlusInf},
-        BinaryCase{"NegativeByZero", F(-5), 0, kMinusInf},
-        BinaryCase{"MinByZero", kMinusInf, 0, kMinusInf},
-        BinaryCase{"MinByMinusOnePins", kMinusInf, F(-1), kPlusInf},
-        BinaryCase{"MinByOne", kMinusInf, F(1), kMinusInf},
-        BinaryCase{"LargeBySmallPins", F(30000), 1, kPlusInf},
-        BinaryCase{"NegativeLargeBySmallPins", F(-30000), 1, kMinusInf},
-        BinaryCase{"SmallestDivisorNegative", 1, -1, F(-1)}),
+    testing::Values(BinaryCase{"SixByThree", F(6), F(3), F(2)},
+                    BinaryCase{"OneByFour", F(1), F(4), F(0.25)},
+                    BinaryCase{"NegativeByPositive", F(-6), F(4), F(-1.5)},
+                    BinaryCase{"BothNegative", F(-6), F(-4), F(1.5)},
+                    // 1/3 = 21845.33 units -> 21845; 2/3 = 43690.67 -> 43691.
+                    BinaryCase{"OneThirdRoundsDown", F(1), F(3), 21845},
+                    BinaryCase{"TwoThirdsRoundsUp", F(2), F(3), 43691},
+                    BinaryCase{"MinusTwoThirdsRoundsUp", F(-2), F(3), -43691},
+                    // 300 dpi stated per centimetre: 118/1 / 0.39369 (25801 in 16.16).
+                    BinaryCase{"CentimetreResolution", F(118), 25801, 19642888},  // 299.727
+                    BinaryCase{"ZeroByZero", 0, 0, kPlusInf},
+                    BinaryCase{"PositiveByZero", F(5), 0, kPlusInf},
+                    BinaryCase{"NegativeByZero", F(-5), 0, kMinusInf},
+                    BinaryCase{"MinByZero", kMinusInf, 0, kMinusInf},
+                    BinaryCase{"MinByMinusOnePins", kMinusInf, F(-1), kPlusInf},
+                    BinaryCase{"MinByOne", kMinusInf, F(1), kMinusInf},
+                    BinaryCase{"LargeBySmallPins", F(30000), 1, kPlusInf},
+                    BinaryCase{"NegativeLargeBySmallPins", F(-30000), 1, kMinusInf},
+                    BinaryCase{"SmallestDivisorNegative", 1, -1, F(-1)}),
     CaseName<BinaryCase>);
 
 struct RatioCase {
@@ -92,17 +90,16 @@ TEST_P(FixRatioTest, MacOSResult)
 {
     EXPECT_EQ(FixRatio(GetParam().numer, GetParam().denom), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Facts, FixRatioTest,
-    testing::Values(RatioCase{"ThreeHalves", 3, 2, F(1.5)},
-                    RatioCase{"MinusOneThird", -1, 3, -21845},
-                    RatioCase{"Whole", 144, 1, F(144)},
-                    RatioCase{"PositiveByZero", 7, 0, kPlusInf},
-                    RatioCase{"ZeroByZero", 0, 0, kPlusInf},
-                    RatioCase{"NegativeByZero", -7, 0, Fixed(0x80000001)},
-                    RatioCase{"MinByMinusOnePins", -32768, -1, kPlusInf},
-                    RatioCase{"MinByOne", -32768, 1, kMinusInf}),
-    CaseName<RatioCase>);
+INSTANTIATE_TEST_SUITE_P(Facts, FixRatioTest,
+                         testing::Values(RatioCase{"ThreeHalves", 3, 2, F(1.5)},
+                                         RatioCase{"MinusOneThird", -1, 3, -21845},
+                                         RatioCase{"Whole", 144, 1, F(144)},
+                                         RatioCase{"PositiveByZero", 7, 0, kPlusInf},
+                                         RatioCase{"ZeroByZero", 0, 0, kPlusInf},
+                                         RatioCase{"NegativeByZero", -7, 0, Fixed(0x80000001)},
+                                         RatioCase{"MinByMinusOnePins", -32768, -1, kPlusInf},
+                                         RatioCase{"MinByOne", -32768, 1, kMinusInf}),
+                         CaseName<RatioCase>);
 
 struct RoundCase {
     const char* name;
@@ -111,20 +108,16 @@ struct RoundCase {
     friend void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
 };
 class FixRoundTest : public testing::TestWithParam<RoundCase> {};
-TEST_P(FixRoundTest, MacOSResult)
-{
-    EXPECT_EQ(FixRound(GetParam().x), GetParam().expected);
-}
-INSTANTIATE_TEST_SUITE_P(
-    Facts, FixRoundTest,
-    testing::Values(RoundCase{"FourPointFiveUp", F(4.5), 5},
-                    RoundCase{"MinusThreePointFiveUp", F(-3.5), -3},
-                    RoundCase{"JustBelowHalf", F(4.5) - 1, 4},
-                    RoundCase{"MinusJustBelowHalf", F(-3.5) - 1, -4},
-                    RoundCase{"Zero", 0, 0},
-                    RoundCase{"LargestPinsTo32767", kPlusInf, 32767},
-                    RoundCase{"Smallest", kMinusInf, -32768}),
-    CaseName<RoundCase>);
+TEST_P(FixRoundTest, MacOSResult) { EXPECT_EQ(FixRound(GetParam().x), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(Facts, FixRoundTest,
+                         testing::Values(RoundCase{"FourPointFiveUp", F(4.5), 5},
+                                         RoundCase{"MinusThreePointFiveUp", F(-3.5), -3},
+                                         RoundCase{"JustBelowHalf", F(4.5) - 1, 4},
+                                         RoundCase{"MinusJustBelowHalf", F(-3.5) - 1, -4},
+                                         RoundCase{"Zero", 0, 0},
+                                         RoundCase{"LargestPinsTo32767", kPlusInf, 32767},
+                                         RoundCase{"Smallest", kMinusInf, -32768}),
+                         CaseName<RoundCase>);
 
 TEST(FixConversions, LongAndDouble)
 {

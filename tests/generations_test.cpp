@@ -89,7 +89,8 @@ protected:
         options.generation = GetParam().generation;
         makeHost(zptest::WithCallRecord(options));
         xthost::LayoutError fault;
-        auto layout = xthost::ParseLayout(PictureLayout(files), temp().path() / "test.json", &fault);
+        auto layout =
+            xthost::ParseLayout(PictureLayout(files), temp().path() / "test.json", &fault);
         ASSERT_TRUE(layout) << fault.message();
         host().openLayout(std::move(*layout));
         std::string error;
@@ -155,16 +156,15 @@ TEST_P(BuildTest, IsABundleOfItsOwnName)
 {
     std::filesystem::path bundle = PluginModulePath(GetParam().name).parent_path();
     EXPECT_EQ(xthost::ReadBundleIdentifier(bundle), std::string(kXTBundleIdentifierPrefix) +
-                                                        "Tolme Zorvane Pro " +
-                                                        GetParam().version +
+                                                        "Tolme Zorvane Pro " + GetParam().version +
                                                         ".Bundle");
     std::filesystem::path resources = bundle / "Resources";
     EXPECT_TRUE(std::filesystem::exists(resources / "Master.strings"));
     // Generation 7's windows are classic resources; the others' a description file.
     bool classic = GetParam().generation == 7;
     EXPECT_EQ(std::filesystem::exists(resources / "ZorvanePro4.nib"), !classic);
-    for (const char* resource : {"WDSC-23333.bin", "WDSC-23334.bin", "PNGf-23334.bin",
-                                 "PNGf-23335.bin", "PNGf-23336.bin"})
+    for (const char* resource :
+         {"WDSC-23333.bin", "WDSC-23334.bin", "PNGf-23334.bin", "PNGf-23335.bin", "PNGf-23336.bin"})
         EXPECT_EQ(std::filesystem::exists(resources / resource), classic) << resource;
     // No build carries another build's own resources.
     for (const Build& other : kBuilds)
@@ -238,7 +238,9 @@ TEST_P(BuildTest, Generation7CopiesTheNamedGroupsTables)
     start({});
     std::vector<std::string> copied = host().log().details("copyFunctionGroup");
     std::vector<std::string> asked = host().log().details("XTGetFunctionGroup");
-    auto isNamed = [](const std::string& id) { return id.rfind("0x4C", 0) == 0 || id.rfind("0x51", 0) == 0; };
+    auto isNamed = [](const std::string& id) {
+        return id.rfind("0x4C", 0) == 0 || id.rfind("0x51", 0) == 0;
+    };
     if (GetParam().generation != 7) {
         EXPECT_TRUE(copied.empty());
         return;
@@ -335,8 +337,8 @@ class WindowBuildTest : public BuildTest {};
 // "%%CyanPlate:" name ends), bounding box 360 points wide.
 std::string MacEPS(const std::string& comments, const std::string& imageData)
 {
-    std::string text = "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 360 288\r" + comments +
-                       "%%EndComments\r";
+    std::string text =
+        "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 360 288\r" + comments + "%%EndComments\r";
     if (!imageData.empty())
         text += "%ImageData: " + imageData + " \"beginimage\"\r";
     return text + "%%EOF\r";
@@ -398,10 +400,12 @@ TEST_P(SharedBuildTest, ShowsTheSameRowsForThePicturesOfEveryFormat)
     for (size_t i = 0; i < std::size(kRowsCases); ++i) {
         const RowsCase& c = kRowsCases[i];
         SCOPED_TRACE(c.name);
-        const std::string& colourMode =
-            generation7 && !c.generation7ColourMode.empty() ? c.generation7ColourMode : c.colourMode;
-        const std::string& resolution =
-            generation7 && !c.generation7Resolution.empty() ? c.generation7Resolution : c.resolution;
+        const std::string& colourMode = generation7 && !c.generation7ColourMode.empty()
+                                            ? c.generation7ColourMode
+                                            : c.colourMode;
+        const std::string& resolution = generation7 && !c.generation7Resolution.empty()
+                                            ? c.generation7Resolution
+                                            : c.resolution;
         openWindow(UInt32(i + 1), [&](xthost::DialogSession& window) {
             EXPECT_EQ(window.text(kFileNameItem),
                       std::filesystem::path(c.file).filename().string());
@@ -530,7 +534,8 @@ protected:
         makeHost(zptest::WithCallRecord(options));
         std::string json = R"({"layout": 1, "spreads": [{"boxes": [
             {"id": 1, "type": "picture", "frame": [100, 100, 200, 300],
-             "picture": {"file": ")" + kRowsCases[0].file + R"("}},
+             "picture": {"file": ")" +
+                           kRowsCases[0].file + R"("}},
             {"id": 2, "type": "picture", "frame": [300, 100, 400, 300],
              "picture": {"pasted": {"width": 200, "height": 100}}}]}]})";
         xthost::LayoutError fault;
@@ -567,44 +572,48 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
 {
     startClassic();
     std::string path;
-    ASSERT_EQ(doubleClick(1, [&](xthost::DialogSession& window) {
-                  EXPECT_EQ(window.text(kFileNameItem), "rgb-300dpi.tif");
-                  EXPECT_EQ(window.text(kFormatItem), "TIFF");
-                  EXPECT_EQ(window.text(kColourModeItem), "RGB");
-                  EXPECT_EQ(window.text(kResolutionItem).rfind("300 dpi", 0), 0u);
-                  EXPECT_EQ(window.text(kDimensionsItem).empty(), false);
-                  // The path pop-up's rows come from the picture record's path.
-                  const xthost::DialogItem* pathRows = window.item(4);
-                  ASSERT_NE(pathRows, nullptr);
-                  ASSERT_GE(pathRows->rows.size(), 2u);
-                  EXPECT_EQ(pathRows->rows[0].text, "rgb-300dpi.tif");
-                  // Styles 12, 1 and 5, and no colour on any item.
-                  const struct {
-                      SInt32 item, style;
-                  } kStyles[] = {{5, 12}, {14, 12}, {39, 12}, {kFileNameItem, 1},
-                                 {kPictureKindItemOfWindow, 1}, {40, 1}, {36, 5}};
-                  for (const auto& c : kStyles) {
-                      ASSERT_NE(window.item(c.item), nullptr) << c.item;
-                      EXPECT_EQ(window.item(c.item)->style, c.style) << c.item;
-                  }
-                  for (const auto& item : window.dialog().items)
-                      EXPECT_FALSE(item.backColor.has_value()) << item.id;
-                  // No step buttons, counter or conflict message; item 17
-                  // shows the file's icon and cannot be clicked.
-                  for (SInt32 absent : {SInt32(41), SInt32(42), SInt32(kPositionCounterItem),
-                                        SInt32(kConflictMessageItem)})
-                      EXPECT_EQ(window.item(absent), nullptr) << absent;
-                  EXPECT_EQ(window.item(17)->imageOptions & kXDImageClickable, 0u);
-                  EXPECT_EQ(window.item(17)->picture, 0);
-                  // The Open-With pop-up ends in the browse row, entry 45.
-                  const xthost::DialogItem* openWith = window.item(31);
-                  ASSERT_NE(openWith, nullptr);
-                  ASSERT_FALSE(openWith->rows.empty());
-                  EXPECT_EQ(openWith->rows.back().text, "Other Application\u2026");
-                  // Reveal makes the FSSpec through generation 7's slot.
-                  window.click(12);
-              }),
-              1);
+    ASSERT_EQ(
+        doubleClick(
+            1,
+            [&](xthost::DialogSession& window) {
+                EXPECT_EQ(window.text(kFileNameItem), "rgb-300dpi.tif");
+                EXPECT_EQ(window.text(kFormatItem), "TIFF");
+                EXPECT_EQ(window.text(kColourModeItem), "RGB");
+                EXPECT_EQ(window.text(kResolutionItem).rfind("300 dpi", 0), 0u);
+                EXPECT_EQ(window.text(kDimensionsItem).empty(), false);
+                // The path pop-up's rows come from the picture record's path.
+                const xthost::DialogItem* pathRows = window.item(4);
+                ASSERT_NE(pathRows, nullptr);
+                ASSERT_GE(pathRows->rows.size(), 2u);
+                EXPECT_EQ(pathRows->rows[0].text, "rgb-300dpi.tif");
+                // Styles 12, 1 and 5, and no colour on any item.
+                const struct {
+                    SInt32 item, style;
+                } kStyles[] = {
+                    {5, 12}, {14, 12}, {39, 12}, {kFileNameItem, 1}, {kPictureKindItemOfWindow, 1},
+                    {40, 1}, {36, 5}};
+                for (const auto& c : kStyles) {
+                    ASSERT_NE(window.item(c.item), nullptr) << c.item;
+                    EXPECT_EQ(window.item(c.item)->style, c.style) << c.item;
+                }
+                for (const auto& item : window.dialog().items)
+                    EXPECT_FALSE(item.backColor.has_value()) << item.id;
+                // No step buttons, counter or conflict message; item 17
+                // shows the file's icon and cannot be clicked.
+                for (SInt32 absent : {SInt32(41), SInt32(42), SInt32(kPositionCounterItem),
+                                      SInt32(kConflictMessageItem)})
+                    EXPECT_EQ(window.item(absent), nullptr) << absent;
+                EXPECT_EQ(window.item(17)->imageOptions & kXDImageClickable, 0u);
+                EXPECT_EQ(window.item(17)->picture, 0);
+                // The Open-With pop-up ends in the browse row, entry 45.
+                const xthost::DialogItem* openWith = window.item(31);
+                ASSERT_NE(openWith, nullptr);
+                ASSERT_FALSE(openWith->rows.empty());
+                EXPECT_EQ(openWith->rows.back().text, "Other Application\u2026");
+                // Reveal makes the FSSpec through generation 7's slot.
+                window.click(12);
+            }),
+        1);
     // The window asked for its description by id alone, and for the
     // picture's file, bounds and date in the picture record.
     EXPECT_EQ(host().log().details("XTGetBoxPictureRecord"), std::vector<std::string>{"box 1"});
@@ -625,10 +634,11 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
 TEST_P(ClassicWindowTest, ShowsItsOwnPictureForAPictureWithoutAFile)
 {
     startClassic();
-    EXPECT_EQ(doubleClick(2, [](xthost::DialogSession& window) {
-                  EXPECT_EQ(window.item(17)->picture, 23335);
-                  EXPECT_EQ(window.text(kFormatItem), "PICT");
-              }),
+    EXPECT_EQ(doubleClick(2,
+                          [](xthost::DialogSession& window) {
+                              EXPECT_EQ(window.item(17)->picture, 23335);
+                              EXPECT_EQ(window.text(kFormatItem), "PICT");
+                          }),
               1);
 }
 
@@ -639,19 +649,21 @@ TEST_P(ClassicWindowTest, ShowsTheClassicAboutWindow)
     startClassic();
     xthost::FunctionDriver about;
     int shown = 0;
-    EXPECT_EQ(doubleClick(1, [&](xthost::DialogSession& window) {
-                  // The About window opens inside the picture window's.
-                  host().dialogs().setDriver(&about);
-                  about.on(23333, [&](xthost::DialogSession& box) {
-                      ++shown;
-                      ASSERT_NE(box.item(1), nullptr);
-                      EXPECT_EQ(box.item(1)->look, kXDButtonBevel);
-                      EXPECT_EQ(box.item(1)->buttonKind, kXDButtonCloses);
-                      EXPECT_EQ(box.item(3)->picture, 23336);
-                      EXPECT_NE(box.text(2).find("Tolme Zorvane Pro 3.5"), std::string::npos);
-                  });
-                  window.click(kAboutButtonOfWindow);
-              }),
+    EXPECT_EQ(doubleClick(1,
+                          [&](xthost::DialogSession& window) {
+                              // The About window opens inside the picture window's.
+                              host().dialogs().setDriver(&about);
+                              about.on(23333, [&](xthost::DialogSession& box) {
+                                  ++shown;
+                                  ASSERT_NE(box.item(1), nullptr);
+                                  EXPECT_EQ(box.item(1)->look, kXDButtonBevel);
+                                  EXPECT_EQ(box.item(1)->buttonKind, kXDButtonCloses);
+                                  EXPECT_EQ(box.item(3)->picture, 23336);
+                                  EXPECT_NE(box.text(2).find("Tolme Zorvane Pro 3.5"),
+                                            std::string::npos);
+                              });
+                              window.click(kAboutButtonOfWindow);
+                          }),
               1);
     EXPECT_EQ(shown, 1);
 }
@@ -717,7 +729,8 @@ TEST_P(BuildTest, XthostInspectShowsTheReferenceBuildsRows)
     CommandOutput shown = inspect(GetParam().name);
     CommandOutput reference = inspect(zptest::kDefaultBuild);
     EXPECT_EQ(shown.status, 0) << shown.out;
-    EXPECT_NE(shown.out.find("\"fileName\":\"rgb-300dpi-lzw.tif\""), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\"fileName\":\"rgb-300dpi-lzw.tif\""), std::string::npos)
+        << shown.out;
     EXPECT_NE(shown.out.find("\"fileName\":\"gray-200dpi.jpg\""), std::string::npos) << shown.out;
     EXPECT_EQ(withoutDate(shown.out), withoutDate(reference.out));
 }
@@ -726,11 +739,11 @@ TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
 {
     std::string snapshots = (temp().path() / "snapshots").string();
     std::filesystem::create_directories(snapshots);
-    CommandOutput session = RunXthost(
-        "run " ZP_SOURCE_DIR "/examples/sample-layout.json --plugin " +
-        PluginModulePath(GetParam().name).string() + " --script " ZP_SOURCE_DIR
-        "/examples/demo.session --snapshot " + snapshots,
-        temp().path() / "config");
+    CommandOutput session =
+        RunXthost("run " ZP_SOURCE_DIR "/examples/sample-layout.json --plugin " +
+                      PluginModulePath(GetParam().name).string() +
+                      " --script " ZP_SOURCE_DIR "/examples/demo.session --snapshot " + snapshots,
+                  temp().path() / "config");
     EXPECT_EQ(session.status, 0) << session.out;
     EXPECT_NE(session.out.find("window 23334 closed"), std::string::npos);
     EXPECT_EQ(session.out.find("misuse"), std::string::npos) << session.out;
@@ -745,8 +758,7 @@ TEST_P(ClassicWindowTest, XthostRunsTheClassicSession)
     CommandOutput session = RunXthost(
         "run " ZP_SOURCE_DIR "/examples/sample-layout.json --plugin " +
             PluginModulePath("ZorvanePro35").string() +
-            " --script " ZP_SOURCE_DIR "/examples/classic.session --snapshot " +
-            snapshots.string(),
+            " --script " ZP_SOURCE_DIR "/examples/classic.session --snapshot " + snapshots.string(),
         temp().path() / "config");
     EXPECT_EQ(session.status, 0) << session.out;
     int windows = 0;

@@ -29,7 +29,10 @@ void writeFile(const std::string& path, const std::string& bytes)
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-std::string nameOf(const FSSpec& spec) { return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]); }
+std::string nameOf(const FSSpec& spec)
+{
+    return std::string(reinterpret_cast<const char*>(spec.name + 1), spec.name[0]);
+}
 
 FSSpec poisonedSpec()
 {
@@ -117,15 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"MacRomanAccent", "caf\xC3\xA9.tif", "caf\x8E.tif", false},
         NameCase{"MacRomanOmega", "\xCE\xA9mega", "\xBDmega", false},
         NameCase{"EnDashAndEuro", "a\xE2\x80\x93\xE2\x82\xAC", "a\xD0\xDB", false},
-        NameCase{"GreekKeepsUTF8", "\xCE\xB1\xCE\xB2\xCE\xB3.tif", "\xCE\xB1\xCE\xB2\xCE\xB3.tif", false},
-        NameCase{"CJKKeepsUTF8", "\xE6\x97\xA5\xE6\x9C\xAC.png", "\xE6\x97\xA5\xE6\x9C\xAC.png", false},
+        NameCase{"GreekKeepsUTF8", "\xCE\xB1\xCE\xB2\xCE\xB3.tif", "\xCE\xB1\xCE\xB2\xCE\xB3.tif",
+                 false},
+        NameCase{"CJKKeepsUTF8", "\xE6\x97\xA5\xE6\x9C\xAC.png", "\xE6\x97\xA5\xE6\x9C\xAC.png",
+                 false},
         NameCase{"NotUTF8KeepsBytes", "\xFF\xFE.tif", "\xFF\xFE.tif", false},
-        NameCase{"Hidden", ".hidden", ".hidden", false},
-        NameCase{"Exactly63", k63, k63, false},
+        NameCase{"Hidden", ".hidden", ".hidden", false}, NameCase{"Exactly63", k63, k63, false},
         NameCase{"Exactly64", k64, k64, true},
-        NameCase{"LongGreek", std::string(40, 'a') + std::string(20, 'Z') +
-                                 "\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1.tif",
-                 std::string(40, 'a') + std::string(20, 'Z') + "\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1.tif",
+        NameCase{"LongGreek",
+                 std::string(40, 'a') + std::string(20, 'Z') +
+                     "\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1.tif",
+                 std::string(40, 'a') + std::string(20, 'Z') +
+                     "\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1\xCE\xB1.tif",
                  true},
         NameCase{"LongNoExtension", std::string(100, 'n'), std::string(100, 'n'), true},
         NameCase{"Longest", std::string(251, 'L') + ".eps", std::string(251, 'L') + ".eps", true}),
@@ -141,7 +147,8 @@ TEST_F(HFSTest, ShortFormRule)
     EXPECT_EQ(shortName.substr(0, 49), std::string(49, 'q'));
     EXPECT_EQ(macsys::ShortHFSName(k63), k63) << "a name that fits is kept";
     // Two long names that share their first 63 bytes get different short forms.
-    EXPECT_NE(macsys::ShortHFSName(std::string(80, 'q') + "1"), macsys::ShortHFSName(std::string(80, 'q') + "2"));
+    EXPECT_NE(macsys::ShortHFSName(std::string(80, 'q') + "1"),
+              macsys::ShortHFSName(std::string(80, 'q') + "2"));
     // A UTF-8 name is never cut inside a character.
     std::string greek;
     for (int i = 0; i < 40; ++i)
@@ -205,7 +212,8 @@ TEST_F(HFSTest, FolderAndVolumePathsHaveTrailingColon)
     EXPECT_EQ(posix, dir_ / "Pictures/Shots");
     EXPECT_EQ(macsys::PosixPathFromHFSPath("Computer:", &posix), noErr);
     EXPECT_EQ(posix, "/");
-    EXPECT_EQ(macsys::PosixPathFromHFSPath("cOMPUTER:", &posix), noErr) << "volume names ignore case";
+    EXPECT_EQ(macsys::PosixPathFromHFSPath("cOMPUTER:", &posix), noErr)
+        << "volume names ignore case";
     EXPECT_EQ(posix, "/");
 }
 
@@ -222,20 +230,22 @@ TEST_P(HFSPathFacts, PosixPathFromHFSPath)
     fs::create_directories(dir_ / "Pictures");
     writeFile(dir_ / "Pictures/a.tif", "x");
     std::string posix = "untouched";
-    EXPECT_EQ(macsys::PosixPathFromHFSPath(folderHFS_ + GetParam().relative, &posix), GetParam().expected);
+    EXPECT_EQ(macsys::PosixPathFromHFSPath(folderHFS_ + GetParam().relative, &posix),
+              GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Facts, HFSPathFacts,
-    ::testing::Values(PathFact{"File", "Pictures:a.tif", noErr}, PathFact{"Folder", "Pictures:", noErr},
-                      PathFact{"FolderWithoutColon", "Pictures", noErr},
-                      PathFact{"MissingFile", "Pictures:b.tif", fnfErr},
-                      PathFact{"MissingFolderOnTheWay", "Nothing:a.tif", dirNFErr},
-                      PathFact{"FileAsFolder", "Pictures:a.tif:", dirNFErr},
-                      PathFact{"FileOnTheWay", "Pictures:a.tif:b", dirNFErr},
-                      PathFact{"UpAndDown", "Pictures::Pictures:a.tif", noErr},
-                      PathFact{"DotDotIsNoName", "..:x", bdNamErr}),
-    [](const auto& param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(Facts, HFSPathFacts,
+                         ::testing::Values(PathFact{"File", "Pictures:a.tif", noErr},
+                                           PathFact{"Folder", "Pictures:", noErr},
+                                           PathFact{"FolderWithoutColon", "Pictures", noErr},
+                                           PathFact{"MissingFile", "Pictures:b.tif", fnfErr},
+                                           PathFact{"MissingFolderOnTheWay", "Nothing:a.tif",
+                                                    dirNFErr},
+                                           PathFact{"FileAsFolder", "Pictures:a.tif:", dirNFErr},
+                                           PathFact{"FileOnTheWay", "Pictures:a.tif:b", dirNFErr},
+                                           PathFact{"UpAndDown", "Pictures::Pictures:a.tif", noErr},
+                                           PathFact{"DotDotIsNoName", "..:x", bdNamErr}),
+                         [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(HFSTest, UnknownVolumeAndBadPaths)
 {
@@ -314,7 +324,8 @@ TEST_F(HFSTest, FSMakeFSSpecFacts)
     std::memset(&info, kPoison, sizeof info);
     FSRef folderRef = {};
     ASSERT_EQ(FSpMakeFSRef(&folder, &folderRef), noErr);
-    ASSERT_EQ(FSGetCatalogInfo(&folderRef, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr), noErr);
+    ASSERT_EQ(FSGetCatalogInfo(&folderRef, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr),
+              noErr);
     SInt32 picturesID = SInt32(info.nodeID);
 
     struct Case {
@@ -412,8 +423,9 @@ TEST_F(HFSTest, PBGetCatInfoSyncOfAFolderAndItsItems)
         const char* name;
         OSType type;
     };
-    for (Item item : {Item{1, noErr, "a.png", FOUR_CHAR_CODE("PNGf")}, Item{2, noErr, "b.desktop", FOUR_CHAR_CODE("APPL")},
-                      Item{3, fnfErr, "", 0}}) {
+    for (Item item :
+         {Item{1, noErr, "a.png", FOUR_CHAR_CODE("PNGf")},
+          Item{2, noErr, "b.desktop", FOUR_CHAR_CODE("APPL")}, Item{3, fnfErr, "", 0}}) {
         pb = poisonedBlock();
         std::memset(name, kPoison, sizeof name);
         pb.hFileInfo.ioVRefNum = folder.vRefNum;
@@ -459,8 +471,9 @@ TEST_F(HFSTest, FSGetCatalogInfoGivesFSSpecNameAndParent)
     std::memset(&parent, kPoison, sizeof parent);
     FSCatalogInfo info;
     std::memset(&info, kPoison, sizeof info);
-    ASSERT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNodeFlags | kFSCatInfoParentDirID | kFSCatInfoDataSizes |
-                                         kFSCatInfoVolume | kFSCatInfoFinderInfo,
+    ASSERT_EQ(FSGetCatalogInfo(&ref,
+                               kFSCatInfoNodeFlags | kFSCatInfoParentDirID | kFSCatInfoDataSizes |
+                                   kFSCatInfoVolume | kFSCatInfoFinderInfo,
                                &info, &name, nullptr, &parent),
               noErr);
     EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(name.unicode), name.length), u"a/b.tif");
@@ -474,8 +487,10 @@ TEST_F(HFSTest, FSGetCatalogInfoGivesFSSpecNameAndParent)
     std::memcpy(&finder, info.finderInfo, sizeof finder);
     EXPECT_EQ(OSType(finder.fdType), FOUR_CHAR_CODE("TIFF"));
 
-    EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoAccessDate, &info, nullptr, nullptr, nullptr), errFSBadInfoBitmap);
-    EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr), errFSBadInfoBitmap)
+    EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoAccessDate, &info, nullptr, nullptr, nullptr),
+              errFSBadInfoBitmap);
+    EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNodeID, &info, nullptr, nullptr, nullptr),
+              errFSBadInfoBitmap)
         << "files have no node ids here";
 
     fs::remove(dir_ / "a:b.tif");
@@ -531,22 +546,28 @@ TEST_P(FinderTypes, DerivedFromKind)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FinderTypes,
     ::testing::Values(
-        KindCase{"TiffLittle", "a.bin", std::string("II*\0\x08\0\0\0", 8), false, FOUR_CHAR_CODE("TIFF")},
+        KindCase{"TiffLittle", "a.bin", std::string("II*\0\x08\0\0\0", 8), false,
+                 FOUR_CHAR_CODE("TIFF")},
         KindCase{"TiffBig", "a", std::string("MM\0*\0\0\0\x08", 8), false, FOUR_CHAR_CODE("TIFF")},
         KindCase{"EpsText", "a.ps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1 1\n", false,
                  FOUR_CHAR_CODE("EPSF")},
-        KindCase{"EpsDosHeader", "a", std::string("\xC5\xD0\xD3\xC6\x1E\0\0\0", 8), false, FOUR_CHAR_CODE("EPSF")},
+        KindCase{"EpsDosHeader", "a", std::string("\xC5\xD0\xD3\xC6\x1E\0\0\0", 8), false,
+                 FOUR_CHAR_CODE("EPSF")},
         KindCase{"PostScriptNotEps", "a.ps", "%!PS-Adobe-3.0\n", false, FOUR_CHAR_CODE("????")},
         KindCase{"Jpeg", "photo", "\xFF\xD8\xFF\xE0", false, FOUR_CHAR_CODE("JPEG")},
         KindCase{"Photoshop", "layers", "8BPS\0\x01", false, FOUR_CHAR_CODE("8BPS")},
         KindCase{"Png", "x", "\x89PNG\r\n\x1A\n", false, FOUR_CHAR_CODE("PNGf")},
         KindCase{"Gif", "x", "GIF89a", false, FOUR_CHAR_CODE("GIFf")},
-        KindCase{"BytesWinOverExtension", "really-a-png.tif", "\x89PNG\r\n\x1A\n", false, FOUR_CHAR_CODE("PNGf")},
+        KindCase{"BytesWinOverExtension", "really-a-png.tif", "\x89PNG\r\n\x1A\n", false,
+                 FOUR_CHAR_CODE("PNGf")},
         KindCase{"ExtensionWhenBytesSayNothing", "empty.TIFF", "", false, FOUR_CHAR_CODE("TIFF")},
         KindCase{"EpsByExtension", "drawing.eps", "garbage", false, FOUR_CHAR_CODE("EPSF")},
         KindCase{"DesktopEntry", "gimp.desktop", "[Desktop Entry]\nType=Application\n", false,
                  FOUR_CHAR_CODE("APPL")},
-        KindCase{"ElfProgram", "tool", "\x7F" "ELF\x02\x01", true, FOUR_CHAR_CODE("APPL")},
+        KindCase{"ElfProgram", "tool",
+                 "\x7F"
+                 "ELF\x02\x01",
+                 true, FOUR_CHAR_CODE("APPL")},
         KindCase{"Script", "run", "#!/bin/sh\n", true, FOUR_CHAR_CODE("APPL")},
         KindCase{"ScriptNotExecutable", "run", "#!/bin/sh\n", false, FOUR_CHAR_CODE("????")},
         KindCase{"ExecuteBitAloneIsNoProgram", "notes.txt", "hello", true, FOUR_CHAR_CODE("????")},

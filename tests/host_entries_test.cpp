@@ -20,7 +20,9 @@ namespace {
 
 constexpr XTFunctionGroupID LayerGroupID(std::string_view name)
 {
-#define XT_TEST_ID(group, id) if (name == #group) return id;
+#define XT_TEST_ID(group, id)                                                                      \
+    if (name == #group)                                                                            \
+        return id;
     XT_FOR_EACH_LAYER_GROUP(XT_TEST_ID)
 #undef XT_TEST_ID
     return 0;
@@ -30,11 +32,13 @@ constexpr XTFunctionGroupID kMutableStringsID = 0x51534301;
 constexpr XTFunctionGroupID kDrawID = 0x4C474102;
 constexpr XTFunctionGroupID kFullResID = 0x51505201;
 
-template <class Group> const Group* Table(xthost::Host& host, XTFunctionGroupID id)
+template <class Group>
+const Group* Table(xthost::Host& host, XTFunctionGroupID id)
 {
     return static_cast<const Group*>(host.functionGroup(id));
 }
-template <class Group> const Group* Layer(xthost::Host& host, std::string_view name)
+template <class Group>
+const Group* Layer(xthost::Host& host, std::string_view name)
 {
     return Table<Group>(host, LayerGroupID(name));
 }
@@ -56,7 +60,9 @@ const ThrowingCase kThrowingCases[] = {
          return Layer<xtbox_group>(host, "xtbox")->getBoxPicture(1, &picture);
      }},
     {"control_groups", "XTTextSetStyle", "TextSetStyle",
-     [](xthost::Host& host) { return Layer<xtxdctltxt_group>(host, "xtxdctltxt")->setStyle(5, 0); }},
+     [](xthost::Host& host) {
+         return Layer<xtxdctltxt_group>(host, "xtxdctltxt")->setStyle(5, 0);
+     }},
     {"core_group", "XTGetXTensionCallbackCode", "GetXTensionCallbackCode",
      [](xthost::Host& host) {
          UInt32 code = 0x5A5A5A5A;
@@ -73,7 +79,9 @@ const ThrowingCase kThrowingCases[] = {
          return Table<gxidraw_group>(host, kDrawID)->newPortContext(nullptr, &context);
      }},
     {"file_groups", "XTReportErrorCode", "ReportErrorCode",
-     [](xthost::Host& host) { return Layer<xterror_group>(host, "xterror")->reportErrorCode(fnfErr); }},
+     [](xthost::Host& host) {
+         return Layer<xterror_group>(host, "xterror")->reportErrorCode(fnfErr);
+     }},
     {"layout_groups", "XTGetCurrentDocID", "GetCurrentDocID",
      [](xthost::Host& host) {
          DocID id = 0x5A5A;
@@ -82,7 +90,8 @@ const ThrowingCase kThrowingCases[] = {
     {"measure_groups", "val2strbufEX", "ValueToText",
      [](xthost::Host& host) {
          Str255 text = {3, 'x', 'x', 'x'};
-         return Layer<xtdocmeasure_group>(host, "xtdocmeasure")->valueToText(-1, 101, 0x10000, text);
+         return Layer<xtdocmeasure_group>(host, "xtdocmeasure")
+             ->valueToText(-1, 101, 0x10000, text);
      }},
     {"menu_groups", "XTGetHostResFile", "GetHostResFile",
      [](xthost::Host& host) {
@@ -93,7 +102,8 @@ const ThrowingCase kThrowingCases[] = {
      [](xthost::Host& host) {
          const auto* strings = Table<qxaccessorstring_group>(host, kAccessorStringsID);
          QXStringRef source = nullptr;
-         EXPECT_EQ(strings->createStringFromStr255(reinterpret_cast<ConstStr255Param>("\x03" "abc"),
+         EXPECT_EQ(strings->createStringFromStr255(reinterpret_cast<ConstStr255Param>("\x03"
+                                                                                      "abc"),
                                                    0, 3, &source),
                    0);
          const auto* mutableStrings = Table<qxmutablestring_group>(host, kMutableStringsID);
@@ -127,8 +137,9 @@ const ThrowingCase kThrowingCases[] = {
      [](xthost::Host& host) {
          const auto* strings = Table<qxaccessorstring_group>(host, kAccessorStringsID);
          QXStringRef string = reinterpret_cast<QXStringRef>(0x5A5A);
-         XTError err = strings->createStringFromStr255(
-             reinterpret_cast<ConstStr255Param>("\x03" "abc"), 0, 3, &string);
+         XTError err = strings->createStringFromStr255(reinterpret_cast<ConstStr255Param>("\x03"
+                                                                                          "abc"),
+                                                       0, 3, &string);
          if (err == 0)
              strings->disposeString(string);
          else
@@ -218,9 +229,9 @@ TEST_F(PluginHostTest, EachGenerationOffersEveryGroupAtItsOwnSize)
         // Generation 7's EPS records' group is gone from the later hosts.
         EXPECT_EQ(host.functionGroup(0x58541D01), nullptr);
 #define XT_TEST_SIZE(name, id)                                                                     \
-    if (std::string_view(#name) == "xteps")                                                       \
+    if (std::string_view(#name) == "xteps")                                                        \
         ;                                                                                          \
-    else if (const auto* table = Table<name##_group>(host, id); table != nullptr)                 \
+    else if (const auto* table = Table<name##_group>(host, id); table != nullptr)                  \
         EXPECT_EQ(table->header.size, xtgroupsize<name##_group>(generation)) << #name;             \
     else                                                                                           \
         ADD_FAILURE() << #name << " not offered";

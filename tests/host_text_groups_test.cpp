@@ -25,8 +25,8 @@ protected:
         options.generation = 8;
         options.configHome = temp_.path();
         host_ = std::make_unique<xthost::Host>(options);
-        gQXAccessorStringFuncGrpH = static_cast<const qxaccessorstring_group*>(
-            host_->functionGroup(0x51534201));
+        gQXAccessorStringFuncGrpH =
+            static_cast<const qxaccessorstring_group*>(host_->functionGroup(0x51534201));
         gXUnicodeConvFuncGrpH =
             static_cast<const xtunicodeconv_group*>(host_->functionGroup(0x4C544101));
         xtxerr_funchndl = static_cast<const xtxerr_group*>(host_->functionGroup(0x58541C01));

@@ -70,10 +70,10 @@ protected:
     // An application entry whose Icon is `icon`.
     FSSpec application(const std::string& name, const std::string& icon)
     {
-        std::string path = sandbox().WriteDesktopEntry(
-            Scope::userData, name + ".desktop",
-            "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/bin/true %f\nIcon=" +
-                icon + "\n");
+        std::string path =
+            sandbox().WriteDesktopEntry(Scope::userData, name + ".desktop",
+                                        "[Desktop Entry]\nType=Application\nName=" + name +
+                                            "\nExec=/bin/true %f\nIcon=" + icon + "\n");
         return specOf(path);
     }
     static FSSpec specOf(const std::string& path)
@@ -93,8 +93,9 @@ protected:
             return 0x7F7F7F;
         EXPECT_EQ(label, 0);
         Rect area = {16, 16, 48, 48};
-        EXPECT_EQ(PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon),
-                  noErr);
+        EXPECT_EQ(
+            PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon),
+            noErr);
         EXPECT_EQ(ReleaseIconRef(icon), noErr);
         return pixel(32, 32);
     }
@@ -255,7 +256,8 @@ TEST_F(IconTest, MacOSResults)
 TEST_F(IconTest, TheLookupPrefersAnExactSizeThenTheNearest)
 {
     write("share/icons/hicolor/index.theme", IndexTheme());
-    std::string small = write("share/icons/hicolor/16x16/apps/tool.png", zptest::OneColourPNG(kRed, 16));
+    std::string small =
+        write("share/icons/hicolor/16x16/apps/tool.png", zptest::OneColourPNG(kRed, 16));
     std::string scalable = write("share/icons/hicolor/scalable/apps/tool.svg", kBlueSVG);
     macsys::IconSearchPath search = backend_.IconSearch();
     EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 16), small);
@@ -287,13 +289,14 @@ TEST_F(IconTest, AnIconInstalledAfterALookupIsFoundAfterTheInterval)
     const std::string theme = sandbox().Root() + "/share/icons/hicolor";
     // What an installer does after it put an icon into a theme's folder.
     auto installed = [&] {
-        std::filesystem::last_write_time(
-            theme, std::filesystem::last_write_time(theme) + std::chrono::seconds(1));
+        std::filesystem::last_write_time(theme, std::filesystem::last_write_time(theme) +
+                                                    std::chrono::seconds(1));
     };
     EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable);
 
     // An exact size in a folder that exists.
-    std::string exact = write("share/icons/hicolor/32x32/apps/gadget.png", zptest::OneColourPNG(kGreen));
+    std::string exact =
+        write("share/icons/hicolor/32x32/apps/gadget.png", zptest::OneColourPNG(kGreen));
     installed();
     clock.pass(macsys::kIconThemeRecheck - std::chrono::milliseconds(1));
     EXPECT_EQ(macsys::FindIconFile(search, {"gadget"}, 32), scalable) << "kept within the interval";
@@ -322,12 +325,14 @@ TEST_F(IconTest, AThemeInstalledAfterALookupIsSearchedAfterTheInterval)
     TestClock clock;
     write("config/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=Fresh\n");
     write("share/icons/hicolor/index.theme", IndexTheme());
-    std::string fallback = write("share/icons/hicolor/32x32/apps/tool.png", zptest::OneColourPNG(kRed));
+    std::string fallback =
+        write("share/icons/hicolor/32x32/apps/tool.png", zptest::OneColourPNG(kRed));
     macsys::IconSearchPath search = backend_.IconSearch();
     ASSERT_EQ(search.userTheme, "Fresh");
     EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 32), fallback);
     write("home/.icons/Fresh/index.theme", IndexTheme());
-    std::string fresh = write("home/.icons/Fresh/32x32/apps/tool.png", zptest::OneColourPNG(kGreen));
+    std::string fresh =
+        write("home/.icons/Fresh/32x32/apps/tool.png", zptest::OneColourPNG(kGreen));
     clock.pass(macsys::kIconThemeRecheck);
     EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 32), fresh);
 }

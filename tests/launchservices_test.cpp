@@ -19,8 +19,7 @@ using macsys::DesktopError;
 using Scope = macsys::XdgSandbox::Scope;
 using Argv = std::vector<std::string>;
 
-namespace
-{
+namespace {
 
 const std::string kPngBytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
 
@@ -37,10 +36,7 @@ bool IsPoisoned(const FSRef& ref)
     return std::memcmp(&ref, &poison, sizeof ref) == 0;
 }
 
-CFURLRef PoisonURL()
-{
-    return reinterpret_cast<CFURLRef>(0x5A5A5A5A);
-}
+CFURLRef PoisonURL() { return reinterpret_cast<CFURLRef>(0x5A5A5A5A); }
 
 std::string Utf8(CFStringRef string)
 {
@@ -52,13 +48,9 @@ std::string Utf8(CFStringRef string)
     return buffer;
 }
 
-std::string PathOf(const FSRef& ref)
-{
-    return macsys::PosixPathFromFSRef(ref).value_or("<stale>");
-}
+std::string PathOf(const FSRef& ref) { return macsys::PosixPathFromFSRef(ref).value_or("<stale>"); }
 
-class LaunchServices : public ::testing::Test
-{
+class LaunchServices : public ::testing::Test {
 protected:
     void SetUp() override { cfObjects_ = macsys::LiveCFObjectCount(); }
     void TearDown() override
@@ -174,9 +166,9 @@ TEST_F(LaunchServices, ApplicationForInfoGoesByTheExtensionElseByTheFileType)
             row.extension ? CFStringCreateWithCString(nullptr, row.extension, kCFStringEncodingUTF8)
                           : nullptr;
         FSRef app = Poisoned();
-        EXPECT_EQ(LSGetApplicationForInfo(row.type, row.creator, extension, kLSRolesAll, &app,
-                                          nullptr),
-                  row.expected)
+        EXPECT_EQ(
+            LSGetApplicationForInfo(row.type, row.creator, extension, kLSRolesAll, &app, nullptr),
+            row.expected)
             << row.what;
         if (row.expected == noErr)
             EXPECT_EQ(PathOf(app), viewer) << row.what;
@@ -185,9 +177,9 @@ TEST_F(LaunchServices, ApplicationForInfoGoesByTheExtensionElseByTheFileType)
         if (extension)
             CFRelease(extension);
     }
-    EXPECT_EQ(LSGetApplicationForInfo(FOUR_CHAR_CODE("PNGf"), 0, nullptr, kLSRolesAll, nullptr,
-                                      nullptr),
-              paramErr);
+    EXPECT_EQ(
+        LSGetApplicationForInfo(FOUR_CHAR_CODE("PNGf"), 0, nullptr, kLSRolesAll, nullptr, nullptr),
+        paramErr);
 }
 
 // --- LSCopyItemInfoForRef
@@ -198,7 +190,7 @@ TEST_F(LaunchServices, ItemInfoGivesTheExtensionAndTheFinderTypeAndCreator)
         const char* name;
         const char* extension;  // nullptr: none
     } rows[] = {
-        {"photo.png", "png"}, {"archive.tar.gz", "gz"}, {".hidden", nullptr},
+        {"photo.png", "png"},      {"archive.tar.gz", "gz"},   {".hidden", nullptr},
         {"no-extension", nullptr}, {"trailing-dot.", nullptr}, {"Caf\u00E9.b\u00E9", "b\u00E9"},
     };
     for (const Row& row : rows) {
@@ -242,7 +234,7 @@ TEST_F(LaunchServices, DisplayNames)
     } rows[] = {
         {entry, "Photo Viewer"},
         {file, "Shot 1.png"},
-        {odd, "caf\xef\xbf\xbd.png"}, // the name's byte 0xE9 is no UTF-8: U+FFFD
+        {odd, "caf\xef\xbf\xbd.png"},  // the name's byte 0xE9 is no UTF-8: U+FFFD
         {sandbox().Root() + "/docs", "docs"},
     };
     for (const Row& row : rows) {
@@ -290,7 +282,7 @@ TEST_F(LaunchServices, OpenWithoutApplicationUsesEachDocumentsDefault)
     FSRef launched = Poisoned();
     ASSERT_EQ(LSOpenFromRefSpec(&spec, &launched), noErr);
     EXPECT_EQ(PathOf(launched), viewer);
-    ASSERT_EQ(records().launches.size(), 2u); // %f takes one file: one launch each
+    ASSERT_EQ(records().launches.size(), 2u);  // %f takes one file: one launch each
     EXPECT_EQ(records().launches[1].argv[1], sandbox().Root() + "/docs/b.png");
 }
 
@@ -305,16 +297,13 @@ TEST_F(LaunchServices, OpenApplicationAloneStartsItWithoutDocument)
 
 struct OpenFailure {
     const char* name;
-    const char* exec;    // the viewer's Exec; nullptr: a Link entry
-    bool removeApp;      // the application is deleted before the launch
-    bool removeDocument; // the document is deleted before the launch
+    const char* exec;     // the viewer's Exec; nullptr: a Link entry
+    bool removeApp;       // the application is deleted before the launch
+    bool removeDocument;  // the document is deleted before the launch
     OSStatus expected;
 };
 
-void PrintTo(const OpenFailure& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const OpenFailure& c, std::ostream* os) { *os << c.name; }
 
 const OpenFailure kOpenFailures[] = {
     {"ApplicationDeleted", "/bin/true %f", true, false, fnfErr},
@@ -325,9 +314,7 @@ const OpenFailure kOpenFailures[] = {
 };
 
 class OpenFromRefSpecFailure : public LaunchServices,
-                               public ::testing::WithParamInterface<OpenFailure>
-{
-};
+                               public ::testing::WithParamInterface<OpenFailure> {};
 
 TEST_P(OpenFromRefSpecFailure, ReturnsItsErrorAndLaunchesNothing)
 {
@@ -440,7 +427,7 @@ TEST_F(LaunchServices, CFURLCreateWithStringTakesOnlyURLs)
         {"https://example.com/%4", false},
         {"https://example.com/\"q\"", false},
         {"caf\xc3\xa9", false},
-        {"", true}, // the empty relative reference
+        {"", true},  // the empty relative reference
     };
     for (const UrlString& row : rows) {
         CFStringRef text = CFStringCreateWithCString(nullptr, row.text, kCFStringEncodingUTF8);
@@ -459,13 +446,13 @@ TEST_F(LaunchServices, CFURLFileSystemPaths)
 {
     struct Row {
         const char* url;
-        const char* path; // nullptr: none
+        const char* path;  // nullptr: none
     } rows[] = {
         {"file:///tmp/a%20b/", "/tmp/a b"},
         {"file:///tmp/x.png", "/tmp/x.png"},
         {"file:///", "/"},
         {"https://example.com/docs/a%20b", "/docs/a b"},
-        {"file:///tmp/%FF", nullptr}, // decodes to no UTF-8
+        {"file:///tmp/%FF", nullptr},  // decodes to no UTF-8
         {"mailto:someone@example.com", "someone@example.com"},
     };
     for (const auto& row : rows) {
@@ -502,7 +489,7 @@ TEST_F(LaunchServices, CFURLOfFSRefAndBack)
     back = Poisoned();
     EXPECT_FALSE(CFURLGetFSRef(fileURL, &back));
     EXPECT_TRUE(IsPoisoned(back));
-    EXPECT_EQ(CFURLCreateFromFSRef(nullptr, &fileRef), nullptr); // stale
+    EXPECT_EQ(CFURLCreateFromFSRef(nullptr, &fileRef), nullptr);  // stale
     CFRelease(fileURL);
 }
 
@@ -513,4 +500,4 @@ TEST_F(LaunchServices, CFURLHFSStyleIsNotProvided)
     CFRelease(url);
 }
 
-} // namespace
+}  // namespace

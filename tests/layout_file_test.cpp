@@ -228,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown key \"selecton\""},
         BadLayout{"NoSpreads", R"({"layout": 1, "spreads": []})", "/spreads",
                   "at least one spread"},
-        BadLayout{"UnknownUnit", R"({"layout": 1, "units": "furlong", "spreads": [{}]})",
-                  "/units", "unknown unit \"furlong\""},
+        BadLayout{"UnknownUnit", R"({"layout": 1, "units": "furlong", "spreads": [{}]})", "/units",
+                  "unknown unit \"furlong\""},
         BadLayout{"UnknownXTensionState",
                   R"({"layout": 1, "xtensions": {"QPRF": "loaded"}, "spreads": [{}]})",
                   "/xtensions/QPRF", "unknown state \"loaded\""},
@@ -273,27 +273,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"ScaleZero",
                   WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": 0}})"),
                   "/spreads/0/boxes/0/picture/scale", "found 0"},
-        BadLayout{"ScaleOfThree",
-                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": [1, 2, 3]}})"),
-                  "/spreads/0/boxes/0/picture/scale", "[horizontal, vertical]"},
-        BadLayout{"VerticalScaleAsText",
-                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": [100, "x"]}})"),
-                  "/spreads/0/boxes/0/picture/scale/1", "expected a number, found string"},
-        BadLayout{"KindWithoutName",
-                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"kind": 5}}})"),
-                  "/spreads/0/boxes/0/picture/override/kind", "no picture kind 5"},
-        BadLayout{"FileTypeOfThree",
-                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"fileType": "TIF"}}})"),
-                  "/spreads/0/boxes/0/picture/override/fileType", "four-character type or 0"},
-        BadLayout{"SizeOfOne",
-                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"size": [5]}}})"),
-                  "/spreads/0/boxes/0/picture/override/size", "[width, height]"},
-        BadLayout{"FileTypeNumberOtherThanZero",
-                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "override": {"fileType": 7}}})"),
-                  "/spreads/0/boxes/0/picture/override/fileType", "from 0 to 0"},
-        BadLayout{"PastedPictureUnlinked",
-                  WithBox(R"({"type": "picture", "picture": {"pasted": {"width": 5, "height": 5}, "override": {"linked": true}}})"),
-                  "/spreads/0/boxes/0/picture/override/linked", "a pasted picture has no link"},
+        BadLayout{
+            "ScaleOfThree",
+            WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": [1, 2, 3]}})"),
+            "/spreads/0/boxes/0/picture/scale", "[horizontal, vertical]"},
+        BadLayout{
+            "VerticalScaleAsText",
+            WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": [100, "x"]}})"),
+            "/spreads/0/boxes/0/picture/scale/1", "expected a number, found string"},
+        BadLayout{
+            "KindWithoutName",
+            WithBox(
+                R"({"type": "picture", "picture": {"file": "a.tif", "override": {"kind": 5}}})"),
+            "/spreads/0/boxes/0/picture/override/kind", "no picture kind 5"},
+        BadLayout{
+            "FileTypeOfThree",
+            WithBox(
+                R"({"type": "picture", "picture": {"file": "a.tif", "override": {"fileType": "TIF"}}})"),
+            "/spreads/0/boxes/0/picture/override/fileType", "four-character type or 0"},
+        BadLayout{
+            "SizeOfOne",
+            WithBox(
+                R"({"type": "picture", "picture": {"file": "a.tif", "override": {"size": [5]}}})"),
+            "/spreads/0/boxes/0/picture/override/size", "[width, height]"},
+        BadLayout{
+            "FileTypeNumberOtherThanZero",
+            WithBox(
+                R"({"type": "picture", "picture": {"file": "a.tif", "override": {"fileType": 7}}})"),
+            "/spreads/0/boxes/0/picture/override/fileType", "from 0 to 0"},
+        BadLayout{
+            "PastedPictureUnlinked",
+            WithBox(
+                R"({"type": "picture", "picture": {"pasted": {"width": 5, "height": 5}, "override": {"linked": true}}})"),
+            "/spreads/0/boxes/0/picture/override/linked", "a pasted picture has no link"},
         BadLayout{"ExtraDataNotBoolean",
                   WithBox(R"({"type": "picture", "extraData": {"SHDQ": 1}})"),
                   "/spreads/0/boxes/0/extraData/SHDQ", "expected true or false"},
@@ -303,7 +315,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "/spreads/0/boxes/0/a~1b", "unknown key \"a/b\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
-
 // Numbers the JSON library cannot hold and values of the wrong type: each is
 // the layout error of its place, never an exception out of the reader.
 INSTANTIATE_TEST_SUITE_P(
@@ -311,8 +322,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLayout{"NumberBeyondADouble", R"({"layout": 1, "spreads": 1e400})", "line 1, column 26",
                   "number overflow parsing '1e400'"},
-        BadLayout{"NegativeNumberBeyondADouble", "{\"layout\": 1,\n \"spreads\": [{\"boxes\": -1e999}]}",
-                  "line 2, column 24", "number overflow parsing '-1e999'"},
+        BadLayout{"NegativeNumberBeyondADouble",
+                  "{\"layout\": 1,\n \"spreads\": [{\"boxes\": -1e999}]}", "line 2, column 24",
+                  "number overflow parsing '-1e999'"},
         BadLayout{"VersionBeyondADouble", R"({"layout": 1e400, "spreads": [{}]})",
                   "line 1, column 12", "number overflow"},
         BadLayout{"VersionAsText", R"({"layout": "1", "spreads": [{}]})", "/layout",
@@ -340,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "/spreads/0/boxes", "expected an array, found number"},
         BadLayout{"PagesOfNumbers", R"({"layout": 1, "spreads": [{"pages": [1]}]})",
                   "/spreads/0/pages/0", "expected an object, found number"},
-        BadLayout{"MastersAsText", R"({"layout": 1, "masters": "A", "spreads": [{}]})",
-                  "/masters", "expected an array, found string"},
+        BadLayout{"MastersAsText", R"({"layout": 1, "masters": "A", "spreads": [{}]})", "/masters",
+                  "expected an array, found string"},
         BadLayout{"XTensionsAsArray", R"({"layout": 1, "xtensions": [], "spreads": [{}]})",
                   "/xtensions", "expected an object, found array"},
         BadLayout{"NameAsNumber", R"({"layout": 1, "name": 5, "spreads": [{}]})", "/name",
@@ -354,9 +366,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "/spreads/0/boxes/0/picture", "expected an object, found number"},
         BadLayout{"ExtraDataAsArray", WithBox(R"({"type": "picture", "extraData": []})"),
                   "/spreads/0/boxes/0/extraData", "expected an object, found array"},
-        BadLayout{"PastedWidthAsText",
-                  WithBox(R"({"type": "picture", "picture": {"pasted": {"width": "5", "height": 5}}})"),
-                  "/spreads/0/boxes/0/picture/pasted/width", "expected a number, found string"}),
+        BadLayout{
+            "PastedWidthAsText",
+            WithBox(R"({"type": "picture", "picture": {"pasted": {"width": "5", "height": 5}}})"),
+            "/spreads/0/boxes/0/picture/pasted/width", "expected a number, found string"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Boxes without an id get the ids above the highest one given, in file
@@ -369,8 +382,10 @@ TEST(LayoutFileIDTest, BoxesWithoutIDsGetTheNextFreeOnes)
     for (int i = 0; i < kBoxes; ++i)
         boxes += std::string(i == 0 ? "" : ", ") +
                  (i == 5 ? R"({"id": 30000, "type": "text"})" : R"({"type": "text"})");
-    const std::string json = R"({"layout": 1, "masters": [{"name": "A", "boxes": [{"type": "text"}]}],)"
-                             R"( "spreads": [{"boxes": [)" + boxes + "]}]}";
+    const std::string json =
+        R"({"layout": 1, "masters": [{"name": "A", "boxes": [{"type": "text"}]}],)"
+        R"( "spreads": [{"boxes": [)" +
+        boxes + "]}]}";
     LayoutError error;
     std::optional<LoadedLayout> layout = xthost::ParseLayout(json, "ids.json", &error);
     ASSERT_TRUE(layout) << error.message();
@@ -386,7 +401,6 @@ TEST(LayoutFileIDTest, BoxesWithoutIDsGetTheNextFreeOnes)
     EXPECT_EQ(layout->document->newBoxID(), 30001u + kBoxes);
 }
 
-
 // A layout naming a FIFO as a picture loads at once, the picture Missing:
 // the import never waits for a writer. Should it hang, the test opens the
 // FIFO for writing, so that the load ends and the test fails.
@@ -397,8 +411,9 @@ TEST_F(LayoutFileTest, APictureThatIsAFifoIsMissingWithoutWaiting)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     LayoutError error;
     auto loading = std::async(std::launch::async, [&] {
-        return load(WithBox(R"({"id": 1, "type": "picture", "picture": {"file": "pictures/fifo.tif"}})"),
-                    &error);
+        return load(
+            WithBox(R"({"id": 1, "type": "picture", "picture": {"file": "pictures/fifo.tif"}})"),
+            &error);
     });
     if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
         const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);

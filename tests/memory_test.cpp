@@ -61,13 +61,13 @@ TEST_P(SizeFacts, NewHandleAndNewPtr)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Facts, SizeFacts,
-                         ::testing::Values(SizeFact{"Zero", 0, true, noErr},
-                                           SizeFact{"Small", 16, true, noErr},
-                                           SizeFact{"HeaderBuffer", 2000, true, noErr},
-                                           SizeFact{"Negative", -1, false, memSCErr},
-                                           SizeFact{"TooLarge", kMaxBlockSize + 1, false, memFullErr}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Facts, SizeFacts,
+    ::testing::Values(SizeFact{"Zero", 0, true, noErr}, SizeFact{"Small", 16, true, noErr},
+                      SizeFact{"HeaderBuffer", 2000, true, noErr},
+                      SizeFact{"Negative", -1, false, memSCErr},
+                      SizeFact{"TooLarge", kMaxBlockSize + 1, false, memFullErr}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MemoryTest, SetHandleSizeKeepsContents)
 {
@@ -210,7 +210,8 @@ TEST_P(MemoryFaults, NthNewHandleFails)
 
 INSTANTIATE_TEST_SUITE_P(Facts, MemoryFaults,
                          ::testing::Values(FaultFact{"Once", false, {true, false, true, true}},
-                                           FaultFact{"Persistent", true, {true, false, false, false}}),
+                                           FaultFact{
+                                               "Persistent", true, {true, false, false, false}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MemoryTest, AnyCallFaultCountsEveryFailableCall)

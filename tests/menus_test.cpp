@@ -24,7 +24,8 @@ std::string ItemText(MenuRef menu, MenuItemIndex item)
 std::string Layout(const std::string& selection)
 {
     return R"({"layout": 1, "spreads": [{"boxes": [
-        {"id": 1, "type": "picture", "picture": {"file": ")" ZP_FIXTURES_DIR R"(/inspect/rgb-300dpi.tif"}},
+        {"id": 1, "type": "picture", "picture": {"file": ")" ZP_FIXTURES_DIR
+           R"(/inspect/rgb-300dpi.tif"}},
         {"id": 2, "type": "text", "text": "Caption"},
         {"id": 3, "type": "picture"}]}])" +
            (selection.empty() ? std::string() : ", \"selection\": " + selection) + "}";
@@ -39,7 +40,8 @@ protected:
         makeHost(zptest::WithCallRecord());
         if (selection != "no document") {
             xthost::LayoutError error;
-            auto layout = xthost::ParseLayout(Layout(selection), temp().path() / "test.json", &error);
+            auto layout =
+                xthost::ParseLayout(Layout(selection), temp().path() / "test.json", &error);
             ASSERT_TRUE(layout) << error.message();
             host().openLayout(std::move(*layout));
         }
@@ -82,10 +84,8 @@ TEST_P(MenuUpdateTest, EnablesTheItemOnlyForAPictureBoxWithAPicture)
 }
 
 const SelectionCase kSelections[] = {
-    {"PictureBoxWithPicture", "1", true},
-    {"TextBox", "2", false},
-    {"EmptyPictureBox", "3", false},
-    {"NoBoxSelected", "", false},
+    {"PictureBoxWithPicture", "1", true}, {"TextBox", "2", false},
+    {"EmptyPictureBox", "3", false},      {"NoBoxSelected", "", false},
     {"NoDocument", "no document", false},
 };
 

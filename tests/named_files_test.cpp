@@ -37,7 +37,10 @@ protected:
     }
 
     std::filesystem::path file() const { return files_.folder() / kName; }
-    void store(const std::string& bytes) const { temp_.write("named/" + std::string(kName), bytes); }
+    void store(const std::string& bytes) const
+    {
+        temp_.write("named/" + std::string(kName), bytes);
+    }
     std::vector<std::string> names() const
     {
         std::vector<std::string> all;
@@ -208,7 +211,8 @@ struct FailedChange {
     long nth;  // which call of it fails
 };
 
-class FailedChangeTest : public NamedFilesTest, public ::testing::WithParamInterface<FailedChange> {};
+class FailedChangeTest : public NamedFilesTest,
+                         public ::testing::WithParamInterface<FailedChange> {};
 
 TEST_P(FailedChangeTest, LeavesTheOldFileAndAnswersTheError)
 {
@@ -250,7 +254,8 @@ TEST_P(FailedOpenTest, AnswersTheErrorAndOpensNothing)
     FSIORefNum ref = -7;
     EXPECT_EQ(files_.open(kName, fsRdWrPerm, &ref), ioErr);
     EXPECT_EQ(ref, -7);
-    EXPECT_EQ(macsys::CallCount(macsys::Call::FSOpenFork), GetParam() == macsys::Call::FSOpenFork ? 1 : 0);
+    EXPECT_EQ(macsys::CallCount(macsys::Call::FSOpenFork),
+              GetParam() == macsys::Call::FSOpenFork ? 1 : 0);
     EXPECT_EQ(names(), std::vector<std::string>{kName});
     macsys::DisarmFault();
     ref = -7;
@@ -259,7 +264,8 @@ TEST_P(FailedOpenTest, AnswersTheErrorAndOpensNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailedOpenTest,
-                         ::testing::Values(macsys::Call::FSPathMakeRef, macsys::Call::FSGetDataForkName,
+                         ::testing::Values(macsys::Call::FSPathMakeRef,
+                                           macsys::Call::FSGetDataForkName,
                                            macsys::Call::FSOpenFork),
                          [](const auto& p) { return std::string(macsys::CallName(p.param)); });
 
@@ -281,7 +287,8 @@ TEST_F(NamedFilesTest, OpeningForWritingNeedsTheFile)
 TEST_F(NamedFilesTest, TheReplacementKeepsTheFilesPermissions)
 {
     store("x");
-    std::filesystem::permissions(file(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(file(), std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_write);
     FSIORefNum ref = openForWriting();
     long count = 1;
     ASSERT_EQ(FSWrite(ref, &count, "y"), noErr);

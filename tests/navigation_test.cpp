@@ -18,13 +18,9 @@
 using macsys::DesktopError;
 using Scope = macsys::XdgSandbox::Scope;
 
-namespace
-{
+namespace {
 
-void Poison(void* p, std::size_t size)
-{
-    std::memset(p, 0xA5, size);
-}
+void Poison(void* p, std::size_t size) { std::memset(p, 0xA5, size); }
 
 std::string Pascal(ConstStr255Param s)
 {
@@ -48,8 +44,7 @@ void RecordEvent(NavEventCallbackMessage message, NavCBRecPtr parms, void* userD
     gUserData = userData;
 }
 
-class Navigation : public ::testing::Test
-{
+class Navigation : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -169,14 +164,14 @@ TEST_F(Navigation, TextsOutsideAsciiReachTheChooserAsUtf8)
     NavDialogOptions options = ApplicationChooserOptions();
     SetPascal(options.message, "Choisir l\x8D"
                                "application \xD0"
-                               " ouvrir"); // Mac Roman 0x8D, 0xD0
+                               " ouvrir");  // Mac Roman 0x8D, 0xD0
     NavReplyRecord reply;
     NavGetFile(nullptr, &reply, &options, nullptr, nullptr, nullptr, nullptr, nullptr);
     NavDisposeReply(&reply);
     ASSERT_EQ(recording_.records().choosers.size(), 1u);
     EXPECT_EQ(recording_.records().choosers[0].message, "Choisir l\xc3\xa7"
                                                         "application \xe2\x80\x93 ouvrir");
-    EXPECT_TRUE(recording_.records().choosers[0].fileTypes.empty()); // no list: every item
+    EXPECT_TRUE(recording_.records().choosers[0].fileTypes.empty());  // no list: every item
 }
 
 struct ChooserOutcome {
@@ -185,14 +180,10 @@ struct ChooserOutcome {
     OSErr expected;
 };
 
-void PrintTo(const ChooserOutcome& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const ChooserOutcome& c, std::ostream* os) { *os << c.name; }
 
-class NavigationOutcome : public Navigation, public ::testing::WithParamInterface<ChooserOutcome>
-{
-};
+class NavigationOutcome : public Navigation,
+                          public ::testing::WithParamInterface<ChooserOutcome> {};
 
 TEST_P(NavigationOutcome, LeavesNoValidRecord)
 {
@@ -258,4 +249,4 @@ TEST_F(Navigation, NullOptionsMeanTheDefaults)
     EXPECT_EQ(recording_.records().choosers[0].dialogOptionFlags, kNavDefaultNavDlogOptions);
 }
 
-} // namespace
+}  // namespace

@@ -97,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   xthost::kPICTType},
         SniffCase{"PictVersion1AfterFileHeader", PICTHead(512, "\x11\x01"sv), xthost::kPICTType},
         SniffCase{"PictWithoutFileHeader", PICTHead(0, "\x00\x11\x02\xFF"sv), xthost::kPICTType},
-        SniffCase{"Empty", "", 0},
-        SniffCase{"Text", "hello, world\n", 0}),
+        SniffCase{"Empty", "", 0}, SniffCase{"Text", "hello, world\n", 0}),
     CaseName);
 
 // ---- Files written by real encoders -------------------------------------
@@ -137,45 +136,46 @@ TEST_P(EncodedFileTest, ReadsWhatExiftoolReports)
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, EncodedFileTest,
-    ::testing::Values(
-        EncodedCase{"rgb-300dpi.tif", xthost::kTIFFType, 30, 20, 300, xthost::kColourSpaceRGB, false},
-        EncodedCase{"rgb-300dpi-lzw.tif", xthost::kTIFFType, 30, 20, 300, xthost::kColourSpaceRGB,
-                    false},
-        // 118 pixels per centimetre are 299.72 per inch.
-        EncodedCase{"gray-118ppcm.tif", xthost::kTIFFType, 24, 16, 118 * 2.54,
-                    xthost::kColourSpaceGrey, false},
-        EncodedCase{"bilevel-600dpi.tif", xthost::kTIFFType, 32, 16, 600,
-                    xthost::kColourSpaceBitmap, true},
-        // Photoshop keeps 72.9 as the 16.16 value 0x0048E667.
-        EncodedCase{"rgb-72.9dpi.psd", xthost::kPhotoshopType, 30, 20, 0x0048E667 / 65536.0,
-                    xthost::kColourSpaceRGB, false},
-        EncodedCase{"cmyk-300dpi.jpg", xthost::kJPEGType, 30, 20, 300, xthost::kColourSpaceCMYK,
-                    false},
-        EncodedCase{"gray-200dpi.jpg", xthost::kJPEGType, 30, 20, 200, xthost::kColourSpaceGrey,
-                    false},
-        // pHYs 5905 pixels per metre; ImageMagick chose a palette (ColorType
-        // Palette) for the few colours of the gradient.
-        EncodedCase{"rgb-150dpi.png", xthost::kPNGType, 30, 20, 5905 * 0.0254,
-                    xthost::kColourSpaceIndexed, false},
-        EncodedCase{"rgb.gif", xthost::kGIFType, 30, 20, 72, xthost::kColourSpaceIndexed, false},
-        // ImageMagick's extended version 2 header gives no resolution: the
-        // frame, 30 x 20 points, is the picture's size.
-        EncodedCase{"rgb.pict", xthost::kPICTType, 30, 20, 72, std::nullopt, false},
-        // tests/fixtures/hostile/README.md: files as cameras, editors and
-        // converters write them.
-        EncodedCase{"hostile/bigtiff-rgb-300dpi.tif", xthost::kTIFFType, 24, 16, 300,
-                    xthost::kColourSpaceRGB, false},
-        // JFIF density 1 x 1 without a unit (the aspect only); EXIF 240 dpi.
-        EncodedCase{"hostile/exif-240dpi-jfif-aspect.jpg", xthost::kJPEGType, 40, 30, 240,
-                    xthost::kColourSpaceRGB, false},
-        // No JFIF segment; EXIF 118.11 pixels per centimetre.
-        EncodedCase{"hostile/exif-118ppcm-no-jfif.jpg", xthost::kJPEGType, 40, 30, 118.11 * 2.54,
-                    xthost::kColourSpaceRGB, false},
-        EncodedCase{"hostile/pillow-exif-180dpi.jpg", xthost::kJPEGType, 40, 30, 180,
-                    xthost::kColourSpaceRGB, false},
-        // ImageMagick writes a ResolutionInfo of 0 when it knows no resolution.
-        EncodedCase{"hostile/im-default-nores.psd", xthost::kPhotoshopType, 32, 20, 72,
-                    xthost::kColourSpaceRGB, false}),
+    ::testing::Values(EncodedCase{"rgb-300dpi.tif", xthost::kTIFFType, 30, 20, 300,
+                                  xthost::kColourSpaceRGB, false},
+                      EncodedCase{"rgb-300dpi-lzw.tif", xthost::kTIFFType, 30, 20, 300,
+                                  xthost::kColourSpaceRGB, false},
+                      // 118 pixels per centimetre are 299.72 per inch.
+                      EncodedCase{"gray-118ppcm.tif", xthost::kTIFFType, 24, 16, 118 * 2.54,
+                                  xthost::kColourSpaceGrey, false},
+                      EncodedCase{"bilevel-600dpi.tif", xthost::kTIFFType, 32, 16, 600,
+                                  xthost::kColourSpaceBitmap, true},
+                      // Photoshop keeps 72.9 as the 16.16 value 0x0048E667.
+                      EncodedCase{"rgb-72.9dpi.psd", xthost::kPhotoshopType, 30, 20,
+                                  0x0048E667 / 65536.0, xthost::kColourSpaceRGB, false},
+                      EncodedCase{"cmyk-300dpi.jpg", xthost::kJPEGType, 30, 20, 300,
+                                  xthost::kColourSpaceCMYK, false},
+                      EncodedCase{"gray-200dpi.jpg", xthost::kJPEGType, 30, 20, 200,
+                                  xthost::kColourSpaceGrey, false},
+                      // pHYs 5905 pixels per metre; ImageMagick chose a palette (ColorType
+                      // Palette) for the few colours of the gradient.
+                      EncodedCase{"rgb-150dpi.png", xthost::kPNGType, 30, 20, 5905 * 0.0254,
+                                  xthost::kColourSpaceIndexed, false},
+                      EncodedCase{"rgb.gif", xthost::kGIFType, 30, 20, 72,
+                                  xthost::kColourSpaceIndexed, false},
+                      // ImageMagick's extended version 2 header gives no resolution: the
+                      // frame, 30 x 20 points, is the picture's size.
+                      EncodedCase{"rgb.pict", xthost::kPICTType, 30, 20, 72, std::nullopt, false},
+                      // tests/fixtures/hostile/README.md: files as cameras, editors and
+                      // converters write them.
+                      EncodedCase{"hostile/bigtiff-rgb-300dpi.tif", xthost::kTIFFType, 24, 16, 300,
+                                  xthost::kColourSpaceRGB, false},
+                      // JFIF density 1 x 1 without a unit (the aspect only); EXIF 240 dpi.
+                      EncodedCase{"hostile/exif-240dpi-jfif-aspect.jpg", xthost::kJPEGType, 40, 30,
+                                  240, xthost::kColourSpaceRGB, false},
+                      // No JFIF segment; EXIF 118.11 pixels per centimetre.
+                      EncodedCase{"hostile/exif-118ppcm-no-jfif.jpg", xthost::kJPEGType, 40, 30,
+                                  118.11 * 2.54, xthost::kColourSpaceRGB, false},
+                      EncodedCase{"hostile/pillow-exif-180dpi.jpg", xthost::kJPEGType, 40, 30, 180,
+                                  xthost::kColourSpaceRGB, false},
+                      // ImageMagick writes a ResolutionInfo of 0 when it knows no resolution.
+                      EncodedCase{"hostile/im-default-nores.psd", xthost::kPhotoshopType, 32, 20,
+                                  72, xthost::kColourSpaceRGB, false}),
     [](const auto& test) {
         std::string name = test.param.file;
         for (char& ch : name)
@@ -240,40 +240,79 @@ TEST_P(EPSCommentTest, ReadsBoundingBoxAndPlates)
 INSTANTIATE_TEST_SUITE_P(
     Comments, EPSCommentTest,
     ::testing::Values(
-        EPSCase{"BoundingBox", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 10 20 370 308\n", 360, 288,
-                0, {}, {}},
-        EPSCase{"HiResWins",
-                "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 8 5\n%%HiResBoundingBox: 0 0 7.5 4.25\n",
-                7.5, 4.25, 0, {}, {}},
-        EPSCase{"CarriageReturns", "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 100 50\r", 100, 50,
-                0, {}, {}},
+        EPSCase{"BoundingBox",
+                "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 10 20 370 308\n",
+                360,
+                288,
+                0,
+                {},
+                {}},
+        EPSCase{
+            "HiResWins",
+            "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 8 5\n%%HiResBoundingBox: 0 0 7.5 4.25\n",
+            7.5,
+            4.25,
+            0,
+            {},
+            {}},
+        EPSCase{"CarriageReturns",
+                "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 100 50\r",
+                100,
+                50,
+                0,
+                {},
+                {}},
         EPSCase{"AtEndInTheTrailer",
                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n%%EndComments\n"
                 "0 0 moveto\n%%Trailer\n%%BoundingBox: 0 0 144 72\n%%EOF\n",
-                144, 72, 0, {}, {}},
+                144,
+                72,
+                0,
+                {},
+                {}},
         // A bounding box after the header (an embedded document's) is not the file's.
         EPSCase{"OnlyTheHeaderCounts",
                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n%%EndComments\n"
                 "%%BeginDocument: inner.eps\n%%BoundingBox: 0 0 500 500\n",
-                10, 10, 0, {}, {}},
-        EPSCase{"ZeroWidth", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 50 0 50 100\n", 0, 100, 0,
-                {}, {}},
+                10,
+                10,
+                0,
+                {},
+                {}},
+        EPSCase{"ZeroWidth",
+                "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 50 0 50 100\n",
+                0,
+                100,
+                0,
+                {},
+                {}},
         EPSCase{"Dcs1Plates",
                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n%%CyanPlate: pic.C\n"
                 "%%MagentaPlate: pic.M\n%%YellowPlate: pic.Y\n%%BlackPlate: pic.K\n%%EndComments\n",
-                72, 72, xthost::kEPSFlagDCS1, {"pic.C", "pic.M", "pic.Y", "pic.K"}, {}},
+                72,
+                72,
+                xthost::kEPSFlagDCS1,
+                {"pic.C", "pic.M", "pic.Y", "pic.K"},
+                {}},
         EPSCase{"Dcs2PlateFiles",
                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n"
                 "%%PlateFile: (Cyan) EPSBinary Plate 1000 2000\n"
                 "%%PlateFile: (Black) EPSBinary Plate 3000 2000\n",
-                72, 72, xthost::kEPSFlagDCS2, {},
+                72,
+                72,
+                xthost::kEPSFlagDCS2,
+                {},
                 {"(Cyan) EPSBinary Plate 1000 2000", "(Black) EPSBinary Plate 3000 2000"}},
         // A greyscale picture with an ink of its own is no colour separation.
         EPSCase{"GreyPlatesOfItsOwnInks",
                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 72 72\n"
                 "%%PlateFile: (Black) EPS Local pic.1\n"
                 "%%PlateFile: (PANTONE 185 C) EPS Local pic.2\n",
-                72, 72, 0, {}, {"(Black) EPS Local pic.1", "(PANTONE 185 C) EPS Local pic.2"}}),
+                72,
+                72,
+                0,
+                {},
+                {"(Black) EPS Local pic.1", "(PANTONE 185 C) EPS Local pic.2"}}),
     CaseName);
 
 // ---- Files the host refuses -------------------------------------------------
@@ -316,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"TruncatedJpeg", "\xFF\xD8\xFF\xE0\0\x10JFIF\0"s, "not a readable JPEG"},
         RefusedCase{"TruncatedPng", "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"s, "not a readable PNG"},
         RefusedCase{"TruncatedPhotoshop", "8BPS\0\x01\0\0"s, "shorter than its header"},
-        RefusedCase{"PhotoshopVersion3", "8BPS\0\x03"s + std::string(24, '\0'), "unknown version 3"},
+        RefusedCase{"PhotoshopVersion3", "8BPS\0\x03"s + std::string(24, '\0'),
+                    "unknown version 3"},
         RefusedCase{"GifWithoutSize", "GIF89a\0\0\0\0"s, "without a size"},
         RefusedCase{"EpsWithoutBoundingBox", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndComments\n",
                     "without a readable %%BoundingBox"},
@@ -351,12 +391,12 @@ TEST(ImportTest, ATiffWithoutResolutionIsTakenAt72)
         tiff += char(value >> 8);
         tiff += "\0\0"s;
     };
-    entry(256, 2);    // ImageWidth
-    entry(257, 3);    // ImageLength
-    entry(258, 8);    // BitsPerSample
-    entry(262, 1);    // PhotometricInterpretation: black is zero
-    entry(273, 86);   // StripOffsets: after the directory (8 + 2 + 72 + 4)
-    entry(279, 6);    // StripByteCounts
+    entry(256, 2);        // ImageWidth
+    entry(257, 3);        // ImageLength
+    entry(258, 8);        // BitsPerSample
+    entry(262, 1);        // PhotometricInterpretation: black is zero
+    entry(273, 86);       // StripOffsets: after the directory (8 + 2 + 72 + 4)
+    entry(279, 6);        // StripByteCounts
     tiff += "\0\0\0\0"s;  // no next directory
     tiff += std::string(6, '\x80');
     zptest::TempDir temp;
@@ -376,7 +416,6 @@ TEST(ImportTest, PointsFromPixelsIgnoresAResolutionThatIsNoNumber)
     EXPECT_EQ(xthost::PointsFromPixels(300, std::nan("")), Long2Fix(300));
 }
 
-
 // ---- Photoshop resolution ---------------------------------------------------
 
 // A 10 x 10 RGB Photoshop file whose ResolutionInfo holds `hRes` (16.16).
@@ -387,10 +426,10 @@ std::string PhotoshopWithResolution(UInt32 hRes)
     };
     std::string psd = "8BPS\0\x01"s + std::string(6, '\0');  // signature, version 1, reserved
     psd += "\0\x03"s;                                        // 3 channels
-    psd += be32(10) + be32(10);                               // height, width
+    psd += be32(10) + be32(10);                              // height, width
     psd += "\0\x08\0\x03"s;                                  // depth 8, mode RGB
-    psd += be32(0);                                           // no colour mode data
-    std::string resource = "8BIM\x03\xED\0\0"s + be32(16);    // ResolutionInfo, empty name
+    psd += be32(0);                                          // no colour mode data
+    std::string resource = "8BIM\x03\xED\0\0"s + be32(16);   // ResolutionInfo, empty name
     resource += be32(hRes) + "\0\x01\0\x01"s + be32(hRes) + "\0\x01\0\x01"s;
     return psd + be32(UInt32(resource.size())) + resource;
 }
@@ -480,7 +519,8 @@ TEST(ImportTest, ATiffCutShortWhileItIsReadIsAnErrorOrThePicture)
     }
     done = true;
     writer.join();
-    RecordProperty("imports", std::to_string(read) + " read, " + std::to_string(refused) + " refused");
+    RecordProperty("imports",
+                   std::to_string(read) + " read, " + std::to_string(refused) + " refused");
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ namespace {
 // The identifier of a layer group, by its name in the group list.
 constexpr XTFunctionGroupID LayerGroupID(std::string_view name)
 {
-#define XT_TEST_ID(group, id) if (name == #group) return id;
+#define XT_TEST_ID(group, id)                                                                      \
+    if (name == #group)                                                                            \
+        return id;
     XT_FOR_EACH_LAYER_GROUP(XT_TEST_ID)
 #undef XT_TEST_ID
     return 0;
@@ -59,7 +61,10 @@ bool EverySlotSet(const void* table, std::size_t size)
     return true;
 }
 
-std::string Text(ConstStr255Param text) { return std::string(reinterpret_cast<const char*>(text + 1), text[0]); }
+std::string Text(ConstStr255Param text)
+{
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
 
 constexpr const char* kLayout = R"({
   "layout": 1,
@@ -135,7 +140,10 @@ protected:
         return text;
     }
 
-    std::filesystem::path picturePath(const char* name) { return temp().path() / "pictures" / name; }
+    std::filesystem::path picturePath(const char* name)
+    {
+        return temp().path() / "pictures" / name;
+    }
 
     const xtbox_group* box_ = nullptr;
     const xtpicture_group* picture_ = nullptr;
@@ -255,8 +263,11 @@ TEST_F(PictureOpsTest, KindsAndTheirNames)
     EXPECT_EQ(picture_->getPictureKind(3, 1, &kind), paramErr) << "an empty box";
     EXPECT_EQ(kind, -7);
 
-    for (auto [code, name] : {std::pair<SInt16, const char*>{0, "OK"}, {1, "Missing"},
-                              {2, "Modified"}, {6, "Wrong Type"}, {8, "Moved"}}) {
+    for (auto [code, name] : {std::pair<SInt16, const char*>{0, "OK"},
+                              {1, "Missing"},
+                              {2, "Modified"},
+                              {6, "Wrong Type"},
+                              {8, "Moved"}}) {
         QXStringRef text = nullptr;
         ASSERT_EQ(picture_->getPictureKindName(code, &text, 0), 0);
         EXPECT_EQ(take(text), name);
@@ -269,7 +280,8 @@ TEST_F(PictureOpsTest, KindsAndTheirNames)
 TEST_F(PictureOpsTest, LinkInfoGivesTheStatusAndThePath)
 {
     std::string expected;
-    ASSERT_EQ(macsys::HFSPathFromPosixPath(picturePath("rgb-300dpi.tif").string(), &expected), noErr);
+    ASSERT_EQ(macsys::HFSPathFromPosixPath(picturePath("rgb-300dpi.tif").string(), &expected),
+              noErr);
     QXStringRef link = nullptr;
     SInt16 status = -1;
     ASSERT_EQ(picture_->getPictureLinkInfo(1, &link, &status), 0);
@@ -318,7 +330,8 @@ TEST_F(PictureOpsTest, TheFileOfAPicture)
     FSRef ref;
     std::memset(&ref, 0, sizeof ref);
     ASSERT_EQ(file_->getFileFSRef(file, &ref), 0);
-    EXPECT_TRUE(macsys::FSRefsNameSameObject(ref, *host().documents().current()->findBox(1)->picture->fileRef));
+    EXPECT_TRUE(macsys::FSRefsNameSameObject(
+        ref, *host().documents().current()->findBox(1)->picture->fileRef));
     EXPECT_EQ(file_->fsRefIsValid(&ref, &answer), 0);
     EXPECT_TRUE(answer);
 
@@ -506,12 +519,12 @@ TEST_F(PictureOpsTest, ResolutionAndColourSpaceOfRasterPictures)
         UInt32 space;
     } cases[] = {
         {7, 0, 0x0048E667 / 65536.0, XTCODE("QRGB")},  // Photoshop, 72.9 dpi
-        {8, 0, 300, XTCODE("QCMK")},                     // JPEG
-        {5, 0, 600, XTCODE("QBIT")},                     // bilevel TIFF
-        {12, 0, 72, XTCODE("QIDX")},                     // GIF
-        {6, paramErr, 0, 0},                             // EPS: no pixels
-        {4, paramErr, 0, 0},                             // pasted: no file
-        {9, paramErr, 0, 0},                             // never read
+        {8, 0, 300, XTCODE("QCMK")},                   // JPEG
+        {5, 0, 600, XTCODE("QBIT")},                   // bilevel TIFF
+        {12, 0, 72, XTCODE("QIDX")},                   // GIF
+        {6, paramErr, 0, 0},                           // EPS: no pixels
+        {4, paramErr, 0, 0},                           // pasted: no file
+        {9, paramErr, 0, 0},                           // never read
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("box " + std::to_string(c.box));

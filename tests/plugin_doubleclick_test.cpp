@@ -72,10 +72,7 @@ protected:
         EXPECT_TRUE(centre) << "box " << box << " cannot be clicked";
         return centre.value_or(Point{0, 0});
     }
-    static Point Moved(Point p, int dh, int dv)
-    {
-        return {SInt16(p.v + dv), SInt16(p.h + dh)};
-    }
+    static Point Moved(Point p, int dh, int dv) { return {SInt16(p.v + dv), SInt16(p.h + dh)}; }
     EventRecord click(Point where, EventModifiers modifiers = 0)
     {
         return host().screen().mouseDown(where, modifiers);
@@ -263,9 +260,10 @@ TEST_F(DoubleClickTest, TheHostsCallsComeInOrderAndWhereComesBackGlobal)
     std::vector<std::string> order;
     for (const auto& call : host().log().calls()) {
         static const char* const kWatched[] = {
-            "XTGetToolMode",   "XTGetCurrentDocID", "XTGetModalDialogState", "XTGetFrontWindow",
-            "XTSetZeroOrigin", "xtmousepage",       "XTSetSprdOrigin",       "XTGetBoxAtMouse",
-            "XTGetCurrentBox", "XTGetBoxRecord",    "XTDoDialog"};
+            "XTGetToolMode",    "XTGetCurrentDocID", "XTGetModalDialogState",
+            "XTGetFrontWindow", "XTSetZeroOrigin",   "xtmousepage",
+            "XTSetSprdOrigin",  "XTGetBoxAtMouse",   "XTGetCurrentBox",
+            "XTGetBoxRecord",   "XTDoDialog"};
         for (const char* watched : kWatched)
             if (call.operation == watched && (order.empty() || order.back() != watched))
                 order.push_back(watched);
@@ -288,14 +286,14 @@ TEST_F(DoubleClickTest, ThePageAndTheBoxUnderTheMouse)
         int h, v;  // in the window
         SInt16 page, spread;
     } const places[] = {
-        {36, 36, 1, 1},             // spread 1's page, its top-left corner
-        {36 + 611, 36 + 791, 1, 1}, // its bottom-right pixel
-        {36 + 612, 100, 0, 1},      // right of the page: pasteboard
-        {20, 100, 0, 1},            // the margin left of it
-        {100, 36 + 792 + 10, 0, 1}, // the gap below it
-        {100, 36 + 828, 2, 2},      // spread 2's first page
+        {36, 36, 1, 1},                  // spread 1's page, its top-left corner
+        {36 + 611, 36 + 791, 1, 1},      // its bottom-right pixel
+        {36 + 612, 100, 0, 1},           // right of the page: pasteboard
+        {20, 100, 0, 1},                 // the margin left of it
+        {100, 36 + 792 + 10, 0, 1},      // the gap below it
+        {100, 36 + 828, 2, 2},           // spread 2's first page
         {36 + 612 + 5, 36 + 828, 3, 2},  // its second page
-        {100, 10, 0, 0},            // above the first spread
+        {100, 10, 0, 0},                 // above the first spread
     };
     DocID doc = -1;
     XTGetCurrentDocID(&doc);

@@ -33,8 +33,8 @@ namespace {
 
 using macsys::Call;
 using zptest::AliveNow;
-using zptest::Sweep;
 using zptest::kInjected;
+using zptest::Sweep;
 using Scope = macsys::XdgSandbox::Scope;
 
 const std::string kEmpty = " \xE2\x80\x93 ";  // " – "
@@ -59,9 +59,9 @@ protected:
         macsys::XdgSandbox& sandbox = backend_.Sandbox();
         recorder_ = zptest::WriteArgvRecorder(sandbox, "viewer");
         const std::string types = "image/tiff;image/jpeg;application/postscript;image/x-eps;";
-        sandbox.WriteDesktopEntry(Scope::userData, "viewer.desktop",
-                                  zptest::ApplicationEntry("Picture Viewer",
-                                                           recorder_.program + " %f", types));
+        sandbox.WriteDesktopEntry(
+            Scope::userData, "viewer.desktop",
+            zptest::ApplicationEntry("Picture Viewer", recorder_.program + " %f", types));
         sandbox.WriteMimeApps(Scope::userConfig,
                               "[Default Applications]\nimage/tiff=viewer.desktop\n"
                               "image/jpeg=viewer.desktop\nimage/x-eps=viewer.desktop\n"
@@ -138,8 +138,12 @@ InfoAnswer CollectInfo()
     return answer;
 }
 
-enum InfoRow : std::size_t { kFormatRow = 3, kColourModeRow = 4, kResolutionRow = 5,
-                             kApplicationRow = 7 };
+enum InfoRow : std::size_t {
+    kFormatRow = 3,
+    kColourModeRow = 4,
+    kResolutionRow = 5,
+    kApplicationRow = 7
+};
 
 // A row of a faulted run is the reference's, or what shows when the thing
 // is not known: " ? ", " – ", no application, an application by its file's
@@ -295,8 +299,8 @@ TEST_F(FaultSweepTest, LaunchServicesLookupsFailWithoutOutputsOrSucceed)
     };
     Sweep<LookupAnswer>("Launch Services lookups", host(), run,
                         [](const LookupAnswer& a, const LookupAnswer& reference) {
-                            return (a.application != noErr || (a.applicationPath ==
-                                                               reference.applicationPath)) &&
+                            return (a.application != noErr ||
+                                    (a.applicationPath == reference.applicationPath)) &&
                                    (a.displayName != noErr || a.name == reference.name);
                         });
 }

@@ -12,9 +12,9 @@
 #include "Q8_Library_CommonFunctions.h"
 #include "apps/Launch.h"
 
-#include <LaunchServices.h>
 #include "support/LinkedPlugin.h"
 #include "support/desktop_sandbox.h"
+#include <LaunchServices.h>
 
 using macsys::XdgSandbox;
 using Scope = XdgSandbox::Scope;
@@ -31,7 +31,8 @@ protected:
         sandbox().WriteDesktopEntry(
             Scope::userData, "viewer.desktop",
             zptest::ApplicationEntry("Picture Viewer", recorder_.program + " %f", "image/tiff;"));
-        sandbox().WriteMimeApps(Scope::userConfig, "[Default Applications]\nimage/tiff=viewer.desktop\n");
+        sandbox().WriteMimeApps(Scope::userConfig,
+                                "[Default Applications]\nimage/tiff=viewer.desktop\n");
         picture_ = temp().write("pictures/photo.tif", std::string("II*\0\x08\0\0\0", 8));
     }
 
@@ -39,7 +40,8 @@ protected:
     FSRef refOf(const std::filesystem::path& path)
     {
         FSRef ref;
-        EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), noErr);
+        EXPECT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr),
+                  noErr);
         return ref;
     }
     FSSpec specOf(const std::filesystem::path& path)

@@ -2,8 +2,8 @@
 // the spreads' box order, extra data, and the layout window's view.
 #include <gtest/gtest.h>
 
-#include "support/LinkedPlugin.h"
 #include "inspect/PictureInfo.h"
+#include "support/LinkedPlugin.h"
 #include "window/Navigation.h"
 
 namespace {

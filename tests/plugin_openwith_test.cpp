@@ -44,8 +44,9 @@ protected:
         sandbox.WriteDesktopEntry(
             Scope::userData, "viewer.desktop",
             zptest::ApplicationEntry("Picture Viewer", "true %f", "image/tiff;image/jpeg;"));
-        sandbox.WriteMimeApps(Scope::userConfig, "[Default Applications]\nimage/tiff=viewer.desktop\n"
-                                                 "image/jpeg=viewer.desktop\n");
+        sandbox.WriteMimeApps(Scope::userConfig,
+                              "[Default Applications]\nimage/tiff=viewer.desktop\n"
+                              "image/jpeg=viewer.desktop\n");
     }
 
     // An application the user can browse to: a desktop entry `file` (named
@@ -183,8 +184,8 @@ TEST_F(OpenWithTest, PickingANameAlreadyKeptReplacesItsPlaceWithoutANewRow)
     openWindow(1, [&](xthost::DialogSession& window) {
         ASSERT_TRUE(window.choose(kOpenWithPopUp, 3));  // Editor
         Browse(window, moved);
-        EXPECT_EQ(Rows(window), (RowTexts{kDefaultRow, kSeparator, "Painter", "Editor", kSeparator,
-                                          kBrowseRow}))
+        EXPECT_EQ(Rows(window),
+                  (RowTexts{kDefaultRow, kSeparator, "Painter", "Editor", kSeparator, kBrowseRow}))
             << "the row keeps its text";
         EXPECT_EQ(Selected(window), 2);
         EXPECT_EQ(G_USERPREFS.postAppCount, 2);
@@ -271,11 +272,10 @@ TEST_P(StepKeepsChoiceTest, OnlyACheckedBoxKeepsTheChoice)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CheckBox32, StepKeepsChoiceTest,
-    ::testing::Values(StepKeepsCase{"Checked", true, 2, "Painter.desktop"},
-                      StepKeepsCase{"NotChecked", false, 0, "viewer.desktop"}),
-    zptest::CaseName());
+INSTANTIATE_TEST_SUITE_P(CheckBox32, StepKeepsChoiceTest,
+                         ::testing::Values(StepKeepsCase{"Checked", true, 2, "Painter.desktop"},
+                                           StepKeepsCase{"NotChecked", false, 0, "viewer.desktop"}),
+                         zptest::CaseName());
 
 // The picture's application is D-Bus-activatable and already running: Open
 // hands it the picture over the session bus, and starts no second copy.
@@ -324,8 +324,8 @@ TEST_F(OpenWithTest, TheKeptListSurvivesARestartThroughThePreferencesFile)
     EXPECT_EQ(G_USERPREFS.postAppCount, 2);
     EXPECT_EQ(Name(G_USERPREFS.openWithApp), "Editor.desktop");
     openWindow(1, [&](xthost::DialogSession& window) {
-        EXPECT_EQ(Rows(window), (RowTexts{kDefaultRow, kSeparator, "Painter", "Editor", kSeparator,
-                                          kBrowseRow}));
+        EXPECT_EQ(Rows(window),
+                  (RowTexts{kDefaultRow, kSeparator, "Painter", "Editor", kSeparator, kBrowseRow}));
     });
 }
 

@@ -55,10 +55,10 @@ std::string SmallTIFF(int photometric, UInt32 num, UInt32 den, UInt16 unit)
         entries.push_back({262, 3, 1, UInt32(photometric)});
     std::size_t ifdSize = 2 + 12 * (entries.size() + 4) + 4;
     UInt32 rationalAt = UInt32(8 + ifdSize), pixelsAt = rationalAt + 8;
-    entries.push_back({273, 4, 1, pixelsAt});  // StripOffsets
-    entries.push_back({279, 4, 1, 4});         // StripByteCounts
+    entries.push_back({273, 4, 1, pixelsAt});    // StripOffsets
+    entries.push_back({279, 4, 1, 4});           // StripByteCounts
     entries.push_back({283, 5, 1, rationalAt});  // YResolution, a RATIONAL
-    entries.push_back({296, 3, 1, unit});      // ResolutionUnit
+    entries.push_back({296, 3, 1, unit});        // ResolutionUnit
     std::string bytes = "II*\0\x08\0\0\0"s;
     auto put16 = [&](UInt32 v) { bytes += char(v & 0xFF), bytes += char((v >> 8) & 0xFF); };
     auto put32 = [&](UInt32 v) { put16(v & 0xFFFF), put16(v >> 16); };
@@ -80,7 +80,8 @@ std::string SmallTIFF(int photometric, UInt32 num, UInt32 den, UInt16 unit)
 // directions (bytes 14 to 17, big-endian, after the units byte 1).
 std::string JPEGAt(UInt16 dpi)
 {
-    std::string bytes = zptest::ReadFile(std::filesystem::path(ZP_FIXTURES_DIR) / "inspect" / "gray-200dpi.jpg");
+    std::string bytes =
+        zptest::ReadFile(std::filesystem::path(ZP_FIXTURES_DIR) / "inspect" / "gray-200dpi.jpg");
     for (size_t at : {14u, 16u}) {
         bytes[at] = char(dpi >> 8);
         bytes[at + 1] = char(dpi & 0xFF);
@@ -110,7 +111,8 @@ protected:
               "rgb-72.9dpi.psd", "cmyk-300dpi.jpg", "gray-200dpi.jpg", "rgb-150dpi.png", "rgb.gif",
               "rgb.pict", "dosbinary-preview.eps"})
             std::filesystem::copy_file(Fixture("inspect", name), pictures() / name);
-        std::filesystem::copy_file(Fixture("metadata", "tiff-le-v4.tif"), pictures() / "profiled.tif");
+        std::filesystem::copy_file(Fixture("metadata", "tiff-le-v4.tif"),
+                                   pictures() / "profiled.tif");
         // The desktop: TIFF files open in "Picture Viewer", nothing opens the rest.
         macsys::XdgSandbox& sandbox = backend_.Sandbox();
         zptest::ArgvRecorder viewer = zptest::WriteArgvRecorder(sandbox, "viewer");
@@ -135,7 +137,8 @@ protected:
         std::string box = R"({"id": 7, "type": "picture")" +
                           (picture.empty() ? std::string() : ", \"picture\": " + picture) + "}";
         std::string json = R"({"layout": 1, "units": {"horizontal": "mm", "vertical": "in"},)"
-                           R"( "spreads": [{"boxes": [)" + box + "]}]}";
+                           R"( "spreads": [{"boxes": [)" +
+                           box + "]}]}";
         if (!hasHost())
             makeHost();
         xthost::LayoutError error;
@@ -225,30 +228,33 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"TiffZeroNumerator", "zeronum.tif", SmallTIFF(1, 0, 1, 2), "100", "TIFF",
                    "Grayscale", "0 dpi", "0 dpi", false, false},
         // Photoshop and JPEG: from what the host knows; the resolution is cut.
-        FormatCase{"Photoshop72Point9At50", "rgb-72.9dpi.psd", "", "50", "Photoshop", "RGB", "72 dpi",
-                   "144 dpi", false, false},
+        FormatCase{"Photoshop72Point9At50", "rgb-72.9dpi.psd", "", "50", "Photoshop", "RGB",
+                   "72 dpi", "144 dpi", false, false},
         FormatCase{"JpegCMYK", "cmyk-300dpi.jpg", "", "100", "JPEG", "CMYK", "300 dpi", "300 dpi",
                    false, false},
         FormatCase{"JpegGrey", "gray-200dpi.jpg", "", "[100, 400]", "JPEG", "Grayscale", "200 dpi",
                    "50 dpi", false, false},
         // Other formats keep the empty rows.
-        FormatCase{"Png", "rgb-150dpi.png", "", "100", "PNGf", kEmpty, kEmpty, kEmpty, false, false},
+        FormatCase{"Png", "rgb-150dpi.png", "", "100", "PNGf", kEmpty, kEmpty, kEmpty, false,
+                   false},
         FormatCase{"Gif", "rgb.gif", "", "100", "GIF", kEmpty, kEmpty, kEmpty, false, false},
         FormatCase{"Pict", "rgb.pict", "", "100", "PICT", kEmpty, kEmpty, kEmpty, false, false},
         // EPS: the host's record and the image-data comment.
         FormatCase{"Eps1500PixelsAcross360Points", "photoshop.eps",
                    PhotoshopEPS("0 0 360 288", "1500 1200 8 3 0 1500 1"), "100", "EPS", "RGB",
                    "300 dpi", "300 dpi", false, false},
-        FormatCase{"EpsAt200", "photoshop.eps", PhotoshopEPS("0 0 360 288", "1500 1200 8 3 0 1500 1"),
-                   "[200, 150]", "EPS", "RGB", "300 dpi", "150 dpi", false, false},
-        FormatCase{"EpsPadZeroBlockOne", "block.eps", PhotoshopEPS("0 0 72 72", "300 300 8 4 0 1 1"),
-                   "100", "Photoshop EPS", "CMYK", "300 dpi", "300 dpi", false, false},
+        FormatCase{"EpsAt200", "photoshop.eps",
+                   PhotoshopEPS("0 0 360 288", "1500 1200 8 3 0 1500 1"), "[200, 150]", "EPS",
+                   "RGB", "300 dpi", "150 dpi", false, false},
+        FormatCase{"EpsPadZeroBlockOne", "block.eps",
+                   PhotoshopEPS("0 0 72 72", "300 300 8 4 0 1 1"), "100", "Photoshop EPS", "CMYK",
+                   "300 dpi", "300 dpi", false, false},
         FormatCase{"EpsOneBit", "bitmap.eps", PhotoshopEPS("0 0 72 72", "72 72 1 1 0 9 1"), "100",
                    "EPS", "Bitmap", "72 dpi", "72 dpi", false, false},
         FormatCase{"EpsGrey", "grey.eps", PhotoshopEPS("0 0 72 72", "144 144 8 1 0 144 1"), "100",
                    "EPS", "Grayscale", "144 dpi", "144 dpi", false, false},
-        FormatCase{"EpsLab", "lab.eps", PhotoshopEPS("0 0 72 72", "72 72 8 2 0 216 1"), "100", "EPS",
-                   "Lab", "72 dpi", "72 dpi", false, false},
+        FormatCase{"EpsLab", "lab.eps", PhotoshopEPS("0 0 72 72", "72 72 8 2 0 216 1"), "100",
+                   "EPS", "Lab", "72 dpi", "72 dpi", false, false},
         FormatCase{"EpsModeZero", "mode0.eps", PhotoshopEPS("0 0 72 72", "72 72 8 0 0 72 1"), "100",
                    "EPS", "Unknown", "72 dpi", "72 dpi", false, false},
         FormatCase{"EpsModeNine", "mode9.eps", PhotoshopEPS("0 0 72 72", "72 72 8 9 0 72 1"), "100",
@@ -282,8 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
                        std::string(100, '0') + "\n",
                    "100", "EPS", kUnknown, kUnknown, kUnknown, true, true},
         // A bounding box without width gives no resolution: unknown, no division.
-        FormatCase{"EpsZeroWidthBox", "flat.eps", PhotoshopEPS("50 0 50 100", "1500 1200 8 3 0 1500 1"),
-                   "100", "EPS", "RGB", kUnknown, kUnknown, false, true},
+        FormatCase{"EpsZeroWidthBox", "flat.eps",
+                   PhotoshopEPS("50 0 50 100", "1500 1200 8 3 0 1500 1"), "100", "EPS", "RGB",
+                   kUnknown, kUnknown, false, true},
         // DCS: the plate flags replace the comment's mode.
         FormatCase{"Dcs1", "dcs1.eps",
                    PhotoshopEPS("0 0 360 288", "1500 1200 8 3 0 1500 1",
@@ -368,10 +375,10 @@ TEST_P(ModifiedRowTest, ShowsTheDateOrThatItIsUnknown)
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, ModifiedRowTest,
-    ::testing::Values(DateCase{"June2100", 4115404800, kUnknown, ""},      // 2100-06-01
-                      DateCase{"Year1902", -2145916800, kUnknown, ""},     // 1902-01-01
-                      DateCase{"January2040", 2209032000, "", "2040"},     // 2040-01-01 12:00
-                      DateCase{"July1969", -14182940, "", "1969"}),        // 1969-07-20
+    ::testing::Values(DateCase{"June2100", 4115404800, kUnknown, ""},   // 2100-06-01
+                      DateCase{"Year1902", -2145916800, kUnknown, ""},  // 1902-01-01
+                      DateCase{"January2040", 2209032000, "", "2040"},  // 2040-01-01 12:00
+                      DateCase{"July1969", -14182940, "", "1969"}),     // 1969-07-20
     [](const auto& row) { return std::string(row.param.name); });
 
 // A picture with no date (never imported) shows the empty-row text.
@@ -458,7 +465,8 @@ bool SetFinderType(const std::filesystem::path& file, OSType type)
 {
     FSSpec spec;
     FInfo info = {};
-    if (macsys::FSSpecFromPosixPath(file.string(), &spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+    if (macsys::FSSpecFromPosixPath(file.string(), &spec) != noErr ||
+        FSpGetFInfo(&spec, &info) != noErr)
         return false;
     info.fdType = type;
     return FSpSetFInfo(&spec, &info) == noErr;
@@ -496,9 +504,9 @@ TEST_F(PictureInfoTest, AFileGoneSinceImportIsMissing)
     EXPECT_EQ(Row(G_INFO.fileName), "rgb-300dpi.tif");
     EXPECT_EQ(Row(G_INFO.formatText), "TIFF");
     EXPECT_NE(Row(G_INFO.modifiedText), kEmpty);
-    for (const unsigned char* row : {G_INFO.fileSizeText, G_INFO.colourModeText,
-                                     G_INFO.resolutionText, G_INFO.effectiveResolutionText,
-                                     G_INFO.applicationName, G_INFO.colourProfileName})
+    for (const unsigned char* row :
+         {G_INFO.fileSizeText, G_INFO.colourModeText, G_INFO.resolutionText,
+          G_INFO.effectiveResolutionText, G_INFO.applicationName, G_INFO.colourProfileName})
         EXPECT_EQ(Row(row), kUnknown);
 }
 
@@ -606,17 +614,22 @@ TEST_F(PictureInfoTest, TheHostIsAskedInTheOrderOfTheSteps)
     bool started = false;
     for (const auto& call : host().log().calls()) {
         started = started || call.operation == "XTGetBoxRecord";
-        if (started && call.operation.rfind("XT", 0) == 0 && call.operation != "XTGetResourceString" &&
-            call.operation != "XTDisposeString" && call.operation != "XTCopyCFString")
+        if (started && call.operation.rfind("XT", 0) == 0 &&
+            call.operation != "XTGetResourceString" && call.operation != "XTDisposeString" &&
+            call.operation != "XTCopyCFString")
             order.push_back(call.operation);
     }
-    std::vector<std::string> expected = {
-        "XTGetBoxRecord", "XTGetPictureKind", "XTIsPictureBox", "XTGetPictureLinkInfo",
-        "XTGetBoxPicture", "XTIsPictureEmpty", "XTGetPictureBounds", "XTGetPictureFile",
-        "XTFileIsLinked", "XTGetFilePath", "XTNewMutableStringCopy", "XTReduceToFileName",
-        "XTMutableStringAsString", "XTDisposeMutableString", "XTGetPictureModDate",
-        "XTGetPictureFileType", "XTGetFileInfo", "XTFileIsLinked", "XTFileIsAvailable",
-        "XTGetFileFSRef", "XTFSRefIsValid", "XTReleaseFile"};
+    std::vector<std::string> expected = {"XTGetBoxRecord",          "XTGetPictureKind",
+                                         "XTIsPictureBox",          "XTGetPictureLinkInfo",
+                                         "XTGetBoxPicture",         "XTIsPictureEmpty",
+                                         "XTGetPictureBounds",      "XTGetPictureFile",
+                                         "XTFileIsLinked",          "XTGetFilePath",
+                                         "XTNewMutableStringCopy",  "XTReduceToFileName",
+                                         "XTMutableStringAsString", "XTDisposeMutableString",
+                                         "XTGetPictureModDate",     "XTGetPictureFileType",
+                                         "XTGetFileInfo",           "XTFileIsLinked",
+                                         "XTFileIsAvailable",       "XTGetFileFSRef",
+                                         "XTFSRefIsValid",          "XTReleaseFile"};
     EXPECT_EQ(order, expected);
 }
 
@@ -629,23 +642,26 @@ TEST(CleanUpRowFieldsTest, EachFlagCoversItsRows)
         Boolean picinfo::*flag;
         std::vector<PictureInfoRow picinfo::*> rows;
     } cases[] = {
-        {"fileInfoMissing", &picinfo::fileInfoMissing,
+        {"fileInfoMissing",
+         &picinfo::fileInfoMissing,
          {&picinfo::fileSizeText, &picinfo::colourModeText, &picinfo::resolutionText,
           &picinfo::effectiveResolutionText, &picinfo::applicationName, &picinfo::plateCountText,
           &picinfo::secondPlateCountText}},
-        {"fileUnreachable", &picinfo::fileUnreachable,
+        {"fileUnreachable",
+         &picinfo::fileUnreachable,
          {&picinfo::colourModeText, &picinfo::resolutionText, &picinfo::effectiveResolutionText,
           &picinfo::applicationName, &picinfo::plateCountText, &picinfo::secondPlateCountText}},
         {"colourModeUnknown", &picinfo::colourModeUnknown, {&picinfo::colourModeText}},
-        {"resolutionUnknown", &picinfo::resolutionUnknown,
+        {"resolutionUnknown",
+         &picinfo::resolutionUnknown,
          {&picinfo::resolutionText, &picinfo::effectiveResolutionText}},
         {"isNoDiskPicture", &picinfo::isNoDiskPicture, {}},
     };
     std::vector<PictureInfoRow picinfo::*> all = {
-        &picinfo::fileSizeText, &picinfo::modifiedText, &picinfo::formatText,
-        &picinfo::colourModeText, &picinfo::resolutionText, &picinfo::effectiveResolutionText,
-        &picinfo::applicationName, &picinfo::plateCountText, &picinfo::secondPlateCountText,
-        &picinfo::scaleText, &picinfo::colourProfileName};
+        &picinfo::fileSizeText,    &picinfo::modifiedText,     &picinfo::formatText,
+        &picinfo::colourModeText,  &picinfo::resolutionText,   &picinfo::effectiveResolutionText,
+        &picinfo::applicationName, &picinfo::plateCountText,   &picinfo::secondPlateCountText,
+        &picinfo::scaleText,       &picinfo::colourProfileName};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         picinfo info = {};
@@ -700,7 +716,8 @@ struct DimensionsCase {
     const char* text;
 };
 
-class DimensionsTest : public PictureInfoTest, public ::testing::WithParamInterface<DimensionsCase> {};
+class DimensionsTest : public PictureInfoTest,
+                       public ::testing::WithParamInterface<DimensionsCase> {};
 
 TEST_P(DimensionsTest, WritesWidthAndHeightInTheChosenUnit)
 {
@@ -713,19 +730,18 @@ TEST_P(DimensionsTest, WritesWidthAndHeightInTheChosenUnit)
     EXPECT_EQ(Row(text), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Units, DimensionsTest,
-    ::testing::Values(DimensionsCase{"DocumentUnits", 0, "139.7 mm x 4\""},
-                      DimensionsCase{"Inches", 2, "5.5\" x 4\""},
-                      DimensionsCase{"MillimetresOnce", 3, "139.7 x 101.6 mm"},
-                      DimensionsCase{"CentimetresOnce", 4, "13.97 x 10.16 cm"},
-                      DimensionsCase{"PointsOnce", 5, "396 x 288 pt"},
-                      DimensionsCase{"Picas", 6, "33p x 24p"},
-                      // No row gives these: the document's units are shown.
-                      DimensionsCase{"TheSeparatorRow", 1, "139.7 mm x 4\""},
-                      DimensionsCase{"PastTheLastRow", 7, "139.7 mm x 4\""},
-                      DimensionsCase{"Negative", -3, "139.7 mm x 4\""}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Units, DimensionsTest,
+                         ::testing::Values(DimensionsCase{"DocumentUnits", 0, "139.7 mm x 4\""},
+                                           DimensionsCase{"Inches", 2, "5.5\" x 4\""},
+                                           DimensionsCase{"MillimetresOnce", 3, "139.7 x 101.6 mm"},
+                                           DimensionsCase{"CentimetresOnce", 4, "13.97 x 10.16 cm"},
+                                           DimensionsCase{"PointsOnce", 5, "396 x 288 pt"},
+                                           DimensionsCase{"Picas", 6, "33p x 24p"},
+                                           // No row gives these: the document's units are shown.
+                                           DimensionsCase{"TheSeparatorRow", 1, "139.7 mm x 4\""},
+                                           DimensionsCase{"PastTheLastRow", 7, "139.7 mm x 4\""},
+                                           DimensionsCase{"Negative", -3, "139.7 mm x 4\""}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PictureInfoTest, TheDimensionsGoIntoItem24OfThePictureWindow)
 {

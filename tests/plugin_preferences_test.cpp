@@ -266,7 +266,8 @@ const FaultCase kLoadFaults[] = {
     {"ReadFromThenOn", macsys::Call::FSRead, true},
 };
 
-class FailedLoadTest : public PreferencesFaultTest, public ::testing::WithParamInterface<FaultCase> {};
+class FailedLoadTest : public PreferencesFaultTest,
+                       public ::testing::WithParamInterface<FaultCase> {};
 
 // The defaults are used for the run, and the close of the window does not
 // write them over the user's file.
@@ -301,7 +302,8 @@ const FaultCase kSaveFaults[] = {
     {"CloseOnce", macsys::Call::FSClose, false},
 };
 
-class FailedSaveTest : public PreferencesFaultTest, public ::testing::WithParamInterface<FaultCase> {};
+class FailedSaveTest : public PreferencesFaultTest,
+                       public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(FailedSaveTest, AnswersTheErrorAndLeavesTheFileAsItWas)
 {
@@ -337,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveTest, ::testing::ValuesIn(kSaveFaults
 // in turn, once and from then on, in the manner of SQLite's fault tests:
 // each run ends with the right record or with the failure said, nothing
 // open or alive, and the file either the new record or the old one.
-class PreferencesSweepTest : public PreferencesFaultTest, public ::testing::WithParamInterface<bool> {};
+class PreferencesSweepTest : public PreferencesFaultTest,
+                             public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PreferencesSweepTest, LoadEndsReadOrRefusesToSaveOver)
 {
@@ -430,7 +433,8 @@ TEST_P(PreferencesSweepTest, SaveEndsWrittenOrFailedWithTheFileIntact)
             ++points;
         }
         EXPECT_GE(points, 5) << (fileExists ? "save over a file" : "first save");
-        RecordProperty(fileExists ? "failure_points_over_a_file" : "failure_points_first_save", int(points));
+        RecordProperty(fileExists ? "failure_points_over_a_file" : "failure_points_first_save",
+                       int(points));
     }
 }
 
@@ -447,7 +451,8 @@ protected:
         PreferencesFaultTest::SetUp();
         disk_ = temp().path() / "disk";
         std::filesystem::create_directories(disk_);
-        if (::mount("tmpfs", disk_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") != 0)
+        if (::mount("tmpfs", disk_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") !=
+            0)
             GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
                          << "): needs root and a mount namespace that allows it";
         mounted_ = true;

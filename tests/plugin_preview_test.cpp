@@ -23,8 +23,8 @@ namespace {
 
 using Scope = macsys::XdgSandbox::Scope;
 
-const std::string kTIFF = ZP_FIXTURES_DIR "/inspect/rgb-300dpi.tif";    // 30 x 20, red to blue
-const std::string kJPEG = ZP_FIXTURES_DIR "/inspect/gray-200dpi.jpg";   // white to black
+const std::string kTIFF = ZP_FIXTURES_DIR "/inspect/rgb-300dpi.tif";   // 30 x 20, red to blue
+const std::string kJPEG = ZP_FIXTURES_DIR "/inspect/gray-200dpi.jpg";  // white to black
 const std::string kPlainEPS = ZP_FIXTURES_DIR "/readers/pillow-rgb-30x20.eps";  // no pixels
 
 constexpr UInt32 kBlack = 0x000000;
@@ -181,7 +181,8 @@ struct UntouchedCase {
 const UntouchedCase kUntouchedCases[] = {
     {"Missing", R"({"id": 1, "type": "picture", "picture": {"file": ")" ZP_FIXTURES_DIR
                 R"(/inspect/rgb-300dpi.tif", "override": {"kind": 1, "available": false}}})"},
-    {"NoFileOnDisk", R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})"},
+    {"NoFileOnDisk",
+     R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})"},
 };
 
 class UntouchedTest : public PreviewTest, public ::testing::WithParamInterface<UntouchedCase> {};

@@ -46,8 +46,8 @@ class ScratchFolder : public zptest::TempDir {
 public:
     FSRef Write(const std::string& name, const Bytes& bytes) const
     {
-        return RefForFile(write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                       bytes.size())));
+        return RefForFile(write(
+            name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
     }
     FSRef Write(const std::string& name, const std::string& text) const
     {
@@ -78,9 +78,8 @@ struct TIFFFields {
 
 bool operator==(const TIFFFields& a, const TIFFFields& b)
 {
-    return a.result == b.result && a.photometric == b.photometric &&
-           a.numerator == b.numerator && a.denominator == b.denominator && a.unit == b.unit &&
-           a.compression == b.compression;
+    return a.result == b.result && a.photometric == b.photometric && a.numerator == b.numerator &&
+           a.denominator == b.denominator && a.unit == b.unit && a.compression == b.compression;
 }
 
 std::ostream& operator<<(std::ostream& out, const TIFFFields& f)
@@ -94,8 +93,8 @@ std::ostream& operator<<(std::ostream& out, const TIFFFields& f)
 TIFFFields ParseTIFF(const FSRef& file)
 {
     TIFFFields f{12345, 0x5A5A, 0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A, 0x5A5A};
-    f.result = MyParseTIFF(file, &f.photometric, &f.numerator, &f.denominator, &f.unit,
-                           &f.compression);
+    f.result =
+        MyParseTIFF(file, &f.photometric, &f.numerator, &f.denominator, &f.unit, &f.compression);
     return f;
 }
 
@@ -104,29 +103,29 @@ constexpr TIFFFields kNoTIFF{noErr, -1, -1, -1, -1, -1};
 // Little-endian TIFF: Compression 1, Photometric 2 (RGB), YResolution 300/1,
 // ResolutionUnit 2 (inch), the four in one directory.
 const Bytes kLittleEndian300{
-    'I', 'I', 42, 0,                             // byte order, version
-    8, 0, 0, 0,                                  // first directory at 8
-    4, 0,                                        // 4 entries
-    0x03, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,    // Compression SHORT 1: 1
-    0x06, 0x01, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,    // Photometric SHORT 1: 2
-    0x1B, 0x01, 5, 0, 1, 0, 0, 0, 62, 0, 0, 0,   // YResolution RATIONAL 1 at 62
-    0x28, 0x01, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,    // ResolutionUnit SHORT 1: 2
-    0, 0, 0, 0,                                  // no next directory
-    44, 1, 0, 0, 1, 0, 0, 0,                     // 62: 300 / 1
+    'I',  'I',  42, 0,                           // byte order, version
+    8,    0,    0,  0,                           // first directory at 8
+    4,    0,                                     // 4 entries
+    0x03, 0x01, 3,  0, 1, 0, 0, 0, 1,  0, 0, 0,  // Compression SHORT 1: 1
+    0x06, 0x01, 3,  0, 1, 0, 0, 0, 2,  0, 0, 0,  // Photometric SHORT 1: 2
+    0x1B, 0x01, 5,  0, 1, 0, 0, 0, 62, 0, 0, 0,  // YResolution RATIONAL 1 at 62
+    0x28, 0x01, 3,  0, 1, 0, 0, 0, 2,  0, 0, 0,  // ResolutionUnit SHORT 1: 2
+    0,    0,    0,  0,                           // no next directory
+    44,   1,    0,  0, 1, 0, 0, 0,               // 62: 300 / 1
 };
 
 // The same tags big-endian; the 16-bit values stand in the first two bytes
 // of the value field.
 const Bytes kBigEndian300{
-    'M', 'M', 0, 42,                             // byte order, version
-    0, 0, 0, 8,                                  // first directory at 8
-    0, 4,                                        // 4 entries
-    0x01, 0x03, 0, 3, 0, 0, 0, 1, 0, 1, 0, 0,    // Compression SHORT 1: 1
-    0x01, 0x06, 0, 3, 0, 0, 0, 1, 0, 2, 0, 0,    // Photometric SHORT 1: 2
-    0x01, 0x1B, 0, 5, 0, 0, 0, 1, 0, 0, 0, 62,   // YResolution RATIONAL 1 at 62
-    0x01, 0x28, 0, 3, 0, 0, 0, 1, 0, 2, 0, 0,    // ResolutionUnit SHORT 1: 2
-    0, 0, 0, 0,                                  // no next directory
-    0, 0, 1, 44, 0, 0, 0, 1,                     // 62: 300 / 1
+    'M',  'M',  0, 42,                           // byte order, version
+    0,    0,    0, 8,                            // first directory at 8
+    0,    4,                                     // 4 entries
+    0x01, 0x03, 0, 3,  0, 0, 0, 1, 0, 1, 0, 0,   // Compression SHORT 1: 1
+    0x01, 0x06, 0, 3,  0, 0, 0, 1, 0, 2, 0, 0,   // Photometric SHORT 1: 2
+    0x01, 0x1B, 0, 5,  0, 0, 0, 1, 0, 0, 0, 62,  // YResolution RATIONAL 1 at 62
+    0x01, 0x28, 0, 3,  0, 0, 0, 1, 0, 2, 0, 0,   // ResolutionUnit SHORT 1: 2
+    0,    0,    0, 0,                            // no next directory
+    0,    0,    1, 44, 0, 0, 0, 1,               // 62: 300 / 1
 };
 
 struct TIFFCase {
@@ -135,42 +134,39 @@ struct TIFFCase {
     TIFFFields expected;
 };
 
-void PrintTo(const TIFFCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const TIFFCase& row, std::ostream* out) { *out << row.name; }
 
 const TIFFCase kTIFFCases[] = {
     {"LittleEndian300dpi", kLittleEndian300, {noErr, 2, 300, 1, 2, 1}},
     {"BigEndian300dpi", kBigEndian300, {noErr, 2, 300, 1, 2, 1}},
     {"UnitNone",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         2, 0,                                        // 2 entries
-         0x1B, 0x01, 5, 0, 1, 0, 0, 0, 38, 0, 0, 0,   // YResolution at 38
-         0x28, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,    // ResolutionUnit 1 (none)
-         0, 0, 0, 0,                                  // no next directory
-         72, 0, 0, 0, 1, 0, 0, 0,                     // 38: 72 / 1
+         'I',  'I',  42, 0, 8, 0, 0, 0,               // header, directory at 8
+         2,    0,                                     // 2 entries
+         0x1B, 0x01, 5,  0, 1, 0, 0, 0, 38, 0, 0, 0,  // YResolution at 38
+         0x28, 0x01, 3,  0, 1, 0, 0, 0, 1,  0, 0, 0,  // ResolutionUnit 1 (none)
+         0,    0,    0,  0,                           // no next directory
+         72,   0,    0,  0, 1, 0, 0, 0,               // 38: 72 / 1
      },
      {noErr, -1, 72, 1, 1, -1}},
     {"UnitCentimetre",
      {
-         'M', 'M', 0, 42, 0, 0, 0, 8,                 // header, directory at 8
-         0, 2,                                        // 2 entries
-         0x01, 0x28, 0, 3, 0, 0, 0, 1, 0, 3, 0, 0,    // ResolutionUnit 3 (cm)
-         0x01, 0x1B, 0, 5, 0, 0, 0, 1, 0, 0, 0, 38,   // YResolution at 38
-         0, 0, 0, 0,                                  // no next directory
-         0, 0, 0, 118, 0, 0, 0, 1,                    // 38: 118 / 1
+         'M',  'M',  0, 42,  0, 0, 0, 8,               // header, directory at 8
+         0,    2,                                      // 2 entries
+         0x01, 0x28, 0, 3,   0, 0, 0, 1, 0, 3, 0, 0,   // ResolutionUnit 3 (cm)
+         0x01, 0x1B, 0, 5,   0, 0, 0, 1, 0, 0, 0, 38,  // YResolution at 38
+         0,    0,    0, 0,                             // no next directory
+         0,    0,    0, 118, 0, 0, 0, 1,               // 38: 118 / 1
      },
      {noErr, -1, 118, 1, 3, -1}},
     {"XResolutionOnly",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         2, 0,                                        // 2 entries
-         0x1A, 0x01, 5, 0, 1, 0, 0, 0, 38, 0, 0, 0,   // XResolution at 38 (not read)
-         0x28, 0x01, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,    // ResolutionUnit 2
-         0, 0, 0, 0,                                  // no next directory
-         44, 1, 0, 0, 1, 0, 0, 0,                     // 38: 300 / 1
+         'I',  'I',  42, 0, 8, 0, 0, 0,               // header, directory at 8
+         2,    0,                                     // 2 entries
+         0x1A, 0x01, 5,  0, 1, 0, 0, 0, 38, 0, 0, 0,  // XResolution at 38 (not read)
+         0x28, 0x01, 3,  0, 1, 0, 0, 0, 2,  0, 0, 0,  // ResolutionUnit 2
+         0,    0,    0,  0,                           // no next directory
+         44,   1,    0,  0, 1, 0, 0, 0,               // 38: 300 / 1
      },
      {noErr, -1, -1, -1, 2, -1}},
     {"NoTags",
@@ -180,30 +176,30 @@ const TIFFCase kTIFFCases[] = {
      kNoTIFF},
     {"RepeatedCompressionKeepsFirst",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         4, 0,                                        // 4 entries
-         0x03, 0x01, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0,    // Compression 5 (LZW)
-         0x03, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,    // Compression again: 1, skipped
-         0x06, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,    // Photometric 1, after the repeat
-         0x28, 0x01, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,    // ResolutionUnit 2
-         0, 0, 0, 0,                                  // no next directory
+         'I',  'I',  42, 0, 8, 0, 0, 0,              // header, directory at 8
+         4,    0,                                    // 4 entries
+         0x03, 0x01, 3,  0, 1, 0, 0, 0, 5, 0, 0, 0,  // Compression 5 (LZW)
+         0x03, 0x01, 3,  0, 1, 0, 0, 0, 1, 0, 0, 0,  // Compression again: 1, skipped
+         0x06, 0x01, 3,  0, 1, 0, 0, 0, 1, 0, 0, 0,  // Photometric 1, after the repeat
+         0x28, 0x01, 3,  0, 1, 0, 0, 0, 2, 0, 0, 0,  // ResolutionUnit 2
+         0,    0,    0,  0,                          // no next directory
      },
      {noErr, 1, -1, -1, 2, 5}},
     {"RepeatedYResolutionKeepsFirst",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         2, 0,                                        // 2 entries
-         0x1B, 0x01, 5, 0, 1, 0, 0, 0, 38, 0, 0, 0,   // YResolution at 38
-         0x1B, 0x01, 5, 0, 1, 0, 0, 0, 46, 0, 0, 0,   // YResolution again at 46
-         0, 0, 0, 0,                                  // no next directory
-         200, 0, 0, 0, 1, 0, 0, 0,                    // 38: 200 / 1
-         100, 0, 0, 0, 1, 0, 0, 0,                    // 46: 100 / 1
+         'I',  'I',  42, 0, 8, 0, 0, 0,               // header, directory at 8
+         2,    0,                                     // 2 entries
+         0x1B, 0x01, 5,  0, 1, 0, 0, 0, 38, 0, 0, 0,  // YResolution at 38
+         0x1B, 0x01, 5,  0, 1, 0, 0, 0, 46, 0, 0, 0,  // YResolution again at 46
+         0,    0,    0,  0,                           // no next directory
+         200,  0,    0,  0, 1, 0, 0, 0,               // 38: 200 / 1
+         100,  0,    0,  0, 1, 0, 0, 0,               // 46: 100 / 1
      },
      {noErr, -1, 200, 1, -1, -1}},
     {"Version43",
-     {'M', 'M', 0, 43, 0, 0, 0, 8,                     // BigTIFF-like version 43
-      0, 1, 0x01, 0x03, 0, 3, 0, 0, 0, 1, 0, 5, 0, 0,  // Compression 5, not read
-      0, 0, 0, 0},
+     {'M', 'M', 0,    43,   0, 0, 0, 8,                    // BigTIFF-like version 43
+      0,   1,   0x01, 0x03, 0, 3, 0, 0, 0, 1, 0, 5, 0, 0,  // Compression 5, not read
+      0,   0,   0,    0},
      kNoTIFF},
     {"WrongByteOrderMark",
      {'I', 'M', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // "IM": no TIFF
@@ -211,112 +207,112 @@ const TIFFCase kTIFFCases[] = {
     {"NoTIFFAtAll", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, kNoTIFF},
     {"PrivateTagsSkipped",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         4, 0,                                        // 4 entries
-         0x03, 0x81, 3, 0, 1, 0, 0, 0, 7, 0, 0, 0,    // private tag 0x8103 (33027)
-         0x06, 0x81, 3, 0, 1, 0, 0, 0, 7, 0, 0, 0,    // private tag 0x8106
-         0xA6, 0x80, 4, 0, 1, 0, 0, 0, 0, 0, 0, 0,    // private tag 32934
-         0x06, 0x01, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0,    // Photometric 5 (CMYK)
-         0, 0, 0, 0,                                  // no next directory
+         'I',  'I',  42, 0, 8, 0, 0, 0,              // header, directory at 8
+         4,    0,                                    // 4 entries
+         0x03, 0x81, 3,  0, 1, 0, 0, 0, 7, 0, 0, 0,  // private tag 0x8103 (33027)
+         0x06, 0x81, 3,  0, 1, 0, 0, 0, 7, 0, 0, 0,  // private tag 0x8106
+         0xA6, 0x80, 4,  0, 1, 0, 0, 0, 0, 0, 0, 0,  // private tag 32934
+         0x06, 0x01, 3,  0, 1, 0, 0, 0, 5, 0, 0, 0,  // Photometric 5 (CMYK)
+         0,    0,    0,  0,                          // no next directory
      },
      {noErr, 5, -1, -1, -1, -1}},
     {"LongTypedValueReadAsItsFirstShort",
      {
-         'M', 'M', 0, 42, 0, 0, 0, 8,                 // header, directory at 8
-         0, 1,                                        // 1 entry
-         0x01, 0x03, 0, 4, 0, 0, 0, 1, 0, 0, 0, 5,    // Compression as LONG 5
-         0, 0, 0, 0,                                  // no next directory
+         'M',  'M',  0, 42, 0, 0, 0, 8,              // header, directory at 8
+         0,    1,                                    // 1 entry
+         0x01, 0x03, 0, 4,  0, 0, 0, 1, 0, 0, 0, 5,  // Compression as LONG 5
+         0,    0,    0, 0,                           // no next directory
      },
      {noErr, -1, -1, -1, -1, 0}},  // the type is not looked at: the high half
     {"StopsAtFourthWantedTag",
      {
-         'I', 'I', 42, 0, 16, 0, 0, 0,                // header, directory at 16
-         0x2C, 0x01, 0, 0, 1, 0, 0, 0,                // 8: 300 / 1
-         9, 0,                                        // 9 entries, only 4 in the file
-         0x03, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,    // Compression 1
-         0x06, 0x01, 3, 0, 1, 0, 0, 0, 3, 0, 0, 0,    // Photometric 3 (palette)
-         0x1B, 0x01, 5, 0, 1, 0, 0, 0, 8, 0, 0, 0,    // YResolution at 8
-         0x28, 0x01, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,    // ResolutionUnit 2; then the file ends
+         'I',  'I',  42, 0, 16, 0, 0, 0,              // header, directory at 16
+         0x2C, 0x01, 0,  0, 1,  0, 0, 0,              // 8: 300 / 1
+         9,    0,                                     // 9 entries, only 4 in the file
+         0x03, 0x01, 3,  0, 1,  0, 0, 0, 1, 0, 0, 0,  // Compression 1
+         0x06, 0x01, 3,  0, 1,  0, 0, 0, 3, 0, 0, 0,  // Photometric 3 (palette)
+         0x1B, 0x01, 5,  0, 1,  0, 0, 0, 8, 0, 0, 0,  // YResolution at 8
+         0x28, 0x01, 3,  0, 1,  0, 0, 0, 2, 0, 0, 0,  // ResolutionUnit 2; then the file ends
      },
      {noErr, 3, 300, 1, 2, 1}},
     {"ZeroDenominator",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         1, 0,                                        // 1 entry
-         0x1B, 0x01, 5, 0, 1, 0, 0, 0, 26, 0, 0, 0,   // YResolution at 26
-         0, 0, 0, 0,                                  // no next directory
-         44, 1, 0, 0, 0, 0, 0, 0,                     // 26: 300 / 0
+         'I',  'I',  42, 0, 8, 0, 0, 0,               // header, directory at 8
+         1,    0,                                     // 1 entry
+         0x1B, 0x01, 5,  0, 1, 0, 0, 0, 26, 0, 0, 0,  // YResolution at 26
+         0,    0,    0,  0,                           // no next directory
+         44,   1,    0,  0, 0, 0, 0, 0,               // 26: 300 / 0
      },
      {noErr, -1, 300, 0, -1, -1}},  // given as it stands; the reader divides nothing
     {"AllOnesRationalReadsAsMinusOne",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         1, 0,                                        // 1 entry
-         0x1B, 0x01, 5, 0, 1, 0, 0, 0, 26, 0, 0, 0,   // YResolution at 26
-         0, 0, 0, 0,                                  // no next directory
+         'I',  'I',  42,   0,    8,    0,    0,    0,                  // header, directory at 8
+         1,    0,                                                      // 1 entry
+         0x1B, 0x01, 5,    0,    1,    0,    0,    0,    26, 0, 0, 0,  // YResolution at 26
+         0,    0,    0,    0,                                          // no next directory
          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // 26: 0xFFFFFFFF / 0xFFFFFFFF
      },
      {noErr, -1, -1, -1, -1, -1}},
     {"EntryCount65535ReadsNothing",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         0xFF, 0xFF,                                  // 65535 entries: negative, none read
-         0x03, 0x01, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0,    // Compression 5, not read
+         'I',  'I',  42, 0, 8, 0, 0, 0,              // header, directory at 8
+         0xFF, 0xFF,                                 // 65535 entries: negative, none read
+         0x03, 0x01, 3,  0, 1, 0, 0, 0, 5, 0, 0, 0,  // Compression 5, not read
      },
      kNoTIFF},
     {"EntryCount32768ReadsNothing",
-     {'I', 'I', 42, 0, 8, 0, 0, 0, 0x00, 0x80,        // 32768 entries: negative
-      0x03, 0x01, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0},
+     {'I',  'I',  42, 0, 8, 0, 0, 0, 0x00, 0x80,  // 32768 entries: negative
+      0x03, 0x01, 3,  0, 1, 0, 0, 0, 5,    0,    0, 0},
      kNoTIFF},
     {"EntryCount32767PastTheEnd",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         0xFF, 0x7F,                                  // 32767 entries, one present
-         0x03, 0x01, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0,    // Compression 5; then the file ends
+         'I',  'I',  42, 0, 8, 0, 0, 0,              // header, directory at 8
+         0xFF, 0x7F,                                 // 32767 entries, one present
+         0x03, 0x01, 3,  0, 1, 0, 0, 0, 5, 0, 0, 0,  // Compression 5; then the file ends
      },
      {eofErr, -1, -1, -1, -1, 5}},  // what was read before the end is kept
     {"DirectoryOffsetPastTheEnd",
-     {'I', 'I', 42, 0, 0x00, 0x10, 0, 0},             // directory at 4096 of an 8-byte file
+     {'I', 'I', 42, 0, 0x00, 0x10, 0, 0},  // directory at 4096 of an 8-byte file
      {eofErr, -1, -1, -1, -1, -1}},
     {"DirectoryOffsetAllOnes",
-     {'M', 'M', 0, 42, 0xFF, 0xFF, 0xFF, 0xFF},       // directory at 0xFFFFFFFF
+     {'M', 'M', 0, 42, 0xFF, 0xFF, 0xFF, 0xFF},  // directory at 0xFFFFFFFF
      {eofErr, -1, -1, -1, -1, -1}},
     {"DirectoryOffsetAtTheEnd",
-     {'I', 'I', 42, 0, 8, 0, 0, 0},                   // directory at 8 of an 8-byte file
+     {'I', 'I', 42, 0, 8, 0, 0, 0},  // directory at 8 of an 8-byte file
      {eofErr, -1, -1, -1, -1, -1}},
     {"RationalOffsetAllOnes",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         2, 0,                                        // 2 entries
-         0x06, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,    // Photometric 1
-         0x1B, 0x01, 5, 0, 1, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF,  // YResolution at 0xFFFFFFFC
-         0, 0, 0, 0,                                  // no next directory
+         'I',  'I',  42, 0, 8, 0, 0, 0,                          // header, directory at 8
+         2,    0,                                                // 2 entries
+         0x06, 0x01, 3,  0, 1, 0, 0, 0, 1,    0,    0,    0,     // Photometric 1
+         0x1B, 0x01, 5,  0, 1, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF,  // YResolution at 0xFFFFFFFC
+         0,    0,    0,  0,                                      // no next directory
      },
      {eofErr, 1, -1, -1, -1, -1}},
     {"RationalOffsetPastTheEnd",
      {
-         'M', 'M', 0, 42, 0, 0, 0, 8,                 // header, directory at 8
-         0, 2,                                        // 2 entries
-         0x01, 0x03, 0, 3, 0, 0, 0, 1, 0, 5, 0, 0,    // Compression 5
-         0x01, 0x1B, 0, 5, 0, 0, 0, 1, 0, 0, 0x10, 0, // YResolution at 4096
-         0, 0, 0, 0,                                  // no next directory
+         'M',  'M',  0, 42, 0, 0, 0, 8,                 // header, directory at 8
+         0,    2,                                       // 2 entries
+         0x01, 0x03, 0, 3,  0, 0, 0, 1, 0, 5, 0,    0,  // Compression 5
+         0x01, 0x1B, 0, 5,  0, 0, 0, 1, 0, 0, 0x10, 0,  // YResolution at 4096
+         0,    0,    0, 0,                              // no next directory
      },
      {eofErr, -1, -1, -1, -1, 5}},
     {"RationalCutByTheEnd",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         1, 0,                                        // 1 entry
-         0x1B, 0x01, 5, 0, 1, 0, 0, 0, 26, 0, 0, 0,   // YResolution at 26
-         0, 0, 0, 0,                                  // no next directory
-         44, 1, 0, 0,                                 // 26: numerator, then the file ends
+         'I',  'I',  42, 0, 8, 0, 0, 0,               // header, directory at 8
+         1,    0,                                     // 1 entry
+         0x1B, 0x01, 5,  0, 1, 0, 0, 0, 26, 0, 0, 0,  // YResolution at 26
+         0,    0,    0,  0,                           // no next directory
+         44,   1,    0,  0,                           // 26: numerator, then the file ends
      },
      {eofErr, -1, -1, -1, -1, -1}},
     {"TruncatedInsideAnEntry",
      {
-         'I', 'I', 42, 0, 8, 0, 0, 0,                 // header, directory at 8
-         3, 0,                                        // 3 entries
-         0x06, 0x01, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,    // Photometric 2
-         0x03, 0x01, 3, 0, 1, 0,                      // Compression, cut in its count
+         'I',  'I',  42, 0, 8, 0, 0, 0,              // header, directory at 8
+         3,    0,                                    // 3 entries
+         0x06, 0x01, 3,  0, 1, 0, 0, 0, 2, 0, 0, 0,  // Photometric 2
+         0x03, 0x01, 3,  0, 1, 0,                    // Compression, cut in its count
      },
      {eofErr, 2, -1, -1, -1, -1}},
     {"TruncatedInTheHeader", {'I', 'I', 42}, {eofErr, -1, -1, -1, -1, -1}},
@@ -364,18 +360,18 @@ struct RealTIFF {
     TIFFFields expected;
 };
 
-void PrintTo(const RealTIFF& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const RealTIFF& row, std::ostream* out) { *out << row.name; }
 
 const RealTIFF kRealTIFFs[] = {
     // libtiff's own test images (shared public pictures).
-    {"OJPEGZackTheCat", "public:ojpeg_zackthecat_subsamp22_single_strip.tiff",
+    {"OJPEGZackTheCat",
+     "public:ojpeg_zackthecat_subsamp22_single_strip.tiff",
      {noErr, 6, 750000, 10000, 2, 6}},  // MM, YResolution 75 (750000/10000)
-    {"OJPEGChewey", "public:ojpeg_chewey_subsamp21_multi_strip.tiff",
+    {"OJPEGChewey",
+     "public:ojpeg_chewey_subsamp21_multi_strip.tiff",
      {noErr, 6, 300, 1, 2, 6}},  // II, YResolution 300 (300/1)
-    {"LogLuv", "public:logluv-3c-16b.tiff",
+    {"LogLuv",
+     "public:logluv-3c-16b.tiff",
      {noErr, short(32845), -1, -1, -1, short(34676)}},  // II, no resolution tags
     // Our own fixtures, written by ImageMagick 6.9.11 and libtiff 4.5 tiffcp.
     {"ImageMagickRGBLZW", "fixtures:im-rgb-lzw-300dpi-le.tif", {noErr, 2, 300, 1, 2, 5}},
@@ -383,7 +379,8 @@ const RealTIFF kRealTIFFs[] = {
     {"ImageMagickCMYKZip", "fixtures:im-cmyk-zip-72dpi.tif", {noErr, 5, 72, 1, 2, 8}},
     {"ImageMagickBilevelG4", "fixtures:im-bilevel-g4-nores.tif", {noErr, 0, -1, -1, -1, 4}},
     {"TiffcpJPEGBigEndian", "fixtures:tiffcp-jpeg-300dpi-be.tif", {noErr, 6, 300, 1, 2, 7}},
-    {"TiffcpPalettePackBits", "fixtures:tiffcp-palette-packbits.tif",
+    {"TiffcpPalettePackBits",
+     "fixtures:tiffcp-palette-packbits.tif",
      {noErr, 3, -1, -1, -1, short(32773)}},
 };
 
@@ -509,10 +506,7 @@ struct EPSCase {
     EPSFields expected;
 };
 
-void PrintTo(const EPSCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const EPSCase& row, std::ostream* out) { *out << row.name; }
 
 const std::string kImageData = "%ImageData: 1500 1200 8 3 0 1500 1 \"beginimage\"\r";
 const std::string kCyan300(300, 'c');
@@ -572,9 +566,13 @@ const EPSCase kEPSCases[] = {
     {"PostScriptOffsetSkipsLeadingBytes", Filler(3000) + kImageData, 3000,
      Found(1500, 8, 3, 0, 1500)},
     {"PostScriptOffsetAtTheEnd", kImageData, long(kImageData.size()), NotFound()},
-    {"PostScriptOffsetPastTheEnd", kImageData, long(kImageData.size()) + 1,
+    {"PostScriptOffsetPastTheEnd",
+     kImageData,
+     long(kImageData.size()) + 1,
      {memFullErr, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, {}}},
-    {"PostScriptOffsetNegative", kImageData, -1,
+    {"PostScriptOffsetNegative",
+     kImageData,
+     -1,
      {posErr, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, {}}},
     {"DOSBinaryHeader",
      DOSBinaryHeader(UInt32(kPSHeader.size() + kImageData.size())) + kPSHeader + kImageData, 32,
@@ -616,10 +614,7 @@ struct RealEPS {
     EPSFields expected;
 };
 
-void PrintTo(const RealEPS& row, std::ostream* out)
-{
-    *out << row.name;
-}
+void PrintTo(const RealEPS& row, std::ostream* out) { *out << row.name; }
 
 const RealEPS kRealEPSs[] = {
     // exiftool: ImageData "30 20 8 3 0 1 1 "false 3 colorimage"", BoundingBox 0 0 30 20.
@@ -636,8 +631,7 @@ class RealEPSFiles : public ::testing::TestWithParam<RealEPS> {};
 TEST_P(RealEPSFiles, AgreeWithExiftool)
 {
     const fs::path path = fs::path(ZP_FIXTURES_DIR) / "readers" / GetParam().file;
-    EXPECT_EQ(ParseEPS(RefForFile(path), GetParam().postScriptOffset),
-              GetParam().expected);
+    EXPECT_EQ(ParseEPS(RefForFile(path), GetParam().postScriptOffset), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, RealEPSFiles, ::testing::ValuesIn(kRealEPSs),
@@ -669,8 +663,7 @@ TEST_F(EPSReaderInPlugin, FindsTheKeywordOfTheStringList)
 {
     ScratchFolder folder;
     const std::string text = kPSHeader + "%%CyanPlate: picture.C\r" + kImageData;
-    EXPECT_EQ(Parse(folder.Write("found.eps", text), 0),
-              Found(1500, 8, 3, 0, 1500, "picture.C"));
+    EXPECT_EQ(Parse(folder.Write("found.eps", text), 0), Found(1500, 8, 3, 0, 1500, "picture.C"));
     EXPECT_EQ(Parse(RefForFile(fs::path(ZP_FIXTURES_DIR) / "readers" / "pillow-gray-30x20.eps"), 0),
               Found(30, 8, 1, 0, 1));
     EXPECT_EQ(Parse(folder.Write("none.eps", kPSHeader), 0), NotFound());
@@ -692,12 +685,12 @@ TEST(EPSWordSplitter, StopsAtSeparatorsAndBounds)
     };
     EXPECT_EQ(read(base, end), "abc");
     EXPECT_EQ(read(base + 4, end), "def");
-    EXPECT_EQ(read(base + 8, end), "");      // LF right after CR
-    EXPECT_EQ(read(base + 9, end), "xyz");   // up to the end
+    EXPECT_EQ(read(base + 8, end), "");     // LF right after CR
+    EXPECT_EQ(read(base + 9, end), "xyz");  // up to the end
     EXPECT_EQ(read(base + 9, base + 11), "xy");
-    EXPECT_EQ(read(end, end), "");           // at the end
-    EXPECT_EQ(read(end + 5, end), "");       // past the end
-    EXPECT_EQ(read(base - 1, end), "");      // before the start of the text
+    EXPECT_EQ(read(end, end), "");       // at the end
+    EXPECT_EQ(read(end + 5, end), "");   // past the end
+    EXPECT_EQ(read(base - 1, end), "");  // before the start of the text
     EXPECT_EQ(MyRead1PSWord(nullptr, base, end, word), noErr);
     EXPECT_EQ(word[0], 0);
 
@@ -723,10 +716,8 @@ OSErr SpecifiedFailure(macsys::Call call, OSErr correct)
     case macsys::Call::FSGetDataForkName:  // the data fork's name is empty anyway
     case macsys::Call::HLock:              // the text is readable unlocked
         return correct;
-    case macsys::Call::NewHandle:
-        return memFullErr;
-    default:
-        return kInjected;
+    case macsys::Call::NewHandle: return memFullErr;
+    default: return kInjected;
     }
 }
 
@@ -745,9 +736,9 @@ void SweepFaults(const char* reader, OSErr correct, Run run)
                 const OSErr result = run();
                 const long injected = macsys::FaultsInjected();
                 macsys::DisarmFault();
-                SCOPED_TRACE(testing::Message() << reader << ": " << macsys::CallName(call)
-                                                << " call " << nth
-                                                << (persistent ? " on" : " once"));
+                SCOPED_TRACE(testing::Message()
+                             << reader << ": " << macsys::CallName(call) << " call " << nth
+                             << (persistent ? " on" : " once"));
                 EXPECT_EQ(macsys::OpenForkCount(), forksBefore);
                 EXPECT_EQ(macsys::LiveHandleCount(), handlesBefore);
                 if (injected == 0) {
@@ -794,7 +785,6 @@ TEST(ReaderFaults, EPSGivesItsResultOrTheFailure)
         return f.result;
     });
 }
-
 
 // The sweep over files of real writers, several of each reader: every one
 // gives the values of its fault-free run or the failure.

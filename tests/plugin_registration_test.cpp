@@ -107,8 +107,7 @@ TEST_F(LinkedPluginTest, ResourcesAttachUnderTheBundleIdentifier)
     EXPECT_EQ(host().resources().files(G_ResSpecRef),
               (std::vector<std::string>{"Master.strings", "ZorvanePro4.nib"}));
     EXPECT_EQ(host().log().details("XTNewBundleResSpec"),
-              std::vector<std::string>{
-                  "org.xthost.xtension.Tolme Zorvane Pro 4.5.Bundle -> 0"});
+              std::vector<std::string>{"org.xthost.xtension.Tolme Zorvane Pro 4.5.Bundle -> 0"});
 }
 
 }  // namespace

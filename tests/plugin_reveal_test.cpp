@@ -116,7 +116,8 @@ TEST_F(RevealTest, APictureAtTheTopOfAVolumeGivesTwoRows)
     fs::copy_file(kTIFF, file, fs::copy_options::overwrite_existing);
     start(Layout({PictureBox(1, file.string())}));
     openWindow(1, [&](xthost::DialogSession& window) {
-        EXPECT_EQ(PathRows(window), (Strings{file.filename().string(), hfs.substr(0, hfs.size() - 1)}));
+        EXPECT_EQ(PathRows(window),
+                  (Strings{file.filename().string(), hfs.substr(0, hfs.size() - 1)}));
         ASSERT_TRUE(window.choose(kPathPopUp, 0));
         EXPECT_EQ(reveals(), Strings{file.string()});
         ASSERT_TRUE(window.choose(kPathPopUp, 1));
@@ -279,18 +280,18 @@ TEST_P(HostileNameTest, TheFileManagerIsAskedForExactlyThatFile)
     EXPECT_TRUE(beeps().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, HostileNameTest,
-    ::testing::Values(HostileCase{"Spaces", "two  spaces .tif"},
-                      HostileCase{"Quotes", "it's \"quoted\".tif"},
-                      HostileCase{"Semicolon", "a;rm -rf x.tif"},
-                      HostileCase{"CommandSubstitution", "$(touch pwned)`id`.tif"},
-                      HostileCase{"Newline", "first\nsecond.tif"},
-                      HostileCase{"LeadingDash", "-rf.tif"},
-                      HostileCase{"Greek", "\u03B1\u03B2\u03B3.tif"},
-                      HostileCase{"PosixColon", "a:b.tif"},
-                      HostileCase{"PercentAndHash", "100% #1?.tif"}),
-    zptest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Names, HostileNameTest,
+                         ::testing::Values(HostileCase{"Spaces", "two  spaces .tif"},
+                                           HostileCase{"Quotes", "it's \"quoted\".tif"},
+                                           HostileCase{"Semicolon", "a;rm -rf x.tif"},
+                                           HostileCase{"CommandSubstitution",
+                                                       "$(touch pwned)`id`.tif"},
+                                           HostileCase{"Newline", "first\nsecond.tif"},
+                                           HostileCase{"LeadingDash", "-rf.tif"},
+                                           HostileCase{"Greek", "\u03B1\u03B2\u03B3.tif"},
+                                           HostileCase{"PosixColon", "a:b.tif"},
+                                           HostileCase{"PercentAndHash", "100% #1?.tif"}),
+                         zptest::CaseName());
 
 TEST_F(BusRevealTest, WithoutAFileManagerOnTheBusARevealBeeps)
 {

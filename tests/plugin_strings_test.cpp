@@ -88,14 +88,15 @@ std::string Times(const std::string& text, int count)
     return out;
 }
 
-const std::string kAlpha = "\u03B1";          // 2 bytes of UTF-8
-const std::string kHan = "\u65E5";            // 3 bytes
-const std::string kPalette = "\U0001F3A8";    // 4 bytes, a surrogate pair in UTF-16
-const std::string kEAcute = "\u00E9";         // Mac Roman 0x8E
+const std::string kAlpha = "\u03B1";        // 2 bytes of UTF-8
+const std::string kHan = "\u65E5";          // 3 bytes
+const std::string kPalette = "\U0001F3A8";  // 4 bytes, a surrogate pair in UTF-16
+const std::string kEAcute = "\u00E9";       // Mac Roman 0x8E
 
 const CutCase kCutCases[] = {
     {"MacRoman", "Caf" + kEAcute + ".tif", "Caf\x8E.tif", "Caf" + kEAcute + ".tif"},
-    {"Greek", kAlpha + "\u03B2\u03B3.tif", "\xCE\xB1\xCE\xB2\xCE\xB3.tif", kAlpha + "\u03B2\u03B3.tif"},
+    {"Greek", kAlpha + "\u03B2\u03B3.tif", "\xCE\xB1\xCE\xB2\xCE\xB3.tif",
+     kAlpha + "\u03B2\u03B3.tif"},
     {"CJK", "sRGB " + kHan + "\u672C profile", "sRGB \xE6\x97\xA5\xE6\x9C\xAC profile",
      "sRGB " + kHan + "\u672C profile"},
     {"Emoji", kPalette + " art.tif", "\xF0\x9F\x8E\xA8 art.tif", kPalette + " art.tif"},
@@ -105,11 +106,15 @@ const CutCase kCutCases[] = {
     {"Ascii300", std::string(300, 'x'), std::string(255, 'x'), std::string(255, 'x')},
     {"MacRoman300", Times(kEAcute, 300), std::string(255, '\x8E'), Times(kEAcute, 255)},
     {"Greek254Bytes", Times(kAlpha, 127), Times("\xCE\xB1", 127), Times(kAlpha, 127)},
-    {"Greek255Bytes", "a" + Times(kAlpha, 127), "a" + Times("\xCE\xB1", 127), "a" + Times(kAlpha, 127)},
-    {"Greek256Bytes", "ab" + Times(kAlpha, 127), "ab" + Times("\xCE\xB1", 126), "ab" + Times(kAlpha, 126)},
+    {"Greek255Bytes", "a" + Times(kAlpha, 127), "a" + Times("\xCE\xB1", 127),
+     "a" + Times(kAlpha, 127)},
+    {"Greek256Bytes", "ab" + Times(kAlpha, 127), "ab" + Times("\xCE\xB1", 126),
+     "ab" + Times(kAlpha, 126)},
     {"CJK300Characters", Times(kHan, 300), Times("\xE6\x97\xA5", 85), Times(kHan, 85)},
-    {"Emoji300Characters", Times(kPalette, 300), Times("\xF0\x9F\x8E\xA8", 63), Times(kPalette, 63)},
-    {"MixedGreekAfter300MacRoman", std::string(300, 'x') + kAlpha, std::string(255, 'x'), std::string(255, 'x')},
+    {"Emoji300Characters", Times(kPalette, 300), Times("\xF0\x9F\x8E\xA8", 63),
+     Times(kPalette, 63)},
+    {"MixedGreekAfter300MacRoman", std::string(300, 'x') + kAlpha, std::string(255, 'x'),
+     std::string(255, 'x')},
 };
 
 class CutTextTest : public StringsTest, public ::testing::WithParamInterface<CutCase> {};
@@ -159,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RowCase{"Ascii254", std::string(254, 'x'), std::string(254, 'x')},
                       RowCase{"Ascii255", std::string(255, 'x'), std::string(254, 'x')},
                       RowCase{"MacRoman255", std::string(255, '\x8E'), std::string(254, '\x8E')},
-                      RowCase{"Greek255", "a" + Times("\xCE\xB1", 127), "a" + Times("\xCE\xB1", 126)},
+                      RowCase{"Greek255", "a" + Times("\xCE\xB1", 127),
+                              "a" + Times("\xCE\xB1", 126)},
                       RowCase{"CJK255", Times("\xE6\x97\xA5", 85), Times("\xE6\x97\xA5", 84)},
                       RowCase{"Emoji255", "abc" + Times("\xF0\x9F\x8E\xA8", 63),
                               "abc" + Times("\xF0\x9F\x8E\xA8", 62)}),
@@ -174,11 +180,16 @@ TEST_F(StringsTest, NullHostStringGivesTheEmptyString)
 
 TEST_F(StringsTest, NamesCompareByTheHostsOneRule)
 {
-    const unsigned char a[] = "\x0B" "Preview.app";
-    const unsigned char b[] = "\x0B" "PREVIEW.APP";
-    const unsigned char accented[] = "\x04" "Caf\x8E";  // café
-    const unsigned char capital[] = "\x04" "CAF\x83";  // CAFÉ
-    const unsigned char plain[] = "\x04" "Cafe";
+    const unsigned char a[] = "\x0B"
+                              "Preview.app";
+    const unsigned char b[] = "\x0B"
+                              "PREVIEW.APP";
+    const unsigned char accented[] = "\x04"
+                                     "Caf\x8E";  // café
+    const unsigned char capital[] = "\x04"
+                                    "CAF\x83";  // CAFÉ
+    const unsigned char plain[] = "\x04"
+                                  "Cafe";
     EXPECT_TRUE(StringsAreEqual(a, b));
     EXPECT_TRUE(StringsAreEqual(accented, capital));
     EXPECT_FALSE(StringsAreEqual(accented, plain));

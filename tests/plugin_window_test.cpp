@@ -164,14 +164,13 @@ TEST_P(ConflictMessageTest, ShowsOnlyWhileEditOriginalRuns)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EditOriginal, ConflictMessageTest,
-    ::testing::Values(ConflictCase{"Absent", false, 0, false},
-                      ConflictCase{"Running", true, 4, true},
-                      ConflictCase{"LoadedNotRunning", true, 2, false},
-                      ConflictCase{"StatusFFFF", true, 0xFFFF, false},
-                      ConflictCase{"StatusMinusOne", true, -1, false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(EditOriginal, ConflictMessageTest,
+                         ::testing::Values(ConflictCase{"Absent", false, 0, false},
+                                           ConflictCase{"Running", true, 4, true},
+                                           ConflictCase{"LoadedNotRunning", true, 2, false},
+                                           ConflictCase{"StatusFFFF", true, 0xFFFF, false},
+                                           ConflictCase{"StatusMinusOne", true, -1, false}),
+                         CaseName());
 
 // ---------------------------------------------------------------------------
 // Step buttons (items 41 and 42)
@@ -191,8 +190,8 @@ class StepButtonTest : public WindowTest, public ::testing::WithParamInterface<S
 TEST_P(StepButtonTest, APressOnlyShowsThePressedPictureAndTheReleaseSteps)
 {
     const StepCase& c = GetParam();
-    start(Layout({PictureBox(1, kTIFF) + ", " + PictureBox(2, kJPEG) + ", " +
-                  PictureBox(3, kPSD)}));
+    start(
+        Layout({PictureBox(1, kTIFF) + ", " + PictureBox(2, kJPEG) + ", " + PictureBox(3, kPSD)}));
     openWindow(2, [&](xthost::DialogSession& window) {
         size_t infoCalls = loggedCalls("XTGetBoxPicture");
         ASSERT_TRUE(window.press(c.button));
@@ -212,8 +211,8 @@ TEST_P(StepButtonTest, APressOnlyShowsThePressedPictureAndTheReleaseSteps)
 TEST_P(StepButtonTest, AReleaseOutsideRestoresThePictureWithoutStepping)
 {
     const StepCase& c = GetParam();
-    start(Layout({PictureBox(1, kTIFF) + ", " + PictureBox(2, kJPEG) + ", " +
-                  PictureBox(3, kPSD)}));
+    start(
+        Layout({PictureBox(1, kTIFF) + ", " + PictureBox(2, kJPEG) + ", " + PictureBox(3, kPSD)}));
     openWindow(2, [&](xthost::DialogSession& window) {
         ASSERT_TRUE(window.press(c.button));
         ASSERT_TRUE(window.release(c.button, false));
@@ -222,13 +221,12 @@ TEST_P(StepButtonTest, AReleaseOutsideRestoresThePictureWithoutStepping)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, StepButtonTest,
-    ::testing::Values(StepCase{"Forward41", kStepForwardButton, 23339, 23340,
-                               "Spread 1 - Image 3 of 3", 3},
-                      StepCase{"Backward42", kStepBackwardButton, 23341, 23342,
-                               "Spread 1 - Image 1 of 3", 1}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Buttons, StepButtonTest,
+                         ::testing::Values(StepCase{"Forward41", kStepForwardButton, 23339, 23340,
+                                                    "Spread 1 - Image 3 of 3", 3},
+                                           StepCase{"Backward42", kStepBackwardButton, 23341, 23342,
+                                                    "Spread 1 - Image 1 of 3", 1}),
+                         CaseName());
 
 TEST_F(WindowTest, AStepPastTheLastPictureBeepsAndKeepsThePicture)
 {
@@ -260,10 +258,11 @@ TEST_F(WindowTest, StepsOnToTheNextSpreadAndBack)
 // counts them, and the steps stay among them.
 TEST_F(WindowTest, StepsStayAmongTheBoxesOfAMasterPage)
 {
-    std::string json = R"({"layout": 1, "masters": [{"name": "A-Master", "boxes": [)" +
-                       PictureBox(100, kTIFF) + R"(, {"id": 101, "type": "text", "text": "Folio"}, )" +
-                       PictureBox(102, kJPEG) + R"(]}], "spreads": [{"pages": [{"master": "A-Master"}], "boxes": [)" +
-                       PictureBox(1, kPSD) + "]}]}";
+    std::string json =
+        R"({"layout": 1, "masters": [{"name": "A-Master", "boxes": [)" + PictureBox(100, kTIFF) +
+        R"(, {"id": 101, "type": "text", "text": "Folio"}, )" + PictureBox(102, kJPEG) +
+        R"(]}], "spreads": [{"pages": [{"master": "A-Master"}], "boxes": [)" + PictureBox(1, kPSD) +
+        "]}]}";
     start(json);
     openWindow(102, [&](xthost::DialogSession& window) {
         EXPECT_EQ(window.text(kPositionCounterItem), "Spread 0 - Image 2 of 2");
@@ -368,7 +367,8 @@ TEST_P(ShownTextTest, ShowsTheTextAsTheDesktopSpellsIt)
     const ShownTextCase& c = GetParam();
     std::string profile = zptest::ProfileWithDescription(c.description);
     ASSERT_FALSE(profile.empty());
-    std::filesystem::path file = temp().write("pictures/" + c.fileName, zptest::EpsWithProfile(profile));
+    std::filesystem::path file =
+        temp().write("pictures/" + c.fileName, zptest::EpsWithProfile(profile));
     start(Layout({PictureBox(1, file.string())}));
     openWindow(1, [&](xthost::DialogSession& window) {
         EXPECT_EQ(window.text(kFileNameItem), c.shownName);
@@ -428,9 +428,9 @@ protected:
                          R"({"id": 16, "type": "picture"}, )";
         }
         third += R"({"id": 17, "type": "picture", "extraData": {"SHDQ": true}, "picture": )"
-                 R"({"file": ")" + kTIFF + R"("}})";
-        start(Layout({PictureBox(1, kTIFF), PictureBox(2, kPSD), third},
-                     R"({"QFAU": "present"})"));
+                 R"({"file": ")" +
+                 kTIFF + R"("}})";
+        start(Layout({PictureBox(1, kTIFF), PictureBox(2, kPSD), third}, R"({"QFAU": "present"})"));
     }
 };
 
@@ -471,8 +471,8 @@ TEST_P(ResolutionTest, AppendsTheEffectiveResolutionOnlyWhenItIsKnown)
         std::string expected = GetParam().text;
         if (expected.empty()) {
             ASSERT_NE(Row(G_INFO.effectiveResolutionText), " \u2013 ");
-            expected = Row(G_INFO.resolutionText) + " (Effective: " +
-                       Row(G_INFO.effectiveResolutionText) + ")";
+            expected = Row(G_INFO.resolutionText) +
+                       " (Effective: " + Row(G_INFO.effectiveResolutionText) + ")";
         }
         EXPECT_EQ(window.text(kResolutionItem), expected);
         EXPECT_EQ(window.item(kResolutionItem)->shownTextFlags(), 128);
@@ -491,9 +491,10 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"MissingPictureGetsNoSuffix",
                        PictureBox(1, kTIFF, R"("override": {"kind": 1, "available": false})"),
                        " ? "},
-        ResolutionCase{"PictureWithoutFileGetsNoSuffix",
-                       R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})",
-                       " \u2013 "}),
+        ResolutionCase{
+            "PictureWithoutFileGetsNoSuffix",
+            R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})",
+            " \u2013 "}),
     CaseName());
 
 // ---------------------------------------------------------------------------
@@ -525,8 +526,8 @@ TEST_P(PictureKindTest, EnablesUpdateForChangedPicturesAndColoursTheKind)
         EXPECT_EQ(kind->shownTextFlags(), 129);
         EXPECT_TRUE(kind->backColor && *kind->backColor == c.colour);
         bool detailsKnown = c.kind != 1;
-        for (SInt32 item : {kOpenButton, kRevealButton, kOpenWithPopUp, kFullResOffRadio,
-                            kFullResOnRadio})
+        for (SInt32 item :
+             {kOpenButton, kRevealButton, kOpenWithPopUp, kFullResOffRadio, kFullResOnRadio})
             EXPECT_EQ(window.item(item)->enabled(), detailsKnown) << "item " << item;
         EXPECT_TRUE(window.item(kPathPopUp)->enabled()) << "its rows are disabled, not it";
     });
@@ -542,10 +543,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PictureKindTest,
 
 TEST_F(WindowTest, APictureWithoutAFileOnDiskAllowsNoFileActions)
 {
-    start(Layout({R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})"}),
-          [](xthost::Host& host) {
-              host.xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
-          });
+    start(
+        Layout(
+            {R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})"}),
+        [](xthost::Host& host) {
+            host.xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
+        });
     openWindow(1, [&](xthost::DialogSession& window) {
         for (SInt32 item : {kPathPopUp, kRevealButton, kOpenWithPopUp, kAlwaysOpenWithCheckBox,
                             kFullResOffRadio, kFullResOnRadio, kOpenButton})
@@ -651,8 +654,7 @@ TEST_F(WindowTest, EventsOfStaticItemsAndUnknownItemsDoNothing)
     openWindow(1, [&](xthost::DialogSession&) {
         size_t calls = host().log().total();
         for (SInt32 item : {SInt32(kPositionCounterItem), SInt32(kConflictMessageItem), 45, 1000,
-                            -1, SInt32(kFileNameItem), SInt32(kFullResLabel),
-                            SInt32(kCloseButton)})
+                            -1, SInt32(kFileNameItem), SInt32(kFullResLabel), SInt32(kCloseButton)})
             Send(kXDMsgItemEvent, item, kXDEventClick);
         EXPECT_EQ(host().log().total(), calls) << host().log().calls().back().operation;
     });
@@ -730,12 +732,13 @@ TEST_P(PictureUsageTest, RunsItsCommandAtTheNextCommandMomentOnly)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Item13, PictureUsageTest,
-    ::testing::Values(
-        UsageCase{"VarnoscopeAbsent", false, false, "Usage\xC9", "Picture Usage\u2026"},
-        UsageCase{"VarnoscopeRunning", true, true, "Tolme Varnoscope\xC9", "Varnoscope\u2026"},
-        UsageCase{"VarnoscopeItemNotFound", true, false, "Usage\xC9", "Picture Usage\u2026"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Item13, PictureUsageTest,
+                         ::testing::Values(UsageCase{"VarnoscopeAbsent", false, false, "Usage\xC9",
+                                                     "Picture Usage\u2026"},
+                                           UsageCase{"VarnoscopeRunning", true, true,
+                                                     "Tolme Varnoscope\xC9", "Varnoscope\u2026"},
+                                           UsageCase{"VarnoscopeItemNotFound", true, false,
+                                                     "Usage\xC9", "Picture Usage\u2026"}),
+                         CaseName());
 
 }  // namespace

@@ -185,8 +185,14 @@ TEST(PreviewTest, ReducingAveragesThePixelsItJoins)
 std::string WhiteGroup4TIFF(std::uint32_t side)
 {
     std::string bytes;
-    auto put16 = [&](std::uint16_t v) { bytes.push_back(char(v & 0xFF)); bytes.push_back(char(v >> 8)); };
-    auto put32 = [&](std::uint32_t v) { put16(std::uint16_t(v & 0xFFFF)); put16(std::uint16_t(v >> 16)); };
+    auto put16 = [&](std::uint16_t v) {
+        bytes.push_back(char(v & 0xFF));
+        bytes.push_back(char(v >> 8));
+    };
+    auto put32 = [&](std::uint32_t v) {
+        put16(std::uint16_t(v & 0xFFFF));
+        put16(std::uint16_t(v >> 16));
+    };
     const std::uint32_t entries = 9, directory = 8;
     const std::uint32_t offsets = directory + 2 + entries * 12 + 4;
     const std::uint32_t counts = offsets + side * 4, data = counts + side * 4;
@@ -194,22 +200,23 @@ std::string WhiteGroup4TIFF(std::uint32_t side)
     put16(42);
     put32(directory);
     put16(entries);
-    auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+    auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t count,
+                     std::uint32_t value) {
         put16(tag);
         put16(type);
         put32(count);
         put32(value);  // a SHORT sits in the low half, as little-endian files keep it
     };
-    entry(256, 4, 1, side);     // ImageWidth
-    entry(257, 4, 1, side);     // ImageLength
-    entry(258, 3, 1, 1);        // BitsPerSample 1
-    entry(259, 3, 1, 4);        // Compression: CCITT Group 4
-    entry(262, 3, 1, 0);        // PhotometricInterpretation: white is zero
+    entry(256, 4, 1, side);        // ImageWidth
+    entry(257, 4, 1, side);        // ImageLength
+    entry(258, 3, 1, 1);           // BitsPerSample 1
+    entry(259, 3, 1, 4);           // Compression: CCITT Group 4
+    entry(262, 3, 1, 0);           // PhotometricInterpretation: white is zero
     entry(273, 4, side, offsets);  // StripOffsets
-    entry(277, 3, 1, 1);        // SamplesPerPixel 1
-    entry(278, 4, 1, 1);        // RowsPerStrip 1
+    entry(277, 3, 1, 1);           // SamplesPerPixel 1
+    entry(278, 4, 1, 1);           // RowsPerStrip 1
     entry(279, 4, side, counts);   // StripByteCounts
-    put32(0);                   // no further directory
+    put32(0);                      // no further directory
     for (std::uint32_t i = 0; i < side; ++i)
         put32(data + i);
     for (std::uint32_t i = 0; i < side; ++i)

@@ -48,15 +48,23 @@ protected:
     }
     void TearDown() override
     {
-        if (upper_ > 0) macsys::CloseResourceFolder(upper_);
-        if (lower_ > 0) macsys::CloseResourceFolder(lower_);
+        if (upper_ > 0)
+            macsys::CloseResourceFolder(upper_);
+        if (lower_ > 0)
+            macsys::CloseResourceFolder(lower_);
         UseResFile(0);
         EXPECT_EQ(macsys::LiveHandleCount(), handles_) << "a resource handle is still alive";
     }
     std::filesystem::path lowerDir() const { return dir_.path() / "lower"; }
     std::filesystem::path upperDir() const { return dir_.path() / "upper"; }
-    void writeLower(const std::string& name, std::string_view bytes) { dir_.write("lower/" + name, bytes); }
-    void writeUpper(const std::string& name, std::string_view bytes) { dir_.write("upper/" + name, bytes); }
+    void writeLower(const std::string& name, std::string_view bytes)
+    {
+        dir_.write("lower/" + name, bytes);
+    }
+    void writeUpper(const std::string& name, std::string_view bytes)
+    {
+        dir_.write("upper/" + name, bytes);
+    }
     void openBoth()
     {
         lower_ = macsys::OpenResourceFolder(lowerDir());
@@ -90,13 +98,17 @@ TEST_F(ResourcesTest, ChainFacts)
 
 TEST_F(ResourcesTest, RawResourceStaysLoadedUntilReleased)
 {
-    writeUpper("PICT-23339.bin", std::string("\x00\x0A" "abc", 5));
+    writeUpper("PICT-23339.bin", std::string("\x00\x0A"
+                                             "abc",
+                                             5));
     openBoth();
     Handle h = GetResource(kPICT, 23339);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(ResError(), noErr);
     EXPECT_EQ(GetHandleSize(h), 5);
-    EXPECT_EQ(Bytes(h), std::string("\x00\x0A" "abc", 5));
+    EXPECT_EQ(Bytes(h), std::string("\x00\x0A"
+                                    "abc",
+                                    5));
     EXPECT_EQ(GetResource(kPICT, 23339), h) << "a loaded resource is handed out again";
     EXPECT_EQ(HomeResFile(h), upper_);
     ReleaseResource(h);
@@ -157,12 +169,18 @@ TEST_F(ResourcesTest, NamesOfUnusualTypesAndIds)
 {
     writeUpper("PICT--4000.bin", "negative id");
     writeUpper("snd -1.bin", "blank in the type");
-    writeUpper("\xC2\xA9" "abc-7.bin", "Mac Roman 0xA9 in the type, UTF-8 in the name");
+    writeUpper("\xC2\xA9"
+               "abc-7.bin",
+               "Mac Roman 0xA9 in the type, UTF-8 in the name");
     openBoth();
-    struct Case { ResType type; ResID id; const char* bytes; };
-    for (const auto& c : {Case{kPICT, -4000, "negative id"},
-                          Case{FOUR_CHAR_CODE("snd "), 1, "blank in the type"},
-                          Case{0xA9616263, 7, "Mac Roman 0xA9 in the type, UTF-8 in the name"}}) {
+    struct Case {
+        ResType type;
+        ResID id;
+        const char* bytes;
+    };
+    for (const auto& c :
+         {Case{kPICT, -4000, "negative id"}, Case{FOUR_CHAR_CODE("snd "), 1, "blank in the type"},
+          Case{0xA9616263, 7, "Mac Roman 0xA9 in the type, UTF-8 in the name"}}) {
         Handle h = GetResource(c.type, c.id);
         ASSERT_NE(h, nullptr) << c.bytes;
         EXPECT_EQ(Bytes(h), c.bytes);
@@ -188,14 +206,13 @@ TEST_F(ResourcesTest, FailedAllocationLoadsNothing)
 
 // Master.strings of the tests: list 23333 with a gap at 2 and entries that
 // need conversion, and list 7 in the lower file only.
-constexpr const char* kStrings =
-    "# test strings\n"
-    "[23333]\n"
-    "1\t%ImageData:\n"
-    "3\t \xE2\x80\x93 \n"             // blank, en dash, blank
-    "4\t\xCE\xB1.tif\n"               // Greek alpha: no Mac Roman byte
-    "5\tVarnoscope\xE2\x80\xA6\n"     // ellipsis
-    "6\ttab\\there\n";
+constexpr const char* kStrings = "# test strings\n"
+                                 "[23333]\n"
+                                 "1\t%ImageData:\n"
+                                 "3\t \xE2\x80\x93 \n"          // blank, en dash, blank
+                                 "4\t\xCE\xB1.tif\n"            // Greek alpha: no Mac Roman byte
+                                 "5\tVarnoscope\xE2\x80\xA6\n"  // ellipsis
+                                 "6\ttab\\there\n";
 
 struct IndStringCase {
     const char* name;
@@ -219,18 +236,17 @@ TEST_P(GetIndStringTest, EntryAsPascalString)
 
 INSTANTIATE_TEST_SUITE_P(
     Facts, GetIndStringTest,
-    testing::Values(
-        IndStringCase{"Plain", 23333, 1, "%ImageData:", noErr},
-        IndStringCase{"MacRomanEnDash", 23333, 3, " \xD0 ", noErr},
-        IndStringCase{"NotMacRomanStaysUTF8", 23333, 4, "\xCE\xB1.tif", noErr},
-        IndStringCase{"MacRomanEllipsis", 23333, 5, "Varnoscope\xC9", noErr},
-        IndStringCase{"Escape", 23333, 6, "tab\there", noErr},
-        IndStringCase{"TooLongIsEmpty", 23333, 9, "", noErr},
-        IndStringCase{"GapIsEmpty", 23333, 2, "", noErr},
-        IndStringCase{"PastTheEndIsEmpty", 23333, 10, "", noErr},
-        IndStringCase{"IndexZeroIsEmpty", 23333, 0, "", noErr},
-        IndStringCase{"LowerFileList", 7, 1, "lower list", noErr},
-        IndStringCase{"NoSuchList", 8, 1, "", resNotFound}),
+    testing::Values(IndStringCase{"Plain", 23333, 1, "%ImageData:", noErr},
+                    IndStringCase{"MacRomanEnDash", 23333, 3, " \xD0 ", noErr},
+                    IndStringCase{"NotMacRomanStaysUTF8", 23333, 4, "\xCE\xB1.tif", noErr},
+                    IndStringCase{"MacRomanEllipsis", 23333, 5, "Varnoscope\xC9", noErr},
+                    IndStringCase{"Escape", 23333, 6, "tab\there", noErr},
+                    IndStringCase{"TooLongIsEmpty", 23333, 9, "", noErr},
+                    IndStringCase{"GapIsEmpty", 23333, 2, "", noErr},
+                    IndStringCase{"PastTheEndIsEmpty", 23333, 10, "", noErr},
+                    IndStringCase{"IndexZeroIsEmpty", 23333, 0, "", noErr},
+                    IndStringCase{"LowerFileList", 7, 1, "lower list", noErr},
+                    IndStringCase{"NoSuchList", 8, 1, "", resNotFound}),
     CaseName<IndStringCase>);
 
 TEST_F(ResourcesTest, StringListAsClassicResource)
@@ -240,7 +256,12 @@ TEST_F(ResourcesTest, StringListAsClassicResource)
     Handle h = GetResource(kSTRList, 23333);
     ASSERT_NE(h, nullptr);
     // Count 3, then "ab", the empty entry 2, and the en dash as Mac Roman.
-    EXPECT_EQ(Bytes(h), std::string("\x00\x03" "\x02" "ab" "\x00" "\x01\xD0", 8));
+    EXPECT_EQ(Bytes(h), std::string("\x00\x03"
+                                    "\x02"
+                                    "ab"
+                                    "\x00"
+                                    "\x01\xD0",
+                                    8));
     ReleaseResource(h);
 }
 
@@ -248,7 +269,12 @@ TEST_F(ResourcesTest, StringListFileTakesPrecedenceAndIsReadWithinBounds)
 {
     writeUpper("Master.strings", "[5]\n1\tfrom the text file\n");
     // Count 3 but only one whole string and a truncated second one.
-    writeUpper("STR#-5.bin", std::string("\x00\x03" "\x03" "bin" "\x09" "cut", 9));
+    writeUpper("STR#-5.bin", std::string("\x00\x03"
+                                         "\x03"
+                                         "bin"
+                                         "\x09"
+                                         "cut",
+                                         9));
     openBoth();
     EXPECT_EQ(IndString(5, 1), "bin");
     EXPECT_EQ(IndString(5, 2), "");
@@ -309,12 +335,23 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TabInText", "[1]\n1\ta\tb\n", {{1, {{1, "a\tb"}}}}, ""},
         ParseCase{"Escapes", "[1]\n1\t\\t\\n\\\\\n", {{1, {{1, "\t\n\\"}}}}, ""},
         ParseCase{"TwoLists", "[1]\n1\ta\n[2]\n1\tb\n", {{1, {{1, "a"}}}, {2, {{1, "b"}}}}, ""},
-        ParseCase{"UnknownEscape", "[1]\n1\t\\x\n", {}, "line 2: unknown escape (only \\t, \\n and \\\\)"},
-        ParseCase{"TrailingBackslash", "[1]\n1\tx\\\n", {}, "line 2: unknown escape (only \\t, \\n and \\\\)"},
-        ParseCase{"EntryBeforeHeader", "1\ta\n", {}, "line 1: entry before any \"[<list id>]\" header"},
-        ParseCase{"IndexZero", "[1]\n0\ta\n", {}, "line 2: an entry is \"<number from 1><TAB><text>\""},
+        ParseCase{"UnknownEscape",
+                  "[1]\n1\t\\x\n",
+                  {},
+                  "line 2: unknown escape (only \\t, \\n and \\\\)"},
+        ParseCase{"TrailingBackslash",
+                  "[1]\n1\tx\\\n",
+                  {},
+                  "line 2: unknown escape (only \\t, \\n and \\\\)"},
+        ParseCase{
+            "EntryBeforeHeader", "1\ta\n", {}, "line 1: entry before any \"[<list id>]\" header"},
+        ParseCase{
+            "IndexZero", "[1]\n0\ta\n", {}, "line 2: an entry is \"<number from 1><TAB><text>\""},
         ParseCase{"NoTab", "[1]\n1 a\n", {}, "line 2: an entry is \"<number from 1><TAB><text>\""},
-        ParseCase{"NumberTooLarge", "[1]\n99999999999\ta\n", {}, "line 2: an entry is \"<number from 1><TAB><text>\""},
+        ParseCase{"NumberTooLarge",
+                  "[1]\n99999999999\ta\n",
+                  {},
+                  "line 2: an entry is \"<number from 1><TAB><text>\""},
         ParseCase{"BadHeader", "[x]\n", {}, "line 1: a list header is \"[<number>]\""},
         ParseCase{"LoneBracket", "[\n", {}, "line 1: a list header is \"[<number>]\""},
         ParseCase{"Twice", "[1]\n1\ta\n1\tb\n", {}, "line 3: entry given twice"},

@@ -22,11 +22,14 @@ const std::string kLabel = "\"Tolme Zorvane Pro\u2026\"";
 // centre is the global point (122, 166) of the layout window.
 const std::string kLayout = R"({"layout": 1, "spreads": [
     {"boxes": [{"id": 1, "type": "picture", "frame": [36, 36, 136, 136],
-                "picture": {"file": ")" + kTIFF + R"("}},
+                "picture": {"file": ")" +
+                            kTIFF + R"("}},
                {"id": 2, "type": "text", "text": "Caption"},
                {"id": 3, "type": "picture", "frame": [36, 200, 136, 300],
-                "picture": {"file": ")" + kJPEG + R"("}}]},
-    {"boxes": [{"id": 4, "type": "picture", "picture": {"file": ")" + kTIFF + R"("}}]}]})";
+                "picture": {"file": ")" +
+                            kJPEG + R"("}}]},
+    {"boxes": [{"id": 4, "type": "picture", "picture": {"file": ")" +
+                            kTIFF + R"("}}]}]})";
 
 class SessionTest : public zptest::PluginHostTest {
 protected:
@@ -73,7 +76,9 @@ TEST_F(SessionTest, OpensTheWindowFromTheStyleMenuAndWorksIt)
 {
     ASSERT_TRUE(run("select 1\n"
                     "menu style\n"
-                    "choose " + kLabel + "\n"
+                    "choose " +
+                    kLabel +
+                    "\n"
                     "click 41\n"
                     "snapshot second\n"
                     "close\n"))
@@ -174,8 +179,9 @@ TEST_F(SessionTest, ADoubleClickOpensTheWindowAndItsAboutWindowOpensTheSite)
                     "click 1\n"
                     "close\n"))
         << error_ << output_.str();
-    EXPECT_TRUE(printed("double-click on box 1\nmouse-down at 122 166\n  the click went to the host\n"
-                        "mouse-down at 122 166\nwindow 23334"))
+    EXPECT_TRUE(
+        printed("double-click on box 1\nmouse-down at 122 166\n  the click went to the host\n"
+                "mouse-down at 122 166\nwindow 23334"))
         << output_.str();
     EXPECT_TRUE(printed("window 23333 \"About Tolme Zorvane Pro\""));
     EXPECT_TRUE(printed("> click 3\nopen URL (recorded) https://www.tolme.example/"));
@@ -213,7 +219,6 @@ TEST_F(SessionTest, ChooserAnswersAreQueuedForTheRecordedDesktop)
     EXPECT_FALSE(run("alert 4\n"));
     EXPECT_NE(error_.find("1 (default), 2 (cancel) or 3 (other)"), std::string::npos);
 }
-
 
 TEST_F(SessionTest, AScriptWithCRLFLineEndsRunsAsWithLF)
 {
@@ -269,10 +274,13 @@ TEST_F(SessionTest, ASnapshotWithoutAFolderIsRefused)
 TEST_F(SessionTest, RevealsAndTheBrowseDialogWorkWhileTheWindowIsUp)
 {
     const std::string app = lookups_.Sandbox().WriteFile(
-        "picked/painter.desktop", "[Desktop Entry]\nType=Application\nName=Painter\nExec=true %f\n");
+        "picked/painter.desktop",
+        "[Desktop Entry]\nType=Application\nName=Painter\nExec=true %f\n");
     ASSERT_TRUE(run("select 1\nmenu style\nchoose 14\n"
                     "click 12\n"
-                    "chooser " + app + "\n"
+                    "chooser " +
+                    app +
+                    "\n"
                     "choose 31 \"Other Application\u2026\"\n"
                     "close\n"))
         << error_ << output_.str();

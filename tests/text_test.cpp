@@ -34,7 +34,8 @@ using macsys::UnicodeToMacRoman;
 std::optional<char32_t> GlibcMacintoshToUnicode(unsigned char byte)
 {
     iconv_t cd = iconv_open("UTF-32LE", "MACINTOSH");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
     char in[1] = {static_cast<char>(byte)};
     unsigned char out[8] = {};
     char* inPtr = in;
@@ -42,7 +43,8 @@ std::optional<char32_t> GlibcMacintoshToUnicode(unsigned char byte)
     size_t inLeft = 1, outLeft = sizeof out;
     const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
     iconv_close(cd);
-    if (rc == static_cast<size_t>(-1) || sizeof out - outLeft != 4) return std::nullopt;
+    if (rc == static_cast<size_t>(-1) || sizeof out - outLeft != 4)
+        return std::nullopt;
     return char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 |
            char32_t(out[3]) << 24;
 }
@@ -64,13 +66,15 @@ constexpr std::array<GlibcDifference, 2> kGlibcDifferences = {{
 const GlibcDifference* FindDifference(unsigned char byte)
 {
     for (const auto& d : kGlibcDifferences)
-        if (d.byte == byte) return &d;
+        if (d.byte == byte)
+            return &d;
     return nullptr;
 }
 
 TEST(MacRoman, EveryByteAgreesWithGlibcExceptTheKnownDifferences)
 {
-    if (!GlibcMacintoshToUnicode('A')) GTEST_SKIP() << "glibc has no MACINTOSH converter here";
+    if (!GlibcMacintoshToUnicode('A'))
+        GTEST_SKIP() << "glibc has no MACINTOSH converter here";
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
         const auto glibc = GlibcMacintoshToUnicode(byte);
@@ -86,7 +90,10 @@ TEST(MacRoman, EveryByteAgreesWithGlibcExceptTheKnownDifferences)
 
 TEST(MacRoman, ModernAppleMappingAtTheDisputedBytes)
 {
-    struct Case { unsigned char byte; char32_t code; };
+    struct Case {
+        unsigned char byte;
+        char32_t code;
+    };
     for (const auto c : {Case{0xDB, 0x20AC}, Case{0xF0, 0xF8FF}, Case{0xBD, 0x03A9},
                          Case{0xC6, 0x2206}, Case{0xD0, 0x2013}, Case{0xC9, 0x2026},
                          Case{0xCA, 0x00A0}, Case{0x7F, 0x007F}, Case{0x00, 0x0000}}) {
@@ -101,15 +108,16 @@ TEST(MacRoman, ReverseIsTheExactInverse)
         EXPECT_EQ(UnicodeToMacRoman(MacRomanToUnicode(static_cast<unsigned char>(b))), b);
     // Look-alikes and glibc's variants are not taken in: only the table's
     // own code points are representable.
-    for (const char32_t c : {0x0394u, 0xE01Eu, 0x2126u, 0x00A4u, 0x03B1u, 0x0100u, 0xFFFDu,
-                             0x1F600u, 0x110000u})
+    for (const char32_t c :
+         {0x0394u, 0xE01Eu, 0x2126u, 0x00A4u, 0x03B1u, 0x0100u, 0xFFFDu, 0x1F600u, 0x110000u})
         EXPECT_EQ(UnicodeToMacRoman(c), std::nullopt) << std::hex << uint32_t(c);
 }
 
 TEST(MacRoman, WholeTextRoundTripsThroughUTF8AndUTF16)
 {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     const std::string utf8 = macsys::MacRomanToUTF8(all);
     EXPECT_EQ(macsys::UTF8ToMacRoman(utf8), all);
     const std::u16string utf16 = macsys::MacRomanToUTF16(all);
@@ -134,20 +142,20 @@ TEST_P(UTF8ToMacRomanTest, Converts)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UTF8ToMacRomanTest,
-    testing::Values(
-        EncodeCase{"Empty", "", std::string()},
-        EncodeCase{"Ascii", "photo.tif", std::string("photo.tif")},
-        EncodeCase{"EnDash", " \xE2\x80\x93 ", std::string(" \xD0 ")},
-        EncodeCase{"Euro", "\xE2\x82\xAC", std::string("\xDB")},
-        EncodeCase{"AppleLogo", "\xEF\xA3\xBF", std::string("\xF0")},
-        EncodeCase{"Accents", "Caf\xC3\xA9 Z\xC3\xBCrich", std::string("Caf\x8E Z\x9Frich")},
-        EncodeCase{"GreekAlpha", "\xCE\xB1.tif", std::nullopt},
-        EncodeCase{"Emoji", "\xF0\x9F\x98\x80", std::nullopt},
-        EncodeCase{"OverlongSlash", "\xC0\xAF", std::nullopt},
-        EncodeCase{"EncodedSurrogate", "\xED\xA0\x80", std::nullopt},
-        EncodeCase{"TruncatedSequence", "ab\xC3", std::nullopt},
-        EncodeCase{"StrayContinuation", "\x80", std::nullopt},
-        EncodeCase{"Latin1Byte", "caf\xE9", std::nullopt}),
+    testing::Values(EncodeCase{"Empty", "", std::string()},
+                    EncodeCase{"Ascii", "photo.tif", std::string("photo.tif")},
+                    EncodeCase{"EnDash", " \xE2\x80\x93 ", std::string(" \xD0 ")},
+                    EncodeCase{"Euro", "\xE2\x82\xAC", std::string("\xDB")},
+                    EncodeCase{"AppleLogo", "\xEF\xA3\xBF", std::string("\xF0")},
+                    EncodeCase{"Accents", "Caf\xC3\xA9 Z\xC3\xBCrich",
+                               std::string("Caf\x8E Z\x9Frich")},
+                    EncodeCase{"GreekAlpha", "\xCE\xB1.tif", std::nullopt},
+                    EncodeCase{"Emoji", "\xF0\x9F\x98\x80", std::nullopt},
+                    EncodeCase{"OverlongSlash", "\xC0\xAF", std::nullopt},
+                    EncodeCase{"EncodedSurrogate", "\xED\xA0\x80", std::nullopt},
+                    EncodeCase{"TruncatedSequence", "ab\xC3", std::nullopt},
+                    EncodeCase{"StrayContinuation", "\x80", std::nullopt},
+                    EncodeCase{"Latin1Byte", "caf\xE9", std::nullopt}),
     CaseName<EncodeCase>);
 
 struct UTF8Case {
@@ -170,17 +178,15 @@ TEST_P(UTF8ToUTF16Test, ConvertsAndBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UTF8ToUTF16Test,
-    testing::Values(
-        UTF8Case{"Empty", "", u""},
-        UTF8Case{"TwoBytes", "\xCE\xB1", u"\u03B1"},
-        UTF8Case{"ThreeBytes", "\xE2\x82\xAC", u"\u20AC"},
-        UTF8Case{"FourBytesPair", "\xF0\x9F\x98\x80", u"\U0001F600"},
-        UTF8Case{"Largest", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
-        UTF8Case{"PastLargest", "\xF4\x90\x80\x80", std::nullopt},
-        UTF8Case{"OverlongThree", "\xE0\x80\xAF", std::nullopt},
-        UTF8Case{"OverlongFour", "\xF0\x80\x80\xAF", std::nullopt},
-        UTF8Case{"FiveByteLead", "\xF8\x88\x80\x80\x80", std::nullopt},
-        UTF8Case{"EmbeddedNul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
+    testing::Values(UTF8Case{"Empty", "", u""}, UTF8Case{"TwoBytes", "\xCE\xB1", u"\u03B1"},
+                    UTF8Case{"ThreeBytes", "\xE2\x82\xAC", u"\u20AC"},
+                    UTF8Case{"FourBytesPair", "\xF0\x9F\x98\x80", u"\U0001F600"},
+                    UTF8Case{"Largest", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+                    UTF8Case{"PastLargest", "\xF4\x90\x80\x80", std::nullopt},
+                    UTF8Case{"OverlongThree", "\xE0\x80\xAF", std::nullopt},
+                    UTF8Case{"OverlongFour", "\xF0\x80\x80\xAF", std::nullopt},
+                    UTF8Case{"FiveByteLead", "\xF8\x88\x80\x80\x80", std::nullopt},
+                    UTF8Case{"EmbeddedNul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
     CaseName<UTF8Case>);
 
 TEST(UTF16ToUTF8, UnpairedSurrogatesAreRefused)
@@ -227,9 +233,8 @@ std::u16string Contents(CFStringRef s)
 
 CFStringRef FromUTF16(const std::u16string& text)
 {
-    return CFStringCreateWithCharacters(kCFAllocatorDefault,
-                                        reinterpret_cast<const UniChar*>(text.data()),
-                                        CFIndex(text.size()));
+    return CFStringCreateWithCharacters(
+        kCFAllocatorDefault, reinterpret_cast<const UniChar*>(text.data()), CFIndex(text.size()));
 }
 
 TEST_F(CFStringTest, RetainAndReleaseCountReferences)
@@ -299,34 +304,46 @@ TEST_P(CFStringCreateTest, FromBytes)
 INSTANTIATE_TEST_SUITE_P(
     Facts, CFStringCreateTest,
     testing::Values(
-        CreateCase{"MacRomanEnDashEuroApple", {0x20, 0xD0, 0xDB, 0xF0}, kCFStringEncodingMacRoman,
-                   false, u" \u2013\u20AC\uF8FF"},
+        CreateCase{"MacRomanEnDashEuroApple",
+                   {0x20, 0xD0, 0xDB, 0xF0},
+                   kCFStringEncodingMacRoman,
+                   false,
+                   u" \u2013\u20AC\uF8FF"},
         CreateCase{"MacRomanEmpty", {}, kCFStringEncodingMacRoman, false, u""},
-        CreateCase{"AsciiRefusesHighByte", {0x41, 0x80}, kCFStringEncodingASCII, false, std::nullopt},
+        CreateCase{
+            "AsciiRefusesHighByte", {0x41, 0x80}, kCFStringEncodingASCII, false, std::nullopt},
         CreateCase{"Latin1", {0xE9}, kCFStringEncodingISOLatin1, false, u"\u00E9"},
         CreateCase{"UTF8Greek", {0xCE, 0xB1}, kCFStringEncodingUTF8, false, u"\u03B1"},
         CreateCase{"UTF8Malformed", {0xC3}, kCFStringEncodingUTF8, false, std::nullopt},
-        CreateCase{"UTF16HostOrder", {0x41, 0x00, 0xB1, 0x03}, kCFStringEncodingUTF16, false,
-                   u"A\u03B1"},
-        CreateCase{"UTF16MarkBigEndian", {0xFE, 0xFF, 0x00, 0x41}, kCFStringEncodingUTF16, false,
+        CreateCase{
+            "UTF16HostOrder", {0x41, 0x00, 0xB1, 0x03}, kCFStringEncodingUTF16, false, u"A\u03B1"},
+        CreateCase{
+            "UTF16MarkBigEndian", {0xFE, 0xFF, 0x00, 0x41}, kCFStringEncodingUTF16, false, u"A"},
+        CreateCase{
+            "UTF16MarkLittleEndian", {0xFF, 0xFE, 0x41, 0x00}, kCFStringEncodingUTF16, true, u"A"},
+        CreateCase{"UTF16ExternalWithoutMarkIsBigEndian",
+                   {0x00, 0x41},
+                   kCFStringEncodingUTF16,
+                   true,
                    u"A"},
-        CreateCase{"UTF16MarkLittleEndian", {0xFF, 0xFE, 0x41, 0x00}, kCFStringEncodingUTF16, true,
-                   u"A"},
-        CreateCase{"UTF16ExternalWithoutMarkIsBigEndian", {0x00, 0x41}, kCFStringEncodingUTF16,
-                   true, u"A"},
         CreateCase{"UTF16BE", {0x03, 0xB1}, kCFStringEncodingUTF16BE, false, u"\u03B1"},
         CreateCase{"UTF16LE", {0xB1, 0x03}, kCFStringEncodingUTF16LE, false, u"\u03B1"},
-        CreateCase{"UTF16OddLength", {0x41, 0x00, 0x42}, kCFStringEncodingUTF16, false,
-                   std::nullopt},
-        CreateCase{"WindowsLatin1NotProvided", {0x41}, kCFStringEncodingWindowsLatin1, false,
+        CreateCase{
+            "UTF16OddLength", {0x41, 0x00, 0x42}, kCFStringEncodingUTF16, false, std::nullopt},
+        CreateCase{"WindowsLatin1NotProvided",
+                   {0x41},
+                   kCFStringEncodingWindowsLatin1,
+                   false,
                    std::nullopt}),
     CaseName<CreateCase>);
 
 TEST_F(CFStringTest, CreateFromCAndPascalStrings)
 {
-    CFStringRef c = CFStringCreateWithCString(kCFAllocatorDefault, "Caf\x8E", kCFStringEncodingMacRoman);
+    CFStringRef c =
+        CFStringCreateWithCString(kCFAllocatorDefault, "Caf\x8E", kCFStringEncodingMacRoman);
     const unsigned char pascal[] = {4, 'C', 'a', 'f', 0x8E, 'X'};  // 'X' lies past the length
-    CFStringRef p = CFStringCreateWithPascalString(kCFAllocatorDefault, pascal, kCFStringEncodingMacRoman);
+    CFStringRef p =
+        CFStringCreateWithPascalString(kCFAllocatorDefault, pascal, kCFStringEncodingMacRoman);
     ASSERT_NE(c, nullptr);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(Contents(p), u"Caf\u00E9");
@@ -382,8 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("Caf\x8E")},
         PascalCase{"CombiningWithoutComposedFormFails", u"q\u0301", 256, kCFStringEncodingMacRoman,
                    std::nullopt},
-        PascalCase{"Full255In256", k255, 256, kCFStringEncodingMacRoman,
-                   std::string(255, 'a')},
+        PascalCase{"Full255In256", k255, 256, kCFStringEncodingMacRoman, std::string(255, 'a')},
         // The buffer size counts the length byte: 255 bytes hold 254 characters.
         PascalCase{"Full255In255Fails", k255, 255, kCFStringEncodingMacRoman, std::nullopt},
         PascalCase{"Full254In255", k254, 255, kCFStringEncodingMacRoman, std::string(254, 'a')},
@@ -423,8 +439,7 @@ struct CompareCase {
     friend void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CFStringCompareTest : public CFStringTest,
-                            public testing::WithParamInterface<CompareCase> {};
+class CFStringCompareTest : public CFStringTest, public testing::WithParamInterface<CompareCase> {};
 
 TEST_P(CFStringCompareTest, Orders)
 {
@@ -453,8 +468,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"FoldedOrder", u"Z", u"a", kCFCompareCaseInsensitive, kCFCompareGreaterThan},
         CompareCase{"DecomposedDiffersLiterally", u"Cafe\u0301", u"Caf\u00E9", 0,
                     kCFCompareLessThan},
-        CompareCase{"DecomposedEqualNonliteral", u"Cafe\u0301", u"Caf\u00E9",
-                    kCFCompareNonliteral, kCFCompareEqualTo},
+        CompareCase{"DecomposedEqualNonliteral", u"Cafe\u0301", u"Caf\u00E9", kCFCompareNonliteral,
+                    kCFCompareEqualTo},
         CompareCase{"SupplementaryAfterPrivateUse", u"\U0001F600", u"\uF8FF", 0,
                     kCFCompareGreaterThan}),
     CaseName<CompareCase>);
@@ -494,15 +509,21 @@ TEST_F(CFStringTest, MutableLimitsAndImmutableStringsRefuseChanges)
 // ---------------------------------------------------------------------------
 // Numbers
 
-std::string PascalText(const unsigned char* s) { return std::string(reinterpret_cast<const char*>(s) + 1, s[0]); }
+std::string PascalText(const unsigned char* s)
+{
+    return std::string(reinterpret_cast<const char*>(s) + 1, s[0]);
+}
 
 TEST(NumToString, DecimalWithSign)
 {
-    struct Case { long value; const char* text; };
-    for (const auto c : {Case{0, "0"}, Case{7, "7"}, Case{-7, "-7"}, Case{300, "300"},
-                         Case{2147483647, "2147483647"}, Case{-2147483647 - 1, "-2147483648"},
-                         Case{LONG_MAX, "9223372036854775807"},
-                         Case{LONG_MIN, "-9223372036854775808"}}) {
+    struct Case {
+        long value;
+        const char* text;
+    };
+    for (const auto c :
+         {Case{0, "0"}, Case{7, "7"}, Case{-7, "-7"}, Case{300, "300"},
+          Case{2147483647, "2147483647"}, Case{-2147483647 - 1, "-2147483648"},
+          Case{LONG_MAX, "9223372036854775807"}, Case{LONG_MIN, "-9223372036854775808"}}) {
         Str255 out;
         std::fill(std::begin(out), std::end(out), kPoison);
         NumToString(c.value, out);
@@ -533,10 +554,8 @@ TEST_P(StringToNumTest, MacOSResult)
 // The cases of Inside Macintosh: Text, and the words an EPS comment holds.
 INSTANTIATE_TEST_SUITE_P(
     Facts, StringToNumTest,
-    testing::Values(StringToNumCase{"Negative", "-23", -23},
-                    StringToNumCase{"MinusZero", "-0", 0},
-                    StringToNumCase{"LeadingZeros", "055", 55},
-                    StringToNumCase{"Plus", "+12", 12},
+    testing::Values(StringToNumCase{"Negative", "-23", -23}, StringToNumCase{"MinusZero", "-0", 0},
+                    StringToNumCase{"LeadingZeros", "055", 55}, StringToNumCase{"Plus", "+12", 12},
                     StringToNumCase{"TwoToThe31Wraps", "2147483648", -2147483647L - 1},
                     StringToNumCase{"MinusTwoToThe31", "-2147483648", -2147483647L - 1},
                     StringToNumCase{"TwoToThe32MinusOne", "4294967295", -1},
@@ -545,10 +564,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StringToNumCase{"LettersByLowNibble", "CAT", 314},
                     StringToNumCase{"PlusLetters", "+CAT", 314},
                     StringToNumCase{"MinusLetters", "-CAT", -314},
-                    StringToNumCase{"SpaceIsZero", "1 ", 10},
-                    StringToNumCase{"Empty", "", 0},
-                    StringToNumCase{"SignOnly", "-", 0},
-                    StringToNumCase{"EpsWidth", "1500", 1500},
+                    StringToNumCase{"SpaceIsZero", "1 ", 10}, StringToNumCase{"Empty", "", 0},
+                    StringToNumCase{"SignOnly", "-", 0}, StringToNumCase{"EpsWidth", "1500", 1500},
                     StringToNumCase{"LongDigitRunWraps", std::string(255, '9'), -1L}),
     CaseName<StringToNumCase>);
 
@@ -576,9 +593,7 @@ TEST(PascalAndCStrings, CopyBothWaysInPlace)
 
 // SetStr255: every length-prefixed copy of a text. A text longer than 255
 // bytes is cut at 255 and nothing past the 256 bytes is written.
-class SetStr255Test : public ::testing::TestWithParam<std::size_t>
-{
-};
+class SetStr255Test : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(SetStr255Test, CutsAt255BytesAndWritesNoFurther)
 {
@@ -615,7 +630,7 @@ TEST(SetStr255, CutsTheUTF8FallbackAtACharacterBoundary)
 
 TEST(SetStr255, CopiesOutOfItsOwnBuffer)
 {
-    Str255 buffer = "abc"; // "abc" and its terminator, read as the bytes to copy
+    Str255 buffer = "abc";  // "abc" and its terminator, read as the bytes to copy
     macsys::SetStr255(std::string_view(reinterpret_cast<char*>(buffer), 3), buffer);
     EXPECT_EQ(PascalText(buffer), "abc");
 }
@@ -646,7 +661,8 @@ TEST_P(CompareStringTest, OrdersAndGivesZeroOnlyForIdenticalTexts)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompareStringTest,
-    testing::Values(PascalOrderCase{"Identical", "Tolme Zorvane Pro\xC9", "Tolme Zorvane Pro\xC9", 0},
+    testing::Values(PascalOrderCase{"Identical", "Tolme Zorvane Pro\xC9", "Tolme Zorvane Pro\xC9",
+                                    0},
                     PascalOrderCase{"BothEmpty", "", "", 0},
                     PascalOrderCase{"CaseAloneDiffers", "abc", "ABC", 1},
                     PascalOrderCase{"AccentedCapitalPairsWithItsSmallLetter", "\x80x", "\x8Ay", -1},
@@ -675,19 +691,18 @@ TEST_P(PascalTextTest, ReadsTheFallbackAsUTF8AndAllElseAsMacRoman)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PascalTextTest,
-    testing::Values(
-        PascalTextCase{"Ascii", "photo.tif", "photo.tif", false},
-        PascalTextCase{"Empty", "", "", false},
-        PascalTextCase{"MacRoman", "Caf\x8E", "Caf\u00E9", false},
-        PascalTextCase{"EmptyRowText", " \xD0 ", " \u2013 ", false},
-        PascalTextCase{"Greek", "\xCE\xB1\xCE\xB2", "\u03B1\u03B2", true},
-        PascalTextCase{"CJK", "\xE6\x97\xA5", "\u65E5", true},
-        PascalTextCase{"Emoji", "\xF0\x9F\x8E\xA8", "\U0001F3A8", true},
-        // UTF-8 of characters that Mac Roman has is never the fallback: the
-        // bytes are Mac Roman ("√©" for C3 A9).
-        PascalTextCase{"UTF8OfAMacRomanText", "\xC3\xA9", "\u221A\u00A9", false},
-        // A UTF-8 sequence cut short is no UTF-8.
-        PascalTextCase{"CutSequence", "\xCE\xB1\xCE", "\u0152\u00B1\u0152", false}),
+    testing::Values(PascalTextCase{"Ascii", "photo.tif", "photo.tif", false},
+                    PascalTextCase{"Empty", "", "", false},
+                    PascalTextCase{"MacRoman", "Caf\x8E", "Caf\u00E9", false},
+                    PascalTextCase{"EmptyRowText", " \xD0 ", " \u2013 ", false},
+                    PascalTextCase{"Greek", "\xCE\xB1\xCE\xB2", "\u03B1\u03B2", true},
+                    PascalTextCase{"CJK", "\xE6\x97\xA5", "\u65E5", true},
+                    PascalTextCase{"Emoji", "\xF0\x9F\x8E\xA8", "\U0001F3A8", true},
+                    // UTF-8 of characters that Mac Roman has is never the fallback: the
+                    // bytes are Mac Roman ("√©" for C3 A9).
+                    PascalTextCase{"UTF8OfAMacRomanText", "\xC3\xA9", "\u221A\u00A9", false},
+                    // A UTF-8 sequence cut short is no UTF-8.
+                    PascalTextCase{"CutSequence", "\xCE\xB1\xCE", "\u0152\u00B1\u0152", false}),
     CaseName<PascalTextCase>);
 
 }  // namespace

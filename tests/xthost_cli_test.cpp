@@ -62,12 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"UnknownOption", "inspect --bogus " + Quote(kTIFF), 2},
         StatusCase{"BadJobs", "inspect --jobs 0 " + Quote(kTIFF), 2},
         StatusCase{"TraceWithJobs", "inspect --jobs 2 --trace - " + Quote(kTIFF), 2},
-        StatusCase{"NoCommand", "", 2},
-        StatusCase{"UnknownCommand", "frobnicate", 2},
-        StatusCase{"RunWithoutLayout", "run", 2},
-        StatusCase{"LoadWithoutPlugin", "load", 2},
-        StatusCase{"Help", "--help", 0},
-        StatusCase{"InspectHelp", "inspect --help", 0},
+        StatusCase{"NoCommand", "", 2}, StatusCase{"UnknownCommand", "frobnicate", 2},
+        StatusCase{"RunWithoutLayout", "run", 2}, StatusCase{"LoadWithoutPlugin", "load", 2},
+        StatusCase{"Help", "--help", 0}, StatusCase{"InspectHelp", "inspect --help", 0},
         StatusCase{"AFileNamedHelp", "inspect --json -- --help", 1}),
     [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
 
@@ -76,8 +73,7 @@ TEST(InspectCommandLineTest, EachFileKeepsItsPlaceAndNamesItselfAsGiven)
     // Relative names stay as they were typed.
     std::string fixtures = kFixtures + "/window";
     zptest::CommandOutput shown =
-        RunCommand("cd " + Quote(fixtures) +
-                   " && " + kXthost +
+        RunCommand("cd " + Quote(fixtures) + " && " + kXthost +
                    " inspect --json photo-150dpi.jpg ./no-such.tif ../window/photo-300dpi-lzw.tif "
                    "2>/dev/null");
     EXPECT_EQ(shown.status, 1);
@@ -128,9 +124,9 @@ TEST_F(WalkTest, WalksInSortedOrderWithoutFollowingLinks)
     std::string root = root_.string();
     zptest::CommandOutput shown = RunCommand(kXthost + " inspect --json -r " + Quote(root));
     EXPECT_EQ(shown.status, 0) << shown.out;
-    EXPECT_EQ(SourceFiles(shown.out),
-              (std::vector<std::string>{root + "/b/a.jpg", root + "/b/inner/z.psd",
-                                        root + "/c.tif"}));
+    EXPECT_EQ(
+        SourceFiles(shown.out),
+        (std::vector<std::string>{root + "/b/a.jpg", root + "/b/inner/z.psd", root + "/c.tif"}));
 }
 
 TEST_F(WalkTest, AnOperandThatIsALinkIsFollowed)
@@ -163,8 +159,8 @@ TEST(InspectCommandLineTest, JobsPrintWhatOneProcessPrintsInTheSameOrder)
         EXPECT_EQ(one.status, 1);
         ASSERT_FALSE(one.out.empty());
         for (const char* jobs : {"2", "3", "8", "64"}) {
-            zptest::CommandOutput many = RunCommand(kXthost + " inspect " + mode + " --jobs " +
-                                                    jobs + operands + " 2>&1");
+            zptest::CommandOutput many =
+                RunCommand(kXthost + " inspect " + mode + " --jobs " + jobs + operands + " 2>&1");
             EXPECT_EQ(many.status, one.status) << "--jobs " << jobs << " " << mode;
             EXPECT_EQ(many.out, one.out) << "--jobs " << jobs << " " << mode;
         }
@@ -180,22 +176,24 @@ TEST_P(FullOutputTest, AWriteErrorOnStandardOutputIsAnError)
     zptest::CommandOutput shown =
         RunCommand(kXthost + " " + c.arguments + " 2>&1 >/dev/full </dev/null");
     EXPECT_EQ(shown.status, 1) << c.arguments;
-    EXPECT_NE(shown.out.find("xthost: cannot write to standard output"),
-              std::string::npos)
+    EXPECT_NE(shown.out.find("xthost: cannot write to standard output"), std::string::npos)
         << shown.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, FullOutputTest,
-    ::testing::Values(
-        StatusCase{"InspectJson", "inspect --json " + Quote(kTIFF), 1},
-        StatusCase{"InspectText", "inspect " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
-        StatusCase{"InspectJobs", "inspect --json --jobs 2 " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
-        StatusCase{"Run", "run " + Quote(ZP_SOURCE_DIR "/examples/sample-layout.json") +
-                              " --script /dev/null", 1},
-        StatusCase{"Load", "load --plugin " + Quote(zptest::PluginModulePath().string()), 1},
-        StatusCase{"Help", "--help", 1},
-        StatusCase{"InspectHelp", "inspect --help", 1}),
+    ::testing::Values(StatusCase{"InspectJson", "inspect --json " + Quote(kTIFF), 1},
+                      StatusCase{"InspectText", "inspect " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
+                      StatusCase{"InspectJobs",
+                                 "inspect --json --jobs 2 " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
+                      StatusCase{"Run",
+                                 "run " + Quote(ZP_SOURCE_DIR "/examples/sample-layout.json") +
+                                     " --script /dev/null",
+                                 1},
+                      StatusCase{"Load",
+                                 "load --plugin " + Quote(zptest::PluginModulePath().string()), 1},
+                      StatusCase{"Help", "--help", 1},
+                      StatusCase{"InspectHelp", "inspect --help", 1}),
     [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
 
 TEST(CommandHelpTest, EachCommandHasItsOwnHelp)

@@ -55,7 +55,8 @@ protected:
     void SetUp() override
     {
         if (!HaveExiftool())
-            GTEST_SKIP() << "exiftool is not installed (scripts/install-deps.sh --compare installs it)";
+            GTEST_SKIP()
+                << "exiftool is not installed (scripts/install-deps.sh --compare installs it)";
     }
 
     // What exiftool says of the file: numbers as numbers, the date as the
@@ -89,10 +90,10 @@ TEST_P(InspectAgainstExiftoolTest, TheWindowsRowsMatchWhatExiftoolSays)
     std::vector<std::string> keys;
     for (const auto& [key, value] : window.items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"sourceFile", "path", "fileName", "format", "fileSize",
-                                              "dimensions", "scale", "colourMode", "resolution",
-                                              "colourProfile", "modified", "kind",
-                                              "application"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"sourceFile", "path", "fileName", "format", "fileSize",
+                                        "dimensions", "scale", "colourMode", "resolution",
+                                        "colourProfile", "modified", "kind", "application"}));
 
     EXPECT_EQ(window["sourceFile"], file);
     EXPECT_EQ(window["fileName"].get<std::string>(), exif["FileName"].get<std::string>());
@@ -180,8 +181,8 @@ TEST(InspectTest, TextsOutsideMacRomanAndLongTextsAreShownAsSpelt)
     };
     std::string command = Quote(kXthost) + " inspect --json";
     for (const auto& c : cases) {
-        std::filesystem::path file =
-            temp.write(c.file, zptest::EpsWithProfile(zptest::ProfileWithDescription(c.description)));
+        std::filesystem::path file = temp.write(
+            c.file, zptest::EpsWithProfile(zptest::ProfileWithDescription(c.description)));
         command += " " + Quote(file.string());
     }
     Output shown = RunCommand(command);
@@ -197,7 +198,7 @@ TEST(InspectTest, TextsOutsideMacRomanAndLongTextsAreShownAsSpelt)
 TEST(InspectTest, TheScaleOfTheBoxGivesTheEffectiveResolution)
 {
     Output shown = RunCommand(Quote(kXthost) + " inspect --json --scale 50,25 " +
-                       Quote(kFixtures + "/window/photo-300dpi-lzw.tif"));
+                              Quote(kFixtures + "/window/photo-300dpi-lzw.tif"));
     ASSERT_EQ(shown.status, 0);
     nlohmann::ordered_json window = JsonLines(shown.out).at(0);
     EXPECT_EQ(window["scale"], "50% x 25%");
@@ -257,8 +258,8 @@ TEST(InspectTest, ThePathAndTheApplicationOfEachSamplePicture)
     desktop.WriteMimeApps(Scope::userConfig, defaults);
 
     std::vector<std::string> argv = {kXthost, "inspect", "--json"};
-    for (const char* name : {"cover.tif", "diagram.eps", "grey.png", "logo.psd", "portrait.jpg",
-                             "print-cmyk.tif"})
+    for (const char* name :
+         {"cover.tif", "diagram.eps", "grey.png", "logo.psd", "portrait.jpg", "print-cmyk.tif"})
         argv.push_back(ZP_SOURCE_DIR "/examples/pictures/" + std::string(name));
     argv.push_back(kFixtures + "/inspect/rgb.gif");
     std::optional<std::string> out = zptest::RunProgram(argv, desktop.Environment());
@@ -279,15 +280,14 @@ TEST(InspectTest, ThePathAndTheApplicationOfEachSamplePicture)
 
 TEST(InspectTest, BadOptionsAreRefusedWithUsage)
 {
-    for (const char* options : {"--units 1", "--units 7", "--scale 0", "--scale 50,x", "--bogus",
-                                ""}) {
+    for (const char* options :
+         {"--units 1", "--units 7", "--scale 0", "--scale 50,x", "--bogus", ""}) {
         Output shown = RunCommand(Quote(kXthost) + " inspect " + options + " " +
-                           Quote(kFixtures + "/window/photo-150dpi.jpg") + " 2>&1");
+                                  Quote(kFixtures + "/window/photo-150dpi.jpg") + " 2>&1");
         EXPECT_EQ(shown.status, std::string(options).empty() ? 0 : 2) << options;
     }
     EXPECT_EQ(RunCommand(Quote(kXthost) + " inspect 2>/dev/null").status, 2);
 }
-
 
 // Pictures as cameras, editors and converters write them
 // (tests/fixtures/hostile/README.md), shown in points.
@@ -344,16 +344,16 @@ TEST(StateFolderTest, ConfigAndStateHomesKeepTheFolderIds)
 {
     zptest::TempDir folder;
     const std::string root = folder.path().string();
-    const std::string env = "HOME=" + Quote(root + "/home") + " XDG_STATE_HOME=" +
-                            Quote(root + "/user-state") + " ";
+    const std::string env =
+        "HOME=" + Quote(root + "/home") + " XDG_STATE_HOME=" + Quote(root + "/user-state") + " ";
     const std::string picture = Quote(kFixtures + "/window/photo-150dpi.jpg");
     EXPECT_EQ(RunCommand(env + Quote(kXthost) + " inspect --config-home " +
                          Quote(root + "/config") + " " + picture + " >/dev/null")
                   .status,
               0);
     EXPECT_TRUE(std::filesystem::exists(root + "/config/xthost/state/directory-ids"));
-    EXPECT_EQ(RunCommand(env + Quote(kXthost) + " inspect --state-home " +
-                         Quote(root + "/state") + " " + picture + " >/dev/null")
+    EXPECT_EQ(RunCommand(env + Quote(kXthost) + " inspect --state-home " + Quote(root + "/state") +
+                         " " + picture + " >/dev/null")
                   .status,
               0);
     EXPECT_TRUE(std::filesystem::exists(root + "/state/macsys/directory-ids"));

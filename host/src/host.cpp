@@ -10,10 +10,8 @@
 
 namespace xthost {
 
-
 Host::Host(HostOptions options)
-    : options_(std::move(options)),
-      screen_(std::make_unique<Screen>(*this)),
+    : options_(std::move(options)), screen_(std::make_unique<Screen>(*this)),
       dialogs_(std::make_unique<DialogRuntime>(*this))
 {
     namedFiles_.setFolder(options_.configHome.empty()
@@ -26,7 +24,6 @@ Host::Host(HostOptions options)
 }
 
 Host::~Host() { current_ = previous_; }
-
 
 void Host::addRegistration(const Registration& registration)
 {
@@ -174,8 +171,11 @@ bool Host::runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string&
         return false;
     }
     xtinterfacevalues values = xtinterfacefor(options_.generation);
-    setupRecord_ = {xtsetuprecsize(options_.generation), values.majorVersion, values.revision,
-                    values.setupVersion, static_cast<UInt32>(options_.generation),
+    setupRecord_ = {xtsetuprecsize(options_.generation),
+                    values.majorVersion,
+                    values.revision,
+                    values.setupVersion,
+                    static_cast<UInt32>(options_.generation),
                     options_.generation <= 7 ? CopyFunctionGroup : nullptr};
     result = core_.setupProc(&setupRecord_);
     log_.record("set-up", HexResult(result));
@@ -195,7 +195,8 @@ void Host::buildMenus()
         menus_.addXTensionItem(kUtilitiesMenuID, varnoscope->menuItem);
     if (!registrationFor(kXTAddMenuItemsCallback))
         return;
-    xtaddmenuitemsrec record = {sizeof record, UInt32(kUtilitiesMenuID), UInt32(kPictureStyleMenuID)};
+    xtaddmenuitemsrec record = {sizeof record, UInt32(kUtilitiesMenuID),
+                                UInt32(kPictureStyleMenuID)};
     invoke(kXTAddMenuItemsCallback, &record);
 }
 

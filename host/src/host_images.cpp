@@ -28,8 +28,7 @@ cairo_surface_t* HostImages::scaledCopy(const XTImage& image, int width, int hei
         return nullptr;
     // The weak reference tells the same pixels from others made where they were.
     if (image.pixels != nullptr && scaled_.surface != nullptr &&
-        scaled_.pixels.lock() == image.pixels && scaled_.width == width &&
-        scaled_.height == height)
+        scaled_.pixels.lock() == image.pixels && scaled_.width == width && scaled_.height == height)
         return cairo_surface_reference(scaled_.surface);
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {

@@ -15,8 +15,7 @@ BoxRecordPool::Slot BoxRecordPool::locate(const BOX* box) const
     // pointer is found in none.
     for (const Slab& slab : slabs_) {
         const BOX* first = slab.records.get();
-        if (std::less<const BOX*>()(box, first) ||
-            !std::less<const BOX*>()(box, first + kSlabSize))
+        if (std::less<const BOX*>()(box, first) || !std::less<const BOX*>()(box, first + kSlabSize))
             continue;
         std::size_t index = std::size_t(box - first);
         if (first + index == box)
@@ -32,7 +31,8 @@ BOX* BoxRecordPool::take()
         // Handed out from the front of the slab first.
         for (std::size_t i = kSlabSize; i-- > 0;)
             free_.push_back({slabs_.size(), i});
-        slabs_.push_back({std::make_unique<BOX[]>(kSlabSize), std::vector<unsigned char>(kSlabSize, 0)});
+        slabs_.push_back(
+            {std::make_unique<BOX[]>(kSlabSize), std::vector<unsigned char>(kSlabSize, 0)});
     }
     const Free place = free_.back();
     free_.pop_back();

@@ -108,7 +108,8 @@ PagePlace PageAt(const Document& document, const LayoutView& view, ViewPoint poi
     const int pages = static_cast<int>(document.layout().spreads[spread - 1].pages.size());
     const int fromLeft = point.h - kPasteboardMargin;
     if (withinSpread < kPageHeight && fromLeft >= 0 && fromLeft < pages * kPageWidth)
-        place.page = static_cast<SInt16>(FirstPageOfSpread(document, spread) + fromLeft / kPageWidth);
+        place.page =
+            static_cast<SInt16>(FirstPageOfSpread(document, spread) + fromLeft / kPageWidth);
     return place;
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <time.h>
@@ -197,8 +197,7 @@ bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
 // Puts the copy in the target's place; 0 or the errno. A durable
 // replacement syncs the copy's bytes first and the folder after, so the
 // rename itself survives a crash.
-int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& target,
-               bool durable)
+int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& target, bool durable)
 {
     if (durable) {
         int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);

@@ -7,8 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace xthost
-{
+namespace xthost {
 
 // The resource types of generation 7's classic windows and their pictures.
 constexpr ResType kClassicWindowType = FOUR_CHAR_CODE("WDSC");
@@ -23,7 +22,7 @@ XTError ResourceSets::newSet(const std::string& identifier, XTResSpecRef* out)
 {
     auto it = bundles_.find(identifier);
     if (it == bundles_.end())
-        return -192; // resNotFound
+        return -192;  // resNotFound
     XTResSpecRef ref = next_++;
     sets_[ref].folder = it->second;
     *out = ref;
@@ -69,7 +68,7 @@ XTError ResourceSets::addFile(XTResSpecRef ref, const std::string& fileName)
     std::filesystem::path path = it->second.folder / fileName;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return -43; // fnfErr
+        return -43;  // fnfErr
     if (path.extension() == ".strings") {
         std::stringstream text;
         text << file.rdbuf();
@@ -208,4 +207,4 @@ std::vector<std::string> ResourceSets::files(XTResSpecRef ref) const
     return resourceSet == sets_.end() ? std::vector<std::string>{} : resourceSet->second.files;
 }
 
-} // namespace xthost
+}  // namespace xthost

@@ -121,7 +121,8 @@ XTFuncGroupHandle XTensionRegistry::group(XTFunctionGroupID id) const
             entry.presence == XTensionPresence::noSettings)
             continue;
         if (id == kFullResGroupID)
-            return entry.presence == XTensionPresence::shortSettings ? &kShortFullResGroup : &kFullResGroup;
+            return entry.presence == XTensionPresence::shortSettings ? &kShortFullResGroup
+                                                                     : &kFullResGroup;
         if (id == kDropShadowGroupID)
             return &kDropShadowGroup;
     }

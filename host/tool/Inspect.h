@@ -43,8 +43,8 @@ std::vector<InspectInput> ExpandOperands(const std::vector<std::string>& operand
 
 // What inspecting one file printed.
 struct InspectResult {
-    std::string out;  // for standard output: the JSON line or the text block
-    std::string err;  // for standard error: why it was refused, or a warning
+    std::string out;       // for standard output: the JSON line or the text block
+    std::string err;       // for standard error: why it was refused, or a warning
     bool shown = false;    // `out` holds the file's rows
     bool refused = false;  // the file could not be shown (exit status 1)
     bool fatal = false;    // nothing more can be shown (the plug-in failed)

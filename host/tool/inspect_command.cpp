@@ -36,10 +36,9 @@ struct WindowRow {
     const char* key;
 };
 constexpr WindowRow kRows[] = {
-    {18, 19, "fileName"},   {5, 4, "path"},        {29, 30, "format"},
-    {21, 22, "fileSize"},   {23, 24, "dimensions"}, {37, 38, "scale"},
-    {25, 26, "colourMode"}, {27, 28, "resolution"}, {39, 40, "colourProfile"},
-    {7, 8, "modified"},     {9, 10, "kind"},        {11, 31, "application"},
+    {18, 19, "fileName"},      {5, 4, "path"},     {29, 30, "format"},     {21, 22, "fileSize"},
+    {23, 24, "dimensions"},    {37, 38, "scale"},  {25, 26, "colourMode"}, {27, 28, "resolution"},
+    {39, 40, "colourProfile"}, {7, 8, "modified"}, {9, 10, "kind"},        {11, 31, "application"},
 };
 constexpr SInt32 kPathPopUp = 4;
 
@@ -57,7 +56,9 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&](std::string* out) { return TakeOptionValue("xthost inspect", args, i, out); };
+        auto value = [&](std::string* out) {
+            return TakeOptionValue("xthost inspect", args, i, out);
+        };
         std::string text;
         if (arg == "--json") {
             options->json = true;
@@ -79,7 +80,8 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
             const std::string& scale = options->scaleText;
             size_t comma = scale.find(',');
             std::string horizontal = scale.substr(0, comma);
-            std::string vertical = comma == std::string::npos ? horizontal : scale.substr(comma + 1);
+            std::string vertical =
+                comma == std::string::npos ? horizontal : scale.substr(comma + 1);
             if (!ParsePercent(horizontal, &options->horizontalScale) ||
                 !ParsePercent(vertical, &options->verticalScale)) {
                 std::fprintf(stderr,
@@ -147,8 +149,8 @@ public:
     ScratchFolder()
     {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") +
-                              "/xthost-inspect-XXXXXX";
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/xthost-inspect-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (mkdtemp(buffer.data()) != nullptr)
@@ -434,8 +436,8 @@ InspectResult Inspector::inspect(const InspectInput& input)
         if (!state.driverError.empty())
             result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
         result.shown = true;
-        result.out = options_.json ? JsonLine(state.shown->json)
-                                   : TextBlock(input.path, *state.shown);
+        result.out =
+            options_.json ? JsonLine(state.shown->json) : TextBlock(input.path, *state.shown);
         state.shown.reset();
     }
     host.closeLayout(documentID);
@@ -475,8 +477,7 @@ int RunInspect(const std::vector<std::string>& args)
     }
     progress.clear();
     if (const auto misuse = inspector.misuse()) {
-        std::fprintf(stderr, "xthost inspect: the plug-in misused the host: %s\n",
-                     misuse->c_str());
+        std::fprintf(stderr, "xthost inspect: the plug-in misused the host: %s\n", misuse->c_str());
         return 1;
     }
     return printer.anyRefused() ? 1 : 0;

@@ -169,7 +169,8 @@ bool ReadFrame(Worker& worker, InspectResult* result)
 {
     unsigned flags = 0;
     size_t outSize = 0, errSize = 0;
-    if (worker.stopped || std::fscanf(worker.frames, "%u %zu %zu", &flags, &outSize, &errSize) != 3 ||
+    if (worker.stopped ||
+        std::fscanf(worker.frames, "%u %zu %zu", &flags, &outSize, &errSize) != 3 ||
         std::fgetc(worker.frames) != '\n' || !ReadBytes(worker.frames, outSize, &result->out) ||
         !ReadBytes(worker.frames, errSize, &result->err))
         return false;
@@ -181,8 +182,8 @@ bool ReadFrame(Worker& worker, InspectResult* result)
 
 bool WriteFrame(const InspectResult& result)
 {
-    unsigned flags = (result.shown ? kShown : 0) | (result.refused ? kRefused : 0) |
-                     (result.fatal ? kFatal : 0);
+    unsigned flags =
+        (result.shown ? kShown : 0) | (result.refused ? kRefused : 0) | (result.fatal ? kFatal : 0);
     std::printf("%u %zu %zu\n", flags, result.out.size(), result.err.size());
     std::fwrite(result.out.data(), 1, result.out.size(), stdout);
     std::fwrite(result.err.data(), 1, result.err.size(), stdout);
@@ -264,8 +265,8 @@ int RunInspectWorker(const InspectOptions& options)
         if (entry.empty())
             continue;
         InspectInput input{entry.substr(1), entry[0] == 'w', {}};
-        InspectResult result = started ? inspector.inspect(input)
-                                       : Refusal(options, input.path, error);
+        InspectResult result =
+            started ? inspector.inspect(input) : Refusal(options, input.path, error);
         if (!WriteFrame(result))
             return 1;
         std::fflush(stdout);
@@ -274,8 +275,7 @@ int RunInspectWorker(const InspectOptions& options)
         status = result.refused ? 1 : status;
     }
     if (const auto misuse = inspector.misuse()) {
-        std::fprintf(stderr, "xthost inspect: the plug-in misused the host: %s\n",
-                     misuse->c_str());
+        std::fprintf(stderr, "xthost inspect: the plug-in misused the host: %s\n", misuse->c_str());
         return 1;
     }
     return started ? status : 1;

@@ -21,8 +21,8 @@ bool WriteAll(const std::string& text, std::FILE* out)
 }  // namespace
 
 ProgressLine::ProgressLine(std::size_t total)
-    : total_(total), enabled_(isatty(STDERR_FILENO) == 1),
-      start_(std::chrono::steady_clock::now()), last_(start_)
+    : total_(total), enabled_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()),
+      last_(start_)
 {
 }
 

@@ -109,8 +109,8 @@ int RunSession(const std::vector<std::string>& args)
         options.interactive = true;
     }
     std::error_code ec;
-    if (!options.snapshots.empty() &&
-        !std::filesystem::create_directories(options.snapshots, ec) && ec) {
+    if (!options.snapshots.empty() && !std::filesystem::create_directories(options.snapshots, ec) &&
+        ec) {
         std::fprintf(stderr, "xthost run: %s: %s\n", options.snapshots.c_str(),
                      ec.message().c_str());
         return 1;

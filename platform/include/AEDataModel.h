@@ -80,7 +80,7 @@ typedef AEDataStorageType* AEDataStorage;
 
 struct AEDesc {
     DescType descriptorType;
-    AEDataStorage dataHandle; // NULL for a null descriptor
+    AEDataStorage dataHandle;  // NULL for a null descriptor
 };
 typedef AEDesc* AEDescPtr;
 typedef AEDesc AEAddressDesc;

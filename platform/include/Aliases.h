@@ -15,8 +15,8 @@
 #pragma pack(push, 2)
 // The public head of an alias record; the rest of the handle is private.
 struct AliasRecord {
-    OSType userType;  // free for the caller; 0 when made
-    UInt16 aliasSize; // bytes of the whole record
+    OSType userType;   // free for the caller; 0 when made
+    UInt16 aliasSize;  // bytes of the whole record
 };
 #pragma pack(pop)
 static_assert(sizeof(AliasRecord) == 6);

@@ -37,10 +37,10 @@ enum : CFStringEncoding {
 typedef CFOptionFlags CFStringCompareFlags;
 enum : CFStringCompareFlags {
     kCFCompareCaseInsensitive = 1,
-    kCFCompareBackwards = 4,   // no effect on whole-string comparison
-    kCFCompareAnchored = 8,    // no effect on whole-string comparison
+    kCFCompareBackwards = 4,  // no effect on whole-string comparison
+    kCFCompareAnchored = 8,   // no effect on whole-string comparison
     kCFCompareNonliteral = 16,
-    kCFCompareLocalized = 32,  // not provided
+    kCFCompareLocalized = 32,    // not provided
     kCFCompareNumerically = 64,  // not provided
 };
 
@@ -94,7 +94,6 @@ CFMutableStringRef CFStringCreateMutable(CFAllocatorRef alloc, CFIndex maxLength
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef alloc, CFIndex maxLength,
                                              CFStringRef theString);
 void CFStringAppend(CFMutableStringRef theString, CFStringRef appendedString);
-void CFStringAppendCharacters(CFMutableStringRef theString, const UniChar* chars,
-                              CFIndex numChars);
+void CFStringAppendCharacters(CFMutableStringRef theString, const UniChar* chars, CFIndex numChars);
 void CFStringAppendCString(CFMutableStringRef theString, const char* cStr,
                            CFStringEncoding encoding);

@@ -17,8 +17,8 @@ typedef const struct __CFURL* CFURLRef;
 typedef CFIndex CFURLPathStyle;
 enum : CFIndex {
     kCFURLPOSIXPathStyle = 0,
-    kCFURLHFSPathStyle = 1,     // not provided: CFURLCopyFileSystemPath answers NULL
-    kCFURLWindowsPathStyle = 2, // not provided
+    kCFURLHFSPathStyle = 1,      // not provided: CFURLCopyFileSystemPath answers NULL
+    kCFURLWindowsPathStyle = 2,  // not provided
 };
 
 CFTypeID CFURLGetTypeID();

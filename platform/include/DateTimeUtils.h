@@ -38,9 +38,9 @@ void TimeString(long dateTime, Boolean wantSeconds, Str255 result, Handle intlHa
 // The calendar fields of Mac OS seconds (local time), and back.
 struct DateTimeRec {
     short year;
-    short month;      // 1 to 12
-    short day;        // 1 to 31
-    short hour;       // 0 to 23
+    short month;  // 1 to 12
+    short day;    // 1 to 31
+    short hour;   // 0 to 23
     short minute;
     short second;
     short dayOfWeek;  // 1 (Sunday) to 7 (Saturday)

@@ -39,7 +39,7 @@ typedef void* ModalFilterUPP;
 struct AlertStdAlertParamRec {
     Boolean movable;  // a movable alert (with a title bar)
     Boolean helpButton;
-    ModalFilterUPP filterProc;  // not called here: must be null
+    ModalFilterUPP filterProc;   // not called here: must be null
     ConstStringPtr defaultText;  // length-prefixed Mac Roman texts, see above
     ConstStringPtr cancelText;
     ConstStringPtr otherText;

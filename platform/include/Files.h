@@ -173,10 +173,12 @@ struct UTCDateTime {
 #pragma pack(pop)
 
 static_assert(sizeof(FSSpec) == 70);
-static_assert(offsetof(FSSpec, vRefNum) == 0 && offsetof(FSSpec, parID) == 2 && offsetof(FSSpec, name) == 6);
+static_assert(offsetof(FSSpec, vRefNum) == 0 && offsetof(FSSpec, parID) == 2 &&
+              offsetof(FSSpec, name) == 6);
 static_assert(sizeof(FInfo) == 16);
-static_assert(offsetof(FInfo, fdType) == 0 && offsetof(FInfo, fdCreator) == 4 && offsetof(FInfo, fdFlags) == 8 &&
-              offsetof(FInfo, fdLocation) == 10 && offsetof(FInfo, fdFldr) == 14);
+static_assert(offsetof(FInfo, fdType) == 0 && offsetof(FInfo, fdCreator) == 4 &&
+              offsetof(FInfo, fdFlags) == 8 && offsetof(FInfo, fdLocation) == 10 &&
+              offsetof(FInfo, fdFldr) == 14);
 static_assert(sizeof(FXInfo) == 16 && sizeof(DInfo) == 16 && sizeof(DXInfo) == 16);
 static_assert(sizeof(UTCDateTime) == 8);
 
@@ -263,27 +265,28 @@ struct HFileInfo {
     Ptr ioCmdAddr;
     void* ioCompletion;
     OSErr ioResult;
-    StringPtr ioNamePtr;   // in: name or partial path; out: the item's name
-    SInt16 ioVRefNum;      // in/out: volume
+    StringPtr ioNamePtr;  // in: name or partial path; out: the item's name
+    SInt16 ioVRefNum;     // in/out: volume
     SInt16 ioFRefNum;
     SInt8 ioFVersNum;
     SInt8 filler1;
-    SInt16 ioFDirIndex;    // 0: by name; > 0: the nth item of the folder; < 0: the folder ioDirID itself
-    SInt8 ioFlAttrib;      // 0x10 for a folder
+    SInt16
+        ioFDirIndex;  // 0: by name; > 0: the nth item of the folder; < 0: the folder ioDirID itself
+    SInt8 ioFlAttrib;  // 0x10 for a folder
     SInt8 ioACUser;
     FInfo ioFlFndrInfo;
-    SInt32 ioDirID;        // in: the folder; out: a folder's own id
+    SInt32 ioDirID;  // in: the folder; out: a folder's own id
     UInt16 ioFlStBlk;
-    SInt32 ioFlLgLen;      // data fork length (saturated at 0x7FFFFFFF)
+    SInt32 ioFlLgLen;  // data fork length (saturated at 0x7FFFFFFF)
     SInt32 ioFlPyLen;
     UInt16 ioFlRStBlk;
     SInt32 ioFlRLgLen;
     SInt32 ioFlRPyLen;
-    UInt32 ioFlCrDat;      // seconds since 1 January 1904, local time
+    UInt32 ioFlCrDat;  // seconds since 1 January 1904, local time
     UInt32 ioFlMdDat;
     UInt32 ioFlBkDat;
     FXInfo ioFlXFndrInfo;
-    SInt32 ioFlParID;      // out: the parent folder
+    SInt32 ioFlParID;  // out: the parent folder
     SInt32 ioFlClpSiz;
 };
 
@@ -304,7 +307,7 @@ struct DirInfo {
     SInt8 ioACUser;
     DInfo ioDrUsrWds;
     SInt32 ioDrDirID;
-    UInt16 ioDrNmFls;      // items in the folder
+    UInt16 ioDrNmFls;  // items in the folder
     SInt16 filler3[9];
     UInt32 ioDrCrDat;
     UInt32 ioDrMdDat;

@@ -26,7 +26,7 @@ enum : LSRolesMask {
 typedef OptionBits LSLaunchFlags;
 enum : LSLaunchFlags {
     kLSLaunchDefaults = 0x00000001,
-    kLSLaunchAndPrint = 0x00000002, // not provided: refused with paramErr
+    kLSLaunchAndPrint = 0x00000002,  // not provided: refused with paramErr
     kLSLaunchAndDisplayErrors = 0x00000040,
     kLSLaunchInhibitBGOnly = 0x00000080,
     kLSLaunchDontAddToRecents = 0x00000100,
@@ -60,8 +60,8 @@ enum : OSType {
 
 typedef OptionBits LSRequestedInfo;
 enum : LSRequestedInfo {
-    kLSRequestExtension = 0x00000001,   // extension
-    kLSRequestTypeCreator = 0x00000002, // filetype and creator
+    kLSRequestExtension = 0x00000001,    // extension
+    kLSRequestTypeCreator = 0x00000002,  // filetype and creator
 };
 
 typedef OptionBits LSItemInfoFlags;
@@ -69,19 +69,19 @@ typedef OptionBits LSItemInfoFlags;
 // What LSCopyItemInfoForRef tells of an item; only the requested fields
 // are set. The caller releases `extension` when it is not NULL.
 struct LSItemInfoRecord {
-    LSItemInfoFlags flags; // always 0: the flags are not provided
+    LSItemInfoFlags flags;  // always 0: the flags are not provided
     OSType filetype;
     OSType creator;
-    CFStringRef extension; // NULL when the name has none
+    CFStringRef extension;  // NULL when the name has none
     CFStringRef iconFileName;
     UInt32 kindID;
 };
 
 struct LSLaunchFSRefSpec {
-    const FSRef* appRef;          // the application; NULL: each item's default application
-    ItemCount numDocs;            // items to open
-    const FSRef* itemRefs;        // numDocs FSRefs
-    const AEDesc* passThruParams; // not passed on: a desktop entry takes none
+    const FSRef* appRef;           // the application; NULL: each item's default application
+    ItemCount numDocs;             // items to open
+    const FSRef* itemRefs;         // numDocs FSRefs
+    const AEDesc* passThruParams;  // not passed on: a desktop entry takes none
     LSLaunchFlags launchFlags;
     void* asyncRefCon;
 };

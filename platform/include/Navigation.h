@@ -40,7 +40,7 @@ enum : UInt16 { kNavDialogOptionsVersion = 0, kNavReplyRecordVersion = 2 };
 enum : OSErr {
     kNavWrongDialogStateErr = -5694,
     kNavWrongDialogClassErr = -5695,
-    kNavInvalidSystemConfigErr = -5696, // no chooser on this desktop
+    kNavInvalidSystemConfigErr = -5696,  // no chooser on this desktop
 };
 
 struct NavMenuItemSpec;
@@ -49,11 +49,11 @@ typedef NavMenuItemSpec** NavMenuItemSpecArrayHandle;
 struct NavDialogOptions {
     UInt16 version;
     NavDialogOptionFlags dialogOptionFlags;
-    Point location; // {-1, -1}: the default position
+    Point location;  // {-1, -1}: the default position
     Str255 clientName;
     Str255 windowTitle;
-    Str255 actionButtonLabel; // empty: the default label
-    Str255 cancelButtonLabel; // empty: the default label
+    Str255 actionButtonLabel;  // empty: the default label
+    Str255 cancelButtonLabel;  // empty: the default label
     Str255 savedFileName;
     Str255 message;
     UInt32 preferenceKey;
@@ -76,11 +76,11 @@ typedef SInt16 ScriptCode;
 
 struct NavReplyRecord {
     UInt16 version;
-    Boolean validRecord; // true when the user chose an item
+    Boolean validRecord;  // true when the user chose an item
     Boolean replacing;
     Boolean isStationery;
     Boolean translationNeeded;
-    AEDescList selection; // the chosen items, as typeFSRef descriptors
+    AEDescList selection;  // the chosen items, as typeFSRef descriptors
     ScriptCode keyScript;
     FileTranslationSpecArrayHandle fileTranslation;
     UInt32 reserved1;
@@ -119,10 +119,7 @@ typedef Boolean (*NavObjectFilterProcPtr)(AEDesc* theItem, void* info, void* cal
 typedef NavObjectFilterProcPtr NavObjectFilterUPP;
 
 // On this system a UPP is the procedure itself.
-inline NavEventUPP NewNavEventUPP(NavEventProcPtr userRoutine)
-{
-    return userRoutine;
-}
+inline NavEventUPP NewNavEventUPP(NavEventProcPtr userRoutine) { return userRoutine; }
 inline void DisposeNavEventUPP(NavEventUPP) {}
 
 // Defaults: version 0, kNavDefaultNavDlogOptions, location {-1, -1},

@@ -27,8 +27,8 @@ enum : OSErr { procNotFound = -600 };
 
 #pragma pack(push, 2)
 struct ProcessInfoRec {
-    UInt32 processInfoLength; // in: the size the caller allocated (at least 60)
-    StringPtr processName;    // in: a Str31 buffer, or NULL
+    UInt32 processInfoLength;  // in: the size the caller allocated (at least 60)
+    StringPtr processName;     // in: a Str31 buffer, or NULL
     ProcessSerialNumber processNumber;
     UInt32 processType;
     OSType processSignature;
@@ -39,7 +39,7 @@ struct ProcessInfoRec {
     ProcessSerialNumber processLauncher;
     UInt32 processLaunchDate;
     UInt32 processActiveTime;
-    FSSpecPtr processAppSpec; // in: an FSSpec buffer, or NULL
+    FSSpecPtr processAppSpec;  // in: an FSSpec buffer, or NULL
 };
 #pragma pack(pop)
 

@@ -3,8 +3,8 @@
 // browses for another; and its check box (item 32).
 #pragma once
 
-#include "XTTypes.h"
 #include "PluginGlobals.h"
+#include "XTTypes.h"
 
 // Rebuilds pop-up 31 for G_INFO and the picked applications.
 void LoadOpenWithListPopUp();

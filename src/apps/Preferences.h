@@ -3,8 +3,8 @@
 
 #include <Files.h>
 
-#include "XTTypes.h"
 #include "PluginGlobals.h"
+#include "XTTypes.h"
 
 enum { kPostAppListMax = 30 };
 
@@ -18,7 +18,7 @@ struct UserPrefs {
     UInt8 postAppListSpare[70];           // room for one more entry, never used
     SInt16 postAppCount;                  // valid entries of postAppList, 0 to 30
     UInt8 padding[2];
-    SInt32 dimensionUnits;                // selected row of the dimension-units pop-up
+    SInt32 dimensionUnits;  // selected row of the dimension-units pop-up
     SInt32 prefsReserved[8];
 };
 #pragma pack(pop)

@@ -19,7 +19,8 @@ namespace {
 OSErr GiveApplicationSpec(const FSRef& appRef, FSSpec* application)
 {
     FSSpec appSpec;
-    OSErr converted = FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, &appSpec, nullptr);
+    OSErr converted =
+        FSGetCatalogInfo(&appRef, kFSCatInfoNone, nullptr, nullptr, &appSpec, nullptr);
     if (converted != noErr)
         return converted;
     *application = appSpec;
@@ -65,9 +66,10 @@ OSErr FindApplicationFromDocument(const FSSpec* document, FSSpec* application, U
         err = LSGetApplicationForInfo(info.fdType, info.fdCreator, nullptr, kLSRolesAll, &appRef,
                                       nullptr);
     LSItemInfoRecord item;
-    if (err != noErr && haveRef && LSCopyItemInfoForRef(&docRef, kLSRequestExtension, &item) == noErr) {
-        err = LSGetApplicationForInfo(kLSUnknownType, kLSUnknownCreator, item.extension, kLSRolesAll,
-                                      &appRef, nullptr);
+    if (err != noErr && haveRef &&
+        LSCopyItemInfoForRef(&docRef, kLSRequestExtension, &item) == noErr) {
+        err = LSGetApplicationForInfo(kLSUnknownType, kLSUnknownCreator, item.extension,
+                                      kLSRolesAll, &appRef, nullptr);
         if (item.extension != nullptr)
             CFRelease(item.extension);
     }
@@ -101,7 +103,10 @@ void MyLaunchApplication(FSSpec application, FSRef document, UInt32)
 }
 #endif
 
-OSErr GetApplicationInfo(FSSpec* application, FInfo* info) { return FSpGetFInfo(application, info); }
+OSErr GetApplicationInfo(FSSpec* application, FInfo* info)
+{
+    return FSpGetFInfo(application, info);
+}
 
 void myNavWindowEventProc(NavEventCallbackMessage, NavCBRecPtr, void*) {}
 
@@ -110,8 +115,8 @@ OSErr NavPickApplication(FInfo* info, FSSpec* application)
     NavDialogOptions options;
     NavGetDefaultDialogOptions(&options);
     options.version = 0;
-    options.dialogOptionFlags = kNavNoTypePopup | kNavDontAutoTranslate |
-                                kNavSelectAllReadableItem | kNavSupportPackages;
+    options.dialogOptionFlags =
+        kNavNoTypePopup | kNavDontAutoTranslate | kNavSelectAllReadableItem | kNavSupportPackages;
     options.location.v = -1;
     options.location.h = -1;
     CopyCStringToPascal("Choose an application:", options.message);
@@ -130,8 +135,8 @@ OSErr NavPickApplication(FInfo* info, FSSpec* application)
 #else
     NavEventUPP eventProc = NewNavEventUPP(myNavWindowEventProc);
 #endif
-    OSErr err = NavGetFile(nullptr, &reply, &options, eventProc, nullptr, nullptr, typeList,
-                           nullptr);
+    OSErr err =
+        NavGetFile(nullptr, &reply, &options, eventProc, nullptr, nullptr, typeList, nullptr);
     if (!reply.validRecord) {
         err = userCanceledErr;
     } else if (err == noErr) {

@@ -5,8 +5,8 @@
 // no two with the same name.
 #include "apps/OpenWith.h"
 
-#include <Resources.h>
 #include <Files.h>
+#include <Resources.h>
 
 #include <cstring>
 
@@ -15,10 +15,9 @@
 #include "apps/Launch.h"
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
-#include "window/Controller.h"
 #include "window/ControlHelpers.h"
+#include "window/Controller.h"
 #include "window/Preview.h"
-
 
 namespace {
 

@@ -2,8 +2,8 @@
 // above it, in the Finder.
 #include "apps/Reveal.h"
 
-#include <AppleEvents.h>
 #include <Aliases.h>
+#include <AppleEvents.h>
 #include <MacMemory.h>
 #include <Processes.h>
 #include <Sound.h>
@@ -12,8 +12,8 @@
 
 #include "Q8_Legacy.h"
 #include "inspect/PictureInfo.h"
-#include "window/Controller.h"
 #include "window/ControlHelpers.h"
+#include "window/Controller.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ bool FindFinderProcess(ProcessSerialNumber* psn)
         info.processInfoLength = kProcessInfoLength;
         info.processName = nullptr;
         info.processAppSpec = &appSpec;
-        if (GetProcessInformation(psn, &info) == noErr &&
-            info.processSignature == kFinderSignature)
+        if (GetProcessInformation(psn, &info) == noErr && info.processSignature == kFinderSignature)
             return true;
     }
     return false;

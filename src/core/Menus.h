@@ -2,8 +2,8 @@
 // own menus.
 #pragma once
 
-#include "XTGroups.h"
 #include "PluginGlobals.h"
+#include "XTGroups.h"
 
 // The host's menus and commands the plug-in drives.
 enum : UInt16 {

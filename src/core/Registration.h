@@ -12,7 +12,8 @@
 // The two values passed with every callback registration.
 enum : UInt32 { kXTCallbackKind = 7, kXTCallbackOption = 200 };
 
-extern "C" __attribute__((visibility("default"))) XTResult XTActivateCallback(xtactivaterec* record);
+extern "C" __attribute__((visibility("default"))) XTResult
+XTActivateCallback(xtactivaterec* record);
 XTResult xtaddxthooks_callback(void* record);
 XTResult setup_callback(void* record);
 XTResult setlanguage_callback(void* record);

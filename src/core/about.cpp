@@ -43,23 +43,20 @@ XTResult AboutWap(void* record)
 #endif
         message->result = 1;
         break;
-    case kXDMsgOpened:
-        message->result = 1;
-        break;
+    case kXDMsgOpened: message->result = 1; break;
     case kXDMsgItemEvent:
         // The result stays as the host set it.
         if (message->itemID == kAboutWebButton)
             LaunchWebPageURL(kMakerHomePage);
         break;
-    default:
-        message->result = 0;
-        break;
+    default: message->result = 0; break;
     }
     return kXTSuccess;
 }
 
 // A length-prefixed text made from a literal at compile time.
-template <size_t N> struct PascalText {
+template <size_t N>
+struct PascalText {
     static_assert(N <= 256, "a length-prefixed text holds at most 255 characters");
     unsigned char bytes[N] = {};
     constexpr PascalText(const char (&text)[N])
@@ -71,8 +68,8 @@ template <size_t N> struct PascalText {
 };
 
 // The alert's texts, Mac Roman (0xC9 is the ellipsis).
-static constexpr PascalText kConflictMessage(
-    "Quark's EditOriginal XTension may conflict with Tolme Zorvane Pro.");
+static constexpr PascalText
+    kConflictMessage("Quark's EditOriginal XTension may conflict with Tolme Zorvane Pro.");
 static constexpr PascalText kConflictExplanation(
     "You should disable EditOriginal (using the XTensions Manager) or manually move "
     "EditOriginal.xnt to the XTensions Disabled folder. Then restart QuarkXPress.");
@@ -97,9 +94,8 @@ OSErr HandleEditOriginalAlert()
     parameters.position = kWindowDefaultPosition;
     SysBeep(5);
     SInt16 item = 0;
-    OSErr result =
-        StandardAlert(kAlertCautionAlert, kConflictMessage.bytes, kConflictExplanation.bytes,
-                      &parameters, &item);
+    OSErr result = StandardAlert(kAlertCautionAlert, kConflictMessage.bytes,
+                                 kConflictExplanation.bytes, &parameters, &item);
     if (item == kAlertStdAlertCancelButton)
         PerformMenuAction(kUtilitiesMenu, kXTensionsManagerItem);
     return result;

@@ -2,7 +2,6 @@
 #include "XTInterfaceVersion.h"
 #include "core/Registration.h"
 
-
 extern "C" XTResult XTActivateCallback(xtactivaterec* record)
 {
     // Without the host's core operations nothing below can be asked.
@@ -10,8 +9,8 @@ extern "C" XTResult XTActivateCallback(xtactivaterec* record)
         return kXTCallbackFailed;
 
     constexpr xtinterfacevalues kInterface = xtinterfacefor(HOST_GENERATION);
-    UInt32 accepted = XTCheckInterface(kZorvaneXTCode, 0, kInterface.majorVersion,
-                                       kInterface.checkVersion, 0);
+    UInt32 accepted =
+        XTCheckInterface(kZorvaneXTCode, 0, kInterface.majorVersion, kInterface.checkVersion, 0);
     if ((accepted & 0xFF) == 0)
         return kXTCallbackFailed;
 

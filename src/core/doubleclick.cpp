@@ -10,7 +10,6 @@
 #include "core/Registration.h"
 #include "window/Navigation.h"
 
-
 // Two clicks farther apart than this on either axis are two single clicks.
 static constexpr int kDoubleClickSlop = 4;
 

@@ -12,7 +12,6 @@
 #include "core/Registration.h"
 #include "window/Navigation.h"
 
-
 // The labels, Mac Roman: 0xC9 is the ellipsis.
 static const unsigned char kZorvaneLabel[] = "\x12Tolme Zorvane Pro\xC9";
 static const unsigned char kVarnoscopeLabel[] = "\x11Tolme Varnoscope\xC9";

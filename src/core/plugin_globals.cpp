@@ -11,8 +11,13 @@ ZP_FOR_EACH_PLUGIN_GLOBAL(ZP_DEFINE_GLOBAL)
 
 namespace {
 
-template <class T> void ResetToZero(T& value) { value = T{}; }
-template <class T, size_t N> void ResetToZero(T (&values)[N])
+template <class T>
+void ResetToZero(T& value)
+{
+    value = T{};
+}
+template <class T, size_t N>
+void ResetToZero(T (&values)[N])
 {
     for (T& value : values)
         value = T{};

@@ -3,8 +3,8 @@
 
 #include <TextUtils.h>
 
-#include "XTInterfaceVersion.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTInterfaceVersion.h"
 #include "apps/Preferences.h"
 #include "core/About.h"
 #include "core/Callbacks.h"

@@ -5,21 +5,21 @@
 
 #include <Files.h>
 
+#include "PluginGlobals.h"
 #include "XTGroups.h"
 #include "inspect/PictureFile.h"
-#include "PluginGlobals.h"
 
 // A text row of the record: a length byte and up to 254 characters.
 typedef unsigned char PictureInfoRow[255];
 
 struct picinfo {
-    UInt32 boxID;          // the box to inspect; set by the caller
+    UInt32 boxID;  // the box to inspect; set by the caller
 #if HOST_GENERATION >= 8
-    SInt32 spreadNumber;   // its spread; set by the window and the navigation
+    SInt32 spreadNumber;  // its spread; set by the window and the navigation
 #endif
     Boolean isNoDiskPicture;
-    Boolean fileInfoMissing;    // no size, colour mode, resolution or application
-    Boolean fileUnreachable;    // no colour mode, resolution or application
+    Boolean fileInfoMissing;  // no size, colour mode, resolution or application
+    Boolean fileUnreachable;  // no colour mode, resolution or application
     Boolean colourModeUnknown;
     Boolean resolutionUnknown;
     UInt32 fileSize;  // bytes; a larger file shows 0xFFFFFFFF
@@ -39,9 +39,9 @@ struct picinfo {
     SInt16 pictureKind;  // the host's kind code; 1: the file's details are not available
     SInt16 plateCount;
     SInt16 secondPlateCount;
-    UInt32 modifiedDate;  // seconds since 1 January 1904
-    PictureFileRef fileRef;  // the picture file (an FSSpec in generation 7)
-    FSSpec applicationSpec;  // the application that opens the file
+    UInt32 modifiedDate;        // seconds since 1 January 1904
+    PictureFileRef fileRef;     // the picture file (an FSSpec in generation 7)
+    FSSpec applicationSpec;     // the application that opens the file
     xtfixedrect pictureBounds;  // points
 };
 

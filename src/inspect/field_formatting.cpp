@@ -22,15 +22,16 @@ void AppendEntryToRow(PictureInfoRow& row, long entry)
 void CleanUpRowFields(picinfo* info)
 {
     if (info->fileInfoMissing) {
-        for (PictureInfoRow* row : {&info->fileSizeText, &info->colourModeText, &info->resolutionText,
-                                    &info->effectiveResolutionText, &info->applicationName,
-                                    &info->plateCountText, &info->secondPlateCountText})
+        for (PictureInfoRow* row :
+             {&info->fileSizeText, &info->colourModeText, &info->resolutionText,
+              &info->effectiveResolutionText, &info->applicationName, &info->plateCountText,
+              &info->secondPlateCountText})
             SetRow(*row, kUnknownRowText);
     }
     if (info->fileUnreachable) {
-        for (PictureInfoRow* row : {&info->colourModeText, &info->resolutionText,
-                                    &info->effectiveResolutionText, &info->applicationName,
-                                    &info->plateCountText, &info->secondPlateCountText})
+        for (PictureInfoRow* row :
+             {&info->colourModeText, &info->resolutionText, &info->effectiveResolutionText,
+              &info->applicationName, &info->plateCountText, &info->secondPlateCountText})
             SetRow(*row, kUnknownRowText);
     }
     if (info->colourModeUnknown)

@@ -7,18 +7,17 @@
 
 #include "XTGroups.h"
 
-#include <Resources.h>
 #include <MacMemory.h>
+#include <Resources.h>
 #include <TextUtils.h>
 
 #include "Q8_Library_CommonFunctions.h"
 
 #include <cstring>
 
-namespace
-{
+namespace {
 
-constexpr long kImageDataKeywordEntry = 1; // string-list entry of the keyword
+constexpr long kImageDataKeywordEntry = 1;  // string-list entry of the keyword
 constexpr long kKeywordMaxLength = 256;
 constexpr long kMaxCyanPlateNameLength = 254;
 constexpr OSErr kCommentNotFound = -1;
@@ -28,10 +27,7 @@ constexpr OSErr kCommentCut = eofErr;
 constexpr unsigned char kCyanPlateKeyword[] = "\x0c%%CyanPlate:";
 static_assert(sizeof kCyanPlateKeyword == 14);
 
-bool EndsPSWord(char c)
-{
-    return c == '\r' || c == '\n' || c == ' ';
-}
+bool EndsPSWord(char c) { return c == '\r' || c == '\n' || c == ' '; }
 
 // Words are compared by the host's string equality, as every text of the
 // plug-in is.
@@ -40,21 +36,12 @@ bool SamePSWord(const unsigned char* a, const unsigned char* b)
     return XTEqualPStrings(a, b) != 0;
 }
 
-long AddressOf(char** text)
-{
-    return reinterpret_cast<long>(*text);
-}
+long AddressOf(char** text) { return reinterpret_cast<long>(*text); }
 
-char CharAt(long address)
-{
-    return *reinterpret_cast<const char*>(address);
-}
+char CharAt(long address) { return *reinterpret_cast<const char*>(address); }
 
 // The address one character after the end of `word`, read at `position`.
-long AfterWord(long position, const unsigned char* word)
-{
-    return position + long(word[0]) + 1;
-}
+long AfterWord(long position, const unsigned char* word) { return position + long(word[0]) + 1; }
 
 // The rest of a "%%CyanPlate:" line: from `position` up to a carriage return
 // or `end`, at most kMaxCyanPlateNameLength characters. A line feed does not
@@ -114,7 +101,7 @@ OSErr ReadPostScriptText(const PictureFileRef& file, long postScriptOffset, Hand
     if (err == noErr && postScriptOffset < 0) {
         err = posErr;
     } else if (err == noErr && postScriptOffset > endOfFile) {
-        err = memFullErr; // no text to read: a negative byte count
+        err = memFullErr;  // no text to read: a negative byte count
     }
     if (err == noErr) {
         err = SetFPos(fork, fsFromStart, postScriptOffset);
@@ -138,7 +125,7 @@ OSErr ReadPostScriptText(const PictureFileRef& file, long postScriptOffset, Hand
     long done = count;
     err = FSRead(fork, &done, *buffer);
     if (err == noErr && done != count) {
-        err = eofErr; // the file became shorter after GetEOF
+        err = eofErr;  // the file became shorter after GetEOF
     }
     const OSErr closeErr = FSClose(fork);
     if (err == noErr) {
@@ -186,7 +173,7 @@ OSErr ScanPhotoshopEPSText(char** text, long length, bool textContinues,
     return kCommentNotFound;
 }
 
-} // namespace
+}  // namespace
 
 OSErr MyRead1PSWord(char** buffer, long position, long end, unsigned char* word)
 {
@@ -214,8 +201,8 @@ OSErr MyParsePhotoshopEPSForKeyword(const unsigned char* keyword, long postScrip
         err != noErr) {
         return err;
     }
-    const OSErr result = ScanPhotoshopEPSText(text, length, continues, keyword, width, depth,
-                                              mode, padChannels, blockSize, cyanPlateName);
+    const OSErr result = ScanPhotoshopEPSText(text, length, continues, keyword, width, depth, mode,
+                                              padChannels, blockSize, cyanPlateName);
     HUnlock(text);
     DisposeHandle(text);
     return result;

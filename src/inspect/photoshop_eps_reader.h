@@ -16,8 +16,9 @@ inline constexpr long kMaxEPSHeaderBytes = 2000;
 // row count, is read and dropped). When not found: -1 and the numeric outputs
 // untouched. When found but its six numbers do not all end inside the bytes
 // read while the text goes on past them (a number there may be cut, "150"
-// of "1500"): eofErr and the numeric outputs untouched. `cyanPlateName` (255 bytes) is emptied first and gets the rest
-// of a "%%CyanPlate:" line, up to a carriage return, at most 254 characters.
+// of "1500"): eofErr and the numeric outputs untouched. `cyanPlateName` (255 bytes) is emptied
+// first and gets the rest of a "%%CyanPlate:" line, up to a carriage return, at most 254
+// characters.
 //
 // Failures, fork closed and buffer released on each: the FSOpenFork error;
 // the GetEOF or SetFPos error; memFullErr for an offset past the end of file

@@ -3,21 +3,20 @@
 // application, and the format-specific rows.
 #include "inspect/PictureInfo.h"
 
-#include <Resources.h>
 #include <CFURL.h>
 #include <DateTimeUtils.h>
 #include <FixMath.h>
 #include <Metadata.h>
+#include <Resources.h>
 #include <TextUtils.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "Q8_Library_CommonFunctions.h"
+#include "apps/Launch.h"
 #include "inspect/ColourMode.h"
 #include "inspect/FieldFormatting.h"
-#include "apps/Launch.h"
-
 
 namespace {
 
@@ -74,7 +73,8 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
     CopyCStringToPascal("PICT", pict);
     SetRow(info->formatText, pict);
     const Rect& r = box->picRect;
-    info->pictureBounds = {Long2Fix(r.top), Long2Fix(r.left), Long2Fix(r.bottom), Long2Fix(r.right)};
+    info->pictureBounds = {Long2Fix(r.top), Long2Fix(r.left), Long2Fix(r.bottom),
+                           Long2Fix(r.right)};
 }
 
 #if HOST_GENERATION <= 7
@@ -227,7 +227,8 @@ void SetColourProfileRow(picinfo* info)
         return;
 #endif
     CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &file);
-    CFStringRef path = url != nullptr ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr;
+    CFStringRef path =
+        url != nullptr ? CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle) : nullptr;
     MDItemRef item = path != nullptr ? MDItemCreate(kCFAllocatorDefault, path) : nullptr;
     CFTypeRef name = item != nullptr ? MDItemCopyAttribute(item, kMDItemProfileName) : nullptr;
     if (name != nullptr && CFGetTypeID(name) == CFStringGetTypeID()) {

@@ -5,8 +5,7 @@
 // read is checked for its full length.
 #include "inspect/tiff_header_reader.h"
 
-namespace
-{
+namespace {
 
 // The tags read, by their numbers in the TIFF 6.0 specification.
 enum : UInt16 {
@@ -26,7 +25,7 @@ enum : unsigned {
 };
 
 constexpr UInt16 kTIFFVersion = 42;
-constexpr long kEntryBytesAfterTag = 10; // type (2), count (4), value or offset (4)
+constexpr long kEntryBytesAfterTag = 10;  // type (2), count (4), value or offset (4)
 constexpr long kRationalBytes = 8;
 
 // One open data fork of a TIFF file. Every read goes through this, and the
@@ -83,7 +82,7 @@ bool ReadBytes(TIFFFork* fork, void* bytes, long count)
     long done = count;
     OSErr err = FSRead(fork->refNum, &done, bytes);
     if (err == noErr && done != count) {
-        err = eofErr; // a short read is the end of the file, whatever the call said
+        err = eofErr;  // a short read is the end of the file, whatever the call said
     }
     fork->error = err;
     return err == noErr;
@@ -125,7 +124,7 @@ bool MoveTo(TIFFFork* fork, UInt32 offset, long needed)
     if (fork->error != noErr) {
         return false;
     }
-    const long position = long(offset); // a 32-bit offset always fits
+    const long position = long(offset);  // a 32-bit offset always fits
     if (position > fork->endOfFile || needed > fork->endOfFile - position) {
         fork->error = eofErr;
         return false;
@@ -204,7 +203,7 @@ bool ScanFirstDirectory(TIFFFork* fork, UInt32 directoryOffset, const TIFFFields
                 ReadUInt32(fork, rationalOffset);
             }
         } else {
-            SkipBytes(fork, kEntryBytesAfterTag); // unknown, private or repeated tag
+            SkipBytes(fork, kEntryBytesAfterTag);  // unknown, private or repeated tag
         }
     }
     return fork->error == noErr && (seen & kSeenYResolution);
@@ -225,7 +224,7 @@ void ReadRational(TIFFFork* fork, UInt32 offset, const TIFFFields& out)
     }
 }
 
-} // namespace
+}  // namespace
 
 OSErr MyParseTIFF(PictureFileRef file, short* photometric, long* resolutionNumerator,
                   long* resolutionDenominator, short* resolutionUnit, short* compression)

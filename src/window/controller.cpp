@@ -27,7 +27,6 @@ enum : SInt32 { kValueStyle = 264, kCounterStyle = 266, kLabelStyle = 12 };
 enum : SInt32 { kClassicValueStyle = 1, kClassicUnitsLabelStyle = 5, kDimensionUnitsLabel = 36 };
 #endif
 
-
 // Window attributes the window gains and loses once it exists.
 enum : WindowAttributes { kCloseBoxAttribute = 1, kResizableAttribute = 16 };
 
@@ -64,10 +63,9 @@ void DescribeWindow(xdwapparamrec* record)
 void SetClassicItemStyles()
 {
     static const SInt32 kLabels[] = {5, 7, 9, 11, 14, 18, 21, 23, 25, 27, 29, 37, 39};
-    static const SInt32 kValues[] = {kModifiedItem,  kPictureKindItem, kFileNameItem,
-                                     kFileSizeItem,  kDimensionsItem,  kColourModeItem,
-                                     kResolutionItem, kFormatItem,     kScaleItem,
-                                     kColourProfileItem};
+    static const SInt32 kValues[] = {
+        kModifiedItem,   kPictureKindItem, kFileNameItem, kFileSizeItem, kDimensionsItem,
+        kColourModeItem, kResolutionItem,  kFormatItem,   kScaleItem,    kColourProfileItem};
     for (SInt32 item : kLabels)
         XTTextSetStyle(item, kLabelStyle);
     for (SInt32 item : kValues)
@@ -82,10 +80,9 @@ void InitialiseItems(xdwapparamrec* record)
 #if HOST_GENERATION <= 7
     SetClassicItemStyles();
 #else
-    static const SInt32 kValueItems[] = {kFileNameItem,  kFileSizeItem,     kScaleItem,
-                                         kFormatItem,    kColourModeItem,   kDimensionsItem,
-                                         kResolutionItem, kModifiedItem,    kColourProfileItem,
-                                         kPictureKindItem};
+    static const SInt32 kValueItems[] = {
+        kFileNameItem,   kFileSizeItem,   kScaleItem,    kFormatItem,        kColourModeItem,
+        kDimensionsItem, kResolutionItem, kModifiedItem, kColourProfileItem, kPictureKindItem};
     for (SInt32 item : kValueItems) {
         XTTextSetStyle(item, kValueStyle);
         XTTextSetBackColor(item, item == kFileNameItem ? &kYellow : &kWhite);

@@ -22,9 +22,9 @@ namespace {
 
 // Text flags of the window's texts.
 enum : SInt16 {
-    kEmphasisFlags = kXDTextEmphasis,                      // the file name and the position counter
-    kValueFlags = kXDTextTruncate,                         // the value rows
-    kPictureKindFlags = kXDTextEmphasis | kXDTextTruncate, // the picture kind's name
+    kEmphasisFlags = kXDTextEmphasis,  // the file name and the position counter
+    kValueFlags = kXDTextTruncate,     // the value rows
+    kPictureKindFlags = kXDTextEmphasis | kXDTextTruncate,  // the picture kind's name
 };
 
 #if HOST_GENERATION >= 9
@@ -54,7 +54,6 @@ void AppendLiteral(const char (&text)[N], Str255 to)
     Literal(text, piece);
     XTAppendPString(piece, to);
 }
-
 
 // Shows the text in a static item: through the item's metalist with the
 // text flags, or in generation 7 as a length-prefixed string, which that
@@ -110,10 +109,9 @@ void ShowPathPopUp()
 // updated.
 void SetControlStates()
 {
-    static const SInt32 kEnabledFirst[] = {kPathPopUp,       kRevealButton,
-                                           kOpenWithPopUp,   kAlwaysOpenWithCheckBox,
-                                           kFullResOffRadio, kFullResOnRadio,
-                                           kOpenButton,      kUpdateButton};
+    static const SInt32 kEnabledFirst[] = {
+        kPathPopUp,       kRevealButton,   kOpenWithPopUp, kAlwaysOpenWithCheckBox,
+        kFullResOffRadio, kFullResOnRadio, kOpenButton,    kUpdateButton};
     // Generation 7 starts from the states the items were given.
 #if HOST_GENERATION >= 8
     for (SInt32 item : kEnabledFirst)

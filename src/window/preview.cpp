@@ -10,8 +10,8 @@
 
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
-#include "window/Controller.h"
 #include "window/ControlHelpers.h"
+#include "window/Controller.h"
 #include "window/Navigation.h"
 
 namespace {

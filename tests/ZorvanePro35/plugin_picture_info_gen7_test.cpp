@@ -38,8 +38,8 @@ std::string Row(const unsigned char* row)
 // and the image-data comment unless `imageData` is empty.
 std::string EPS(const std::string& comments, const std::string& imageData)
 {
-    std::string text = "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 360 288\r" + comments +
-                       "%%EndComments\r";
+    std::string text =
+        "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 360 288\r" + comments + "%%EndComments\r";
     if (!imageData.empty())
         text += "%ImageData: " + imageData + " \"beginimage\"\r";
     return text + "%%EOF\r";
@@ -66,12 +66,12 @@ std::string InkPlates(int spots)
 // A four-character code from its text, first character most significant.
 OSType Code(const char* text)
 {
-    return OSType(UInt8(text[0])) << 24 | OSType(UInt8(text[1])) << 16 | OSType(UInt8(text[2])) << 8 |
-           UInt8(text[3]);
+    return OSType(UInt8(text[0])) << 24 | OSType(UInt8(text[1])) << 16 |
+           OSType(UInt8(text[2])) << 8 | UInt8(text[3]);
 }
 
-const std::string kTIFF = zptest::ReadFile(std::filesystem::path(ZP_FIXTURES_DIR) / "inspect" /
-                                           "rgb-300dpi.tif");
+const std::string kTIFF =
+    zptest::ReadFile(std::filesystem::path(ZP_FIXTURES_DIR) / "inspect" / "rgb-300dpi.tif");
 
 class Generation7PictureInfoTest : public zptest::LinkedPluginTest {
 protected:
@@ -103,7 +103,8 @@ protected:
     void collect(const std::string& name)
     {
         std::string json = R"({"layout": 1, "spreads": [{"boxes": [{"id": 7, "type": "picture",)"
-                           R"( "picture": {"file": "pictures/)" + name + R"("}}]}]})";
+                           R"( "picture": {"file": "pictures/)" +
+                           name + R"("}}]}]})";
         xthost::LayoutError error;
         auto layout = xthost::ParseLayout(json, temp().path() / "layout.json", &error);
         ASSERT_TRUE(layout) << error.message();
@@ -173,22 +174,23 @@ TEST_P(PlateCountTest, CountsTheHostsTwoListsOfPlateNames)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PlateCountTest,
-    ::testing::Values(
-        PlateCountCase{"NoPlates", EPS("", "1500 1200 8 3 0 1500 1"), 0, 0, kEmpty, kEmpty,
-                       "EPS", "RGB"},
-        // The plate flag makes the comment's mode CMYK.
-        PlateCountCase{"Dcs1FourPlateFiles", EPS(DCS1Plates("pic"), "1500 1200 8 1 0 1500 1"), 4, 0,
-                       " 4", " 0", "DCS", "CMYK"},
-        // A greyscale picture with plates of its own inks: Duotone, which
-        // only this build can show.
-        PlateCountCase{"GreyWithTwoInks", EPS(InkPlates(1), "1500 1200 8 1 0 1 1"), 0, 2, " 0",
-                       " 2", "Photoshop EPS", "Duotone"},
-        // From 10 on, no leading blank.
-        PlateCountCase{"GreyWithTwelveInks", EPS(InkPlates(11), "1500 1200 8 1 0 1500 1"), 0, 12,
-                       " 0", "12", "EPS", "Duotone"},
-        // One bit a pixel stays a bitmap, plates or not.
-        PlateCountCase{"BitmapWithInks", EPS(InkPlates(1), "1500 1200 1 1 0 1500 1"), 0, 2, " 0",
-                       " 2", "EPS", "Bitmap"}),
+    ::testing::Values(PlateCountCase{"NoPlates", EPS("", "1500 1200 8 3 0 1500 1"), 0, 0, kEmpty,
+                                     kEmpty, "EPS", "RGB"},
+                      // The plate flag makes the comment's mode CMYK.
+                      PlateCountCase{"Dcs1FourPlateFiles",
+                                     EPS(DCS1Plates("pic"), "1500 1200 8 1 0 1500 1"), 4, 0, " 4",
+                                     " 0", "DCS", "CMYK"},
+                      // A greyscale picture with plates of its own inks: Duotone, which
+                      // only this build can show.
+                      PlateCountCase{"GreyWithTwoInks", EPS(InkPlates(1), "1500 1200 8 1 0 1 1"), 0,
+                                     2, " 0", " 2", "Photoshop EPS", "Duotone"},
+                      // From 10 on, no leading blank.
+                      PlateCountCase{"GreyWithTwelveInks",
+                                     EPS(InkPlates(11), "1500 1200 8 1 0 1500 1"), 0, 12, " 0",
+                                     "12", "EPS", "Duotone"},
+                      // One bit a pixel stays a bitmap, plates or not.
+                      PlateCountCase{"BitmapWithInks", EPS(InkPlates(1), "1500 1200 1 1 0 1500 1"),
+                                     0, 2, " 0", " 2", "EPS", "Bitmap"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The reader run again on a DCS file's plate files --------------------------
@@ -219,21 +221,27 @@ TEST_P(PlateFileTest, DescribesADCSFileFromItsCyanPlateThenFromThePathWithDot1)
 INSTANTIATE_TEST_SUITE_P(
     Files, PlateFileTest,
     ::testing::Values(
-        PlateFileCase{"FromTheCyanPlate", {{"main.C", EPS("", "1500 1200 8 1 0 1500 1")}}, "CMYK",
-                      "300 dpi"},
-        PlateFileCase{"FromThePathWithDot1", {{"main.eps.1", EPS("", "750 600 8 1 0 750 1")}},
-                      "CMYK", "150 dpi"},
+        PlateFileCase{
+            "FromTheCyanPlate", {{"main.C", EPS("", "1500 1200 8 1 0 1500 1")}}, "CMYK", "300 dpi"},
+        PlateFileCase{"FromThePathWithDot1",
+                      {{"main.eps.1", EPS("", "750 600 8 1 0 750 1")}},
+                      "CMYK",
+                      "150 dpi"},
         // The cyan plate comes first; a plate without the comment passes on.
         PlateFileCase{"CyanPlateBeforeDot1",
                       {{"main.C", EPS("", "1500 1200 8 1 0 1500 1")},
                        {"main.eps.1", EPS("", "750 600 8 1 0 750 1")}},
-                      "CMYK", "300 dpi"},
+                      "CMYK",
+                      "300 dpi"},
         PlateFileCase{"CyanPlateWithoutTheComment",
                       {{"main.C", EPS("", "")}, {"main.eps.1", EPS("", "750 600 8 1 0 750 1")}},
-                      "CMYK", "150 dpi"},
+                      "CMYK",
+                      "150 dpi"},
         // Neither: the rows stay empty, as for any EPS without the comment.
-        PlateFileCase{"NoPlateFileWithTheComment", {{"main.M", EPS("", "1500 1200 8 1 0 1500 1")}},
-                      kEmpty, kEmpty}),
+        PlateFileCase{"NoPlateFileWithTheComment",
+                      {{"main.M", EPS("", "1500 1200 8 1 0 1500 1")}},
+                      kEmpty,
+                      kEmpty}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A plain EPS without the comment is not a DCS file: no plate file is read.
@@ -291,7 +299,8 @@ TEST_F(Generation7PictureInfoTest, FindsTheApplicationByFinderTypeThenByExtensio
             setFinderInfo(file, c.type, "CREA");
         // The item's own lookup fails, except in the first case.
         if (std::string(c.name) != "by the item")
-            macsys::ArmFault(macsys::Call::LSGetApplicationForItem, 1, kLSApplicationNotFoundErr, true);
+            macsys::ArmFault(macsys::Call::LSGetApplicationForItem, 1, kLSApplicationNotFoundErr,
+                             true);
         collect(c.file);
         macsys::DisarmFault();
         EXPECT_EQ(Row(G_INFO.applicationName), c.row);
@@ -374,7 +383,8 @@ TEST_F(Generation7PictureInfoTest, EveryFailureGivesTheRowOrItsUnknownFormAndLea
             launched += backend_.records().launches[i].result == macsys::DesktopError::none;
         return Gen7Answer{{Row(G_INFO.colourModeText), Row(G_INFO.resolutionText),
                            Row(G_INFO.applicationName), Row(G_INFO.plateCountText)},
-                          launched, backend_.records().beeps.size() - beeps};
+                          launched,
+                          backend_.records().beeps.size() - beeps};
     };
     const std::string kUnknown = " ? ";
     auto acceptable = [&](const Gen7Answer& answer, const Gen7Answer& reference) {
@@ -388,7 +398,8 @@ TEST_F(Generation7PictureInfoTest, EveryFailureGivesTheRowOrItsUnknownFormAndLea
         return answer.launched + answer.beeps == 1;
     };
     Gen7Answer reference = run();
-    EXPECT_EQ(reference.rows, (std::vector<std::string>{"CMYK", "300 dpi", "Picture Viewer", " 4"}));
+    EXPECT_EQ(reference.rows,
+              (std::vector<std::string>{"CMYK", "300 dpi", "Picture Viewer", " 4"}));
     zptest::Sweep<Gen7Answer>("generation 7 DCS and application", host(), run, acceptable);
 }
 

@@ -38,10 +38,10 @@ inline Alive AliveNow(xthost::Host& host)
 
 inline std::ostream& operator<<(std::ostream& os, const Alive& a)
 {
-    return os << "forks " << a.forks << ", handles " << a.handles << ", CF objects "
-              << a.cfObjects << ", host strings " << a.strings << "+" << a.mutableStrings
-              << ", files " << a.files << ", box records " << a.boxRecords << ", EPS records "
-              << a.epsRecords << ", named files " << a.namedFiles;
+    return os << "forks " << a.forks << ", handles " << a.handles << ", CF objects " << a.cfObjects
+              << ", host strings " << a.strings << "+" << a.mutableStrings << ", files " << a.files
+              << ", box records " << a.boxRecords << ", EPS records " << a.epsRecords
+              << ", named files " << a.namedFiles;
 }
 
 // Runs `run` once without a fault (its answer is the reference), then with
@@ -65,9 +65,9 @@ long Sweep(const char* what, xthost::Host& host, const std::function<Answer()>& 
                 const Answer answer = run();
                 const long injected = macsys::FaultsInjected();
                 macsys::DisarmFault();
-                SCOPED_TRACE(testing::Message() << what << ": " << macsys::CallName(call)
-                                                << " call " << nth
-                                                << (persistent ? " on" : " once"));
+                SCOPED_TRACE(testing::Message()
+                             << what << ": " << macsys::CallName(call) << " call " << nth
+                             << (persistent ? " on" : " once"));
                 EXPECT_EQ(AliveNow(host), before);
                 if (injected == 0) {
                     EXPECT_EQ(answer, reference) << "no fault, another answer";

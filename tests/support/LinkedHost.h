@@ -18,8 +18,8 @@ public:
     {
         host_ = std::make_unique<xthost::Host>(xthost::HostOptions{9, {}, temp_.path()});
         std::string error;
-        ASSERT_TRUE(host_->runLinkedPlugin(&XTActivateCallback, PluginModulePath().parent_path(),
-                                           &error))
+        ASSERT_TRUE(
+            host_->runLinkedPlugin(&XTActivateCallback, PluginModulePath().parent_path(), &error))
             << error;
     }
     void TearDown() override { host_.reset(); }

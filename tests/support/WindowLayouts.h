@@ -13,8 +13,7 @@
 #include "host/Host.h"
 #include "host/HostMenus.h"
 
-namespace zptest
-{
+namespace zptest {
 
 // A picture box of the test layouts, as JSON.
 inline std::string PictureBox(int id, const std::string& file, const std::string& extra = "")
@@ -41,7 +40,8 @@ inline std::string Layout(const std::vector<std::string>& spreads,
 
 // Names test cases after the `name` of their table row.
 struct CaseName {
-    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& row) const
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& row) const
     {
         return row.param.name;
     }
@@ -70,4 +70,4 @@ inline void OpenFromStyleMenu(xthost::Host& host, UInt32 box, SInt16 windowID,
     EXPECT_EQ(driver.shown(windowID), 1);
 }
 
-} // namespace zptest
+}  // namespace zptest

@@ -11,8 +11,7 @@
 #include <sstream>
 #include <thread>
 
-namespace zptest
-{
+namespace zptest {
 
 void IsolateDesktopEnvironment()
 {
@@ -23,7 +22,7 @@ void IsolateDesktopEnvironment()
     g_setenv("XDG_CONFIG_DIRS", dirs.configDirs[0].c_str(), TRUE);
     g_setenv("XDG_DATA_HOME", dirs.dataHome.c_str(), TRUE);
     g_setenv("XDG_DATA_DIRS", dirs.dataDirs[0].c_str(), TRUE);
-    g_setenv("XDG_RUNTIME_DIR", sandbox->Root().c_str(), TRUE); // holds no bus socket
+    g_setenv("XDG_RUNTIME_DIR", sandbox->Root().c_str(), TRUE);  // holds no bus socket
     g_unsetenv("XDG_CURRENT_DESKTOP");
     g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
     g_unsetenv("DISPLAY");
@@ -61,8 +60,7 @@ std::optional<std::vector<std::string>> TakeArgv(const ArgvRecorder& recorder,
                                                  std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    struct stat info {
-    };
+    struct stat info {};
     while (stat(recorder.output.c_str(), &info) != 0) {
         if (std::chrono::steady_clock::now() > deadline)
             return std::nullopt;
@@ -108,4 +106,4 @@ std::optional<std::string> RunProgram(const std::vector<std::string>& argv,
     return text;
 }
 
-} // namespace zptest
+}  // namespace zptest

@@ -13,17 +13,12 @@
 #include <string>
 #include <vector>
 
-namespace macsys
-{
+namespace macsys {
 // GoogleTest prints errors by name.
-inline void PrintTo(DesktopError error, std::ostream* os)
-{
-    *os << DesktopErrorName(error);
-}
-} // namespace macsys
+inline void PrintTo(DesktopError error, std::ostream* os) { *os << DesktopErrorName(error); }
+}  // namespace macsys
 
-namespace zptest
-{
+namespace zptest {
 
 // Points this process's XDG folders at a private sandbox, takes away its
 // session bus and desktop name, so that nothing a test does (nor GIO's
@@ -55,4 +50,4 @@ std::optional<std::vector<std::string>> TakeArgv(const ArgvRecorder& recorder,
 std::optional<std::string> RunProgram(const std::vector<std::string>& argv,
                                       const std::vector<std::string>& env);
 
-} // namespace zptest
+}  // namespace zptest

@@ -23,7 +23,8 @@ std::optional<std::vector<std::string>> DefinedDynamicSymbols(const std::filesys
     std::vector<Elf64_Shdr> sections(header.e_shnum);
     if (!in(header.e_shoff, sections.size() * sizeof(Elf64_Shdr)))
         return std::nullopt;
-    std::memcpy(sections.data(), bytes.data() + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
+    std::memcpy(sections.data(), bytes.data() + header.e_shoff,
+                sections.size() * sizeof(Elf64_Shdr));
 
     std::vector<std::string> names;
     for (const Elf64_Shdr& section : sections) {

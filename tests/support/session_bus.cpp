@@ -6,8 +6,7 @@
 
 #include <fstream>
 
-namespace zptest
-{
+namespace zptest {
 
 PrivateSessionBus::PrivateSessionBus(const std::string& folder)
 {
@@ -75,8 +74,7 @@ ScopedSessionBus::~ScopedSessionBus()
         g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
-namespace
-{
+namespace {
 
 constexpr const char* kFileManagerIntrospection =
     "<node>"
@@ -126,7 +124,7 @@ void OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, co
     g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 RecordingBusService::RecordingBusService(const std::string& busAddress, std::string name,
                                          std::string objectPath, std::string introspection)
@@ -235,4 +233,4 @@ FakeApplication::FakeApplication(const std::string& busAddress, const std::strin
 {
 }
 
-} // namespace zptest
+}  // namespace zptest

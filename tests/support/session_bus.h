@@ -12,13 +12,11 @@
 #include <thread>
 #include <vector>
 
-namespace zptest
-{
+namespace zptest {
 
 // A dbus-daemon of its own, listening in `folder`, with no services to
 // activate. Stopped (the one process it started) on destruction.
-class PrivateSessionBus
-{
+class PrivateSessionBus {
 public:
     explicit PrivateSessionBus(const std::string& folder);
     ~PrivateSessionBus();
@@ -35,8 +33,7 @@ private:
 
 // A private bus that is this process's session bus while it lives:
 // DBUS_SESSION_BUS_ADDRESS names it, and is put back as it was at the end.
-class ScopedSessionBus
-{
+class ScopedSessionBus {
 public:
     explicit ScopedSessionBus(const std::string& folder);
     ~ScopedSessionBus();
@@ -55,8 +52,7 @@ private:
 // Owns a name on a bus, serves one interface at one object path and
 // records every call: the method and the strings of its first argument
 // when that is an array of strings. Serves calls on a thread of its own.
-class RecordingBusService
-{
+class RecordingBusService {
 public:
     struct Call {
         std::string method;
@@ -95,8 +91,7 @@ private:
 
 // Owns org.freedesktop.FileManager1 and records the items of every
 // ShowItems call.
-class FakeFileManager
-{
+class FakeFileManager {
 public:
     explicit FakeFileManager(const std::string& busAddress);
 
@@ -112,8 +107,7 @@ private:
 // serves org.freedesktop.Application (Activate, Open, ActivateAction) at
 // `objectPath` (the freedesktop specification derives it from the id:
 // "org.example.Viewer" serves at "/org/example/Viewer").
-class FakeApplication
-{
+class FakeApplication {
 public:
     FakeApplication(const std::string& busAddress, const std::string& applicationId,
                     const std::string& objectPath);
@@ -129,4 +123,4 @@ private:
     RecordingBusService service_;
 };
 
-} // namespace zptest
+}  // namespace zptest

@@ -77,8 +77,8 @@ struct DialogItem {
     // Image items and picture buttons.
     UInt32 imageOptions = 0;
     UInt32 pictureOptions = 0;
-    XTResSpecRef pictureSet = 0;   // 0: the dialog's own
-    SInt32 picture = 0;            // the picture shown, 0 for none
+    XTResSpecRef pictureSet = 0;  // 0: the dialog's own
+    SInt32 picture = 0;           // the picture shown, 0 for none
     bool pressed = false;
 
     // The item's last changes, oldest first: a window kept open over many

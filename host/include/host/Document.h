@@ -47,8 +47,8 @@ std::optional<std::string> PictureKindName(SInt16 kind);
 
 // Link status of a picture, as XTGetPictureLinkInfo gives it.
 enum PictureLinkStatus : SInt16 {
-    kLinkStatusLinked = 0,      // linked to its file
-    kLinkStatusUnlinked = 1,    // the link to its file was broken
+    kLinkStatusLinked = 0,        // linked to its file
+    kLinkStatusUnlinked = 1,      // the link to its file was broken
     kLinkStatusNoFileOnDisk = 3,  // pasted or embedded: there is no file
 };
 
@@ -72,8 +72,8 @@ struct Picture {
     // what 32 bits of Mac OS seconds hold (modificationDate is then 0).
     bool modificationDateOutOfRange = false;
 
-    SInt16 kind = kPictureKindOK;  // as the last import or link check left it
-    bool linked = true;            // the picture keeps its link to the file
+    SInt16 kind = kPictureKindOK;        // as the last import or link check left it
+    bool linked = true;                  // the picture keeps its link to the file
     Fixed horizontalScale = 0x00010000;  // 1.0 is 100 %
     Fixed verticalScale = 0x00010000;
     bool fullResolution = false;  // drawn from the file at full resolution
@@ -110,7 +110,7 @@ struct Picture {
 struct Box {
     BoxID id = 0;
     BoxType type = BoxType::picture;
-    FixedRect frame;  // on the spread, in points
+    FixedRect frame;                 // on the spread, in points
     std::optional<Picture> picture;  // picture boxes only; none: an empty box
     std::string text;                // text boxes only
     // Extra data that XTensions attach to a box, by four-character key (in
@@ -218,7 +218,10 @@ public:
         return locateAgain(id);
     }
     // The box at a location locate() just gave.
-    const Box& boxAt(const BoxLocation& location) const { return (*boxesAt(location))[location.index]; }
+    const Box& boxAt(const BoxLocation& location) const
+    {
+        return (*boxesAt(location))[location.index];
+    }
 
 private:
     const std::vector<Box>* boxesAt(const BoxLocation& location) const

@@ -30,10 +30,10 @@
 namespace xthost {
 
 struct HostOptions {
-    int generation = 9;                            // the host generation to run as
-    std::set<XTFunctionGroupID> withheldGroups;    // groups XTGetFunctionGroup refuses
-    std::filesystem::path configHome;              // default: $XDG_CONFIG_HOME or ~/.config
-    bool recordCalls = false;                      // keep the ordered record of calls (tests)
+    int generation = 9;                          // the host generation to run as
+    std::set<XTFunctionGroupID> withheldGroups;  // groups XTGetFunctionGroup refuses
+    std::filesystem::path configHome;            // default: $XDG_CONFIG_HOME or ~/.config
+    bool recordCalls = false;                    // keep the ordered record of calls (tests)
     // configHome is a scratch folder removed when the host is done (xthost
     // inspect's): its named files are replaced without syncing them to disk.
     bool scratchConfig = false;

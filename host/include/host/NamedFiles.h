@@ -60,9 +60,9 @@ public:
 private:
     // Where the writes of a fork go, and the file they replace at close.
     struct Replacement {
-        std::filesystem::path copy;    // empty: the fork is on the file itself
+        std::filesystem::path copy;  // empty: the fork is on the file itself
         std::filesystem::path target;
-        bool staged = false;           // the copy is in memory, not beside the target
+        bool staged = false;  // the copy is in memory, not beside the target
     };
 
     // What tells one state of a file from another: identity, size and times.

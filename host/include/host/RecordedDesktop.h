@@ -21,8 +21,8 @@ public:
     const macsys::RecordingBackend& recording() const { return recording_; }
 
     macsys::DesktopResult<std::string> DefaultApplicationFor(const std::string& path) override;
-    macsys::DesktopResult<std::string> DefaultApplicationForType(
-        const std::string& contentType) override;
+    macsys::DesktopResult<std::string>
+    DefaultApplicationForType(const std::string& contentType) override;
     macsys::DesktopResult<std::string> DisplayNameOf(const std::string& path) override;
     macsys::DesktopError LaunchApplication(const std::string& entryPath,
                                            const std::string& documentPath) override;

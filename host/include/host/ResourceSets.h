@@ -12,16 +12,14 @@
 #include "host/WindowDescriptions.h"
 #include "platform/StringList.h"
 
-namespace xthost
-{
+namespace xthost {
 
 // The string-list file format is the Resource Manager's, so the host and
 // GetIndString read "Master.strings" alike (platform/StringList.h).
 using StringLists = macsys::StringLists;
 using macsys::ParseStringLists;
 
-class ResourceSets
-{
+class ResourceSets {
 public:
     // Registers a loaded bundle under its identifier.
     void addBundle(const std::string& identifier, std::filesystem::path resourcesFolder);
@@ -71,4 +69,4 @@ private:
     std::string lastError_;
 };
 
-} // namespace xthost
+}  // namespace xthost

@@ -42,7 +42,10 @@ public:
     // Runs one window line on `window` (the actions above); empty on
     // success, else why not. For callers that read the lines themselves
     // (xthost's sessions, whose scripts mix window lines with others).
-    std::string runLine(DialogSession& window, const std::string& line) { return run(window, line); }
+    std::string runLine(DialogSession& window, const std::string& line)
+    {
+        return run(window, line);
+    }
 
     bool failed() const { return !error_.empty(); }
     // The first error, "SOURCE:LINE: why".

@@ -34,8 +34,8 @@
 // until it closes.
 //
 // The session prints each window as text when it is shown, the items that
-// changed after each action in it, a line when it closes, the host commands that ran, and every desktop request the
-// plug-in made (beeps, launches, reveals, URLs, choosers, alerts) as they
+// changed after each action in it, a line when it closes, the host commands that ran, and every
+// desktop request the plug-in made (beeps, launches, reveals, URLs, choosers, alerts) as they
 // happen.
 #pragma once
 

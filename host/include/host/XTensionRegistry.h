@@ -15,10 +15,10 @@ namespace xthost {
 
 // How an XTension answers the lookups a plug-in makes of it.
 enum class XTensionPresence {
-    absent,      // not loaded: every lookup fails
-    present,     // loaded: callback code, group id and group all answer
-    noSettings,  // loaded, but its function group is not offered
-    noCallback,  // loaded, but it has no callback code
+    absent,         // not loaded: every lookup fails
+    present,        // loaded: callback code, group id and group all answer
+    noSettings,     // loaded, but its function group is not offered
+    noCallback,     // loaded, but it has no callback code
     shortSettings,  // loaded, but its function group is a table too short for its operations
 };
 
@@ -27,7 +27,7 @@ struct XTensionEntry {
     XTensionPresence presence = XTensionPresence::absent;
     UInt32 callbackCode = 0;
     XTFunctionGroupID groupID = 0;
-    SInt32 status = 4;  // what XTGetXTensionStatus answers for a loaded one
+    SInt32 status = 4;     // what XTGetXTensionStatus answers for a loaded one
     std::string menuItem;  // an item it adds to the Utilities menu, if any
 };
 

@@ -37,17 +37,14 @@ std::string DialogItem::shownText() const
     }
     case ItemKind::pushButton:
     case ItemKind::radioButton:
-    case ItemKind::checkBox:
-        return title;
+    case ItemKind::checkBox: return title;
     case ItemKind::popUp:
         if (selectedRow >= 0 && size_t(selectedRow) < rows.size())
             return rows[size_t(selectedRow)].text;
         return {};
-    case ItemKind::pictureButton:
-        return picture == 0 ? label : std::string();
+    case ItemKind::pictureButton: return picture == 0 ? label : std::string();
     case ItemKind::imageItem:
-    case ItemKind::userItem:
-        return {};
+    case ItemKind::userItem: return {};
     }
     return {};
 }
@@ -65,12 +62,9 @@ SInt32 DialogItem::shownTextFlags() const
 std::string_view DialogItem::stateName() const
 {
     switch (state) {
-    case kXDItemHidden:
-        return "hidden";
-    case kXDItemDisabled:
-        return "disabled";
-    default:
-        return "enabled";
+    case kXDItemHidden: return "hidden";
+    case kXDItemDisabled: return "disabled";
+    default: return "enabled";
     }
 }
 

@@ -410,8 +410,7 @@ ActionResult DialogRuntime::click(Dialog& dialog, SInt32 itemID)
         break;
     case ItemKind::pushButton:
     case ItemKind::staticText:
-    case ItemKind::userItem:
-        break;
+    case ItemKind::userItem: break;
     }
     itemEvent(dialog, *item, kXDEventClick);
     if (item->kind == ItemKind::pushButton && item->buttonKind == kXDButtonCloses &&

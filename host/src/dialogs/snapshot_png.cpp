@@ -327,8 +327,7 @@ void DrawItem(cairo_t* cr, const DialogItem& item, Pictures& pictures)
         }
         break;
     }
-    case ItemKind::userItem:
-        break;
+    case ItemKind::userItem: break;
     }
 }
 

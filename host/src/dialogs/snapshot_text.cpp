@@ -11,33 +11,15 @@ std::string MessageName(SInt32 message)
 {
     const char* role = nullptr;
     switch (message) {
-    case kXDMsgDescribeWindow:
-        role = "describe window";
-        break;
-    case kXDMsgInitItems:
-        role = "initialise items";
-        break;
-    case kXDMsgOpened:
-        role = "opened";
-        break;
-    case kXDMsgItemEvent:
-        role = "item event";
-        break;
-    case kXDMsgWindowAttributes:
-        role = "window attributes";
-        break;
-    case kXDMsgDrawn:
-        role = "drawn";
-        break;
-    case kXDMsgCommandMoment:
-        role = "command moment";
-        break;
-    case kXDMsgClosing:
-        role = "closing";
-        break;
-    default:
-        role = "?";
-        break;
+    case kXDMsgDescribeWindow: role = "describe window"; break;
+    case kXDMsgInitItems: role = "initialise items"; break;
+    case kXDMsgOpened: role = "opened"; break;
+    case kXDMsgItemEvent: role = "item event"; break;
+    case kXDMsgWindowAttributes: role = "window attributes"; break;
+    case kXDMsgDrawn: role = "drawn"; break;
+    case kXDMsgCommandMoment: role = "command moment"; break;
+    case kXDMsgClosing: role = "closing"; break;
+    default: role = "?"; break;
     }
     char text[64];
     if (message >= 0 && message < 0x100)
@@ -50,22 +32,14 @@ std::string MessageName(SInt32 message)
 std::optional<TextStyle> HostTextStyle(SInt32 code)
 {
     switch (code) {
-    case 0:
-        return TextStyle{11, false};  // the window's font
-    case 1:
-        return TextStyle{13, false};  // system
-    case 3:
-        return TextStyle{11, false};  // small system
-    case 5:
-        return TextStyle{11, true};  // small emphasised
-    case 12:
-        return TextStyle{11, true};  // label
-    case 264:
-        return TextStyle{10, false};  // small value
-    case 266:
-        return TextStyle{10, true};  // small value emphasised
-    default:
-        return std::nullopt;
+    case 0: return TextStyle{11, false};    // the window's font
+    case 1: return TextStyle{13, false};    // system
+    case 3: return TextStyle{11, false};    // small system
+    case 5: return TextStyle{11, true};     // small emphasised
+    case 12: return TextStyle{11, true};    // label
+    case 264: return TextStyle{10, false};  // small value
+    case 266: return TextStyle{10, true};   // small value emphasised
+    default: return std::nullopt;
     }
 }
 
@@ -134,15 +108,9 @@ std::string Details(const DialogItem& item)
         if (item.buttonKind == kXDButtonCloses)
             add("closes");
         break;
-    case ItemKind::checkBox:
-        add(item.value == 1 ? "[x]" : "[ ]");
-        break;
-    case ItemKind::radioButton:
-        add(item.value == 1 ? "(o)" : "( )");
-        break;
-    case ItemKind::popUp:
-        add(Rows(item));
-        break;
+    case ItemKind::checkBox: add(item.value == 1 ? "[x]" : "[ ]"); break;
+    case ItemKind::radioButton: add(item.value == 1 ? "(o)" : "( )"); break;
+    case ItemKind::popUp: add(Rows(item)); break;
     case ItemKind::pictureButton:
         if (item.picture != 0)
             add("picture " + std::to_string(item.picture));
@@ -155,8 +123,7 @@ std::string Details(const DialogItem& item)
         if (item.imageOptions & kXDImageClickable)
             add("clickable");
         break;
-    case ItemKind::userItem:
-        break;
+    case ItemKind::userItem: break;
     }
     return out;
 }

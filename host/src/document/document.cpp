@@ -70,7 +70,8 @@ FInfo FinderInfoOf(const std::filesystem::path& file)
 {
     FInfo info = {};
     FSSpec spec;
-    if (macsys::FSSpecFromPosixPath(file.string(), &spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+    if (macsys::FSSpecFromPosixPath(file.string(), &spec) != noErr ||
+        FSpGetFInfo(&spec, &info) != noErr)
         info = {};
     return info;
 }
@@ -127,7 +128,8 @@ void ImportPictureOfBox(Picture& picture)
     auto time = std::filesystem::last_write_time(picture.file, error);
     if (!error)
         picture.modificationTime = time;
-    picture.modificationDate = ModificationDateOf(picture.file, &picture.modificationDateOutOfRange);
+    picture.modificationDate =
+        ModificationDateOf(picture.file, &picture.modificationDateOutOfRange);
     picture.finderInfo = FinderInfoOf(picture.file);
 
     std::string fault;
@@ -232,8 +234,7 @@ void Picture::checkFile()
 {
     if (!hasFileOnDisk())
         return;
-    struct stat info {
-    };
+    struct stat info {};
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         ::access(file.c_str(), R_OK) != 0) {
         kind = kPictureKindMissing;

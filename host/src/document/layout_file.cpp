@@ -176,8 +176,8 @@ public:
     void read(const json& root)
     {
         Node top(root, "");
-        top.expectObject({"layout", "name", "units", "xtensions", "masters", "spreads",
-                          "selection"});
+        top.expectObject(
+            {"layout", "name", "units", "xtensions", "masters", "spreads", "selection"});
         if (!top.has("layout"))
             top.fail("missing \"layout\" (the format version, 1)");
         top["layout"].integer(kLayoutVersion, kLayoutVersion);

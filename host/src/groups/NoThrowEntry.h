@@ -16,7 +16,8 @@
 namespace xthost {
 
 // A function's name as a template argument.
-template <std::size_t N> struct EntryName {
+template <std::size_t N>
+struct EntryName {
     char text[N];
     constexpr EntryName(const char (&name)[N]) { std::copy_n(name, N, text); }
 };
@@ -28,7 +29,8 @@ void RecordHostFault(const char* operation, const char* what) noexcept;
 // answer an error code (SInt32) say memFullErr or paramErr; the others answer
 // the zero of their type: no box, false, a null reference, interface refused.
 // A comparison (also SInt32) so reports its texts as different.
-template <class Result> Result FaultResult(XTError error) noexcept
+template <class Result>
+Result FaultResult(XTError error) noexcept
 {
     if constexpr (std::is_same_v<Result, XTError>)
         return error;
@@ -36,7 +38,8 @@ template <class Result> Result FaultResult(XTError error) noexcept
         return Result{};
 }
 
-template <auto Function, EntryName Name> struct NoThrowEntry;
+template <auto Function, EntryName Name>
+struct NoThrowEntry;
 
 template <class Result, class... Args, Result (*Function)(Args...), EntryName Name>
 struct NoThrowEntry<Function, Name> {

@@ -59,8 +59,7 @@ bool NullOutput(Host* host, const char* operation, T* out)
 // running host, check that no output is null (the misuse recorded under the
 // operation's name) and record the call with `arguments`. False when there
 // is no host or an output is null; the operation then answers paramErr.
-class PictureCall
-{
+class PictureCall {
 public:
     template <class... Outputs>
     PictureCall(const char* operation, std::string arguments, Outputs*... outputs)

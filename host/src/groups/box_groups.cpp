@@ -81,7 +81,8 @@ Boolean IsPictureBox(UInt32 boxID)
     Host* host = Host::current();
     if (host == nullptr)
         return false;
-    host->log().record("XTIsPictureBox", host->log().wantsDetail() ? BoxText(boxID) : std::string());
+    host->log().record("XTIsPictureBox",
+                       host->log().wantsDetail() ? BoxText(boxID) : std::string());
     const Box* box = access::CurrentBox(host, boxID);
     return box != nullptr && box->isPictureBox();
 }

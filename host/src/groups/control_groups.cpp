@@ -200,8 +200,7 @@ XTError InsertListRow(const char* operation, SInt32 itemID, SInt32 position, boo
         ++item.selectedRow;
     if (rowOut != nullptr)
         *rowOut = index;
-    call.changed((separator ? "separator at row " : "row inserted at ") +
-                 std::to_string(index));
+    call.changed((separator ? "separator at row " : "row inserted at ") + std::to_string(index));
     return noErr;
 }
 
@@ -423,8 +422,7 @@ XTError ButtonGetValue(SInt32 itemID, SInt32* value)
 
 XTError ButtonSetValue(SInt32 itemID, SInt32 value)
 {
-    ItemCall call("XTButtonSetValue", itemID, {K::checkBox, K::radioButton},
-                  Args({itemID, value}));
+    ItemCall call("XTButtonSetValue", itemID, {K::checkBox, K::radioButton}, Args({itemID, value}));
     if (!call)
         return paramErr;
     if (value != 0 && value != 1)
@@ -489,8 +487,7 @@ XTError PictureButtonGetMetalist(SInt32 itemID, XTMetalistRef* metalist, SInt32 
 {
     if (metalist != nullptr)
         *metalist = nullptr;
-    ItemCall call("XTPictureButtonGetMetalist", itemID, {K::pictureButton},
-                  Args({itemID, face}));
+    ItemCall call("XTPictureButtonGetMetalist", itemID, {K::pictureButton}, Args({itemID, face}));
     if (!call)
         return paramErr;
     if (metalist == nullptr || face != 0)
@@ -501,8 +498,7 @@ XTError PictureButtonGetMetalist(SInt32 itemID, XTMetalistRef* metalist, SInt32 
 
 XTError PictureButtonSetMetalist(SInt32 itemID, XTMetalistRef metalist, SInt32 face)
 {
-    ItemCall call("XTPictureButtonSetMetalist", itemID, {K::pictureButton},
-                  Args({itemID, face}));
+    ItemCall call("XTPictureButtonSetMetalist", itemID, {K::pictureButton}, Args({itemID, face}));
     if (!call)
         return paramErr;
     if (face != 0)

@@ -25,8 +25,8 @@ UInt32 CheckInterface(UInt32 code, UInt32 r1, UInt32 major, UInt32 version, UInt
     Host* host = Host::current();
     if (host == nullptr)
         return 0;
-    host->log().record("XTCheckInterface", Hex(code) + " " + std::to_string(major) + " " +
-                                               Hex(version));
+    host->log().record("XTCheckInterface",
+                       Hex(code) + " " + std::to_string(major) + " " + Hex(version));
     if (r1 != 0 || r2 != 0)
         host->log().misuse("XTCheckInterface", "reserved arguments must be 0");
     xtinterfacevalues expected = xtinterfacefor(host->options().generation);
@@ -98,8 +98,8 @@ XTError GetFunctionGroup(XTFunctionGroupID id, XTFuncGroupHandle* handle, UInt32
         return paramErr;
     *handle = host->functionGroup(id);
     bool ofInterface = InterfaceGroupTable(id, host->options().generation) != nullptr;
-    host->log().record("XTGetFunctionGroup", Hex(id) + (ofInterface ? "" : " (XTension)") +
-                                                 (*handle ? "" : " refused"));
+    host->log().record("XTGetFunctionGroup",
+                       Hex(id) + (ofInterface ? "" : " (XTension)") + (*handle ? "" : " refused"));
     return *handle != nullptr ? 0 : kNotAvailable;
 }
 
@@ -125,8 +125,8 @@ XTError GetXTensionFunctionGroupID(UInt32 code, XTFunctionGroupID* id)
     if (host == nullptr || id == nullptr)
         return paramErr;
     const XTensionEntry* entry = host->xtensions().find(code);
-    bool found = entry != nullptr && entry->presence != XTensionPresence::absent &&
-                 entry->groupID != 0;
+    bool found =
+        entry != nullptr && entry->presence != XTensionPresence::absent && entry->groupID != 0;
     host->log().record("XTGetXTensionFunctionGroupID",
                        Hex(code) + (found ? " -> " + Hex(entry->groupID) : " refused"));
     if (!found)
@@ -151,8 +151,8 @@ XTError CopyFunctionGroup(XTFunctionGroupID id, void* table, UInt32 tableSize)
     if (offered != nullptr)
         std::memcpy(&header, offered, sizeof header);
     bool copied = offered != nullptr && header.size >= tableSize;
-    host->log().record("copyFunctionGroup", Hex(id) + " " + std::to_string(tableSize) +
-                                                (copied ? "" : " refused"));
+    host->log().record("copyFunctionGroup",
+                       Hex(id) + " " + std::to_string(tableSize) + (copied ? "" : " refused"));
     if (!copied)
         return kNotAvailable;
     std::memcpy(table, offered, tableSize);

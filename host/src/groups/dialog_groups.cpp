@@ -1,7 +1,7 @@
 // Running windows, item states, drawing access, the modal-dialog state and
 // metalists (groups xtxdcore, xtxddev, xtscreen, xtxmetalist).
-#include <platform/MacRoman.h>
 #include <cstdio>
+#include <platform/MacRoman.h>
 
 #include "dialogs/DialogText.h"
 #include "groups/DialogCalls.h"
@@ -47,10 +47,7 @@ XTError ItemCall::misuse(const std::string& why)
     return paramErr;
 }
 
-void ItemCall::changed(const std::string& detail)
-{
-    item_->noteChange(operation_, detail);
-}
+void ItemCall::changed(const std::string& detail) { item_->noteChange(operation_, detail); }
 
 std::optional<std::string> ItemCall::text(QXStringRef string)
 {
@@ -129,8 +126,7 @@ XTError SetItemState(SInt32 itemID, SInt32 state)
     if (!call)
         return paramErr;
     if (state != kXDItemHidden && state != kXDItemDisabled && state != kXDItemEnabled)
-        return call.misuse("state " + std::to_string(state) +
-                           " (1 hidden, 2 disabled, 4 enabled)");
+        return call.misuse("state " + std::to_string(state) + " (1 hidden, 2 disabled, 4 enabled)");
     call.item().state = state;
     call.changed(std::string(call.item().stateName()));
     return noErr;
@@ -278,8 +274,8 @@ XTError MetalistAddText(XTMetalistRef metalist, UInt32 key, SInt32 textType, SIn
     if (host == nullptr)
         return paramErr;
     std::optional<std::string> utf8 = host->strings().utf8(text);
-    host->log().record("XTMetalistAddText", HexWord(key) + " " + std::to_string(textType) +
-                                                " " + std::to_string(flags) + " " +
+    host->log().record("XTMetalistAddText", HexWord(key) + " " + std::to_string(textType) + " " +
+                                                std::to_string(flags) + " " +
                                                 Quoted(utf8.value_or("?")));
     if (MetalistOwner(host, "XTMetalistAddText", metalist) == nullptr)
         return paramErr;

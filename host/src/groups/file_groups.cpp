@@ -13,8 +13,7 @@ namespace xthost {
 namespace {
 
 // Opening and creating by name, whichever form the name came in.
-XTError OpenNamed(Host* host, const std::string& name, UInt32 kind, SInt32 permission,
-                  long* refNum)
+XTError OpenNamed(Host* host, const std::string& name, UInt32 kind, SInt32 permission, long* refNum)
 {
     if (kind != 1 || permission < 1 || permission > 3) {
         host->log().misuse("XTOpenNamedFile", "kind is 1, permission 1 to 3");
@@ -63,8 +62,7 @@ std::string PascalName(ConstStr255Param name)
     return macsys::PascalTextToUTF8({reinterpret_cast<const char*>(name + 1), name[0]});
 }
 
-XTError OpenNamedFileByPString(ConstStr255Param name, UInt32 kind, SInt32 permission,
-                               long* refNum)
+XTError OpenNamedFileByPString(ConstStr255Param name, UInt32 kind, SInt32 permission, long* refNum)
 {
     Host* host = Host::current();
     if (host == nullptr || refNum == nullptr)
@@ -94,8 +92,8 @@ XTError CloseFile(long refNum, UInt32 kind)
     if (host == nullptr)
         return paramErr;
     OSErr err = host->namedFiles().close(static_cast<FSIORefNum>(refNum));
-    host->log().record("XTCloseFile", std::to_string(refNum) + " " + std::to_string(kind) +
-                                          " -> " + std::to_string(err));
+    host->log().record("XTCloseFile", std::to_string(refNum) + " " + std::to_string(kind) + " -> " +
+                                          std::to_string(err));
     // Only a reference the host never gave out is the plug-in's fault; an
     // error of the close itself (the file system's) is passed on as such.
     if (err == rfNumErr)

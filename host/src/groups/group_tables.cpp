@@ -16,13 +16,15 @@ void RecordHostFault(const char* operation, const char* what) noexcept
 }
 
 // Groups without operations of their own yet.
-#define XT_EMPTY_TABLE(name) const name##_group k_##name##_table = {.header = {sizeof(name##_group), 1}};
+#define XT_EMPTY_TABLE(name)                                                                       \
+    const name##_group k_##name##_table = {.header = {sizeof(name##_group), 1}};
 XT_EMPTY_TABLE(xtxtbox)
 XT_EMPTY_TABLE(xtmaster)
 XT_EMPTY_TABLE(xtpage)
 #undef XT_EMPTY_TABLE
 
-#define XT_EMPTY_NAMED_TABLE(handle, type) const type k_##handle##_table = {.header = {sizeof(type), 1}};
+#define XT_EMPTY_NAMED_TABLE(handle, type)                                                         \
+    const type k_##handle##_table = {.header = {sizeof(type), 1}};
 XT_EMPTY_NAMED_TABLE(gXUnicodePropFuncGrpH, xtservice_group)
 XT_EMPTY_NAMED_TABLE(gXUnicodeNormFuncGrpH, xtservice_group)
 XT_EMPTY_NAMED_TABLE(gXUnicodeMiscFuncGrpH, xtservice_group)
@@ -43,7 +45,8 @@ XT_EMPTY_NAMED_TABLE(gXOpenTypeFuncGrpH, xtservice_group)
 // A table as host generation `generation` offers it: the operations that
 // generation has, its size in the header, the slots after it empty. Cut
 // copies are made once and live as long as the process, like the tables.
-template <class Group> XTFuncGroupHandle Offered(const Group& full, int generation)
+template <class Group>
+XTFuncGroupHandle Offered(const Group& full, int generation)
 {
     const size_t size = xtgroupsize<Group>(generation);
     if (size >= sizeof(Group))

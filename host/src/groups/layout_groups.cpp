@@ -126,13 +126,13 @@ const std::array<std::ptrdiff_t, 6>& WalkedParts()
         const char* base = reinterpret_cast<const char*>(&box);
         auto at = [&](const auto& part) { return reinterpret_cast<const char*>(&part) - base; };
         const Picture& picture = *box.picture;
-        return std::array<std::ptrdiff_t, 6>{
-            0,
-            at(box.frame) + std::ptrdiff_t(sizeof box.frame) - 1,
-            at(picture.imported.bounds),
-            at(picture.imported.oneBit),
-            at(picture.kind),
-            at(box.picture) + std::ptrdiff_t(sizeof box.picture) - 1};
+        return std::array<std::ptrdiff_t, 6>{0,
+                                             at(box.frame) + std::ptrdiff_t(sizeof box.frame) - 1,
+                                             at(picture.imported.bounds),
+                                             at(picture.imported.oneBit),
+                                             at(picture.kind),
+                                             at(box.picture) + std::ptrdiff_t(sizeof box.picture) -
+                                                 1};
     }();
     return parts;
 }
@@ -376,8 +376,8 @@ XTError MousePage(pagenumdata* page)
         PagePlace place = PageAt(*front, host->view(*front), point);
         *page = {place.page, place.spread};
     }
-    host->log().record("xtmousepage", std::to_string(page->pagenum) + " " +
-                                          std::to_string(page->sprdnum));
+    host->log().record("xtmousepage",
+                       std::to_string(page->pagenum) + " " + std::to_string(page->sprdnum));
     return 0;
 }
 

@@ -220,13 +220,16 @@ XTError GetEPSRecord(UInt32 boxID, xtepsinfo* record, SInt16* status)
                          kXTEPSInfoValues | kXTEPSInfoPlateNames, record, status);
 }
 
-XTError DisposeEPSRecord(xtepsinfo* record) { return ReleaseEPSRecord("XTDisposeEPSRecord", record); }
+XTError DisposeEPSRecord(xtepsinfo* record)
+{
+    return ReleaseEPSRecord("XTDisposeEPSRecord", record);
+}
 
 // A cairo surface over the preview's pixels; it keeps the pixels alive.
 cairo_surface_t* PreviewSurface(const std::shared_ptr<const PreviewPixels>& preview)
 {
-    auto* data = const_cast<unsigned char*>(
-        reinterpret_cast<const unsigned char*>(preview->argb.data()));
+    auto* data =
+        const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(preview->argb.data()));
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, int(preview->width),
                                             int(preview->height), int(preview->width * 4));

@@ -61,9 +61,9 @@ XTError CopyCFString(QXStringRef string, CFStringRef* out)
     std::optional<std::string> text = host->stringArgument("XTCopyCFString", string);
     if (!text)
         return paramErr;
-    *out = CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text->data()),
-                                   static_cast<CFIndex>(text->size()), kCFStringEncodingUTF8,
-                                   false);
+    *out =
+        CFStringCreateWithBytes(kCFAllocatorDefault, reinterpret_cast<const UInt8*>(text->data()),
+                                static_cast<CFIndex>(text->size()), kCFStringEncodingUTF8, false);
     return *out != nullptr ? 0 : memFullErr;
 }
 

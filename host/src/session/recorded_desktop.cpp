@@ -12,8 +12,8 @@ macsys::DesktopResult<std::string> RecordedDesktop::DefaultApplicationFor(const 
     return lookups_.DefaultApplicationFor(path);
 }
 
-macsys::DesktopResult<std::string> RecordedDesktop::DefaultApplicationForType(
-    const std::string& contentType)
+macsys::DesktopResult<std::string>
+RecordedDesktop::DefaultApplicationForType(const std::string& contentType)
 {
     return lookups_.DefaultApplicationForType(contentType);
 }
@@ -23,8 +23,8 @@ macsys::DesktopResult<std::string> RecordedDesktop::DisplayNameOf(const std::str
     return lookups_.DisplayNameOf(path);
 }
 
-macsys::DesktopResult<macsys::AppIcon> RecordedDesktop::ApplicationIcon(
-    const std::string& entryPath)
+macsys::DesktopResult<macsys::AppIcon>
+RecordedDesktop::ApplicationIcon(const std::string& entryPath)
 {
     return lookups_.ApplicationIcon(entryPath);
 }
@@ -49,8 +49,8 @@ macsys::DesktopError RecordedDesktop::Reveal(const std::string& path)
 
 void RecordedDesktop::Beep(short duration) { recording_.Beep(duration); }
 
-macsys::DesktopResult<std::string> RecordedDesktop::ChooseFile(
-    const macsys::ChooserRequest& request)
+macsys::DesktopResult<std::string>
+RecordedDesktop::ChooseFile(const macsys::ChooserRequest& request)
 {
     return recording_.ChooseFile(request);
 }

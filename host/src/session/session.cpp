@@ -44,7 +44,8 @@ std::string ItemText(MenuRef menu, MenuItemIndex item)
 {
     Str255 text = {0};
     GetMenuItemText(menu, item, text);
-    return macsys::MacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+    return macsys::MacRomanToUTF8(
+        std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
 }
 
 // The texts of a menu's items, for a choice that matches none: "A", "B".
@@ -88,13 +89,8 @@ std::string BoxSummary(const Box& box)
 
 Session::Session(Host& host, std::istream& in, std::ostream& out, std::string sourceName,
                  Options options)
-    : host_(host),
-      in_(in),
-      out_(out),
-      source_(std::move(sourceName)),
-      options_(std::move(options)),
-      windowLines_(in, out, source_),
-      previousDriver_(host.dialogs().driver()),
+    : host_(host), in_(in), out_(out), source_(std::move(sourceName)), options_(std::move(options)),
+      windowLines_(in, out, source_), previousDriver_(host.dialogs().driver()),
       previousDesktopDriver_(macsys::SetDialogDriver(this))
 {
     windowLines_.setSnapshotFolder(options_.snapshots);
@@ -253,8 +249,8 @@ std::string Session::runLayoutLine(const std::string& line)
         return tool(tokens[1].text);
     if (verb == "front" && tokens.size() == 2)
         return front(tokens[1].text);
-    static const char* const windowVerbs[] = {"click", "press", "release", "close", "show",
-                                              "snapshot"};
+    static const char* const windowVerbs[] = {"click", "press", "release",
+                                              "close", "show",  "snapshot"};
     for (const char* windowVerb : windowVerbs)
         if (verb == windowVerb)
             return "no window is up for \"" + EchoText(line) + "\"";
@@ -362,8 +358,8 @@ std::string Session::chooseMenuItem(const std::string& argument, bool quoted)
             if (!IsMenuItemSeparator(menu, item) && ItemText(menu, item) == argument)
                 chosen = item;
         if (chosen == 0)
-            return openMenuTitle_ + " has no item \"" + EchoText(argument) + "\" (its items: " +
-                   ItemList(menu) + ")";
+            return openMenuTitle_ + " has no item \"" + EchoText(argument) +
+                   "\" (its items: " + ItemList(menu) + ")";
     }
     if (IsMenuItemSeparator(menu, chosen))
         return "item " + std::to_string(chosen) + " of the " + openMenuTitle_ + " is a separator";
@@ -375,8 +371,8 @@ std::string Session::chooseMenuItem(const std::string& argument, bool quoted)
     openMenu_ = nullptr;
     if (!contextMenuOpen_) {
         XTError err = host_.performMenuCommand((SInt32(GetMenuID(menu)) << 16) | chosen);
-        return err == 0 ? std::string() : "the host could not perform the item (" +
-                                              std::to_string(err) + ")";
+        return err == 0 ? std::string()
+                        : "the host could not perform the item (" + std::to_string(err) + ")";
     }
     contextMenuOpen_ = false;
     // A context item of a plug-in carries its command; the host's own items
@@ -453,7 +449,8 @@ std::string Session::doubleClick(const std::string& argument)
     const SInt16 pageBefore = host_.view(*document).displayedPage;
     std::optional<Point> centre = host_.screen().boxCentre(id);
     if (!centre)
-        return "box " + argument + " cannot be clicked: it is on a master page, its frame is "
+        return "box " + argument +
+               " cannot be clicked: it is on a master page, its frame is "
                "empty or its centre lies outside the layout window";
     if (host_.view(*document).displayedPage != pageBefore)
         out_ << "the layout shows page " << host_.view(*document).displayedPage << "\n";
@@ -468,8 +465,8 @@ std::string Session::mouseDown(const std::vector<Token>& tokens)
 {
     SInt32 h = 0;
     SInt32 v = 0;
-    if (!Number(tokens[1], &h) || !Number(tokens[2], &v) || h < -32768 || h > 32767 ||
-        v < -32768 || v > 32767)
+    if (!Number(tokens[1], &h) || !Number(tokens[2], &v) || h < -32768 || h > 32767 || v < -32768 ||
+        v > 32767)
         return "mouse-down takes the global point X Y, whole numbers from -32768 to 32767";
     EventModifiers modifiers = 0;
     for (size_t i = 3; i < tokens.size(); ++i) {
@@ -557,8 +554,7 @@ void Session::report()
 {
     const auto& commands = host_.menus().performed();
     for (; commandsReported_ < commands.size(); ++commandsReported_)
-        out_ << "host command \"" << macsys::MacRomanToUTF8(commands[commandsReported_])
-             << "\"\n";
+        out_ << "host command \"" << macsys::MacRomanToUTF8(commands[commandsReported_]) << "\"\n";
     if (options_.desktop == nullptr)
         return;
     const auto& records = options_.desktop->recording().records();

@@ -7,8 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace macsys
-{
+namespace macsys {
 
 // Descriptors whose data has not been disposed of (lists and records count
 // once, with each item they hold).
@@ -21,4 +20,4 @@ std::size_t LiveAEDescCount();
 bool CoerceDescData(DescType from, const std::vector<UInt8>& data, DescType to,
                     std::vector<UInt8>* out);
 
-} // namespace macsys
+}  // namespace macsys

@@ -6,8 +6,9 @@
 //
 //     struct __CFThing { macsys::CFObject base; ...payload... };
 //     static const macsys::CFRuntimeClass kThingClass = {"CFThing", &FinalizeThing, ...};
-//     CFTypeID CFThingGetTypeID() { static const CFTypeID id = macsys::RegisterCFClass(kThingClass); return id; }
-//     auto* thing = new __CFThing{}; macsys::InitCFObject(thing->base, CFThingGetTypeID());
+//     CFTypeID CFThingGetTypeID() { static const CFTypeID id =
+//     macsys::RegisterCFClass(kThingClass); return id; } auto* thing = new __CFThing{};
+//     macsys::InitCFObject(thing->base, CFThingGetTypeID());
 //
 // CFRelease calls `finalize` once, at the last release; it must free the
 // object (delete what `new` made). No virtual functions are involved: the

@@ -17,28 +17,28 @@
 #include <string>
 #include <vector>
 
-namespace macsys
-{
+namespace macsys {
 
 // Why a desktop request failed. The Mac OS layers map these to their own
 // error codes in one place each (LaunchServices, Navigation).
 enum class DesktopError {
     none = 0,
-    badArgument,      // relative path, empty or malformed URL
-    notFound,         // the item, the document or the desktop entry does not exist
-    noApplication,    // no application is registered for the item or URL scheme
-    notAnApplication, // the desktop entry is not a launchable application
-    badCommand,       // the entry's Exec line is missing, malformed or uses an invalid field code
-    launchFailed,     // the program could not be started
-    unavailable, // the service is not there (no session bus, no file manager, no dialog driver)
-    cancelled,   // the user cancelled a chooser or alert
+    badArgument,       // relative path, empty or malformed URL
+    notFound,          // the item, the document or the desktop entry does not exist
+    noApplication,     // no application is registered for the item or URL scheme
+    notAnApplication,  // the desktop entry is not a launchable application
+    badCommand,        // the entry's Exec line is missing, malformed or uses an invalid field code
+    launchFailed,      // the program could not be started
+    unavailable,  // the service is not there (no session bus, no file manager, no dialog driver)
+    cancelled,    // the user cancelled a chooser or alert
 };
 
 // A stable lower-case name of the error ("notFound"), for logs and test output.
 const char* DesktopErrorName(DesktopError error);
 
 // A value or the reason there is none.
-template <class T> struct DesktopResult {
+template <class T>
+struct DesktopResult {
     DesktopError error = DesktopError::none;
     T value{};
 
@@ -49,23 +49,23 @@ template <class T> struct DesktopResult {
 struct AppIcon {
     enum class Kind { file, themed };
     Kind kind = Kind::themed;
-    std::string value; // absolute path of an image file, or an icon-theme name
+    std::string value;  // absolute path of an image file, or an icon-theme name
 };
 
 // What a file chooser (NavGetFile) asks the user. Texts are UTF-8.
 struct ChooserRequest {
-    std::string message;           // e.g. "Choose an application:"
-    std::string actionButtonLabel; // empty: the chooser's default label
-    std::string cancelButtonLabel; // empty: the chooser's default label
-    UInt32 dialogOptionFlags = 0;  // the NavDialogOptions flags, as given
-    std::vector<OSType> fileTypes; // offer only these Finder types; empty: every readable item
+    std::string message;            // e.g. "Choose an application:"
+    std::string actionButtonLabel;  // empty: the chooser's default label
+    std::string cancelButtonLabel;  // empty: the chooser's default label
+    UInt32 dialogOptionFlags = 0;   // the NavDialogOptions flags, as given
+    std::vector<OSType> fileTypes;  // offer only these Finder types; empty: every readable item
 };
 
 // What an alert (StandardAlert) shows. Texts are UTF-8; an empty button
 // label means that button is absent.
 struct AlertRequest {
     SInt16 alertType =
-        0; // kAlertStopAlert 0, kAlertNoteAlert 1, kAlertCautionAlert 2, kAlertPlainAlert 3
+        0;  // kAlertStopAlert 0, kAlertNoteAlert 1, kAlertCautionAlert 2, kAlertPlainAlert 3
     std::string error;
     std::string explanation;
     std::string defaultButton;
@@ -79,8 +79,7 @@ using AlertAnswer = DesktopResult<SInt16>;
 // Who answers choosers and alerts for the GIO backend: the host's dialog
 // driver (a script or the terminal in xthost). The layer draws no windows of
 // its own, so without a driver both requests fail with `unavailable`.
-class DialogDriver
-{
+class DialogDriver {
 public:
     virtual ~DialogDriver() = default;
     // The chosen item's path, or `cancelled`.
@@ -88,8 +87,7 @@ public:
     virtual AlertAnswer ShowAlert(const AlertRequest& request) = 0;
 };
 
-class DesktopBackend
-{
+class DesktopBackend {
 public:
     virtual ~DesktopBackend() = default;
 
@@ -102,7 +100,8 @@ public:
     // The desktop entry of the default application for a content type
     // ("image/tiff"), by the mime-apps rules. noApplication when nothing
     // usable is registered.
-    virtual DesktopResult<std::string> DefaultApplicationForType(const std::string& contentType) = 0;
+    virtual DesktopResult<std::string>
+    DefaultApplicationForType(const std::string& contentType) = 0;
 
     // The name a file manager shows: a desktop entry's localized Name, else
     // the file's name (invalid encoding shown as U+FFFD). notFound when gone.
@@ -141,7 +140,10 @@ public:
 
     // The user's double-click interval in milliseconds, as the desktop's
     // mouse settings give it; `unavailable` when the desktop says nothing.
-    virtual DesktopResult<UInt32> DoubleClickMilliseconds() { return {DesktopError::unavailable, 0}; }
+    virtual DesktopResult<UInt32> DoubleClickMilliseconds()
+    {
+        return {DesktopError::unavailable, 0};
+    }
 };
 
 // The backend that every Mac OS call uses: the GIO backend unless another was
@@ -160,8 +162,7 @@ DesktopBackend& GioDesktopBackend();
 DialogDriver* SetDialogDriver(DialogDriver* driver);
 
 // Installs a backend for the life of a scope (a test, an xthost session).
-class ScopedDesktopBackend
-{
+class ScopedDesktopBackend {
 public:
     explicit ScopedDesktopBackend(DesktopBackend& backend) : previous_(SetDesktopBackend(&backend))
     {
@@ -174,4 +175,4 @@ private:
     DesktopBackend* previous_;
 };
 
-} // namespace macsys
+}  // namespace macsys

@@ -14,20 +14,19 @@
 #include <string>
 #include <vector>
 
-namespace macsys
-{
+namespace macsys {
 
 struct DesktopEntry {
-    std::string path;             // the entry file
-    std::string type;             // Type ("Application", "Link", ...)
-    std::string name;             // localized Name; may be empty
-    std::string icon;             // localized Icon; may be empty
-    std::string exec;             // Exec, unescaped by the key-file rules; may be empty
-    std::string tryExec;          // TryExec; may be empty
-    std::string workingDirectory; // Path; may be empty
-    bool hidden = false;          // Hidden=true: the entry counts as deleted
-    bool terminal = false;        // Terminal=true: run inside a terminal emulator
-    bool dbusActivatable = false; // DBusActivatable=true: opened through the session bus
+    std::string path;              // the entry file
+    std::string type;              // Type ("Application", "Link", ...)
+    std::string name;              // localized Name; may be empty
+    std::string icon;              // localized Icon; may be empty
+    std::string exec;              // Exec, unescaped by the key-file rules; may be empty
+    std::string tryExec;           // TryExec; may be empty
+    std::string workingDirectory;  // Path; may be empty
+    bool hidden = false;           // Hidden=true: the entry counts as deleted
+    bool terminal = false;         // Terminal=true: run inside a terminal emulator
+    bool dbusActivatable = false;  // DBusActivatable=true: opened through the session bus
 };
 
 // Reads a desktop entry file. notFound when there is no such file (a
@@ -42,8 +41,9 @@ bool IsInstalledApplication(const DesktopEntry& entry);
 
 // How a launch passes its one argument to the Exec field codes.
 enum class LaunchArgument {
-    file, // a local path: given unchanged to %f %F %u %U (the freedesktop specification lets %u take a path)
-    url,  // a URL: given unchanged to %u %U; an entry with only %f %F cannot take it
+    file,  // a local path: given unchanged to %f %F %u %U (the freedesktop specification lets %u
+           // take a path)
+    url,   // a URL: given unchanged to %u %U; an entry with only %f %F cannot take it
 };
 
 // The program and its arguments for launching `entry` with `argument`
@@ -78,16 +78,16 @@ std::string ApplicationObjectPath(const std::string& applicationId);
 // What starting an application needs: the program's arguments and working
 // folder; for a DBusActivatable entry, its bus name and the URIs to open.
 struct LaunchPlan {
-    std::vector<std::string> argv; // empty for a DBusActivatable entry without a usable Exec
-    std::string workingDirectory;  // empty: the caller's
-    std::string applicationId;     // non-empty: open through org.freedesktop.Application
-    std::vector<std::string> uris; // the document as a file: URI, or the URL; empty: none
+    std::vector<std::string> argv;  // empty for a DBusActivatable entry without a usable Exec
+    std::string workingDirectory;   // empty: the caller's
+    std::string applicationId;      // non-empty: open through org.freedesktop.Application
+    std::vector<std::string> uris;  // the document as a file: URI, or the URL; empty: none
 };
 
 // Everything a launch checks before it starts anything, shared by every
 // backend so they agree: both paths absolute (badArgument; an empty file
-// argument means no document), the document there (notFound), the entry a launchable application (notFound,
-// notAnApplication), its Exec line sound (badCommand) and its program found
+// argument means no document), the document there (notFound), the entry a launchable application
+// (notFound, notAnApplication), its Exec line sound (badCommand) and its program found
 // (launchFailed). A DBusActivatable entry needs neither: its plan carries
 // the Exec program only when that is sound and found.
 DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std::string& argument,
@@ -107,4 +107,4 @@ DesktopError SpawnDetached(const LaunchPlan& plan);
 // for the application to act.
 DesktopError StartApplication(const LaunchPlan& plan);
 
-} // namespace macsys
+}  // namespace macsys

@@ -99,8 +99,14 @@ void ResetFaultInjection();
 // Arms a fault for the lifetime of the object; disarms on destruction.
 class ScopedFault {
 public:
-    ScopedFault(int call, long nth, OSErr error, bool persistent) { ArmFault(call, nth, error, persistent); }
-    ScopedFault(Call call, long nth, OSErr error, bool persistent) { ArmFault(call, nth, error, persistent); }
+    ScopedFault(int call, long nth, OSErr error, bool persistent)
+    {
+        ArmFault(call, nth, error, persistent);
+    }
+    ScopedFault(Call call, long nth, OSErr error, bool persistent)
+    {
+        ArmFault(call, nth, error, persistent);
+    }
     ~ScopedFault() { DisarmFault(); }
     ScopedFault(const ScopedFault&) = delete;
     ScopedFault& operator=(const ScopedFault&) = delete;

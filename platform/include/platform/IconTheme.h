@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace macsys
-{
+namespace macsys {
 
 struct XdgDirs;  // platform/MimeApps.h
 

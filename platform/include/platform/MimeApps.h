@@ -13,17 +13,16 @@
 #include <string>
 #include <vector>
 
-namespace macsys
-{
+namespace macsys {
 
 // The XDG base folders that the rules search, in precedence order within
 // each list.
 struct XdgDirs {
-    std::string configHome;                   // XDG_CONFIG_HOME
-    std::vector<std::string> configDirs;      // XDG_CONFIG_DIRS
-    std::string dataHome;                     // XDG_DATA_HOME
-    std::vector<std::string> dataDirs;        // XDG_DATA_DIRS
-    std::vector<std::string> currentDesktops; // XDG_CURRENT_DESKTOP, as given
+    std::string configHome;                    // XDG_CONFIG_HOME
+    std::vector<std::string> configDirs;       // XDG_CONFIG_DIRS
+    std::string dataHome;                      // XDG_DATA_HOME
+    std::vector<std::string> dataDirs;         // XDG_DATA_DIRS
+    std::vector<std::string> currentDesktops;  // XDG_CURRENT_DESKTOP, as given
 
     // The folders of this process's environment, with the freedesktop specification's
     // defaults for unset variables.
@@ -67,4 +66,4 @@ std::string ContentTypeOfName(const std::string& name);
 // MIME databases in the data folders of `dirs`; aliases are resolved first.
 std::vector<std::string> ContentTypeLineage(const XdgDirs& dirs, const std::string& contentType);
 
-} // namespace macsys
+}  // namespace macsys

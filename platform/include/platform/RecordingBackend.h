@@ -15,16 +15,14 @@
 #include <string>
 #include <vector>
 
-namespace macsys
-{
+namespace macsys {
 
-class RecordingBackend final : public DesktopBackend
-{
+class RecordingBackend final : public DesktopBackend {
 public:
     struct Launch {
         std::string entryPath;
-        std::string document;          // the path, or the URL for an opened URL
-        std::vector<std::string> argv; // what the program gets (empty when refused)
+        std::string document;           // the path, or the URL for an opened URL
+        std::vector<std::string> argv;  // what the program gets (empty when refused)
         DesktopError result = DesktopError::none;
         // The bus name a DBusActivatable entry is opened through (argv is
         // then what is started only without it); empty for other entries.
@@ -32,16 +30,16 @@ public:
     };
     struct OpenedUrl {
         std::string url;
-        std::string handlerPath; // the desktop entry that opens it; empty when none
+        std::string handlerPath;  // the desktop entry that opens it; empty when none
         DesktopError result = DesktopError::none;
     };
     struct Records {
-        std::vector<short> beeps;             // SysBeep durations, in order
-        std::vector<Launch> launches;         // LaunchApplication and OpenUrl launches
-        std::vector<OpenedUrl> urls;          // OpenUrl requests
-        std::vector<std::string> reveals;     // Reveal requests that reached the file manager
-        std::vector<ChooserRequest> choosers; // ChooseFile requests
-        std::vector<AlertRequest> alerts;     // ShowAlert requests
+        std::vector<short> beeps;              // SysBeep durations, in order
+        std::vector<Launch> launches;          // LaunchApplication and OpenUrl launches
+        std::vector<OpenedUrl> urls;           // OpenUrl requests
+        std::vector<std::string> reveals;      // Reveal requests that reached the file manager
+        std::vector<ChooserRequest> choosers;  // ChooseFile requests
+        std::vector<AlertRequest> alerts;      // ShowAlert requests
     };
 
     RecordingBackend() = default;
@@ -96,4 +94,4 @@ private:
     UInt32 doubleClick_ = 0;
 };
 
-} // namespace macsys
+}  // namespace macsys

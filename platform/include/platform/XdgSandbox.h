@@ -17,18 +17,16 @@
 #include <string>
 #include <vector>
 
-namespace macsys
-{
+namespace macsys {
 
-class XdgSandbox
-{
+class XdgSandbox {
 public:
     // Where a mimeapps.list or a desktop entry goes.
     enum class Scope {
-        userConfig,   // XDG_CONFIG_HOME
-        systemConfig, // XDG_CONFIG_DIRS
-        userData,     // XDG_DATA_HOME/applications
-        systemData,   // XDG_DATA_DIRS/applications
+        userConfig,    // XDG_CONFIG_HOME
+        systemConfig,  // XDG_CONFIG_DIRS
+        userData,      // XDG_DATA_HOME/applications
+        systemData,    // XDG_DATA_DIRS/applications
     };
 
     // Makes the tree under $TMPDIR (else /tmp). Throws std::system_error when
@@ -75,4 +73,4 @@ private:
     std::vector<std::string> desktops_;
 };
 
-} // namespace macsys
+}  // namespace macsys

@@ -11,17 +11,15 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr UInt8 kTag[4] = {'z', 'p', 'a', '1'};
 constexpr std::size_t kRefOffset = sizeof(AliasRecord) + sizeof kTag;
 constexpr std::size_t kPathOffset = kRefOffset + sizeof(FSRef);
 
-} // namespace
+}  // namespace
 
-namespace macsys
-{
+namespace macsys {
 
 OSErr ResolveAliasData(const UInt8* data, std::size_t size, FSRef* target, bool* byPath)
 {
@@ -46,7 +44,7 @@ OSErr ResolveAliasData(const UInt8* data, std::size_t size, FSRef* target, bool*
     return noErr;
 }
 
-} // namespace macsys
+}  // namespace macsys
 
 OSErr FSNewAlias(const FSRef*, const FSRef* target, AliasHandle* inAlias)
 {
@@ -60,7 +58,7 @@ OSErr FSNewAlias(const FSRef*, const FSRef* target, AliasHandle* inAlias)
         return fnfErr;
     const std::size_t size = kPathOffset + path->size() + 1;
     if (size > 0xFFFF)
-        return paramErr; // aliasSize is 16 bits
+        return paramErr;  // aliasSize is 16 bits
     Handle h = NewHandleClear(Size(size));
     if (!h)
         return MemError();
@@ -78,7 +76,7 @@ OSErr NewAlias(const FSSpec* fromFile, const FSSpec* target, AliasHandle* alias)
 {
     if (!target || !alias)
         return paramErr;
-    (void)fromFile; // relative aliases are not made
+    (void)fromFile;  // relative aliases are not made
     FSRef ref;
     const OSErr err = FSpMakeFSRef(target, &ref);
     if (err != noErr)

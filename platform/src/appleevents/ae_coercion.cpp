@@ -10,8 +10,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 // The FSRef of the existing item a file descriptor names.
 bool FSRefOfData(DescType type, const std::vector<UInt8>& data, FSRef* ref)
@@ -74,10 +73,9 @@ bool DataOfFSRef(const FSRef& ref, DescType type, std::vector<UInt8>* out)
     return false;
 }
 
-} // namespace
+}  // namespace
 
-namespace macsys
-{
+namespace macsys {
 
 bool CoerceDescData(DescType from, const std::vector<UInt8>& data, DescType to,
                     std::vector<UInt8>* out)
@@ -94,4 +92,4 @@ bool CoerceDescData(DescType from, const std::vector<UInt8>& data, DescType to,
     return true;
 }
 
-} // namespace macsys
+}  // namespace macsys

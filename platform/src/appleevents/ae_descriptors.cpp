@@ -9,15 +9,14 @@
 #include <new>
 #include <vector>
 
-namespace
-{
+namespace {
 
 struct Item {
     AEKeyword key;
-    AEDesc desc; // owned
+    AEDesc desc;  // owned
 };
 
-} // namespace
+}  // namespace
 
 // The data behind a descriptor: bytes for a plain one, items for a list, a
 // record or an event (whose attributes are kept apart).
@@ -27,23 +26,13 @@ struct OpaqueAEDataStorageType {
     std::vector<Item> attributes;
 };
 
-namespace
-{
+namespace {
 
 std::atomic<std::size_t> gLiveDescs{0};
 
-bool IsList(DescType type)
-{
-    return type == typeAEList;
-}
-bool IsRecordLike(DescType type)
-{
-    return type == typeAERecord || type == typeAppleEvent;
-}
-bool IsContainer(DescType type)
-{
-    return IsList(type) || IsRecordLike(type);
-}
+bool IsList(DescType type) { return type == typeAEList; }
+bool IsRecordLike(DescType type) { return type == typeAERecord || type == typeAppleEvent; }
+bool IsContainer(DescType type) { return IsList(type) || IsRecordLike(type); }
 
 OpaqueAEDataStorageType* StorageOf(const AEDesc* desc)
 {
@@ -122,10 +111,7 @@ bool MakeDataDesc(DescType type, const void* data, Size size, AEDesc* desc)
     return true;
 }
 
-bool BadData(const void* data, Size size)
-{
-    return size < 0 || (size > 0 && !data);
-}
+bool BadData(const void* data, Size size) { return size < 0 || (size > 0 && !data); }
 
 // Puts a copy of `desc` at a 1-based index (0 or count + 1 appends).
 OSErr PutItem(std::vector<Item>* items, long index, AEKeyword key, const AEDesc& desc)
@@ -237,17 +223,13 @@ AEReturnID NextReturnID()
     return AEReturnID(id);
 }
 
-} // namespace
+}  // namespace
 
-namespace macsys
-{
+namespace macsys {
 
-std::size_t LiveAEDescCount()
-{
-    return gLiveDescs.load();
-}
+std::size_t LiveAEDescCount() { return gLiveDescs.load(); }
 
-} // namespace macsys
+}  // namespace macsys
 
 void AEInitializeDesc(AEDesc* desc)
 {
@@ -262,7 +244,7 @@ OSErr AECreateDesc(DescType typeCode, const void* dataPtr, Size dataSize, AEDesc
     if (!result || BadData(dataPtr, dataSize))
         return paramErr;
     if (IsContainer(typeCode))
-        return errAEWrongDataType; // flattened lists are not provided
+        return errAEWrongDataType;  // flattened lists are not provided
     AEInitializeDesc(result);
     if (typeCode == typeNull && dataSize == 0)
         return noErr;
@@ -308,7 +290,7 @@ OSErr AEGetDescData(const AEDesc* theAEDesc, void* dataPtr, Size maximumSize)
 OSErr AECreateList(const void*, Size factoredSize, Boolean isRecord, AEDescList* resultList)
 {
     if (!resultList || factoredSize != 0)
-        return paramErr; // factored lists are not provided
+        return paramErr;  // factored lists are not provided
     AEInitializeDesc(resultList);
     return MakeDesc(isRecord ? typeAERecord : typeAEList, resultList) ? noErr : memFullErr;
 }

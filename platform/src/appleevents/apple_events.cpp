@@ -13,8 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using macsys::KnownProcess;
 
@@ -111,14 +110,10 @@ OSErr AddParameterPaths(const AppleEvent* event, AEKeyword key, bool required,
 OSErr FromDesktopError(macsys::DesktopError error)
 {
     switch (error) {
-    case macsys::DesktopError::none:
-        return noErr;
-    case macsys::DesktopError::notFound:
-        return fnfErr;
-    case macsys::DesktopError::badArgument:
-        return paramErr;
-    default:
-        return procNotFound; // no file manager to take the request
+    case macsys::DesktopError::none: return noErr;
+    case macsys::DesktopError::notFound: return fnfErr;
+    case macsys::DesktopError::badArgument: return paramErr;
+    default: return procNotFound;  // no file manager to take the request
     }
 }
 
@@ -137,7 +132,7 @@ OSErr MakeObjectsVisible(const AppleEvent* event)
     return err;
 }
 
-} // namespace
+}  // namespace
 
 OSErr AESend(const AppleEvent* theAppleEvent, AppleEvent* reply, AESendMode sendMode,
              AESendPriority, SInt32, AEIdleUPP, AEFilterUPP)
@@ -163,7 +158,4 @@ OSErr AESend(const AppleEvent* theAppleEvent, AppleEvent* reply, AESendMode send
     return err;
 }
 
-OSErr AEInteractWithUser(SInt32, NMRecPtr, AEIdleUPP)
-{
-    return noErr;
-}
+OSErr AEInteractWithUser(SInt32, NMRecPtr, AEIdleUPP) { return noErr; }

@@ -3,8 +3,7 @@
 
 #include <Processes.h>
 
-namespace macsys
-{
+namespace macsys {
 
 enum class KnownProcess { none, self, fileManager };
 
@@ -20,4 +19,4 @@ bool FileManagerRuns();
 // the file manager's number names none while it is not there.
 KnownProcess ProcessOf(const ProcessSerialNumber& psn);
 
-} // namespace macsys
+}  // namespace macsys

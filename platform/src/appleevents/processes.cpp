@@ -14,13 +14,9 @@
 #include <cstring>
 #include <string>
 
-namespace macsys
-{
+namespace macsys {
 
-bool FileManagerRuns()
-{
-    return CurrentDesktopBackend().FileManagerAvailable();
-}
+bool FileManagerRuns() { return CurrentDesktopBackend().FileManagerAvailable(); }
 
 KnownProcess ProcessOf(const ProcessSerialNumber& psn)
 {
@@ -33,10 +29,9 @@ KnownProcess ProcessOf(const ProcessSerialNumber& psn)
     return KnownProcess::none;
 }
 
-} // namespace macsys
+}  // namespace macsys
 
-namespace
-{
+namespace {
 
 using macsys::KnownProcess;
 
@@ -71,7 +66,7 @@ bool FileManagerSpec(FSSpec* spec)
     return app.ok() && macsys::FSSpecFromPosixPath(app.value, spec) == noErr;
 }
 
-} // namespace
+}  // namespace
 
 OSErr GetCurrentProcess(ProcessSerialNumber* PSN)
 {
@@ -97,11 +92,8 @@ OSErr GetNextProcess(ProcessSerialNumber* PSN)
         }
         *PSN = ProcessSerialNumber{0, kNoProcess};
         return procNotFound;
-    case KnownProcess::fileManager:
-        *PSN = ProcessSerialNumber{0, kNoProcess};
-        return procNotFound;
-    case KnownProcess::none:
-        break;
+    case KnownProcess::fileManager: *PSN = ProcessSerialNumber{0, kNoProcess}; return procNotFound;
+    case KnownProcess::none: break;
     }
     return paramErr;
 }

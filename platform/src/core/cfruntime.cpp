@@ -48,7 +48,8 @@ CFTypeID RegisterCFClass(const CFRuntimeClass& cls)
 {
     std::lock_guard lock(gRegisterLock);
     for (CFTypeID id = 1; id < gNextID; ++id)
-        if (gClasses[id].load() == &cls) return id;
+        if (gClasses[id].load() == &cls)
+            return id;
     if (gNextID == kMaxClasses) {
         // A fixed table keeps lookups lock-free; running out is a build
         // mistake, not a run-time condition, so say so loudly.
@@ -78,7 +79,8 @@ void MakeCFObjectImmortal(CFObject& object)
 const CFObject* CheckCFObject(CFTypeRef cf, CFTypeID typeID, const char* call)
 {
     const CFObject* object = HeaderOf(cf, call);
-    if (object == nullptr) return nullptr;
+    if (object == nullptr)
+        return nullptr;
     if (object->typeID != typeID) {
         ReportCFMisuse(call, std::string("argument is a ") + ClassOf(object->typeID)->name +
                                  ", not a " + ClassOf(typeID)->name);
@@ -109,9 +111,11 @@ using macsys::CFObject;
 CFTypeRef CFRetain(CFTypeRef cf)
 {
     CFObject* object = macsys::HeaderOf(cf, "CFRetain");
-    if (object == nullptr) return cf;
+    if (object == nullptr)
+        return cf;
     CFIndex count = object->retainCount.load();
-    while (count != macsys::kImmortal && !object->retainCount.compare_exchange_weak(count, count + 1)) {
+    while (count != macsys::kImmortal &&
+           !object->retainCount.compare_exchange_weak(count, count + 1)) {
     }
     return cf;
 }
@@ -119,17 +123,21 @@ CFTypeRef CFRetain(CFTypeRef cf)
 void CFRelease(CFTypeRef cf)
 {
     CFObject* object = macsys::HeaderOf(cf, "CFRelease");
-    if (object == nullptr) return;
+    if (object == nullptr)
+        return;
     CFIndex count = object->retainCount.load();
     for (;;) {
-        if (count == macsys::kImmortal) return;
+        if (count == macsys::kImmortal)
+            return;
         if (count <= 0) {
             macsys::ReportCFMisuse("CFRelease", "object released more often than retained");
             return;
         }
-        if (object->retainCount.compare_exchange_weak(count, count - 1)) break;
+        if (object->retainCount.compare_exchange_weak(count, count - 1))
+            break;
     }
-    if (count != 1) return;
+    if (count != 1)
+        return;
     const CFTypeID id = object->typeID;
     macsys::gLive.fetch_sub(1, std::memory_order_relaxed);
     macsys::gLivePerClass[id].fetch_sub(1, std::memory_order_relaxed);
@@ -141,7 +149,8 @@ void CFRelease(CFTypeRef cf)
 CFIndex CFGetRetainCount(CFTypeRef cf)
 {
     const CFObject* object = macsys::HeaderOf(cf, "CFGetRetainCount");
-    if (object == nullptr) return 0;
+    if (object == nullptr)
+        return 0;
     const CFIndex count = object->retainCount.load();
     // Mac OS reports constants with a huge count; callers only compare.
     return count == macsys::kImmortal ? CFIndex(0x7FFFFFFF) : count;
@@ -157,9 +166,12 @@ Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2)
 {
     const CFObject* a = macsys::HeaderOf(cf1, "CFEqual");
     const CFObject* b = macsys::HeaderOf(cf2, "CFEqual");
-    if (a == nullptr || b == nullptr) return false;
-    if (a == b) return true;
-    if (a->typeID != b->typeID) return false;
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (a == b)
+        return true;
+    if (a->typeID != b->typeID)
+        return false;
     const auto* cls = macsys::ClassOf(a->typeID);
     return cls->equal != nullptr && cls->equal(a, b);
 }
@@ -167,7 +179,8 @@ Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2)
 CFHashCode CFHash(CFTypeRef cf)
 {
     const CFObject* object = macsys::HeaderOf(cf, "CFHash");
-    if (object == nullptr) return 0;
+    if (object == nullptr)
+        return 0;
     const auto* cls = macsys::ClassOf(object->typeID);
     return cls->hash != nullptr ? cls->hash(object) : reinterpret_cast<CFHashCode>(object);
 }

@@ -16,22 +16,18 @@
 
 struct __CFURL {
     macsys::CFObject base;
-    std::string text;   // UTF-8, as given (only URI characters)
-    CFStringRef string; // the same text, for CFURLGetString
-    CFURLRef baseURL;   // retained; NULL for an absolute URL
+    std::string text;    // UTF-8, as given (only URI characters)
+    CFStringRef string;  // the same text, for CFURLGetString
+    CFURLRef baseURL;    // retained; NULL for an absolute URL
 };
 static_assert(std::is_standard_layout_v<__CFURL> && offsetof(__CFURL, base) == 0,
               "a CFURL must start with its object header");
 
-namespace
-{
+namespace {
 
 using macsys::CFObject;
 
-const __CFURL* AsURL(const CFObject* object)
-{
-    return reinterpret_cast<const __CFURL*>(object);
-}
+const __CFURL* AsURL(const CFObject* object) { return reinterpret_cast<const __CFURL*>(object); }
 
 void FinalizeURL(CFObject* object) noexcept
 {
@@ -53,7 +49,7 @@ bool EqualURLs(const CFObject* a, const CFObject* b) noexcept
 
 CFHashCode HashURL(const CFObject* object) noexcept
 {
-    CFHashCode h = 1469598103934665603ull; // FNV-1a over the text
+    CFHashCode h = 1469598103934665603ull;  // FNV-1a over the text
     for (const char c : AsURL(object)->text)
         h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return h;
@@ -118,7 +114,7 @@ CFURLRef FileURLOfPath(const std::string& path, bool isDirectory)
     return NewURL(std::move(text), nullptr);
 }
 
-} // namespace
+}  // namespace
 
 CFTypeID CFURLGetTypeID()
 {
@@ -154,8 +150,7 @@ CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* fsRef)
         return nullptr;
     }
     const auto path = macsys::PosixPathFromFSRef(*fsRef);
-    struct stat info {
-    };
+    struct stat info {};
     if (!path || stat(path->c_str(), &info) != 0)
         return nullptr;
     return FileURLOfPath(*path, S_ISDIR(info.st_mode));
@@ -225,7 +220,7 @@ CFStringRef CFURLCopyFileSystemPath(CFURLRef anURL, CFURLPathStyle pathStyle)
         return nullptr;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    return StringOf(path); // NULL when the decoded bytes are not UTF-8
+    return StringOf(path);  // NULL when the decoded bytes are not UTF-8
 }
 
 Boolean CFURLGetFSRef(CFURLRef url, FSRef* fsRef)

@@ -5,10 +5,8 @@
 
 #include "desktop/session_bus.h"
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
 constexpr const char* kApplicationInterface = "org.freedesktop.Application";
 
@@ -36,17 +34,16 @@ DesktopError OpenOnSessionBus(const LaunchPlan& plan)
     DesktopError result = DesktopError::unavailable;
     if (NameIsServed(bus.get(), plan.applicationId.c_str())) {
         const std::string path = ApplicationObjectPath(plan.applicationId);
-        const bool sent =
-            SendWithoutReply(bus.get(), plan.applicationId.c_str(), path.c_str(),
-                             kApplicationInterface, plan.uris.empty() ? "Activate" : "Open",
-                             RequestBody(plan.uris));
+        const bool sent = SendWithoutReply(
+            bus.get(), plan.applicationId.c_str(), path.c_str(), kApplicationInterface,
+            plan.uris.empty() ? "Activate" : "Open", RequestBody(plan.uris));
         result = sent ? DesktopError::none : DesktopError::launchFailed;
     }
     CloseSessionBus(bus.get());
     return result;
 }
 
-} // namespace
+}  // namespace
 
 DesktopError StartApplication(const LaunchPlan& plan)
 {
@@ -60,4 +57,4 @@ DesktopError StartApplication(const LaunchPlan& plan)
     return SpawnDetached(plan);
 }
 
-} // namespace macsys
+}  // namespace macsys

@@ -12,10 +12,8 @@
 #include <map>
 #include <mutex>
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
 // As much of the file as the shared MIME database's magic rules look at
 // in practice; GIO's own local-file sniffing reads the same amount.
@@ -48,8 +46,7 @@ std::string FirstBytes(const std::string& path)
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         return {};
-    struct stat info {
-    };
+    struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return {};
@@ -88,7 +85,7 @@ struct KeptType {
 };
 constexpr size_t kKeptTypes = 16;
 
-} // namespace
+}  // namespace
 
 std::string ContentTypeOfName(const std::string& name)
 {
@@ -99,8 +96,7 @@ std::string ContentTypeOfName(const std::string& name)
 
 DesktopResult<std::string> ContentTypeOfFile(const std::string& path)
 {
-    struct stat info {
-    };
+    struct stat info {};
     if (path.empty() || stat(path.c_str(), &info) != 0)
         return {DesktopError::notFound, {}};
     if (const char* special = SpecialFileType(info.st_mode))
@@ -121,4 +117,4 @@ DesktopResult<std::string> ContentTypeOfFile(const std::string& path)
     return {DesktopError::none, entry.type};
 }
 
-} // namespace macsys
+}  // namespace macsys

@@ -3,36 +3,25 @@
 
 #include <atomic>
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
 std::atomic<DesktopBackend*> gInstalled{nullptr};
 
-} // namespace
+}  // namespace
 
 const char* DesktopErrorName(DesktopError error)
 {
     switch (error) {
-    case DesktopError::none:
-        return "none";
-    case DesktopError::badArgument:
-        return "badArgument";
-    case DesktopError::notFound:
-        return "notFound";
-    case DesktopError::noApplication:
-        return "noApplication";
-    case DesktopError::notAnApplication:
-        return "notAnApplication";
-    case DesktopError::badCommand:
-        return "badCommand";
-    case DesktopError::launchFailed:
-        return "launchFailed";
-    case DesktopError::unavailable:
-        return "unavailable";
-    case DesktopError::cancelled:
-        return "cancelled";
+    case DesktopError::none: return "none";
+    case DesktopError::badArgument: return "badArgument";
+    case DesktopError::notFound: return "notFound";
+    case DesktopError::noApplication: return "noApplication";
+    case DesktopError::notAnApplication: return "notAnApplication";
+    case DesktopError::badCommand: return "badCommand";
+    case DesktopError::launchFailed: return "launchFailed";
+    case DesktopError::unavailable: return "unavailable";
+    case DesktopError::cancelled: return "cancelled";
     }
     return "unknown";
 }
@@ -43,9 +32,6 @@ DesktopBackend& CurrentDesktopBackend()
     return installed ? *installed : GioDesktopBackend();
 }
 
-DesktopBackend* SetDesktopBackend(DesktopBackend* backend)
-{
-    return gInstalled.exchange(backend);
-}
+DesktopBackend* SetDesktopBackend(DesktopBackend* backend) { return gInstalled.exchange(backend); }
 
-} // namespace macsys
+}  // namespace macsys

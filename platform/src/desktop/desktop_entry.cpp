@@ -10,12 +10,10 @@
 #include <map>
 #include <mutex>
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
-constexpr const char* kGroup = G_KEY_FILE_DESKTOP_GROUP; // "Desktop Entry"
+constexpr const char* kGroup = G_KEY_FILE_DESKTOP_GROUP;  // "Desktop Entry"
 
 std::string StringKey(GKeyFile* file, const char* key)
 {
@@ -56,10 +54,7 @@ bool SplitExecLine(const std::string& exec, std::vector<std::string>* words)
     return !words->empty();
 }
 
-bool IsFileCode(char code)
-{
-    return code == 'f' || code == 'F' || code == 'u' || code == 'U';
-}
+bool IsFileCode(char code) { return code == 'f' || code == 'F' || code == 'u' || code == 'U'; }
 
 // Field codes the freedesktop specification deprecates: removed from the command line.
 bool IsDeprecatedCode(char code)
@@ -84,7 +79,7 @@ DesktopError ExpandWord(const std::string& word, const DesktopEntry& entry,
             continue;
         }
         if (++i == word.size())
-            return DesktopError::badCommand; // a lone '%' at the end
+            return DesktopError::badCommand;  // a lone '%' at the end
         const char code = word[i];
         if (code == '%') {
             out->push_back('%');
@@ -102,7 +97,7 @@ DesktopError ExpandWord(const std::string& word, const DesktopEntry& entry,
             out->append(entry.path);
             kept = true;
         } else if (!IsDeprecatedCode(code)) {
-            return DesktopError::badCommand; // %F %U %i inside a word, or no such code
+            return DesktopError::badCommand;  // %F %U %i inside a word, or no such code
         }
     }
     *dropped = !kept;
@@ -111,8 +106,7 @@ DesktopError ExpandWord(const std::string& word, const DesktopEntry& entry,
 
 DesktopResult<DesktopEntry> ReadDesktopEntry(const std::string& path)
 {
-    struct stat info {
-    };
+    struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return {DesktopError::notFound, {}};
     if (!S_ISREG(info.st_mode))
@@ -160,7 +154,7 @@ struct KeptEntry {
 };
 constexpr size_t kKeptEntries = 64;
 
-} // namespace
+}  // namespace
 
 DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path)
 {
@@ -255,8 +249,7 @@ DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std:
         // would reach the program looking like an option.
         if (!g_path_is_absolute(argument.c_str()))
             return {DesktopError::badArgument, {}};
-        struct stat info {
-        };
+        struct stat info {};
         if (stat(argument.c_str(), &info) != 0)
             return {DesktopError::notFound, {}};
     }
@@ -280,9 +273,10 @@ DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std:
         if (!programFound)
             return {DesktopError::launchFailed, {}};
     } else if (!argument.empty()) {
-        std::string uri = kind == LaunchArgument::url
-                              ? argument
-                              : glib::TakeString(g_filename_to_uri(argument.c_str(), nullptr, nullptr));
+        std::string uri =
+            kind == LaunchArgument::url
+                ? argument
+                : glib::TakeString(g_filename_to_uri(argument.c_str(), nullptr, nullptr));
         if (uri.empty())
             return {DesktopError::badArgument, {}};
         plan.uris.push_back(std::move(uri));
@@ -300,7 +294,8 @@ std::string ActivatableApplicationId(const DesktopEntry& entry)
         return {};
     std::string id = glib::TakeString(g_path_get_basename(entry.path.c_str()));
     constexpr std::string_view kSuffix = ".desktop";
-    if (id.size() <= kSuffix.size() || id.compare(id.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+    if (id.size() <= kSuffix.size() ||
+        id.compare(id.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
         return {};
     id.resize(id.size() - kSuffix.size());
     // A well-known name, never a connection's unique ":1.42".
@@ -343,4 +338,4 @@ DesktopError SpawnDetached(const LaunchPlan& plan)
     return DesktopError::none;
 }
 
-} // namespace macsys
+}  // namespace macsys

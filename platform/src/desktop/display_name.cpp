@@ -6,15 +6,13 @@
 
 #include <sys/stat.h>
 
-namespace macsys
-{
+namespace macsys {
 
 DesktopResult<std::string> DisplayNameOfItem(const std::string& path)
 {
     if (!g_path_is_absolute(path.c_str()))
         return {DesktopError::badArgument, {}};
-    struct stat info {
-    };
+    struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return {DesktopError::notFound, {}};
     if (S_ISREG(info.st_mode) && g_str_has_suffix(path.c_str(), ".desktop")) {
@@ -47,4 +45,4 @@ DesktopResult<AppIcon> IconOfEntry(const std::string& entryPath)
     return {DesktopError::none, AppIcon{AppIcon::Kind::themed, std::move(icon)}};
 }
 
-} // namespace macsys
+}  // namespace macsys

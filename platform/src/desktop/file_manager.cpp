@@ -5,10 +5,8 @@
 
 #include <sys/stat.h>
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
 constexpr const char* kFileManagerName = "org.freedesktop.FileManager1";
 constexpr const char* kFileManagerPath = "/org/freedesktop/FileManager1";
@@ -20,14 +18,13 @@ bool SendShowItems(GDBusConnection* bus, const std::string& uri)
                             g_variant_new("(^ass)", uris, ""));
 }
 
-} // namespace
+}  // namespace
 
 DesktopError CheckRevealItem(const std::string& path)
 {
     if (!g_path_is_absolute(path.c_str()))
         return DesktopError::badArgument;
-    struct stat info {
-    };
+    struct stat info {};
     return lstat(path.c_str(), &info) == 0 ? DesktopError::none : DesktopError::notFound;
 }
 
@@ -54,4 +51,4 @@ DesktopError ShowItemInFileManager(const std::string& path)
     return sent ? DesktopError::none : DesktopError::unavailable;
 }
 
-} // namespace macsys
+}  // namespace macsys

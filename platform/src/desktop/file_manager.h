@@ -5,8 +5,7 @@
 
 #include <string>
 
-namespace macsys
-{
+namespace macsys {
 
 // What every backend checks before a reveal: an absolute path (badArgument)
 // to an item that is there, a symlink counting as the item (notFound).
@@ -22,4 +21,4 @@ bool FileManagerOnSessionBus();
 // starts a bus of its own.
 DesktopError ShowItemInFileManager(const std::string& path);
 
-} // namespace macsys
+}  // namespace macsys

@@ -4,10 +4,8 @@
 
 #include <ctime>
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
 // Larger than the coarse timestamp granularity of Linux file systems.
 constexpr int64_t kRacyNanoseconds = 50'000'000;
@@ -17,7 +15,7 @@ int64_t Nanoseconds(const timespec& time)
     return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-} // namespace
+}  // namespace
 
 void FileStamps::Begin()
 {
@@ -31,8 +29,7 @@ FileStamps::Stamp FileStamps::Take(const std::string& path)
 {
     Stamp stamp;
     stamp.path = path;
-    struct stat info {
-    };
+    struct stat info {};
     if (stat(path.c_str(), &info) != 0)
         return stamp;
     stamp.exists = true;
@@ -54,8 +51,7 @@ void FileStamps::Add(const std::string& path)
 
 void FileStamps::AddFileOrFolder(const std::string& path)
 {
-    struct stat info {
-    };
+    struct stat info {};
     const size_t slash = path.rfind('/');
     if (lstat(path.c_str(), &info) == 0 || slash == std::string::npos || slash == 0) {
         Add(path);
@@ -75,4 +71,4 @@ bool FileStamps::Unchanged() const
     return true;
 }
 
-} // namespace macsys
+}  // namespace macsys

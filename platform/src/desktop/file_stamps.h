@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace macsys
-{
+namespace macsys {
 
-class FileStamps
-{
+class FileStamps {
 public:
     // Notes the time the reading starts; forgets earlier paths.
     void Begin();
@@ -40,13 +38,13 @@ private:
         bool exists = false;
         uint64_t device = 0, inode = 0;
         int64_t size = 0;
-        int64_t mtime = 0, ctime = 0; // nanoseconds
+        int64_t mtime = 0, ctime = 0;  // nanoseconds
         bool operator==(const Stamp&) const = default;
     };
     static Stamp Take(const std::string& path);
 
     std::vector<Stamp> stamps_;
-    int64_t began_ = 0; // nanoseconds, the clock of file times
+    int64_t began_ = 0;  // nanoseconds, the clock of file times
 };
 
-} // namespace macsys
+}  // namespace macsys

@@ -15,10 +15,8 @@
 
 #include <atomic>
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
 std::atomic<DialogDriver*> gDialogDriver{nullptr};
 
@@ -56,8 +54,7 @@ DesktopResult<std::string> Opened(const DesktopResult<std::string>& entry,
     return entry;
 }
 
-class GioBackend final : public DesktopBackend
-{
+class GioBackend final : public DesktopBackend {
 public:
     DesktopResult<std::string> DefaultApplicationFor(const std::string& path) override
     {
@@ -167,7 +164,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 DesktopBackend& GioDesktopBackend()
 {
@@ -175,9 +172,6 @@ DesktopBackend& GioDesktopBackend()
     return backend;
 }
 
-DialogDriver* SetDialogDriver(DialogDriver* driver)
-{
-    return gDialogDriver.exchange(driver);
-}
+DialogDriver* SetDialogDriver(DialogDriver* driver) { return gDialogDriver.exchange(driver); }
 
-} // namespace macsys
+}  // namespace macsys

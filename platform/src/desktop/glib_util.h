@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace macsys::glib
-{
+namespace macsys::glib {
 
 struct FreeDeleter {
     void operator()(void* p) const { g_free(p); }
@@ -30,7 +29,8 @@ using CharPtr = std::unique_ptr<gchar, FreeDeleter>;
 using StrvPtr = std::unique_ptr<gchar*, StrvDeleter>;
 using KeyFilePtr = std::unique_ptr<GKeyFile, KeyFileDeleter>;
 using VariantPtr = std::unique_ptr<GVariant, VariantDeleter>;
-template <class T> using ObjectPtr = std::unique_ptr<T, ObjectDeleter>;
+template <class T>
+using ObjectPtr = std::unique_ptr<T, ObjectDeleter>;
 
 // Takes ownership of a string GLib returned; nullptr gives "".
 inline std::string TakeString(gchar* s)
@@ -40,8 +40,7 @@ inline std::string TakeString(gchar* s)
 }
 
 // Receives a GError* out-parameter and owns what GLib put there.
-class ErrorSlot
-{
+class ErrorSlot {
 public:
     ErrorSlot() = default;
     ErrorSlot(const ErrorSlot&) = delete;
@@ -55,4 +54,4 @@ private:
     GError* error_ = nullptr;
 };
 
-} // namespace macsys::glib
+}  // namespace macsys::glib

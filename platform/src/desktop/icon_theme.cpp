@@ -19,11 +19,9 @@
 #include "desktop/glib_util.h"
 #include "desktop/key_files.h"
 
-namespace macsys
-{
+namespace macsys {
 
-namespace
-{
+namespace {
 
 namespace fs = std::filesystem;
 
@@ -64,7 +62,7 @@ std::vector<std::string> ListKey(GKeyFile* file, const char* group, const char* 
 
 // The theme's description: the first index.theme among the theme folders.
 std::optional<Theme> LoadTheme(const IconSearchPath& search, const std::string& name,
-                              FileStamps* stamps)
+                               FileStamps* stamps)
 {
     for (const std::string& base : search.themeFolders) {
         std::string index = base + "/" + name + "/index.theme";
@@ -86,7 +84,8 @@ std::optional<Theme> LoadTheme(const IconSearchPath& search, const std::string& 
             entry.minSize = IntegerKey(file.get(), g, "MinSize", entry.size);
             entry.maxSize = IntegerKey(file.get(), g, "MaxSize", entry.size);
             entry.threshold = IntegerKey(file.get(), g, "Threshold", 2);
-            std::string type = glib::TakeString(g_key_file_get_string(file.get(), g, "Type", nullptr));
+            std::string type =
+                glib::TakeString(g_key_file_get_string(file.get(), g, "Type", nullptr));
             entry.type = type == "Fixed"      ? ThemeFolder::Type::fixed
                          : type == "Scalable" ? ThemeFolder::Type::scalable
                                               : ThemeFolder::Type::threshold;
@@ -113,7 +112,7 @@ int Distance(const ThemeFolder& folder, int size)
     switch (folder.type) {
     case ThemeFolder::Type::fixed: return std::abs(folder.size - size);
     case ThemeFolder::Type::scalable:
-        return size < folder.minSize ? folder.minSize - size
+        return size < folder.minSize   ? folder.minSize - size
                : size > folder.maxSize ? size - folder.maxSize
                                        : 0;
     case ThemeFolder::Type::threshold:
@@ -135,7 +134,8 @@ std::optional<std::string> LookupIcon(const IconSearchPath& search, const Theme&
     for (const ThemeFolder& folder : theme.folders) {
         for (const std::string& base : search.themeFolders) {
             for (const char* extension : kExtensions) {
-                std::string file = base + "/" + themeName + "/" + folder.name + "/" + icon + extension;
+                std::string file =
+                    base + "/" + themeName + "/" + folder.name + "/" + icon + extension;
                 std::error_code error;
                 if (!fs::is_regular_file(file, error))
                     continue;
@@ -207,8 +207,7 @@ IconSearchPath IconSearchPathFor(const std::string& home, const XdgDirs& dirs)
     return search;
 }
 
-namespace
-{
+namespace {
 
 std::optional<std::string> SearchIconFile(const IconSearchPath& search,
                                           const std::vector<std::string>& names, int size,

@@ -2,8 +2,7 @@
 
 #include "metadata/ByteSource.h"
 
-namespace macsys
-{
+namespace macsys {
 
 std::optional<std::string> RegularFileText(const std::string& path)
 {
@@ -19,8 +18,8 @@ std::optional<std::string> RegularFileText(const std::string& path)
 bool LoadKeyFile(GKeyFile* file, const std::string& path)
 {
     const std::optional<std::string> text = RegularFileText(path);
-    return text && g_key_file_load_from_data(file, text->data(), text->size(), G_KEY_FILE_NONE,
-                                             nullptr);
+    return text &&
+           g_key_file_load_from_data(file, text->data(), text->size(), G_KEY_FILE_NONE, nullptr);
 }
 
-} // namespace macsys
+}  // namespace macsys

@@ -12,8 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace macsys
-{
+namespace macsys {
 
 // The bytes of `path` when it is a regular file that can be read; nullopt
 // for anything else.
@@ -23,4 +22,4 @@ std::optional<std::string> RegularFileText(const std::string& path);
 // regular file or not a key file.
 bool LoadKeyFile(GKeyFile* file, const std::string& path);
 
-} // namespace macsys
+}  // namespace macsys

@@ -14,8 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using macsys::DesktopError;
 
@@ -23,24 +22,15 @@ using macsys::DesktopError;
 OSStatus FromDesktopError(DesktopError error)
 {
     switch (error) {
-    case DesktopError::none:
-        return noErr;
-    case DesktopError::badArgument:
-        return paramErr;
-    case DesktopError::notFound:
-        return fnfErr;
-    case DesktopError::noApplication:
-        return kLSApplicationNotFoundErr;
-    case DesktopError::notAnApplication:
-        return kLSNotAnApplicationErr;
-    case DesktopError::badCommand:
-        return kLSExecutableIncorrectFormat;
-    case DesktopError::launchFailed:
-        return kLSNoExecutableErr;
-    case DesktopError::unavailable:
-        return kLSServerCommunicationErr;
-    case DesktopError::cancelled:
-        return userCanceledErr;
+    case DesktopError::none: return noErr;
+    case DesktopError::badArgument: return paramErr;
+    case DesktopError::notFound: return fnfErr;
+    case DesktopError::noApplication: return kLSApplicationNotFoundErr;
+    case DesktopError::notAnApplication: return kLSNotAnApplicationErr;
+    case DesktopError::badCommand: return kLSExecutableIncorrectFormat;
+    case DesktopError::launchFailed: return kLSNoExecutableErr;
+    case DesktopError::unavailable: return kLSServerCommunicationErr;
+    case DesktopError::cancelled: return userCanceledErr;
     }
     return kLSUnknownErr;
 }
@@ -89,7 +79,7 @@ OSStatus GiveApplication(const std::string& entryPath, FSRef* outRef, CFURLRef* 
 {
     FSRef ref;
     if (outRef && macsys::FSRefFromPosixPath(entryPath, &ref) != noErr)
-        return kLSApplicationNotFoundErr; // gone since the lookup
+        return kLSApplicationNotFoundErr;  // gone since the lookup
     CFURLRef url = nullptr;
     if (outURL && !(url = FileURLOf(entryPath)))
         return kLSDataUnavailableErr;
@@ -110,7 +100,7 @@ OSStatus LaunchOne(const std::string& entryPath, const std::string& document, FS
     return err;
 }
 
-} // namespace
+}  // namespace
 
 OSStatus LSGetApplicationForItem(const FSRef* inItemRef, LSRolesMask, FSRef* outAppRef,
                                  CFURLRef* outAppURL)
@@ -182,11 +172,11 @@ OSStatus LSCopyItemInfoForRef(const FSRef* inItemRef, LSRequestedInfo inWhichInf
         const std::size_t dot = name.rfind('.');
         if (dot != std::string::npos && dot != 0 && dot + 1 < name.size()) {
             const std::string extension = name.substr(dot + 1);
-            info.extension = CFStringCreateWithBytes(
-                nullptr, reinterpret_cast<const UInt8*>(extension.data()), CFIndex(extension.size()),
-                kCFStringEncodingUTF8, false);
+            info.extension =
+                CFStringCreateWithBytes(nullptr, reinterpret_cast<const UInt8*>(extension.data()),
+                                        CFIndex(extension.size()), kCFStringEncodingUTF8, false);
             if (!info.extension)
-                return kLSDataUnavailableErr; // not UTF-8: no text to give
+                return kLSDataUnavailableErr;  // not UTF-8: no text to give
         }
     }
     *outItemInfo = info;
@@ -219,7 +209,7 @@ OSStatus LSOpenFromRefSpec(const LSLaunchFSRefSpec* inLaunchSpec, FSRef* outLaun
         (!inLaunchSpec->appRef && inLaunchSpec->numDocs == 0))
         return paramErr;
     if (inLaunchSpec->launchFlags & kLSLaunchAndPrint)
-        return paramErr; // desktop entries have no print command
+        return paramErr;  // desktop entries have no print command
     if (const OSErr injected = macsys::detail::EnterCall(macsys::Call::LSOpenFromRefSpec))
         return injected;
     // Every item is checked before anything starts, so a gone document

@@ -39,20 +39,18 @@
 #include <set>
 #include <sstream>
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
 constexpr const char* kMimeCache = "mimeinfo.cache";
 
 using IdList = std::vector<std::string>;
-using TypeMap = std::map<std::string, IdList>; // content type -> desktop ids
+using TypeMap = std::map<std::string, IdList>;  // content type -> desktop ids
 
 // The MIME database facts the rules need: aliases and sub-class-of.
 struct MimeDatabase {
-    std::map<std::string, std::string> aliases; // alias -> canonical type
-    TypeMap parents;                            // type -> parent types
+    std::map<std::string, std::string> aliases;  // alias -> canonical type
+    TypeMap parents;                             // type -> parent types
 
     std::string Unalias(const std::string& type) const
     {
@@ -117,9 +115,9 @@ bool Contains(const IdList& list, const std::string& id)
 // One folder of the search: its mimeapps lists and, for a data folder, the
 // desktop entries it holds.
 struct Folder {
-    TypeMap defaults, added, removed;           // by unaliased content type
-    std::map<std::string, std::string> entries; // desktop id -> file
-    TypeMap claims; // content type -> desktop ids whose MimeType lists it (from the index)
+    TypeMap defaults, added, removed;            // by unaliased content type
+    std::map<std::string, std::string> entries;  // desktop id -> file
+    TypeMap claims;  // content type -> desktop ids whose MimeType lists it (from the index)
 };
 
 void ReadGroup(GKeyFile* file, const char* group, const MimeDatabase& db, TypeMap* into)
@@ -167,7 +165,7 @@ void ScanEntries(const std::string& root, const std::string& prefix, int depth,
                  std::map<std::string, std::string>* entries, FileStamps* stamps)
 {
     if (depth > 8)
-        return; // a symlink loop, or no sane layout
+        return;  // a symlink loop, or no sane layout
     if (stamps != nullptr)
         stamps->Add(root);
     namespace fs = std::filesystem;
@@ -181,7 +179,7 @@ void ScanEntries(const std::string& root, const std::string& prefix, int depth,
         const std::string path = root + "/" + name;
         fs::file_status status = fs::status(path, error);
         if (error)
-            continue; // dangling symlink
+            continue;  // dangling symlink
         if (fs::is_directory(status)) {
             ScanEntries(path, prefix + name + "-", depth + 1, entries, stamps);
         } else if (g_str_has_suffix(name.c_str(), ".desktop")) {
@@ -216,8 +214,8 @@ Folder ReadFolder(const std::string& path, bool isData, const XdgDirs& dirs, con
     Folder folder;
     for (const std::string& desktop : dirs.currentDesktops) {
         if (!desktop.empty())
-            ReadMimeappsList(path + "/" + Lowercase(desktop) + "-mimeapps.list", false, db,
-                             &folder, stamps);
+            ReadMimeappsList(path + "/" + Lowercase(desktop) + "-mimeapps.list", false, db, &folder,
+                             stamps);
     }
     ReadMimeappsList(path + "/mimeapps.list", false, db, &folder, stamps);
     if (isData) {
@@ -374,7 +372,7 @@ std::string AbsoluteOr(const char* value, const std::string& fallback)
     return value && g_path_is_absolute(value) ? std::string(value) : fallback;
 }
 
-} // namespace
+}  // namespace
 
 XdgDirs XdgDirs::FromEnvironment()
 {
@@ -412,7 +410,7 @@ DesktopResult<std::string> FindDefaultApplication(const XdgDirs& dirs,
     const std::shared_ptr<const Reading> reading = CurrentReading(dirs);
     const MimeDatabase& db = reading->db;
     const Search& search = reading->search;
-    IdList blocked; // kept from a type to its parents, as GIO keeps it
+    IdList blocked;  // kept from a type to its parents, as GIO keeps it
     for (const std::string& type : LineageOf(db, contentType)) {
         for (const std::string& id : Candidates(search, type, &blocked)) {
             auto entry = InstalledEntry(search, id);
@@ -447,4 +445,4 @@ DesktopResult<std::string> FindDesktopEntry(const XdgDirs& dirs, const std::stri
     return InstalledEntry(CurrentReading(dirs)->search, desktopId);
 }
 
-} // namespace macsys
+}  // namespace macsys

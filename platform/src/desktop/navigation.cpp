@@ -14,8 +14,7 @@
 #include <cstring>
 #include <string>
 
-namespace
-{
+namespace {
 
 std::string TextOf(ConstStr255Param text)
 {
@@ -67,16 +66,11 @@ macsys::ChooserRequest RequestOf(const NavDialogOptions& options)
 OSErr FromDesktopError(macsys::DesktopError error)
 {
     switch (error) {
-    case macsys::DesktopError::none:
-        return noErr;
-    case macsys::DesktopError::cancelled:
-        return userCanceledErr;
-    case macsys::DesktopError::unavailable:
-        return kNavInvalidSystemConfigErr;
-    case macsys::DesktopError::notFound:
-        return fnfErr;
-    default:
-        return paramErr;
+    case macsys::DesktopError::none: return noErr;
+    case macsys::DesktopError::cancelled: return userCanceledErr;
+    case macsys::DesktopError::unavailable: return kNavInvalidSystemConfigErr;
+    case macsys::DesktopError::notFound: return fnfErr;
+    default: return paramErr;
     }
 }
 
@@ -102,7 +96,7 @@ OSErr SelectionOf(const std::string& path, AEDescList* selection)
     return err;
 }
 
-} // namespace
+}  // namespace
 
 OSErr NavGetDefaultDialogOptions(NavDialogOptions* dialogOptions)
 {

@@ -8,8 +8,7 @@
 
 #include <glib.h>
 
-namespace macsys
-{
+namespace macsys {
 
 DesktopResult<std::string> RecordingBackend::DefaultApplicationFor(const std::string& path)
 {
@@ -21,7 +20,8 @@ DesktopResult<std::string> RecordingBackend::DefaultApplicationFor(const std::st
     return FindDefaultApplication(sandbox_.Dirs(), type.value);
 }
 
-DesktopResult<std::string> RecordingBackend::DefaultApplicationForType(const std::string& contentType)
+DesktopResult<std::string>
+RecordingBackend::DefaultApplicationForType(const std::string& contentType)
 {
     return FindDefaultApplication(sandbox_.Dirs(), contentType);
 }
@@ -91,10 +91,7 @@ IconSearchPath RecordingBackend::IconSearch()
     return IconSearchPathFor(sandbox_.Root() + "/home", sandbox_.Dirs());
 }
 
-void RecordingBackend::Beep(short duration)
-{
-    records_.beeps.push_back(duration);
-}
+void RecordingBackend::Beep(short duration) { records_.beeps.push_back(duration); }
 
 DesktopResult<std::string> RecordingBackend::ChooseFile(const ChooserRequest& request)
 {
@@ -123,4 +120,4 @@ DesktopResult<UInt32> RecordingBackend::DoubleClickMilliseconds()
     return {DesktopError::none, doubleClick_};
 }
 
-} // namespace macsys
+}  // namespace macsys

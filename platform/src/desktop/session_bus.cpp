@@ -7,10 +7,8 @@
 
 #include <sys/stat.h>
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
 constexpr int kTimeoutMs = 3000;
 
@@ -25,8 +23,7 @@ std::string SessionBusAddress()
     if (!runtime || !*runtime)
         return {};
     const std::string socket = std::string(runtime) + "/bus";
-    struct stat info {
-    };
+    struct stat info {};
     if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
         return {};
     return "unix:path=" + glib::TakeString(g_dbus_address_escape_value(socket.c_str()));
@@ -83,7 +80,7 @@ glib::VariantPtr CallBus(GDBusConnection* bus, const char* method, GVariant* arg
         nullptr));
 }
 
-} // namespace
+}  // namespace
 
 glib::ObjectPtr<GDBusConnection> ConnectSessionBus()
 {
@@ -134,4 +131,4 @@ bool SendWithoutReply(GDBusConnection* bus, const char* name, const char* object
     return g_dbus_connection_flush_sync(bus, nullptr, nullptr) != FALSE;
 }
 
-} // namespace macsys
+}  // namespace macsys

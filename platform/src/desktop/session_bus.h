@@ -6,8 +6,7 @@
 
 #include <string>
 
-namespace macsys
-{
+namespace macsys {
 
 // A connection to the session bus named by the environment
 // (DBUS_SESSION_BUS_ADDRESS, else $XDG_RUNTIME_DIR/bus), or nullptr when
@@ -24,4 +23,4 @@ bool NameIsServed(GDBusConnection* bus, const char* name);
 bool SendWithoutReply(GDBusConnection* bus, const char* name, const char* objectPath,
                       const char* interface, const char* method, GVariant* body);
 
-} // namespace macsys
+}  // namespace macsys

@@ -3,7 +3,4 @@
 
 #include <platform/DesktopBackend.h>
 
-void SysBeep(short duration)
-{
-    macsys::CurrentDesktopBackend().Beep(duration);
-}
+void SysBeep(short duration) { macsys::CurrentDesktopBackend().Beep(duration); }

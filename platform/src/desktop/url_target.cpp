@@ -2,17 +2,12 @@
 
 #include "desktop/glib_util.h"
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
-bool IsHexDigit(char c)
-{
-    return g_ascii_isxdigit(c) != FALSE;
-}
+bool IsHexDigit(char c) { return g_ascii_isxdigit(c) != FALSE; }
 
-} // namespace
+}  // namespace
 
 // GLib's parser lets some of these characters through inside the host, so
 // they are refused here before any URL reaches a handler.
@@ -57,4 +52,4 @@ DesktopResult<UrlTarget> ClassifyUrl(const std::string& url)
     return {DesktopError::none, std::move(target)};
 }
 
-} // namespace macsys
+}  // namespace macsys

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
-namespace macsys
-{
+namespace macsys {
 
 struct UrlTarget {
     bool isFile = false;
-    std::string path;        // for a file: URL, the local path it names
-    std::string handlerType; // otherwise "x-scheme-handler/SCHEME", scheme in lower case
+    std::string path;         // for a file: URL, the local path it names
+    std::string handlerType;  // otherwise "x-scheme-handler/SCHEME", scheme in lower case
 };
 
 // True when `text` holds only the characters RFC 3986 lets a URI hold, with
@@ -24,4 +23,4 @@ bool HasOnlyUriCharacters(std::string_view text);
 // file: URL that names no local path.
 DesktopResult<UrlTarget> ClassifyUrl(const std::string& url);
 
-} // namespace macsys
+}  // namespace macsys

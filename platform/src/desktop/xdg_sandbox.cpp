@@ -12,10 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace macsys
-{
-namespace
-{
+namespace macsys {
+namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path)
 {
@@ -73,7 +71,7 @@ std::string TempFolder()
     return tmp && g_path_is_absolute(tmp) ? tmp : "/tmp";
 }
 
-} // namespace
+}  // namespace
 
 XdgSandbox::XdgSandbox()
 {
@@ -94,10 +92,7 @@ XdgSandbox::XdgSandbox()
     }
 }
 
-XdgSandbox::~XdgSandbox()
-{
-    RemoveTree(root_);
-}
+XdgSandbox::~XdgSandbox() { RemoveTree(root_); }
 
 XdgDirs XdgSandbox::Dirs() const
 {
@@ -113,14 +108,10 @@ XdgDirs XdgSandbox::Dirs() const
 std::string XdgSandbox::Folder(Scope scope) const
 {
     switch (scope) {
-    case Scope::userConfig:
-        return root_ + "/config";
-    case Scope::systemConfig:
-        return root_ + "/etc-xdg";
-    case Scope::userData:
-        return root_ + "/data/applications";
-    case Scope::systemData:
-        return root_ + "/share/applications";
+    case Scope::userConfig: return root_ + "/config";
+    case Scope::systemConfig: return root_ + "/etc-xdg";
+    case Scope::userData: return root_ + "/data/applications";
+    case Scope::systemData: return root_ + "/share/applications";
     }
     return root_;
 }
@@ -194,4 +185,4 @@ std::vector<std::string> XdgSandbox::Environment() const
     return env;
 }
 
-} // namespace macsys
+}  // namespace macsys

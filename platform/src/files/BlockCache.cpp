@@ -31,8 +31,9 @@ void BlockCache::Add(int64_t start, std::vector<char> bytes)
     if (bytes.empty())
         return;
     if (ranges_.size() >= kMaxRanges) {
-        auto oldest = std::min_element(ranges_.begin(), ranges_.end(),
-                                       [](const Range& a, const Range& b) { return a.lastUse < b.lastUse; });
+        auto oldest =
+            std::min_element(ranges_.begin(), ranges_.end(),
+                             [](const Range& a, const Range& b) { return a.lastUse < b.lastUse; });
         ranges_.erase(oldest);
     }
     ranges_.push_back(Range{start, std::move(bytes), ++clock_});
@@ -47,7 +48,8 @@ void BlockCache::ApplyWrite(int64_t position, const void* source, size_t count)
         int64_t from = std::max(position, r.start);
         int64_t to = std::min(writeEnd, end);
         if (from < to)
-            std::memcpy(r.bytes.data() + (from - r.start), src + (from - position), size_t(to - from));
+            std::memcpy(r.bytes.data() + (from - r.start), src + (from - position),
+                        size_t(to - from));
     }
 }
 

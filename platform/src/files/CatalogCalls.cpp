@@ -61,9 +61,10 @@ OSErr resolveSpec(const FSSpec* spec, std::string* path, FileStatus* status)
 }
 
 // What the FSSpec calls share: the call's injected failure, paramErr for a
-// null output, then `body(path, status)` for the existing item `spec` names,
+// null output, then `body(path, status)` for the existing item the FSSpec names,
 // with no exception let out.
-template <class Body> OSErr onSpec(Call call, const FSSpec* spec, const void* output, Body body)
+template <class Body>
+OSErr onSpec(Call call, const FSSpec* spec, const void* output, Body body)
 {
     if (OSErr err = EnterCall(call))
         return err;
@@ -107,9 +108,10 @@ std::u16string unicodeNameOf(const std::string& path)
 }
 
 constexpr FSCatalogInfoBitmap kSupportedInfo =
-    kFSCatInfoTextEncoding | kFSCatInfoNodeFlags | kFSCatInfoVolume | kFSCatInfoParentDirID | kFSCatInfoNodeID |
-    kFSCatInfoCreateDate | kFSCatInfoContentMod | kFSCatInfoAttrMod | kFSCatInfoPermissions |
-    kFSCatInfoFinderInfo | kFSCatInfoFinderXInfo | kFSCatInfoValence | kFSCatInfoDataSizes | kFSCatInfoRsrcSizes;
+    kFSCatInfoTextEncoding | kFSCatInfoNodeFlags | kFSCatInfoVolume | kFSCatInfoParentDirID |
+    kFSCatInfoNodeID | kFSCatInfoCreateDate | kFSCatInfoContentMod | kFSCatInfoAttrMod |
+    kFSCatInfoPermissions | kFSCatInfoFinderInfo | kFSCatInfoFinderXInfo | kFSCatInfoValence |
+    kFSCatInfoDataSizes | kFSCatInfoRsrcSizes;
 
 OSErr fillCatalogInfo(const std::string& path, const FileStatus& status, FSCatalogInfoBitmap which,
                       FSCatalogInfo* info)
@@ -176,7 +178,8 @@ OSErr fillCatalogInfo(const std::string& path, const FileStatus& status, FSCatal
 OSErr catInfoTarget(const HFileInfo& pb, std::string* path)
 {
     // With ioFDirIndex != 0 the name buffer is for the answer only.
-    std::string name = pb.ioNamePtr && pb.ioFDirIndex == 0 ? FromPascal(pb.ioNamePtr) : std::string();
+    std::string name =
+        pb.ioNamePtr && pb.ioFDirIndex == 0 ? FromPascal(pb.ioNamePtr) : std::string();
     if (pb.ioFDirIndex == 0 && pb.ioDirID == fsRtParID) {
         // The volume itself, named in the parent of its root.
         FSSpec spec{};
@@ -392,7 +395,7 @@ OSErr FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo)
     return onSpec(Call::FSpGetFInfo, spec, fndrInfo,
                   [&](const std::string& path, const FileStatus& status) -> OSErr {
                       if (status.isDirectory)
-                          return fnfErr; // a folder is no file: the classic call finds none
+                          return fnfErr;  // a folder is no file: the classic call finds none
                       FInfo info;
                       FXInfo extended;
                       if (OSErr err = FinderInfoOf(path, status, &info, &extended))

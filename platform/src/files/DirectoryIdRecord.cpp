@@ -83,7 +83,8 @@ std::string lineOf(SInt16 vRefNum, SInt32 dirID, const std::string& path)
 // Creates the folders above `file` that are missing.
 void makeParents(const std::string& file)
 {
-    for (size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1))
+    for (size_t slash = file.find('/', 1); slash != std::string::npos;
+         slash = file.find('/', slash + 1))
         sysMakeFolder(file.substr(0, slash).c_str(), 0700);
 }
 
@@ -118,7 +119,8 @@ void LoadDirectoryIdRecord()
     FileStatus status;
     if (sysStatPath(file.c_str(), &status) < 0)
         return;
-    if (status.size == r.loadedSize && status.mtimeSec == r.loadedMtimeSec && status.mtimeNsec == r.loadedMtimeNsec)
+    if (status.size == r.loadedSize && status.mtimeSec == r.loadedMtimeSec &&
+        status.mtimeNsec == r.loadedMtimeNsec)
         return;
     std::string text;
     if (sysReadWholeFile(file.c_str(), &text) < 0)

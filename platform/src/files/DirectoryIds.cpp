@@ -48,7 +48,8 @@ bool StoreDirectoryId(SInt16 vRefNum, SInt32 dirID, const std::string& path)
     auto byId = s.paths.find({vRefNum, dirID});
     auto byPath = s.ids.find({vRefNum, path});
     if (byId != s.paths.end() || byPath != s.ids.end())
-        return byId != s.paths.end() && byId->second == path && byPath != s.ids.end() && byPath->second == dirID;
+        return byId != s.paths.end() && byId->second == path && byPath != s.ids.end() &&
+               byPath->second == dirID;
     s.paths.emplace(std::make_pair(vRefNum, dirID), path);
     s.ids.emplace(std::make_pair(vRefNum, path), dirID);
     return true;

@@ -13,31 +13,31 @@ struct ErrnoToOSErr {
 };
 
 constexpr ErrnoToOSErr kTable[] = {
-    {ENOENT, fnfErr},        // no such file
-    {ENOTDIR, dirNFErr},     // a path component is not a folder
-    {ELOOP, dirNFErr},       // symbolic links loop: the folder cannot be reached
-    {EISDIR, notAFileErr},   // a folder where a file was wanted
-    {EACCES, permErr},       // permission denied by the mode bits
-    {EPERM, permErr},        // operation not permitted
-    {EROFS, wPrErr},         // read-only volume
-    {ETXTBSY, fBsyErr},      // busy (a running program being written)
+    {ENOENT, fnfErr},       // no such file
+    {ENOTDIR, dirNFErr},    // a path component is not a folder
+    {ELOOP, dirNFErr},      // symbolic links loop: the folder cannot be reached
+    {EISDIR, notAFileErr},  // a folder where a file was wanted
+    {EACCES, permErr},      // permission denied by the mode bits
+    {EPERM, permErr},       // operation not permitted
+    {EROFS, wPrErr},        // read-only volume
+    {ETXTBSY, fBsyErr},     // busy (a running program being written)
     {EBUSY, fBsyErr},
-    {ENOTEMPTY, fBsyErr},    // a folder that still holds items
-    {EEXIST, dupFNErr},      // the name is taken
+    {ENOTEMPTY, fBsyErr},  // a folder that still holds items
+    {EEXIST, dupFNErr},    // the name is taken
     {ENAMETOOLONG, bdNamErr},
     {ENOSPC, dskFulErr},
     {EDQUOT, dskFulErr},
-    {EFBIG, dskFulErr},      // past the largest size the file system allows
-    {EMFILE, tmfoErr},       // too many files open in the process
-    {ENFILE, tmfoErr},       // ... or in the system
+    {EFBIG, dskFulErr},  // past the largest size the file system allows
+    {EMFILE, tmfoErr},   // too many files open in the process
+    {ENFILE, tmfoErr},   // ... or in the system
     {ENOMEM, memFullErr},
     {EBADF, rfNumErr},
     {EINVAL, paramErr},
     {EXDEV, diffVolErr},
     {ENODEV, nsvErr},
     {ENXIO, nsvErr},
-    {ESTALE, volGoneErr},    // a network volume that went away
-    {ENOTSUP, wrgVolTypErr}, // the file system lacks the feature (extended attributes)
+    {ESTALE, volGoneErr},     // a network volume that went away
+    {ENOTSUP, wrgVolTypErr},  // the file system lacks the feature (extended attributes)
     {EIO, ioErr},
 };
 

@@ -54,7 +54,8 @@ void MakeFSRef(const std::string& canonicalPath, const FileStatus& status, FSRef
     image.inode = status.inode;
     image.birthSec = status.birthSec;
     image.birthNsec = status.birthNsec;
-    image.flags = (status.hasBirthTime ? kHasBirthTime : 0) | (status.isDirectory ? kIsDirectory : 0);
+    image.flags =
+        (status.hasBirthTime ? kHasBirthTime : 0) | (status.isDirectory ? kIsDirectory : 0);
     std::memset(ref->hidden, 0, sizeof ref->hidden);
     std::memcpy(ref->hidden, &image, sizeof image);
 }

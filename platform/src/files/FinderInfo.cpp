@@ -15,7 +15,10 @@ constexpr size_t kAttributeSize = 32;
 constexpr OSType kUnknown = FOUR_CHAR_CODE("????");
 
 UInt16 be16(const UInt8* p) { return UInt16((p[0] << 8) | p[1]); }
-UInt32 be32(const UInt8* p) { return (UInt32(p[0]) << 24) | (UInt32(p[1]) << 16) | (UInt32(p[2]) << 8) | p[3]; }
+UInt32 be32(const UInt8* p)
+{
+    return (UInt32(p[0]) << 24) | (UInt32(p[1]) << 16) | (UInt32(p[2]) << 8) | p[3];
+}
 void put16(UInt8* p, UInt16 v)
 {
     p[0] = UInt8(v >> 8);
@@ -101,9 +104,11 @@ struct ExtensionRow {
     OSType type;
 };
 constexpr ExtensionRow kExtensionRows[] = {
-    {"tif", FOUR_CHAR_CODE("TIFF")}, {"tiff", FOUR_CHAR_CODE("TIFF")}, {"eps", FOUR_CHAR_CODE("EPSF")},
-    {"epsf", FOUR_CHAR_CODE("EPSF")}, {"jpg", FOUR_CHAR_CODE("JPEG")}, {"jpeg", FOUR_CHAR_CODE("JPEG")},
-    {"psd", FOUR_CHAR_CODE("8BPS")}, {"png", FOUR_CHAR_CODE("PNGf")}, {"gif", FOUR_CHAR_CODE("GIFf")},
+    {"tif", FOUR_CHAR_CODE("TIFF")}, {"tiff", FOUR_CHAR_CODE("TIFF")},
+    {"eps", FOUR_CHAR_CODE("EPSF")}, {"epsf", FOUR_CHAR_CODE("EPSF")},
+    {"jpg", FOUR_CHAR_CODE("JPEG")}, {"jpeg", FOUR_CHAR_CODE("JPEG")},
+    {"psd", FOUR_CHAR_CODE("8BPS")}, {"png", FOUR_CHAR_CODE("PNGf")},
+    {"gif", FOUR_CHAR_CODE("GIFf")},
 };
 
 OSType typeFromExtension(const std::string& ext)
@@ -135,14 +140,19 @@ std::string ExtensionOfFileType(OSType type)
     return {};
 }
 
-OSType DerivedFileType(const unsigned char* head, size_t length, const std::string& name, bool executable)
+OSType DerivedFileType(const unsigned char* head, size_t length, const std::string& name,
+                       bool executable)
 {
     if (OSType type = typeFromBytes(head, length))
         return type;
     std::string ext = lowerExtension(name);
     if (ext == "desktop")
         return FOUR_CHAR_CODE("APPL");
-    if (executable && (startsWith(head, length, "\x7F" "ELF", 4) || startsWith(head, length, "#!", 2)))
+    if (executable && (startsWith(head, length,
+                                  "\x7F"
+                                  "ELF",
+                                  4) ||
+                       startsWith(head, length, "#!", 2)))
         return FOUR_CHAR_CODE("APPL");
     if (OSType type = typeFromExtension(ext))
         return type;

@@ -21,7 +21,8 @@
 
 namespace macsys::files {
 
-OSErr FinderInfoOf(const std::string& path, const FileStatus& status, FInfo* info, FXInfo* extended);
+OSErr FinderInfoOf(const std::string& path, const FileStatus& status, FInfo* info,
+                   FXInfo* extended);
 OSErr StoreFinderInfo(const std::string& path, const FInfo& info);
 
 // The usual extension of the files of a derived type ("tif" for 'TIFF'),
@@ -29,6 +30,7 @@ OSErr StoreFinderInfo(const std::string& path, const FInfo& info);
 std::string ExtensionOfFileType(OSType type);
 
 // The derived type of a file from its first bytes and its name.
-OSType DerivedFileType(const unsigned char* head, size_t length, const std::string& name, bool executable);
+OSType DerivedFileType(const unsigned char* head, size_t length, const std::string& name,
+                       bool executable);
 
 }  // namespace macsys::files

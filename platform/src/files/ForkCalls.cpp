@@ -115,8 +115,9 @@ OSErr transfer(Call call, FSIORefNum refNum, long* count, const void* buffer, Bo
 
 }  // namespace
 
-OSErr macsys::files::OpenDataFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,
-                                  SInt8 permissions, FSIORefNum* forkRefNum)
+OSErr macsys::files::OpenDataFork(const FSRef* ref, UniCharCount forkNameLength,
+                                  const UniChar* forkName, SInt8 permissions,
+                                  FSIORefNum* forkRefNum)
 {
     if (!ref || !forkRefNum || (forkNameLength > 0 && !forkName))
         return paramErr;
@@ -200,7 +201,8 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* f
 {
     if (OSErr err = EnterCall(Call::FSOpenFork))
         return err;
-    return guarded([&] { return OpenDataFork(ref, forkNameLength, forkName, permissions, forkRefNum); });
+    return guarded(
+        [&] { return OpenDataFork(ref, forkNameLength, forkName, permissions, forkRefNum); });
 }
 
 OSErr FSRead(FSIORefNum refNum, long* count, void* buffPtr)
@@ -269,19 +271,11 @@ OSErr SetFPos(FSIORefNum refNum, short posMode, long posOff)
         return rfNumErr;
     int64_t base;
     switch (posMode) {
-    case fsAtMark:
-        return noErr;
-    case fsFromStart:
-        base = 0;
-        break;
-    case fsFromLEOF:
-        base = fork->file->endOfFile;
-        break;
-    case fsFromMark:
-        base = fork->mark;
-        break;
-    default:
-        return paramErr;
+    case fsAtMark: return noErr;
+    case fsFromStart: base = 0; break;
+    case fsFromLEOF: base = fork->file->endOfFile; break;
+    case fsFromMark: base = fork->mark; break;
+    default: return paramErr;
     }
     int64_t target;
     if (__builtin_add_overflow(base, int64_t(posOff), &target) || target < 0)

@@ -6,7 +6,7 @@
 
 namespace macsys::files {
 
-OSErr OpenDataFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName, SInt8 permissions,
-                   FSIORefNum* forkRefNum);
+OSErr OpenDataFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar* forkName,
+                   SInt8 permissions, FSIORefNum* forkRefNum);
 
 }  // namespace macsys::files

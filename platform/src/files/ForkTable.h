@@ -30,8 +30,8 @@ struct OpenFile {
     FileStatus statusAtOpen;  // as fstat saw it when the file was first opened
     int64_t endOfFile = 0;
     BlockCache cache;
-    bool written = false;           // changed through the File Manager
-    timespec firstFill{0, 0};       // when the cache was first filled
+    bool written = false;      // changed through the File Manager
+    timespec firstFill{0, 0};  // when the cache was first filled
     bool filled = false;
 };
 
@@ -43,8 +43,8 @@ struct Fork {
     bool canRead = false;
     bool canWrite = false;
     bool sharedWrite = false;  // opened with fsRdWrShPerm
-    bool changed = false;          // an FSWrite or SetEOF through this fork changed the file
-    OSErr changeError = 0;         // the first error an FSWrite or SetEOF through it met
+    bool changed = false;      // an FSWrite or SetEOF through this fork changed the file
+    OSErr changeError = 0;     // the first error an FSWrite or SetEOF through it met
 };
 
 inline constexpr FSIORefNum kMaxRefNum = 32767;

@@ -57,7 +57,7 @@ std::vector<std::string> PosixNameCandidates(std::string_view hfsName)
     if (utf8 && !UTF8ToMacRoman(raw))
         return {raw, macRoman};  // the form a Mac Roman-less name is carried in
     if (utf8)
-        return {macRoman};  // UTF-8 of a Mac Roman name is never carried as UTF-8
+        return {macRoman};   // UTF-8 of a Mac Roman name is never carried as UTF-8
     return {macRoman, raw};  // Mac Roman bytes, or a POSIX name that is not UTF-8
 }
 
@@ -81,7 +81,8 @@ std::string ShortHFSName(std::string_view hfsName)
 
 bool CouldBeShortName(std::string_view name)
 {
-    for (size_t hash = name.find('#'); hash != std::string_view::npos; hash = name.find('#', hash + 1)) {
+    for (size_t hash = name.find('#'); hash != std::string_view::npos;
+         hash = name.find('#', hash + 1)) {
         if (hash + 9 > name.size())
             return false;
         if (std::all_of(name.begin() + long(hash) + 1, name.begin() + long(hash) + 9, isHex))

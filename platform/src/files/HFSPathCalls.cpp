@@ -66,7 +66,10 @@ OSErr specOfPath(const std::string& path, OSErr walked, FSSpec* spec)
 
 std::string RootVolumeName() { return kRootVolumeName; }
 
-std::string HFSNameFromPosixName(std::string_view posixName) { return files::HFSNameFromPosixName(posixName); }
+std::string HFSNameFromPosixName(std::string_view posixName)
+{
+    return files::HFSNameFromPosixName(posixName);
+}
 std::string ShortHFSName(std::string_view hfsName) { return files::ShortHFSName(hfsName); }
 
 OSErr HFSPathFromPosixPath(const std::string& posixPath, std::string* hfsPath)

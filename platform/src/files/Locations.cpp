@@ -112,8 +112,8 @@ OSErr FolderOfId(SInt16 vRefNum, SInt32 dirID, std::string* folder)
     return noErr;
 }
 
-OSErr ChildPath(const std::string& folder, std::string_view hfsName, std::string* path, bool* exists,
-                bool* folderFound)
+OSErr ChildPath(const std::string& folder, std::string_view hfsName, std::string* path,
+                bool* exists, bool* folderFound)
 {
     if (hfsName.empty() || hfsName.find('\0') != std::string_view::npos ||
         hfsName.find(':') != std::string_view::npos)
@@ -224,7 +224,8 @@ OSErr WalkHFSPath(const std::string& start, std::string_view text, std::string* 
     for (;;) {
         size_t end = rest.find(':', begin);
         bool last = end == std::string_view::npos;
-        std::string_view component = rest.substr(begin, last ? std::string_view::npos : end - begin);
+        std::string_view component =
+            rest.substr(begin, last ? std::string_view::npos : end - begin);
         if (component.empty()) {  // "::" goes up one folder
             if (folder == volume.mountPoint)
                 return dirNFErr;
@@ -263,7 +264,8 @@ std::string HFSPathOfPath(const std::string& canonicalPath, bool folder)
     size_t begin = 0;
     for (;;) {
         size_t end = rest.find('/', begin);
-        std::string_view component = rest.substr(begin, end == std::string_view::npos ? end : end - begin);
+        std::string_view component =
+            rest.substr(begin, end == std::string_view::npos ? end : end - begin);
         hfs += HFSNameFromPosixName(component);
         if (end == std::string_view::npos)
             break;

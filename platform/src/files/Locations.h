@@ -33,8 +33,8 @@ OSErr FolderOfId(SInt16 vRefNum, SInt32 dirID, std::string* folder);
 // The POSIX path of the item named `hfsName` (possibly a short form) in an
 // existing folder; *exists tells whether it is there. bdNamErr for a name no
 // item can have.
-OSErr ChildPath(const std::string& folder, std::string_view hfsName, std::string* path, bool* exists,
-                bool* isFolder = nullptr);
+OSErr ChildPath(const std::string& folder, std::string_view hfsName, std::string* path,
+                bool* exists, bool* isFolder = nullptr);
 
 // The POSIX path an FSSpec names: noErr, or fnfErr with *path set when only
 // the item itself is missing, or nsvErr/dirNFErr/bdNamErr.

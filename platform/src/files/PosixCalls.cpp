@@ -2,19 +2,19 @@
 
 #include <platform/PosixFiles.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <algorithm>
 #include <climits>
-#include <dirent.h>
-#include <mutex>
-#include <unordered_map>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <string_view>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace macsys {
 namespace {

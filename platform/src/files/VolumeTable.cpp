@@ -35,7 +35,8 @@ std::string unescapeMountPoint(const std::string& field)
         if (field[i] == '\\' && i + 3 < field.size() &&
             std::all_of(field.begin() + long(i) + 1, field.begin() + long(i) + 4,
                         [](char c) { return c >= '0' && c <= '7'; })) {
-            out += char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
+            out +=
+                char((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -60,7 +61,8 @@ std::set<std::string> mountedFolders()
             continue;
         std::string path = unescapeMountPoint(mountPoint);
         FileStatus status;
-        if (path.empty() || path[0] != '/' || sysStatPath(path.c_str(), &status) < 0 || !status.isDirectory)
+        if (path.empty() || path[0] != '/' || sysStatPath(path.c_str(), &status) < 0 ||
+            !status.isDirectory)
             continue;
         folders.insert(path);
     }
@@ -173,9 +175,10 @@ Volume VolumeOfPath(const std::string& canonicalPath)
     const Volume* best = nullptr;
     for (const Volume& v : t.volumes) {
         const std::string& m = v.mountPoint;
-        bool contains = m == "/" || canonicalPath == m ||
-                        (canonicalPath.size() > m.size() && canonicalPath.compare(0, m.size(), m) == 0 &&
-                         canonicalPath[m.size()] == '/');
+        bool contains =
+            m == "/" || canonicalPath == m ||
+            (canonicalPath.size() > m.size() && canonicalPath.compare(0, m.size(), m) == 0 &&
+             canonicalPath[m.size()] == '/');
         if (contains && (!best || m.size() > best->mountPoint.size()))
             best = &v;
     }

@@ -330,4 +330,7 @@ void BlockMove(const void* srcPtr, void* destPtr, Size byteCount)
     setError(noErr);
 }
 
-void BlockMoveData(const void* srcPtr, void* destPtr, Size byteCount) { BlockMove(srcPtr, destPtr, byteCount); }
+void BlockMoveData(const void* srcPtr, void* destPtr, Size byteCount)
+{
+    BlockMove(srcPtr, destPtr, byteCount);
+}

@@ -32,7 +32,8 @@ static MenuItem* ItemAt(MenuRef menu, MenuItemIndex item)
 
 static std::string Text(ConstStr255Param text)
 {
-    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    return text == nullptr ? std::string()
+                           : std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
 MenuRef NewMenu(MenuID menuID, ConstStr255Param title)

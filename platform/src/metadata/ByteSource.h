@@ -23,7 +23,8 @@ public:
     uint64_t Size() const { return size_; }
 
     // True when [offset, offset + count) lies inside the source.
-    bool Contains(uint64_t offset, uint64_t count) const {
+    bool Contains(uint64_t offset, uint64_t count) const
+    {
         return offset <= size_ && count <= size_ - offset;
     }
     // Reads exactly `count` bytes at `offset`; false when any of them lies
@@ -82,11 +83,13 @@ private:
 };
 
 // Big- and little-endian fields of a buffer already read.
-inline uint16_t Get16(const uint8_t* p, bool bigEndian) {
+inline uint16_t Get16(const uint8_t* p, bool bigEndian)
+{
     return bigEndian ? static_cast<uint16_t>(p[0] << 8 | p[1])
                      : static_cast<uint16_t>(p[1] << 8 | p[0]);
 }
-inline uint32_t Get32(const uint8_t* p, bool bigEndian) {
+inline uint32_t Get32(const uint8_t* p, bool bigEndian)
+{
     return bigEndian ? (uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3])
                      : (uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
 }

@@ -23,10 +23,14 @@ constexpr std::string_view kBeginProfile = "%%BeginICCProfile:";
 constexpr std::string_view kEndProfile = "%%EndICCProfile";
 constexpr std::string_view kBeginBinary = "%%BeginBinary:";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -35,23 +39,29 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f'; }
 // Hex digits into bytes, two digits a byte across line boundaries.
 class HexDecoder {
 public:
-    bool Add(std::string_view text) {
+    bool Add(std::string_view text)
+    {
         for (char c : text) {
-            if (IsBlank(c)) continue;
+            if (IsBlank(c))
+                continue;
             int value = HexValue(c);
-            if (value < 0) return false;
+            if (value < 0)
+                return false;
             if (high_ < 0) {
                 high_ = value;
                 continue;
             }
-            if (bytes_.size() == kMaxProfileSize) return false;
+            if (bytes_.size() == kMaxProfileSize)
+                return false;
             bytes_.push_back(static_cast<uint8_t>(high_ << 4 | value));
             high_ = -1;
         }
         return true;
     }
-    std::optional<ProfileBytes> Finish() {
-        if (high_ >= 0) return std::nullopt;  // a digit left over
+    std::optional<ProfileBytes> Finish()
+    {
+        if (high_ >= 0)
+            return std::nullopt;  // a digit left over
         return std::move(bytes_);
     }
 
@@ -61,23 +71,29 @@ private:
 };
 
 // The profile whose begin line was just read, up to its end line.
-std::optional<ProfileBytes> ReadHexProfile(LineReader& lines) {
+std::optional<ProfileBytes> ReadHexProfile(LineReader& lines)
+{
     HexDecoder hex;
     std::string_view line;
     bool continued;
     while (lines.Next(line, continued)) {
         if (!continued) {
-            if (line.starts_with(kEndProfile)) return hex.Finish();
-            if (line.starts_with('%')) line.remove_prefix(1);
+            if (line.starts_with(kEndProfile))
+                return hex.Finish();
+            if (line.starts_with('%'))
+                line.remove_prefix(1);
         }
-        if (!hex.Add(line)) return std::nullopt;
+        if (!hex.Add(line))
+            return std::nullopt;
     }
     return std::nullopt;  // no end line
 }
 
 // The byte count of a "%%BeginBinary: count" line, 0 if unreadable.
-uint64_t BinaryCount(std::string_view rest) {
-    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+uint64_t BinaryCount(std::string_view rest)
+{
+    while (!rest.empty() && IsBlank(rest.front()))
+        rest.remove_prefix(1);
     uint64_t count = 0;
     std::from_chars(rest.data(), rest.data() + rest.size(), count);
     return count;
@@ -90,28 +106,35 @@ struct Range {
 
 // Where the PostScript is: the whole file, or the section named by the
 // DOS-binary header, which must lie inside the file.
-std::optional<Range> PostScriptRange(ByteSource& src) {
+std::optional<Range> PostScriptRange(ByteSource& src)
+{
     uint8_t head[kDosHeaderSize];
-    if (src.Read(0, 4, head) && std::memcmp(head, "%!PS", 4) == 0) return Range{0, src.Size()};
+    if (src.Read(0, 4, head) && std::memcmp(head, "%!PS", 4) == 0)
+        return Range{0, src.Size()};
     if (!src.Read(0, kDosHeaderSize, head) || std::memcmp(head, kDosMagic, 4) != 0)
         return std::nullopt;
     uint64_t offset = Get32(head + 4, false);
     uint64_t length = Get32(head + 8, false);
-    if (!src.Contains(offset, length)) return std::nullopt;
+    if (!src.Contains(offset, length))
+        return std::nullopt;
     return Range{offset, offset + length};
 }
 
 }  // namespace
 
-std::optional<ProfileBytes> FindEpsProfile(ByteSource& src) {
+std::optional<ProfileBytes> FindEpsProfile(ByteSource& src)
+{
     std::optional<Range> range = PostScriptRange(src);
-    if (!range) return std::nullopt;
+    if (!range)
+        return std::nullopt;
     LineReader lines(src, range->begin, range->end);
     std::string_view line;
     bool continued;
     while (lines.Next(line, continued)) {
-        if (continued) continue;
-        if (line.starts_with(kBeginProfile)) return ReadHexProfile(lines);
+        if (continued)
+            continue;
+        if (line.starts_with(kBeginProfile))
+            return ReadHexProfile(lines);
         if (line.starts_with(kBeginBinary))
             lines.Skip(BinaryCount(line.substr(kBeginBinary.size())));
     }

@@ -15,8 +15,7 @@ class LineReader {
 public:
     static constexpr size_t kMaxPiece = 32 * 1024;
 
-    LineReader(ByteSource& src, uint64_t begin, uint64_t end)
-        : src_(src), pos_(begin), end_(end) {}
+    LineReader(ByteSource& src, uint64_t begin, uint64_t end) : src_(src), pos_(begin), end_(end) {}
 
     // The next line or piece, without its line end; valid until the next
     // call. False at the end of the range or when a read fails.

@@ -23,18 +23,23 @@ struct Layout {
 constexpr Layout kClassic{2, 12, 4};
 constexpr Layout kBig{8, 20, 8};
 
-uint64_t Field(const uint8_t* p, size_t size, bool big) {
-    if (size == 2) return Get16(p, big);
-    if (size == 4) return Get32(p, big);
+uint64_t Field(const uint8_t* p, size_t size, bool big)
+{
+    if (size == 2)
+        return Get16(p, big);
+    if (size == 4)
+        return Get32(p, big);
     const uint64_t high = Get32(p + (big ? 0 : 4), big), low = Get32(p + (big ? 4 : 0), big);
     return high << 32 | low;
 }
 
 }  // namespace
 
-std::optional<ProfileBytes> FindTiffProfile(ByteSource& src) {
+std::optional<ProfileBytes> FindTiffProfile(ByteSource& src)
+{
     uint8_t header[16];
-    if (!src.Read(0, 8, header)) return std::nullopt;
+    if (!src.Read(0, 8, header))
+        return std::nullopt;
     bool big;
     if (header[0] == 'M' && header[1] == 'M') {
         big = true;
@@ -60,9 +65,11 @@ std::optional<ProfileBytes> FindTiffProfile(ByteSource& src) {
         return std::nullopt;
     }
     uint8_t countField[8];
-    if (dirOffset == 0 || !src.Read(dirOffset, layout.countSize, countField)) return std::nullopt;
+    if (dirOffset == 0 || !src.Read(dirOffset, layout.countSize, countField))
+        return std::nullopt;
     const uint64_t count = Field(countField, layout.countSize, big);
-    if (count > kMaxProfileSize / layout.entrySize) return std::nullopt;
+    if (count > kMaxProfileSize / layout.entrySize)
+        return std::nullopt;
 
     // The whole directory is read at once, as libtiff does; one that does
     // not fit in the file is damaged and yields nothing.
@@ -71,9 +78,11 @@ std::optional<ProfileBytes> FindTiffProfile(ByteSource& src) {
         return std::nullopt;
     for (size_t at = 0; at < entries.size(); at += layout.entrySize) {
         const uint8_t* entry = entries.data() + at;
-        if (Get16(entry, big) != kTagInterColorProfile) continue;
+        if (Get16(entry, big) != kTagInterColorProfile)
+            continue;
         uint16_t type = Get16(entry + 2, big);
-        if (type != kTypeByte && type != kTypeUndefined) return std::nullopt;
+        if (type != kTypeByte && type != kTypeUndefined)
+            return std::nullopt;
         const uint64_t valueCount = Field(entry + 4, layout.fieldSize, big);
         const uint8_t* value = entry + 4 + layout.fieldSize;
         if (valueCount <= layout.fieldSize)  // value kept in the entry

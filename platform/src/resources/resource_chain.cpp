@@ -44,13 +44,17 @@ namespace macsys {
 SInt16 OpenResourceFolder(const std::filesystem::path& folder)
 {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return -1;
+    if (!std::filesystem::is_directory(folder, ec))
+        return -1;
     std::filesystem::path canonical = std::filesystem::canonical(folder, ec);
-    if (ec) return -1;
+    if (ec)
+        return -1;
     ResourceChain& chain = Chain();
     for (const auto& [refNum, file] : chain.open)
-        if (file.folder == canonical) return refNum;
-    if (chain.next == INT16_MAX) return -1;  // references are never reused
+        if (file.folder == canonical)
+            return refNum;
+    if (chain.next == INT16_MAX)
+        return -1;  // references are never reused
     const SInt16 refNum = chain.next++;
     chain.open[refNum].folder = canonical;
     return refNum;
@@ -60,11 +64,14 @@ void CloseResourceFolder(SInt16 refNum)
 {
     ResourceChain& chain = Chain();
     const auto it = chain.open.find(refNum);
-    if (it == chain.open.end()) return;
+    if (it == chain.open.end())
+        return;
     // Closing a resource file releases every resource read from it.
-    for (const auto& [key, handle] : it->second.loaded) DisposeHandle(handle);
+    for (const auto& [key, handle] : it->second.loaded)
+        DisposeHandle(handle);
     chain.open.erase(it);
-    if (chain.current == refNum) chain.current = 0;
+    if (chain.current == refNum)
+        chain.current = 0;
 }
 
 std::filesystem::path ResourceFolderPath(SInt16 refNum)

@@ -29,7 +29,8 @@ std::optional<std::string> ResourceFileName(ResType type, ResID id)
     std::string code;
     for (int shift = 24; shift >= 0; shift -= 8) {
         const auto c = static_cast<char>((type >> shift) & 0xFF);
-        if (c == '\0' || c == '/') return std::nullopt;
+        if (c == '\0' || c == '/')
+            return std::nullopt;
         code += c;
     }
     return macsys::MacRomanToUTF8(code) + "-" + std::to_string(id) + ".bin";
@@ -40,7 +41,8 @@ std::optional<std::string> ResourceFileName(ResType type, ResID id)
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, OSErr* err)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) {
         *err = resNotFound;
@@ -75,7 +77,8 @@ const macsys::StringLists* StringListsOf(ResourceFile& file)
             std::fprintf(stderr, "macsys: %s: %s\n", (file.folder / kStringsFileName).c_str(),
                          error.c_str());
         }
-        if (file.stringsError != noErr) file.strings.clear();
+        if (file.stringsError != noErr)
+            file.strings.clear();
     }
     return file.stringsError == noErr ? &file.strings : nullptr;
 }
@@ -94,7 +97,8 @@ std::string StringListResource(const std::map<SInt32, std::string>& entries)
 {
     SInt32 count = 0;
     for (const auto& [index, text] : entries)
-        if (index <= 32767) count = index;
+        if (index <= 32767)
+            count = index;
     std::string out;
     out += static_cast<char>(count >> 8);
     out += static_cast<char>(count & 0xFF);
@@ -113,16 +117,19 @@ std::optional<std::string> ResourceBytes(ResourceFile& file, ResType type, ResID
 {
     if (const auto name = ResourceFileName(type, id)) {
         auto bytes = ReadWholeFile(file.folder / *name, err);
-        if (bytes || *err != noErr) return bytes;
+        if (bytes || *err != noErr)
+            return bytes;
     }
-    if (type != kStringListType) return std::nullopt;
+    if (type != kStringListType)
+        return std::nullopt;
     const auto* lists = StringListsOf(file);
     if (lists == nullptr) {
         *err = mapReadErr;
         return std::nullopt;
     }
     const auto list = lists->find(id);
-    if (list == lists->end()) return std::nullopt;
+    if (list == lists->end())
+        return std::nullopt;
     return StringListResource(list->second);
 }
 
@@ -133,11 +140,14 @@ std::vector<std::pair<SInt16, ResourceFile*>> SearchOrder(bool currentOnly)
     auto& chain = Chain();
     std::vector<std::pair<SInt16, ResourceFile*>> files;
     for (auto it = chain.open.rbegin(); it != chain.open.rend(); ++it) {
-        if (it->first > chain.current) continue;
+        if (it->first > chain.current)
+            continue;
         files.emplace_back(it->first, &it->second);
-        if (currentOnly) break;
+        if (currentOnly)
+            break;
     }
-    if (currentOnly && !files.empty() && files.front().first != chain.current) files.clear();
+    if (currentOnly && !files.empty() && files.front().first != chain.current)
+        files.clear();
     return files;
 }
 
@@ -164,7 +174,8 @@ Handle Load(ResType type, ResID id, bool currentOnly)
             SetResError(err);
             return nullptr;
         }
-        if (!bytes) continue;
+        if (!bytes)
+            continue;
         Handle h = NewHandle(Size(bytes->size()));
         if (h == nullptr) {
             SetResError(MemError());
@@ -183,25 +194,31 @@ Handle Load(ResType type, ResID id, bool currentOnly)
 std::optional<std::pair<SInt16, std::map<std::pair<ResType, ResID>, Handle>::iterator>>
 FindLoaded(Handle h)
 {
-    if (h == nullptr) return std::nullopt;
+    if (h == nullptr)
+        return std::nullopt;
     for (auto& [refNum, file] : Chain().open)
         for (auto it = file.loaded.begin(); it != file.loaded.end(); ++it)
-            if (it->second == h) return std::make_pair(refNum, it);
+            if (it->second == h)
+                return std::make_pair(refNum, it);
     return std::nullopt;
 }
 
 // Entry `index` of the 'STR#' bytes of a resource file, bounded by them.
 std::string IndexedString(const std::string& resource, SInt16 index)
 {
-    if (resource.size() < 2 || index < 1) return {};
+    if (resource.size() < 2 || index < 1)
+        return {};
     const auto* bytes = reinterpret_cast<const unsigned char*>(resource.data());
     const int count = bytes[0] << 8 | bytes[1];
-    if (index > count) return {};
+    if (index > count)
+        return {};
     std::size_t pos = 2;
     for (int i = 1; pos < resource.size(); ++i) {
         const std::size_t length = bytes[pos];
-        if (pos + 1 + length > resource.size()) return {};  // truncated resource
-        if (i == index) return resource.substr(pos + 1, length);
+        if (pos + 1 + length > resource.size())
+            return {};  // truncated resource
+        if (i == index)
+            return resource.substr(pos + 1, length);
         pos += 1 + length;
     }
     return {};
@@ -245,7 +262,8 @@ SInt16 HomeResFile(Handle theResource)
 
 void GetIndString(Str255 theString, SInt16 strListID, SInt16 index)
 {
-    if (theString == nullptr) return;
+    if (theString == nullptr)
+        return;
     theString[0] = 0;
     for (auto [refNum, file] : SearchOrder(false)) {
         OSErr err = noErr;
@@ -254,7 +272,8 @@ void GetIndString(Str255 theString, SInt16 strListID, SInt16 index)
             SetResError(err);
             return;
         }
-        if (!resource) continue;
+        if (!resource)
+            continue;
         const std::string text = IndexedString(*resource, index);
         std::memcpy(theString + 1, text.data(), text.size());
         theString[0] = static_cast<unsigned char>(text.size());

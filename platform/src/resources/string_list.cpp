@@ -15,12 +15,13 @@ bool Unescape(std::string_view text, std::string* out)
             out->push_back(text[i]);
             continue;
         }
-        if (++i == text.size()) return false;
+        if (++i == text.size())
+            return false;
         switch (text[i]) {
-            case 't': out->push_back('\t'); break;
-            case 'n': out->push_back('\n'); break;
-            case '\\': out->push_back('\\'); break;
-            default: return false;
+        case 't': out->push_back('\t'); break;
+        case 'n': out->push_back('\n'); break;
+        case '\\': out->push_back('\\'); break;
+        default: return false;
         }
     }
     return true;
@@ -35,7 +36,8 @@ bool ParseNumber(std::string_view text, SInt32* value)
 bool IsUTF8(std::string_view text)
 {
     for (std::size_t pos = 0; pos < text.size();)
-        if (!DecodeUTF8(text, pos)) return false;
+        if (!DecodeUTF8(text, pos))
+            return false;
     return true;
 }
 
@@ -50,12 +52,14 @@ bool ParseStringLists(std::string_view text, StringLists* lists, std::string* er
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         const auto fail = [&](const char* why) {
             *error = "line " + std::to_string(lineNumber) + ": " + why;
             return false;
         };
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         if (line[0] == '[') {
             SInt32 id = 0;
             if (line.size() < 2 || line.back() != ']' ||
@@ -69,8 +73,10 @@ bool ParseStringLists(std::string_view text, StringLists* lists, std::string* er
         SInt32 index = 0;
         if (tab == std::string_view::npos || !ParseNumber(line.substr(0, tab), &index) || index < 1)
             return fail("an entry is \"<number from 1><TAB><text>\"");
-        if (!list) return fail("entry before any \"[<list id>]\" header");
-        if (!IsUTF8(line.substr(tab + 1))) return fail("text is not UTF-8");
+        if (!list)
+            return fail("entry before any \"[<list id>]\" header");
+        if (!IsUTF8(line.substr(tab + 1)))
+            return fail("text is not UTF-8");
         std::string value;
         if (!Unescape(line.substr(tab + 1), &value))
             return fail("unknown escape (only \\t, \\n and \\\\)");

@@ -34,10 +34,7 @@ const __CFString* AsString(const CFObject* object)
     return reinterpret_cast<const __CFString*>(object);
 }
 
-void FinalizeString(CFObject* object) noexcept
-{
-    delete reinterpret_cast<__CFString*>(object);
-}
+void FinalizeString(CFObject* object) noexcept { delete reinterpret_cast<__CFString*>(object); }
 
 bool EqualStrings(const CFObject* a, const CFObject* b) noexcept
 {
@@ -47,7 +44,8 @@ bool EqualStrings(const CFObject* a, const CFObject* b) noexcept
 CFHashCode HashString(const CFObject* object) noexcept
 {
     CFHashCode h = 1469598103934665603ull;  // FNV-1a over the code units
-    for (const char16_t unit : AsString(object)->text) h = (h ^ unit) * 1099511628211ull;
+    for (const char16_t unit : AsString(object)->text)
+        h = (h ^ unit) * 1099511628211ull;
     return h;
 }
 
@@ -69,7 +67,8 @@ const __CFString* Check(CFStringRef s, const char* call)
 __CFString* CheckMutable(CFMutableStringRef s, const char* call)
 {
     const __CFString* checked = Check(s, call);
-    if (checked == nullptr) return nullptr;
+    if (checked == nullptr)
+        return nullptr;
     if (!checked->isMutable) {
         macsys::ReportCFMisuse(call, "string is immutable");
         return nullptr;
@@ -98,48 +97,50 @@ std::optional<std::u16string> Decode(const UInt8* bytes, std::size_t count,
 {
     const std::string_view view(reinterpret_cast<const char*>(bytes), count);
     switch (encoding) {
-        case kCFStringEncodingMacRoman:
-            return macsys::MacRomanToUTF16(view);
-        case kCFStringEncodingASCII:
-        case kCFStringEncodingISOLatin1: {
-            const unsigned limit = encoding == kCFStringEncodingASCII ? 0x80 : 0x100;
-            std::u16string out;
-            for (std::size_t i = 0; i < count; ++i) {
-                if (bytes[i] >= limit) return std::nullopt;
-                out += char16_t(bytes[i]);
-            }
-            return out;
+    case kCFStringEncodingMacRoman: return macsys::MacRomanToUTF16(view);
+    case kCFStringEncodingASCII:
+    case kCFStringEncodingISOLatin1: {
+        const unsigned limit = encoding == kCFStringEncodingASCII ? 0x80 : 0x100;
+        std::u16string out;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (bytes[i] >= limit)
+                return std::nullopt;
+            out += char16_t(bytes[i]);
         }
-        case kCFStringEncodingUTF8:
-            return macsys::UTF8ToUTF16(view);
-        case kCFStringEncodingUTF16BE:
-        case kCFStringEncodingUTF16LE:
-            if (count % 2 != 0) return std::nullopt;
-            return UTF16FromBytes(bytes, count, encoding == kCFStringEncodingUTF16BE);
-        case kCFStringEncodingUTF16: {
-            if (count % 2 != 0) return std::nullopt;
-            bool bigEndian = external;  // an external representation without a mark is big-endian
-            if (count >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) ||
-                               (bytes[0] == 0xFF && bytes[1] == 0xFE))) {
-                bigEndian = bytes[0] == 0xFE;
-                bytes += 2, count -= 2;
-            } else if (!external) {
-                bigEndian = std::endian::native == std::endian::big;
-            }
-            return UTF16FromBytes(bytes, count, bigEndian);
-        }
-        default:
+        return out;
+    }
+    case kCFStringEncodingUTF8: return macsys::UTF8ToUTF16(view);
+    case kCFStringEncodingUTF16BE:
+    case kCFStringEncodingUTF16LE:
+        if (count % 2 != 0)
             return std::nullopt;
+        return UTF16FromBytes(bytes, count, encoding == kCFStringEncodingUTF16BE);
+    case kCFStringEncodingUTF16: {
+        if (count % 2 != 0)
+            return std::nullopt;
+        bool bigEndian = external;  // an external representation without a mark is big-endian
+        if (count >= 2 &&
+            ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE))) {
+            bigEndian = bytes[0] == 0xFE;
+            bytes += 2, count -= 2;
+        } else if (!external) {
+            bigEndian = std::endian::native == std::endian::big;
+        }
+        return UTF16FromBytes(bytes, count, bigEndian);
+    }
+    default: return std::nullopt;
     }
 }
 
 std::optional<std::string> EncodeLatin(std::u16string_view text, CFStringEncoding encoding)
 {
-    if (encoding == kCFStringEncodingMacRoman) return macsys::UTF16ToMacRoman(text);
+    if (encoding == kCFStringEncodingMacRoman)
+        return macsys::UTF16ToMacRoman(text);
     const char16_t limit = encoding == kCFStringEncodingASCII ? 0x80 : 0x100;
     std::string out;
     for (const char16_t unit : text) {
-        if (unit >= limit) return std::nullopt;
+        if (unit >= limit)
+            return std::nullopt;
         out += char(unit);
     }
     return out;
@@ -150,44 +151,46 @@ std::optional<std::string> EncodeLatin(std::u16string_view text, CFStringEncodin
 std::optional<std::u16string> Normalize(std::u16string_view text, GNormalizeMode mode)
 {
     const auto utf8 = macsys::UTF16ToUTF8(text);
-    if (!utf8) return std::nullopt;
+    if (!utf8)
+        return std::nullopt;
     std::unique_ptr<gchar, decltype(&g_free)> normalized(
         g_utf8_normalize(utf8->data(), gssize(utf8->size()), mode), &g_free);
-    if (!normalized) return std::nullopt;
+    if (!normalized)
+        return std::nullopt;
     return macsys::UTF8ToUTF16(normalized.get());
 }
 
 std::optional<std::string> Encode(std::u16string_view text, CFStringEncoding encoding)
 {
     switch (encoding) {
-        case kCFStringEncodingMacRoman:
-        case kCFStringEncodingASCII:
-        case kCFStringEncodingISOLatin1: {
-            if (auto direct = EncodeLatin(text, encoding)) return direct;
-            // Decomposed text (as HFS+ names are stored) may still have a
-            // byte for each composed character.
-            const auto composed = Normalize(text, G_NORMALIZE_NFC);
-            if (!composed || *composed == text) return std::nullopt;
-            return EncodeLatin(*composed, encoding);
-        }
-        case kCFStringEncodingUTF8:
-            return macsys::UTF16ToUTF8(text);
-        case kCFStringEncodingUTF16:
-        case kCFStringEncodingUTF16BE:
-        case kCFStringEncodingUTF16LE: {
-            const bool bigEndian = encoding == kCFStringEncodingUTF16BE ||
-                                   (encoding == kCFStringEncodingUTF16 &&
-                                    std::endian::native == std::endian::big);
-            std::string out;
-            for (const char16_t unit : text) {
-                const char hi = char(unit >> 8), lo = char(unit & 0xFF);
-                out += bigEndian ? hi : lo;
-                out += bigEndian ? lo : hi;
-            }
-            return out;
-        }
-        default:
+    case kCFStringEncodingMacRoman:
+    case kCFStringEncodingASCII:
+    case kCFStringEncodingISOLatin1: {
+        if (auto direct = EncodeLatin(text, encoding))
+            return direct;
+        // Decomposed text (as HFS+ names are stored) may still have a
+        // byte for each composed character.
+        const auto composed = Normalize(text, G_NORMALIZE_NFC);
+        if (!composed || *composed == text)
             return std::nullopt;
+        return EncodeLatin(*composed, encoding);
+    }
+    case kCFStringEncodingUTF8: return macsys::UTF16ToUTF8(text);
+    case kCFStringEncodingUTF16:
+    case kCFStringEncodingUTF16BE:
+    case kCFStringEncodingUTF16LE: {
+        const bool bigEndian =
+            encoding == kCFStringEncodingUTF16BE ||
+            (encoding == kCFStringEncodingUTF16 && std::endian::native == std::endian::big);
+        std::string out;
+        for (const char16_t unit : text) {
+            const char hi = char(unit >> 8), lo = char(unit & 0xFF);
+            out += bigEndian ? hi : lo;
+            out += bigEndian ? lo : hi;
+        }
+        return out;
+    }
+    default: return std::nullopt;
     }
 }
 
@@ -210,10 +213,7 @@ std::u32string CodePoints(std::u16string_view text)
 
 // Simple case folding: upper then lower maps every case variant of a letter
 // (final sigma included) to one value.
-char32_t Fold(char32_t c)
-{
-    return char32_t(g_unichar_tolower(g_unichar_toupper(gunichar(c))));
-}
+char32_t Fold(char32_t c) { return char32_t(g_unichar_tolower(g_unichar_toupper(gunichar(c)))); }
 
 std::mutex gConstantsLock;
 
@@ -263,14 +263,17 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, C
         macsys::ReportCFMisuse("CFStringCreateWithCharacters", "bad character range");
         return nullptr;
     }
-    return NewString(std::u16string(reinterpret_cast<const char16_t*>(chars), std::size_t(numChars)));
+    return NewString(
+        std::u16string(reinterpret_cast<const char16_t*>(chars), std::size_t(numChars)));
 }
 
 CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef theString)
 {
     const __CFString* s = Check(theString, "CFStringCreateCopy");
-    if (s == nullptr) return nullptr;
-    if (!s->isMutable) return static_cast<CFStringRef>(CFRetain(s));
+    if (s == nullptr)
+        return nullptr;
+    if (!s->isMutable)
+        return static_cast<CFStringRef>(CFRetain(s));
     return NewString(s->text);
 }
 
@@ -281,7 +284,8 @@ CFStringRef __CFStringMakeConstantString(const char* cStr)
     static auto& constants = *new std::map<std::string, __CFString*, std::less<>>;
     const std::string_view key(cStr ? cStr : "");
     std::lock_guard lock(gConstantsLock);
-    if (const auto it = constants.find(key); it != constants.end()) return it->second;
+    if (const auto it = constants.find(key); it != constants.end())
+        return it->second;
     auto text = macsys::UTF8ToUTF16(key);
     if (!text) {
         macsys::ReportCFMisuse("CFSTR", "literal is not UTF-8; read as Mac Roman");
@@ -302,7 +306,8 @@ CFIndex CFStringGetLength(CFStringRef theString)
 UniChar CFStringGetCharacterAtIndex(CFStringRef theString, CFIndex idx)
 {
     const __CFString* s = Check(theString, "CFStringGetCharacterAtIndex");
-    if (s == nullptr) return 0;
+    if (s == nullptr)
+        return 0;
     if (idx < 0 || std::size_t(idx) >= s->text.size()) {
         macsys::ReportCFMisuse("CFStringGetCharacterAtIndex", "index out of range");
         return 0;
@@ -313,7 +318,8 @@ UniChar CFStringGetCharacterAtIndex(CFStringRef theString, CFIndex idx)
 void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer)
 {
     const __CFString* s = Check(theString, "CFStringGetCharacters");
-    if (s == nullptr) return;
+    if (s == nullptr)
+        return;
     const auto size = CFIndex(s->text.size());
     if (range.location < 0 || range.length < 0 || range.location > size ||
         range.length > size - range.location || (buffer == nullptr && range.length > 0)) {
@@ -331,9 +337,12 @@ const char* CFStringGetCStringPtr(CFStringRef theString, CFStringEncoding)
 
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding)
 {
-    if (length < 0) return kCFNotFound;
-    if (encoding == kCFStringEncodingUTF8) return length * 3;
-    if (IsUTF16(encoding)) return length * 2;
+    if (length < 0)
+        return kCFNotFound;
+    if (encoding == kCFStringEncodingUTF8)
+        return length * 3;
+    if (IsUTF16(encoding))
+        return length * 2;
     return length;
 }
 
@@ -346,9 +355,11 @@ Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSi
     }
     buffer[0] = '\0';
     const __CFString* s = Check(theString, "CFStringGetCString");
-    if (s == nullptr) return false;
+    if (s == nullptr)
+        return false;
     const auto bytes = Encode(s->text, encoding);
-    if (!bytes || CFIndex(bytes->size()) >= bufferSize) return false;
+    if (!bytes || CFIndex(bytes->size()) >= bufferSize)
+        return false;
     std::memcpy(buffer, bytes->data(), bytes->size());
     buffer[bytes->size()] = '\0';
     return true;
@@ -363,10 +374,12 @@ Boolean CFStringGetPascalString(CFStringRef theString, StringPtr buffer, CFIndex
     }
     buffer[0] = 0;
     const __CFString* s = Check(theString, "CFStringGetPascalString");
-    if (s == nullptr) return false;
+    if (s == nullptr)
+        return false;
     const auto bytes = Encode(s->text, encoding);
     const CFIndex room = std::min<CFIndex>(bufferSize - 1, 255);
-    if (!bytes || CFIndex(bytes->size()) > room) return false;
+    if (!bytes || CFIndex(bytes->size()) > room)
+        return false;
     std::memcpy(buffer + 1, bytes->data(), bytes->size());
     buffer[0] = UInt8(bytes->size());
     return true;
@@ -377,7 +390,8 @@ CFComparisonResult CFStringCompare(CFStringRef theString1, CFStringRef theString
 {
     const __CFString* a = Check(theString1, "CFStringCompare");
     const __CFString* b = Check(theString2, "CFStringCompare");
-    if (a == nullptr || b == nullptr) return kCFCompareLessThan;
+    if (a == nullptr || b == nullptr)
+        return kCFCompareLessThan;
     if (compareOptions & (kCFCompareLocalized | kCFCompareNumerically))
         macsys::ReportCFMisuse("CFStringCompare",
                                "localized and numeric comparison are not provided; ignored");
@@ -387,7 +401,8 @@ CFComparisonResult CFStringCompare(CFStringRef theString1, CFStringRef theString
     if (compareOptions & kCFCompareNonliteral) {
         leftNFD = Normalize(left, G_NORMALIZE_NFD);
         rightNFD = Normalize(right, G_NORMALIZE_NFD);
-        if (leftNFD && rightNFD) left = *leftNFD, right = *rightNFD;
+        if (leftNFD && rightNFD)
+            left = *leftNFD, right = *rightNFD;
     }
     std::u32string x = CodePoints(left), y = CodePoints(right);
     if (compareOptions & kCFCompareCaseInsensitive) {
@@ -411,7 +426,8 @@ CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef, CFIndex maxLength,
                                              CFStringRef theString)
 {
     const __CFString* s = Check(theString, "CFStringCreateMutableCopy");
-    if (s == nullptr) return nullptr;
+    if (s == nullptr)
+        return nullptr;
     if (maxLength < 0 || (maxLength > 0 && CFIndex(s->text.size()) > maxLength)) {
         macsys::ReportCFMisuse("CFStringCreateMutableCopy", "string longer than maximum length");
         return nullptr;
@@ -424,7 +440,8 @@ namespace {
 void Append(CFMutableStringRef theString, std::u16string_view more, const char* call)
 {
     __CFString* s = CheckMutable(theString, call);
-    if (s == nullptr) return;
+    if (s == nullptr)
+        return;
     if (s->maxLength > 0 && CFIndex(s->text.size() + more.size()) > s->maxLength) {
         macsys::ReportCFMisuse(call, "result longer than maximum length");
         return;
@@ -437,7 +454,8 @@ void Append(CFMutableStringRef theString, std::u16string_view more, const char* 
 void CFStringAppend(CFMutableStringRef theString, CFStringRef appendedString)
 {
     const __CFString* more = Check(appendedString, "CFStringAppend");
-    if (more == nullptr) return;
+    if (more == nullptr)
+        return;
     const std::u16string copy = more->text;  // appending a string to itself
     Append(theString, copy, "CFStringAppend");
 }

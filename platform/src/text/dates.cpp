@@ -60,7 +60,8 @@ Fields FieldsOf(std::uint64_t macSeconds)
     const auto local = std::int64_t(macSeconds) - macsys::kMacEpochToUnixEpoch;
     std::int64_t days = local / kSecondsPerDay;
     std::int64_t rest = local % kSecondsPerDay;
-    if (rest < 0) rest += kSecondsPerDay, --days;
+    if (rest < 0)
+        rest += kSecondsPerDay, --days;
     Fields f;
     f.date = CivilFromDays(days);
     f.hour = unsigned(rest / 3600);
@@ -72,9 +73,9 @@ Fields FieldsOf(std::uint64_t macSeconds)
 
 const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                  "Thursday", "Friday", "Saturday"};
-const char* const kMonthNames[] = {"January", "February", "March",     "April",
-                                   "May",     "June",     "July",      "August",
-                                   "September", "October", "November", "December"};
+const char* const kMonthNames[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 void CheckIntl(Handle intlHandle, const char* call)
 {
@@ -88,7 +89,8 @@ void CheckIntl(Handle intlHandle, const char* call)
 std::int64_t LocalOffset(std::time_t t)
 {
     std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr) return 0;
+    if (localtime_r(&t, &tm) == nullptr)
+        return 0;
     return tm.tm_gmtoff;
 }
 
@@ -111,8 +113,10 @@ std::time_t MacSecondsToUnix(std::int64_t macSeconds)
     const std::int64_t first = local - before, second = local - after;
     const bool firstFits = first + LocalOffset(std::time_t(first)) == local;
     const bool secondFits = second + LocalOffset(std::time_t(second)) == local;
-    if (firstFits && secondFits) return std::time_t(first < second ? first : second);
-    if (secondFits) return std::time_t(second);
+    if (firstFits && secondFits)
+        return std::time_t(first < second ? first : second);
+    if (secondFits)
+        return std::time_t(second);
     return std::time_t(first);  // fits, or the local time was skipped
 }
 
@@ -120,40 +124,43 @@ std::time_t MacSecondsToUnix(std::int64_t macSeconds)
 
 void GetDateTime(unsigned long* secs)
 {
-    if (secs == nullptr) return;
+    if (secs == nullptr)
+        return;
     *secs = static_cast<unsigned long>(macsys::UnixToMacSeconds(std::time(nullptr)));
 }
 
 void DateString(long dateTime, DateForm longFlag, Str255 result, Handle intlHandle)
 {
-    if (result == nullptr) return;
+    if (result == nullptr)
+        return;
     CheckIntl(intlHandle, "DateString");
     const Fields f = FieldsOf(MacCount(dateTime));
     const std::string year = std::to_string(f.date.year);
     const std::string day = std::to_string(f.date.day);
     std::string text;
     switch (longFlag) {
-        case longDate:
-            text = std::string(kDayNames[f.weekday]) + ", " + kMonthNames[f.date.month - 1] + " " +
-                   day + ", " + year;
-            break;
-        case abbrevDate:
-            text = std::string(kDayNames[f.weekday], 3) + ", " +
-                   std::string(kMonthNames[f.date.month - 1], 3) + " " + day + ", " + year;
-            break;
-        default: {  // shortDate, and what Mac OS does for any other value
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%u/%u/%02u", f.date.month, f.date.day,
-                          unsigned(f.date.year % 100));
-            text = buffer;
-        }
+    case longDate:
+        text = std::string(kDayNames[f.weekday]) + ", " + kMonthNames[f.date.month - 1] + " " +
+               day + ", " + year;
+        break;
+    case abbrevDate:
+        text = std::string(kDayNames[f.weekday], 3) + ", " +
+               std::string(kMonthNames[f.date.month - 1], 3) + " " + day + ", " + year;
+        break;
+    default: {  // shortDate, and what Mac OS does for any other value
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%u/%u/%02u", f.date.month, f.date.day,
+                      unsigned(f.date.year % 100));
+        text = buffer;
+    }
     }
     macsys::SetStr255(text, result);
 }
 
 void TimeString(long dateTime, Boolean wantSeconds, Str255 result, Handle intlHandle)
 {
-    if (result == nullptr) return;
+    if (result == nullptr)
+        return;
     CheckIntl(intlHandle, "TimeString");
     const Fields f = FieldsOf(MacCount(dateTime));
     const unsigned hour12 = f.hour % 12 == 0 ? 12 : f.hour % 12;
@@ -168,7 +175,8 @@ void TimeString(long dateTime, Boolean wantSeconds, Str255 result, Handle intlHa
 
 void SecondsToDate(unsigned long secs, DateTimeRec* d)
 {
-    if (d == nullptr) return;
+    if (d == nullptr)
+        return;
     const Fields f = FieldsOf(secs);
     d->year = short(f.date.year);
     d->month = short(f.date.month);
@@ -181,14 +189,15 @@ void SecondsToDate(unsigned long secs, DateTimeRec* d)
 
 void DateToSeconds(const DateTimeRec* d, unsigned long* secs)
 {
-    if (d == nullptr || secs == nullptr) return;
+    if (d == nullptr || secs == nullptr)
+        return;
     // Carry months into years first, then let days, hours, minutes and
     // seconds overflow through plain arithmetic.
     std::int64_t month0 = std::int64_t(d->month) - 1;
     std::int64_t year = d->year + (month0 >= 0 ? month0 / 12 : (month0 - 11) / 12);
     month0 = ((month0 % 12) + 12) % 12;
     const std::int64_t days = DaysFromCivil(year, unsigned(month0 + 1), 1) + d->day - 1;
-    const std::int64_t local =
-        days * kSecondsPerDay + std::int64_t(d->hour) * 3600 + std::int64_t(d->minute) * 60 + d->second;
+    const std::int64_t local = days * kSecondsPerDay + std::int64_t(d->hour) * 3600 +
+                               std::int64_t(d->minute) * 60 + d->second;
     *secs = static_cast<unsigned long>(local + macsys::kMacEpochToUnixEpoch);
 }

@@ -54,12 +54,15 @@ char32_t MacRomanToUnicode(unsigned char byte) noexcept
 
 std::optional<unsigned char> UnicodeToMacRoman(char32_t codePoint) noexcept
 {
-    if (codePoint < 0x80) return static_cast<unsigned char>(codePoint);
-    if (codePoint > 0xFFFF) return std::nullopt;
+    if (codePoint < 0x80)
+        return static_cast<unsigned char>(codePoint);
+    if (codePoint > 0xFFFF)
+        return std::nullopt;
     const auto key = static_cast<char16_t>(codePoint);
     const auto it = std::lower_bound(kReverse.begin(), kReverse.end(), key,
                                      [](const auto& entry, char16_t k) { return entry.first < k; });
-    if (it == kReverse.end() || it->first != key) return std::nullopt;
+    if (it == kReverse.end() || it->first != key)
+        return std::nullopt;
     return it->second;
 }
 
@@ -67,7 +70,8 @@ std::string MacRomanToUTF8(std::string_view macRoman)
 {
     std::string out;
     out.reserve(macRoman.size());
-    for (const char b : macRoman) AppendUTF8(out, MacRomanToUnicode(static_cast<unsigned char>(b)));
+    for (const char b : macRoman)
+        AppendUTF8(out, MacRomanToUnicode(static_cast<unsigned char>(b)));
     return out;
 }
 
@@ -85,8 +89,10 @@ bool IsUTF8Fallback(std::string_view bytes)
     bool outsideMacRoman = false;
     for (std::size_t pos = 0; pos < bytes.size();) {
         const auto c = DecodeUTF8(bytes, pos);
-        if (!c) return false;
-        if (!UnicodeToMacRoman(*c)) outsideMacRoman = true;
+        if (!c)
+            return false;
+        if (!UnicodeToMacRoman(*c))
+            outsideMacRoman = true;
     }
     return outsideMacRoman;
 }
@@ -102,9 +108,11 @@ std::optional<std::string> UTF8ToMacRoman(std::string_view utf8)
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto c = DecodeUTF8(utf8, pos);
-        if (!c) return std::nullopt;
+        if (!c)
+            return std::nullopt;
         const auto byte = UnicodeToMacRoman(*c);
-        if (!byte) return std::nullopt;
+        if (!byte)
+            return std::nullopt;
         out += static_cast<char>(*byte);
     }
     return out;
@@ -118,7 +126,8 @@ std::optional<std::string> UTF16ToMacRoman(std::u16string_view utf16)
     out.reserve(utf16.size());
     for (const char16_t unit : utf16) {
         const auto byte = UnicodeToMacRoman(unit);
-        if (!byte) return std::nullopt;
+        if (!byte)
+            return std::nullopt;
         out += static_cast<char>(*byte);
     }
     return out;

@@ -12,7 +12,8 @@ constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 std::optional<char32_t> DecodeUTF8(std::string_view text, std::size_t& pos) noexcept
 {
-    if (pos >= text.size()) return std::nullopt;
+    if (pos >= text.size())
+        return std::nullopt;
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80) {
         ++pos;
@@ -30,13 +31,16 @@ std::optional<char32_t> DecodeUTF8(std::string_view text, std::size_t& pos) noex
     } else {
         return std::nullopt;  // stray continuation byte or 0xF8..0xFF
     }
-    if (text.size() - pos < length) return std::nullopt;
+    if (text.size() - pos < length)
+        return std::nullopt;
     for (std::size_t i = 1; i < length; ++i) {
         const auto b = static_cast<unsigned char>(text[pos + i]);
-        if (!IsContinuation(b)) return std::nullopt;
+        if (!IsContinuation(b))
+            return std::nullopt;
         value = (value << 6) | (b & 0x3F);
     }
-    if (value < smallest || value > kMaxCodePoint || IsSurrogate(value)) return std::nullopt;
+    if (value < smallest || value > kMaxCodePoint || IsSurrogate(value))
+        return std::nullopt;
     pos += length;
     return value;
 }
@@ -77,7 +81,8 @@ std::optional<std::u16string> UTF8ToUTF16(std::string_view utf8)
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         const auto c = DecodeUTF8(utf8, pos);
-        if (!c) return std::nullopt;
+        if (!c)
+            return std::nullopt;
         AppendUTF16(out, *c);
     }
     return out;

@@ -39,7 +39,8 @@ std::set<OpaqueIconRef*> gLiveIcons;
 bool EndsWith(const std::string& text, const char* suffix)
 {
     std::string tail(suffix);
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 IconRef Adopt(cairo_surface_t* bitmap, RsvgHandle* drawing)
@@ -69,9 +70,10 @@ IconRef LoadIconFile(const std::string& file)
 
 IconRef GenericIcon(bool application)
 {
-    std::string_view svg = application ? macsys::kGenericApplicationIcon : macsys::kGenericDocumentIcon;
-    RsvgHandle* drawing = rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+    std::string_view svg =
+        application ? macsys::kGenericApplicationIcon : macsys::kGenericDocumentIcon;
+    RsvgHandle* drawing =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
     return drawing != nullptr ? Adopt(nullptr, drawing) : nullptr;
 }
 
@@ -132,7 +134,8 @@ void Draw(OpaqueIconRef* icon, cairo_t* cr, const Rect& r)
         // A drawing without a viewBox is not scaled by its viewport: scale
         // its own size to the rectangle, proportions kept and centred.
         double drawingWidth = 0, drawingHeight = 0;
-        if (rsvg_handle_get_intrinsic_size_in_pixels(icon->drawing, &drawingWidth, &drawingHeight) &&
+        if (rsvg_handle_get_intrinsic_size_in_pixels(icon->drawing, &drawingWidth,
+                                                     &drawingHeight) &&
             drawingWidth > 0 && drawingHeight > 0) {
             double scale = std::min(width / drawingWidth, height / drawingHeight);
             cairo_translate(cr, r.left + (width - drawingWidth * scale) / 2,
@@ -203,7 +206,8 @@ OSErr PlotIconRef(const Rect* theRect, IconAlignmentType align, IconTransformTyp
         return paramErr;
     if (align != kAlignNone || transform != kTransformNone ||
         theIconServicesUsageFlags != kIconServicesNormalUsageFlag) {
-        macsys::ReportWindowMisuse("PlotIconRef", "alignments, transforms and usages are not drawn");
+        macsys::ReportWindowMisuse("PlotIconRef",
+                                   "alignments, transforms and usages are not drawn");
         return paramErr;
     }
     OpaqueGrafPtr* port = macsys::CurrentPort("PlotIconRef");

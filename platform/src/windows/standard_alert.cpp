@@ -35,8 +35,8 @@ std::string ButtonLabel(ConstStringPtr text, const char* systemText)
     return label.empty() ? std::string(systemText) : label;
 }
 
-macsys::AlertRequest RequestOf(AlertType type, ConstStr255Param error,
-                               ConstStr255Param explanation, const AlertStdAlertParamRec* param)
+macsys::AlertRequest RequestOf(AlertType type, ConstStr255Param error, ConstStr255Param explanation,
+                               const AlertStdAlertParamRec* param)
 {
     macsys::AlertRequest request;
     request.alertType = type;
@@ -115,7 +115,6 @@ OSErr StandardAlert(AlertType alertType, ConstStr255Param error, ConstStr255Para
             return userCanceledErr;
         *outItemHit = param->cancelButton;
         return noErr;
-    default:
-        return unimpErr;
+    default: return unimpErr;
     }
 }

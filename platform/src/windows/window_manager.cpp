@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -34,10 +34,8 @@ bool HasTitleBar(WindowClass windowClass)
     case kMovableModalWindowClass:
     case kMovableAlertWindowClass:
     case kUtilityWindowClass:
-    case kFloatingWindowClass:
-        return true;
-    default:
-        return false;
+    case kFloatingWindowClass: return true;
+    default: return false;
     }
 }
 
@@ -125,9 +123,9 @@ cairo_surface_t* NewWhiteSurface(int width, int height)
     std::memset(pixels, 0xFF, size);
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
-    const bool owned = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-                       cairo_surface_set_user_data(surface, &pixelsKey, pixels, std::free) ==
-                           CAIRO_STATUS_SUCCESS;
+    const bool owned =
+        cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_set_user_data(surface, &pixelsKey, pixels, std::free) == CAIRO_STATUS_SUCCESS;
     if (!owned) {
         cairo_surface_destroy(surface);
         std::free(pixels);
@@ -224,9 +222,7 @@ OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect* gl
     if (globalBounds == nullptr)
         return paramErr;
     switch (regionCode) {
-    case kWindowContentRgn:
-        *globalBounds = live->content;
-        return noErr;
+    case kWindowContentRgn: *globalBounds = live->content; return noErr;
     case kWindowStructureRgn:
     case kWindowTitleBarRgn: {
         Rect r = live->content;
@@ -237,8 +233,7 @@ OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect* gl
         *globalBounds = r;
         return noErr;
     }
-    default:
-        return errWindowRegionCodeInvalid;
+    default: return errWindowRegionCodeInvalid;
     }
 }
 
@@ -325,15 +320,10 @@ OSStatus GetWindowFeatures(WindowRef window, UInt32* outFeatures)
     UInt32 features = kWindowCanGetWindowRegion;
     switch (live->windowClass) {
     case kAlertWindowClass:
-    case kMovableAlertWindowClass:
-        features |= kWindowIsAlert | kWindowIsModal;
-        break;
+    case kMovableAlertWindowClass: features |= kWindowIsAlert | kWindowIsModal; break;
     case kModalWindowClass:
-    case kMovableModalWindowClass:
-        features |= kWindowIsModal;
-        break;
-    default:
-        break;
+    case kMovableModalWindowClass: features |= kWindowIsModal; break;
+    default: break;
     }
     if (HasTitleBar(live->windowClass))
         features |= kWindowHasTitleBar;

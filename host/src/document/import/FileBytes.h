@@ -88,7 +88,10 @@ inline std::uint32_t BigEndian32(const unsigned char* p)
 {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
-inline std::uint16_t LittleEndian16(const unsigned char* p) { return std::uint16_t(p[1] << 8 | p[0]); }
+inline std::uint16_t LittleEndian16(const unsigned char* p)
+{
+    return std::uint16_t(p[1] << 8 | p[0]);
+}
 inline std::uint32_t LittleEndian32(const unsigned char* p)
 {
     return std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];

@@ -46,7 +46,7 @@ private:
 
     std::uint32_t width_, height_;
     std::uint32_t rowsAdded_ = 0;
-    std::uint32_t outRow_ = 0;  // the preview row the current rows fall in
+    std::uint32_t outRow_ = 0;           // the preview row the current rows fall in
     std::vector<std::uint32_t> column_;  // source column -> preview column
     std::vector<std::uint64_t> sums_;    // r, g, b per preview column
     std::vector<std::uint32_t> counts_;  // source pixels per preview column

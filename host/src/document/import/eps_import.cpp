@@ -120,13 +120,15 @@ bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error
         end = offset + length;
         eps.postScriptOffset = static_cast<UInt32>(offset);
         eps.postScriptLength = static_cast<UInt32>(length);
-        std::uint64_t previewAt = LittleEndian32(header + 20), previewSize = LittleEndian32(header + 24);
+        std::uint64_t previewAt = LittleEndian32(header + 20),
+                      previewSize = LittleEndian32(header + 24);
         if (previewAt != 0 && previewSize != 0 && previewAt + previewSize <= file.size()) {
             eps.previewOffset = static_cast<UInt32>(previewAt);
             eps.previewLength = static_cast<UInt32>(previewSize);
         }
     }
-    std::vector<unsigned char> head = file.read(start, std::min<std::uint64_t>(kWindow, end - start));
+    std::vector<unsigned char> head =
+        file.read(start, std::min<std::uint64_t>(kWindow, end - start));
     static constexpr std::string_view kPostScript = "%!PS-Adobe-";
     if (head.size() < kPostScript.size() ||
         std::string_view(reinterpret_cast<const char*>(head.data()), kPostScript.size()) !=
@@ -144,8 +146,8 @@ bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error
         if (line.substr(0, 1) != "%" || line.substr(0, 14) == "%%EndComments")
             break;
         ReadBoxComment(line, &boxes, false);
-        for (std::string_view plate : {"%%CyanPlate:", "%%MagentaPlate:", "%%YellowPlate:",
-                                       "%%BlackPlate:"}) {
+        for (std::string_view plate :
+             {"%%CyanPlate:", "%%MagentaPlate:", "%%YellowPlate:", "%%BlackPlate:"}) {
             if (auto name = CommentValue(line, plate)) {
                 eps.flags |= kEPSFlagDCS1;
                 eps.plateNames.emplace_back(*name);
@@ -160,7 +162,8 @@ bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error
     if ((boxes.boxAtEnd && !boxes.box) || (boxes.hiResAtEnd && !boxes.hiResBox)) {
         // "(atend)": the trailer's comment, the last one of the text.
         std::uint64_t tailStart = end - std::min<std::uint64_t>(kWindow, end - start);
-        std::vector<unsigned char> tail = file.read(tailStart, static_cast<std::size_t>(end - tailStart));
+        std::vector<unsigned char> tail =
+            file.read(tailStart, static_cast<std::size_t>(end - tailStart));
         BoxComments trailer;
         for (std::string_view line : Lines(tail))
             ReadBoxComment(line, &trailer, true);

@@ -2,8 +2,8 @@
 // the header, no image data. libjpeg reports a fatal error by calling
 // error_exit, which here jumps back to the reader; nothing with a destructor
 // lives between the setjmp and the calls that may jump.
-#include <csetjmp>
 #include <algorithm>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 

@@ -92,8 +92,7 @@ std::shared_ptr<const PreviewPixels> DecodePreview(const FileBytes& file,
     case kEPSType:
         // Only a DOS binary EPS file carries pixels: its TIFF preview.
         if (picture.eps && picture.eps->previewLength != 0)
-            return DecodeTIFFPreview(file, picture.eps->previewOffset,
-                                     picture.eps->previewLength);
+            return DecodeTIFFPreview(file, picture.eps->previewOffset, picture.eps->previewLength);
         return nullptr;
     default: return nullptr;  // GIF and PICT: no decoder here
     }

@@ -36,13 +36,15 @@ struct Layout {
 
 // Reads a big-endian length at `*at` of `size` bytes and steps past it and
 // the section it measures; false when the section ends past the file.
-bool SkipSection(const FileBytes& file, std::uint64_t* at, int size, std::uint64_t* length = nullptr)
+bool SkipSection(const FileBytes& file, std::uint64_t* at, int size,
+                 std::uint64_t* length = nullptr)
 {
     unsigned char bytes[8];
     if (!file.readExact(*at, size, bytes))
         return false;
-    std::uint64_t value = size == 8 ? std::uint64_t(BigEndian32(bytes)) << 32 | BigEndian32(bytes + 4)
-                                    : BigEndian32(bytes);
+    std::uint64_t value = size == 8
+                              ? std::uint64_t(BigEndian32(bytes)) << 32 | BigEndian32(bytes + 4)
+                              : BigEndian32(bytes);
     *at += size;
     if (value > file.size() - *at)
         return false;
@@ -71,11 +73,11 @@ bool ReadLayout(const FileBytes& file, Layout* layout)
     std::uint64_t colourStart = at + 4;
     if (!SkipSection(file, &at, 4, &colourData))  // colour mode data (the palette)
         return false;
-    if (layout->mode == kIndexed && (colourData < 768 ||
-                                     !file.readExact(colourStart, 768, layout->palette.data())))
+    if (layout->mode == kIndexed &&
+        (colourData < 768 || !file.readExact(colourStart, 768, layout->palette.data())))
         return false;
-    if (!SkipSection(file, &at, 4) ||                        // image resources
-        !SkipSection(file, &at, layout->large ? 8 : 4))      // layers and masks
+    if (!SkipSection(file, &at, 4) ||                    // image resources
+        !SkipSection(file, &at, layout->large ? 8 : 4))  // layers and masks
         return false;
     layout->imageData = at;
     return true;
@@ -142,8 +144,8 @@ std::shared_ptr<const PreviewPixels> DecodePhotoshopPreview(const FileBytes& fil
     if (!file.ok() || !ReadLayout(file, &layout) || !PreviewableSize(layout.width, layout.height))
         return nullptr;
     int used = ChannelsOf(layout.mode);
-    bool depthFits = layout.mode == kBitmap ? layout.depth == 1
-                                            : layout.depth == 8 || layout.depth == 16;
+    bool depthFits =
+        layout.mode == kBitmap ? layout.depth == 1 : layout.depth == 8 || layout.depth == 16;
     if (used == 0 || used > layout.channels || !depthFits ||
         (layout.mode == kIndexed && layout.depth != 8))
         return nullptr;
@@ -207,13 +209,15 @@ std::shared_ptr<const PreviewPixels> DecodePhotoshopPreview(const FileBytes& fil
                 // Photoshop stores inks inverted: 255 is no ink.
                 unsigned k = Sample(channel[3], layout.depth, x);
                 for (int c = 0; c < 3; ++c)
-                    out[c] = static_cast<unsigned char>((Sample(channel[c], layout.depth, x) * k + 127) / 255);
+                    out[c] = static_cast<unsigned char>(
+                        (Sample(channel[c], layout.depth, x) * k + 127) / 255);
             } else if (layout.mode == kIndexed) {
                 unsigned index = channel[0][x];
                 for (int c = 0; c < 3; ++c)
                     out[c] = layout.palette[std::size_t(c) * 256 + index];
             } else {
-                out[0] = out[1] = out[2] = static_cast<unsigned char>(Sample(channel[0], layout.depth, x));
+                out[0] = out[1] = out[2] =
+                    static_cast<unsigned char>(Sample(channel[0], layout.depth, x));
             }
         }
         reducer.addRow(rgb.data());

@@ -79,8 +79,8 @@ bool ReadTiles(TIFF* tiff, PreviewReducer& reducer, std::uint32_t width, std::ui
             if (!TIFFReadRGBATile(tiff, left, top, tile.data()))
                 return false;
             for (std::uint32_t y = 0; y < tileLength; ++y)
-                std::memcpy(&band[std::size_t(y) * across + left], &tile[std::size_t(y) * tileWidth],
-                            std::size_t(tileWidth) * 4);
+                std::memcpy(&band[std::size_t(y) * across + left],
+                            &tile[std::size_t(y) * tileWidth], std::size_t(tileWidth) * 4);
         }
         std::uint32_t rows = std::min(tileLength, height - top);
         for (std::uint32_t row = 0; row < rows; ++row) {

@@ -50,8 +50,8 @@ std::optional<std::size_t> PICTStart(std::span<const unsigned char> head)
 OSType SniffPictureType(std::span<const unsigned char> head)
 {
     // Classic TIFF (42) and BigTIFF (43), either byte order.
-    if (StartsWith(head, "II*\0"sv) || StartsWith(head, "MM\0*"sv) ||
-        StartsWith(head, "II+\0"sv) || StartsWith(head, "MM\0+"sv))
+    if (StartsWith(head, "II*\0"sv) || StartsWith(head, "MM\0*"sv) || StartsWith(head, "II+\0"sv) ||
+        StartsWith(head, "MM\0+"sv))
         return kTIFFType;
     if (StartsWith(head, "\xC5\xD0\xD3\xC6"sv) || IsEncapsulatedPostScript(head))
         return kEPSType;
