@@ -20,10 +20,13 @@
 #include "support/ElfSymbols.h"
 #include "support/PluginBuilds.h"
 #include "support/PluginHost.h"
+#include "support/TestImages.h"
 #include "support/WindowLayouts.h"
 #include "support/desktop_sandbox.h"
 
 using zptest::CommandOutput;
+using zptest::DCS1Plates;
+using zptest::MacEPS;
 using zptest::PluginHostTest;
 using zptest::PluginModulePath;
 
@@ -332,22 +335,6 @@ TEST_P(BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleCall)
 class SharedBuildTest : public BuildTest {};
 // The builds whose window opens from the Style menu.
 class WindowBuildTest : public BuildTest {};
-
-// EPS files as the Mac writes them (lines ended by CR, where a
-// "%%CyanPlate:" name ends), bounding box 360 points wide.
-std::string MacEPS(const std::string& comments, const std::string& imageData)
-{
-    std::string text =
-        "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 360 288\r" + comments + "%%EndComments\r";
-    if (!imageData.empty())
-        text += "%ImageData: " + imageData + " \"beginimage\"\r";
-    return text + "%%EOF\r";
-}
-std::string DCS1Plates(const std::string& name)
-{
-    return "%%CyanPlate: " + name + ".C\r%%MagentaPlate: " + name + ".M\r%%YellowPlate: " + name +
-           ".Y\r%%BlackPlate: " + name + ".K\r";
-}
 
 // Pictures written into the test's folder: DCS 1.0 files whose main file
 // has no image-data comment, one with its cyan plate file, one with its

@@ -18,15 +18,7 @@ using zptest::PluginHostTest;
 
 namespace {
 
-constexpr XTFunctionGroupID LayerGroupID(std::string_view name)
-{
-#define XT_TEST_ID(group, id)                                                                      \
-    if (name == #group)                                                                            \
-        return id;
-    XT_FOR_EACH_LAYER_GROUP(XT_TEST_ID)
-#undef XT_TEST_ID
-    return 0;
-}
+using zptest::LayerGroupID;
 constexpr XTFunctionGroupID kAccessorStringsID = 0x51534201;
 constexpr XTFunctionGroupID kMutableStringsID = 0x51534301;
 constexpr XTFunctionGroupID kDrawID = 0x4C474102;

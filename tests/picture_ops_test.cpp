@@ -19,16 +19,8 @@ using zptest::PluginHostTest;
 
 namespace {
 
-// The identifier of a layer group, by its name in the group list.
-constexpr XTFunctionGroupID LayerGroupID(std::string_view name)
-{
-#define XT_TEST_ID(group, id)                                                                      \
-    if (name == #group)                                                                            \
-        return id;
-    XT_FOR_EACH_LAYER_GROUP(XT_TEST_ID)
-#undef XT_TEST_ID
-    return 0;
-}
+using zptest::LayerGroupID;
+
 constexpr XTFunctionGroupID k_xtbox_id = LayerGroupID("xtbox");
 constexpr XTFunctionGroupID k_xtpicture_id = LayerGroupID("xtpicture");
 constexpr XTFunctionGroupID k_xtfile_id = LayerGroupID("xtfile");

@@ -20,36 +20,21 @@
 #include "inspect/PictureInfo.h"
 #include "support/FaultSweep.h"
 #include "support/LinkedPlugin.h"
+#include "support/TestImages.h"
 #include "support/desktop_sandbox.h"
 
 static_assert(HOST_GENERATION == 7, "the generation-7 build's own behaviour");
 
 namespace {
 
+using zptest::DCS1Plates;
+using zptest::MacEPS;
+
 const std::string kEmpty = " \xE2\x80\x93 ";  // " – "
 
 std::string Row(const unsigned char* row)
 {
     return macsys::MacRomanToUTF8(std::string_view(reinterpret_cast<const char*>(row + 1), row[0]));
-}
-
-// An EPS header as Photoshop writes it on the Mac, lines ended by CR (a
-// "%%CyanPlate:" name runs to the next CR): the bounding box, `comments`,
-// and the image-data comment unless `imageData` is empty.
-std::string EPS(const std::string& comments, const std::string& imageData)
-{
-    std::string text =
-        "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 360 288\r" + comments + "%%EndComments\r";
-    if (!imageData.empty())
-        text += "%ImageData: " + imageData + " \"beginimage\"\r";
-    return text + "%%EOF\r";
-}
-
-// The plate comments of a DCS 1.0 main file whose plates are NAME.C and so on.
-std::string DCS1Plates(const std::string& name)
-{
-    return "%%CyanPlate: " + name + ".C\r%%MagentaPlate: " + name + ".M\r%%YellowPlate: " + name +
-           ".Y\r%%BlackPlate: " + name + ".K\r";
 }
 
 // %%PlateFile comments of a greyscale picture's own inks: Black and `spots`
@@ -174,23 +159,22 @@ TEST_P(PlateCountTest, CountsTheHostsTwoListsOfPlateNames)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PlateCountTest,
-    ::testing::Values(PlateCountCase{"NoPlates", EPS("", "1500 1200 8 3 0 1500 1"), 0, 0, kEmpty,
-                                     kEmpty, "EPS", "RGB"},
-                      // The plate flag makes the comment's mode CMYK.
-                      PlateCountCase{"Dcs1FourPlateFiles",
-                                     EPS(DCS1Plates("pic"), "1500 1200 8 1 0 1500 1"), 4, 0, " 4",
-                                     " 0", "DCS", "CMYK"},
-                      // A greyscale picture with plates of its own inks: Duotone, which
-                      // only this build can show.
-                      PlateCountCase{"GreyWithTwoInks", EPS(InkPlates(1), "1500 1200 8 1 0 1 1"), 0,
-                                     2, " 0", " 2", "Photoshop EPS", "Duotone"},
-                      // From 10 on, no leading blank.
-                      PlateCountCase{"GreyWithTwelveInks",
-                                     EPS(InkPlates(11), "1500 1200 8 1 0 1500 1"), 0, 12, " 0",
-                                     "12", "EPS", "Duotone"},
-                      // One bit a pixel stays a bitmap, plates or not.
-                      PlateCountCase{"BitmapWithInks", EPS(InkPlates(1), "1500 1200 1 1 0 1500 1"),
-                                     0, 2, " 0", " 2", "EPS", "Bitmap"}),
+    ::testing::Values(
+        PlateCountCase{"NoPlates", MacEPS("", "1500 1200 8 3 0 1500 1"), 0, 0, kEmpty, kEmpty,
+                       "EPS", "RGB"},
+        // The plate flag makes the comment's mode CMYK.
+        PlateCountCase{"Dcs1FourPlateFiles", MacEPS(DCS1Plates("pic"), "1500 1200 8 1 0 1500 1"), 4,
+                       0, " 4", " 0", "DCS", "CMYK"},
+        // A greyscale picture with plates of its own inks: Duotone, which
+        // only this build can show.
+        PlateCountCase{"GreyWithTwoInks", MacEPS(InkPlates(1), "1500 1200 8 1 0 1 1"), 0, 2, " 0",
+                       " 2", "Photoshop EPS", "Duotone"},
+        // From 10 on, no leading blank.
+        PlateCountCase{"GreyWithTwelveInks", MacEPS(InkPlates(11), "1500 1200 8 1 0 1500 1"), 0, 12,
+                       " 0", "12", "EPS", "Duotone"},
+        // One bit a pixel stays a bitmap, plates or not.
+        PlateCountCase{"BitmapWithInks", MacEPS(InkPlates(1), "1500 1200 1 1 0 1500 1"), 0, 2, " 0",
+                       " 2", "EPS", "Bitmap"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The reader run again on a DCS file's plate files --------------------------
@@ -208,7 +192,7 @@ class PlateFileTest : public Generation7PictureInfoTest,
 TEST_P(PlateFileTest, DescribesADCSFileFromItsCyanPlateThenFromThePathWithDot1)
 {
     const PlateFileCase& c = GetParam();
-    write("main.eps", EPS(DCS1Plates("main"), ""));
+    write("main.eps", MacEPS(DCS1Plates("main"), ""));
     for (const auto& [name, bytes] : c.files)
         write(name, bytes);
     collect("main.eps");
@@ -220,35 +204,37 @@ TEST_P(PlateFileTest, DescribesADCSFileFromItsCyanPlateThenFromThePathWithDot1)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PlateFileTest,
-    ::testing::Values(
-        PlateFileCase{
-            "FromTheCyanPlate", {{"main.C", EPS("", "1500 1200 8 1 0 1500 1")}}, "CMYK", "300 dpi"},
-        PlateFileCase{"FromThePathWithDot1",
-                      {{"main.eps.1", EPS("", "750 600 8 1 0 750 1")}},
-                      "CMYK",
-                      "150 dpi"},
-        // The cyan plate comes first; a plate without the comment passes on.
-        PlateFileCase{"CyanPlateBeforeDot1",
-                      {{"main.C", EPS("", "1500 1200 8 1 0 1500 1")},
-                       {"main.eps.1", EPS("", "750 600 8 1 0 750 1")}},
-                      "CMYK",
-                      "300 dpi"},
-        PlateFileCase{"CyanPlateWithoutTheComment",
-                      {{"main.C", EPS("", "")}, {"main.eps.1", EPS("", "750 600 8 1 0 750 1")}},
-                      "CMYK",
-                      "150 dpi"},
-        // Neither: the rows stay empty, as for any EPS without the comment.
-        PlateFileCase{"NoPlateFileWithTheComment",
-                      {{"main.M", EPS("", "1500 1200 8 1 0 1500 1")}},
-                      kEmpty,
-                      kEmpty}),
+    ::testing::Values(PlateFileCase{"FromTheCyanPlate",
+                                    {{"main.C", MacEPS("", "1500 1200 8 1 0 1500 1")}},
+                                    "CMYK",
+                                    "300 dpi"},
+                      PlateFileCase{"FromThePathWithDot1",
+                                    {{"main.eps.1", MacEPS("", "750 600 8 1 0 750 1")}},
+                                    "CMYK",
+                                    "150 dpi"},
+                      // The cyan plate comes first; a plate without the comment passes on.
+                      PlateFileCase{"CyanPlateBeforeDot1",
+                                    {{"main.C", MacEPS("", "1500 1200 8 1 0 1500 1")},
+                                     {"main.eps.1", MacEPS("", "750 600 8 1 0 750 1")}},
+                                    "CMYK",
+                                    "300 dpi"},
+                      PlateFileCase{"CyanPlateWithoutTheComment",
+                                    {{"main.C", MacEPS("", "")},
+                                     {"main.eps.1", MacEPS("", "750 600 8 1 0 750 1")}},
+                                    "CMYK",
+                                    "150 dpi"},
+                      // Neither: the rows stay empty, as for any EPS without the comment.
+                      PlateFileCase{"NoPlateFileWithTheComment",
+                                    {{"main.M", MacEPS("", "1500 1200 8 1 0 1500 1")}},
+                                    kEmpty,
+                                    kEmpty}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A plain EPS without the comment is not a DCS file: no plate file is read.
 TEST_F(Generation7PictureInfoTest, APlainEPSWithoutTheCommentReadsNoPlateFile)
 {
-    write("plain.eps", EPS("", ""));
-    write("plain.eps.1", EPS("", "1500 1200 8 3 0 1500 1"));
+    write("plain.eps", MacEPS("", ""));
+    write("plain.eps.1", MacEPS("", "1500 1200 8 3 0 1500 1"));
     collect("plain.eps");
     EXPECT_EQ(Row(G_INFO.colourModeText), kEmpty);
     EXPECT_EQ(Row(G_INFO.resolutionText), kEmpty);
@@ -268,7 +254,7 @@ TEST_F(Generation7PictureInfoTest, NoApplicationShowsTheFilesCreatorCode)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.row);
-        std::filesystem::path eps = write("drawing.eps", EPS("", "1500 1200 8 3 0 1500 1"));
+        std::filesystem::path eps = write("drawing.eps", MacEPS("", "1500 1200 8 3 0 1500 1"));
         if (c.creator != nullptr)
             setFinderInfo(eps, "EPSF", c.creator);
         collect("drawing.eps");
@@ -365,8 +351,8 @@ std::ostream& operator<<(std::ostream& os, const Gen7Answer& a)
 // open or alive.
 TEST_F(Generation7PictureInfoTest, EveryFailureGivesTheRowOrItsUnknownFormAndLeavesNothingOpen)
 {
-    write("main.eps", EPS(DCS1Plates("main"), ""));
-    write("main.C", EPS("", "1500 1200 8 1 0 1500 1"));
+    write("main.eps", MacEPS(DCS1Plates("main"), ""));
+    write("main.C", MacEPS("", "1500 1200 8 1 0 1500 1"));
     setFinderInfo(temp().path() / "pictures" / "main.eps", "TIFF", "CREA");
     collect("main.eps");
     const FSSpec viewer = FSSpecOf(viewer_);

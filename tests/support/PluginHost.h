@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
+#include "XTGroupList.h"
 #include "host/Host.h"
 #include "support/PluginBuilds.h"
 #include "support/TempDir.h"
@@ -46,5 +48,16 @@ private:
     TempDir temp_;
     std::unique_ptr<xthost::Host> host_;
 };
+
+// The identifier of a layer group, by its name in the group list.
+constexpr XTFunctionGroupID LayerGroupID(std::string_view name)
+{
+#define XT_TEST_ID(group, id)                                                                      \
+    if (name == #group)                                                                            \
+        return id;
+    XT_FOR_EACH_LAYER_GROUP(XT_TEST_ID)
+#undef XT_TEST_ID
+    return 0;
+}
 
 }  // namespace zptest

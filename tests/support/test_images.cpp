@@ -24,4 +24,19 @@ std::string OneColourPNG(UInt32 rgb, int size)
     return bytes;
 }
 
+std::string MacEPS(const std::string& comments, const std::string& imageData)
+{
+    std::string text =
+        "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 0 0 360 288\r" + comments + "%%EndComments\r";
+    if (!imageData.empty())
+        text += "%ImageData: " + imageData + " \"beginimage\"\r";
+    return text + "%%EOF\r";
+}
+
+std::string DCS1Plates(const std::string& name)
+{
+    return "%%CyanPlate: " + name + ".C\r%%MagentaPlate: " + name + ".M\r%%YellowPlate: " + name +
+           ".Y\r%%BlackPlate: " + name + ".K\r";
+}
+
 }  // namespace zptest
