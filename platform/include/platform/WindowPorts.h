@@ -25,6 +25,9 @@ bool SetWindowTitleUTF8(WindowRef window, const std::string& title);
 std::size_t LiveWindowCount();
 // Icons of Icon Services not yet released.
 std::size_t LiveIconRefCount();
+// How many times an icon's image file was decoded: each file is decoded once
+// while it stays unchanged (for tests).
+std::size_t IconFileDecodeCount();
 // Calls given a window or port that is not live, or drawing without a
 // current port.
 long QuickDrawMisuseCount();

@@ -16,10 +16,12 @@
 #include <platform/WindowPorts.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "desktop/file_stamps.h"
 #include "windows/GenericIcons.h"
 #include "windows/WindowObjects.h"
 
@@ -43,38 +45,85 @@ bool EndsWith(const std::string& text, const char* suffix)
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// A new icon holding references of its own to the image.
 IconRef Adopt(cairo_surface_t* bitmap, RsvgHandle* drawing)
 {
     auto* icon = new OpaqueIconRef;
-    icon->bitmap = bitmap;
-    icon->drawing = drawing;
+    icon->bitmap = bitmap != nullptr ? cairo_surface_reference(bitmap) : nullptr;
+    icon->drawing = drawing != nullptr ? RSVG_HANDLE(g_object_ref(drawing)) : nullptr;
     gLiveIcons.insert(icon);
     return icon;
 }
 
-// The icon in an image file; null when it cannot be read as PNG or SVG.
-IconRef LoadIconFile(const std::string& file)
+// A decoded image, shared by the icons made from it; neither is changed
+// once decoded.
+struct Image {
+    cairo_surface_t* bitmap = nullptr;
+    RsvgHandle* drawing = nullptr;
+
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    ~Image()
+    {
+        if (bitmap != nullptr)
+            cairo_surface_destroy(bitmap);
+        if (drawing != nullptr)
+            g_object_unref(drawing);
+    }
+    IconRef NewIcon() const
+    {
+        return bitmap != nullptr || drawing != nullptr ? Adopt(bitmap, drawing) : nullptr;
+    }
+};
+
+// The image in an image file, PNG or SVG; none when it cannot be read.
+void Decode(const std::string& file, Image* image)
 {
     if (EndsWith(file, ".svg") || EndsWith(file, ".svgz")) {
-        RsvgHandle* drawing = rsvg_handle_new_from_file(file.c_str(), nullptr);
-        return drawing != nullptr ? Adopt(nullptr, drawing) : nullptr;
+        image->drawing = rsvg_handle_new_from_file(file.c_str(), nullptr);
+        return;
     }
     cairo_surface_t* bitmap = cairo_image_surface_create_from_png(file.c_str());
     if (cairo_surface_status(bitmap) != CAIRO_STATUS_SUCCESS ||
         cairo_image_surface_get_width(bitmap) <= 0) {
         cairo_surface_destroy(bitmap);
-        return nullptr;
+        return;
     }
-    return Adopt(bitmap, nullptr);
+    image->bitmap = bitmap;
 }
 
+// The images of the icon files shown, kept for the process: the picture
+// window shows its application's icon on every opening. A file is decoded
+// again once it changed.
+macsys::KeptReadings<std::shared_ptr<const Image>> gKeptImages(32);
+
+// The icon in an image file; null when it cannot be read as PNG or SVG.
+IconRef LoadIconFile(const std::string& file)
+{
+    return gKeptImages
+        .Get(file,
+             [&](macsys::FileStamps* stamps) {
+                 stamps->Add(file);
+                 auto image = std::make_shared<Image>();
+                 Decode(file, image.get());
+                 return std::shared_ptr<const Image>(std::move(image));
+             })
+        ->NewIcon();
+}
+
+// The built-in generic icons, made once.
 IconRef GenericIcon(bool application)
 {
-    std::string_view svg =
-        application ? macsys::kGenericApplicationIcon : macsys::kGenericDocumentIcon;
-    RsvgHandle* drawing =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
-    return drawing != nullptr ? Adopt(nullptr, drawing) : nullptr;
+    static const auto made = [](std::string_view svg) {
+        auto* image = new Image;  // kept for the process
+        image->drawing = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
+                                                   svg.size(), nullptr);
+        return image;
+    };
+    static const Image* applicationIcon = made(macsys::kGenericApplicationIcon);
+    static const Image* documentIcon = made(macsys::kGenericDocumentIcon);
+    return (application ? applicationIcon : documentIcon)->NewIcon();
 }
 
 // An application is a desktop entry of type Application.
@@ -165,6 +214,8 @@ void Draw(OpaqueIconRef* icon, cairo_t* cr, const Rect& r)
 namespace macsys {
 
 std::size_t LiveIconRefCount() { return gLiveIcons.size(); }
+
+std::size_t IconFileDecodeCount() { return gKeptImages.Reads(); }
 
 }  // namespace macsys
 
