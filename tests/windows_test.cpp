@@ -268,9 +268,8 @@ void Frame(short left, short top, short right, short bottom)
 
 const DrawingCase kDrawingCases[] = {
     {"OverlappingFillsAndFrames",
-     {[] { RGBForeColor(&kYellow); }, [] { Paint(10, 10, 40, 40); },
-      [] { RGBBackColor(&kRed); }, [] { Erase(20, 20, 60, 50); },
-      [] { RGBForeColor(&kBlue); }, [] { Frame(5, 5, 30, 30); }}},
+     {[] { RGBForeColor(&kYellow); }, [] { Paint(10, 10, 40, 40); }, [] { RGBBackColor(&kRed); },
+      [] { Erase(20, 20, 60, 50); }, [] { RGBForeColor(&kBlue); }, [] { Frame(5, 5, 30, 30); }}},
     // The fill covers the first outline and one of the fills; the second
     // outline and the one-pixel fill stick out of it.
     {"AFillOverEarlierDrawing",
@@ -284,8 +283,9 @@ const DrawingCase kDrawingCases[] = {
     // Drawings outside the window change nothing; partly outside, the part
     // inside.
     {"OutsideAndAcrossTheEdge",
-     {[] { Paint(200, 200, 300, 300); }, [] { RGBForeColor(&kRed); }, [] { Paint(90, 50, 120, 80); },
-      [] { Frame(-5, -5, 10, 10); }, [] { Paint(-30000, 55, 30000, 58); }}},
+     {[] { Paint(200, 200, 300, 300); }, [] { RGBForeColor(&kRed); },
+      [] { Paint(90, 50, 120, 80); }, [] { Frame(-5, -5, 10, 10); },
+      [] { Paint(-30000, 55, 30000, 58); }}},
     // The origin of each call is the one it was made with.
     {"TheOriginMovesBetweenCalls",
      {[] { SetOrigin(-20, -10); }, [] { Paint(-20, -10, 0, 0); }, [] { SetOrigin(30, 5); },

@@ -22,9 +22,9 @@ void FillRect(OpaqueGrafPtr* port, const Rect& r, const RGBColor& colour, bool f
     // An outline is kept within `r`; the margin of a pixel around it costs
     // nothing and leaves no doubt about where its corners end.
     const int margin = frameOnly ? 1 : 0;
-    drawing.touched = macsys::TouchedPixels(
-        r.left - origin.h - margin, r.top - origin.v - margin, r.right - origin.h + margin,
-        r.bottom - origin.v + margin);
+    drawing.touched =
+        macsys::TouchedPixels(r.left - origin.h - margin, r.top - origin.v - margin,
+                              r.right - origin.h + margin, r.bottom - origin.v + margin);
     // Whole pixels filled with an opaque colour show it whatever was below.
     drawing.covers = !frameOnly;
     drawing.draw = [r, colour, frameOnly, origin](cairo_surface_t* surface) {
