@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -146,10 +147,8 @@ TEST_F(NamedFilesTest, ASaveOfTheSameBytesLeavesTheFileInPlace)
     FSIORefNum ref = openForWriting();
     long written = 10;
     ASSERT_EQ(FSWrite(ref, &written, "same bytes"), noErr);
-    // With memory to stage the writes in, nothing is made beside the file.
-    if (std::filesystem::is_directory("/dev/shm")) {
-        EXPECT_EQ(names(), std::vector<std::string>{kName});
-    }
+    // The writes wait in memory: nothing is made beside the file.
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
     EXPECT_EQ(files_.close(ref), noErr);
     EXPECT_EQ(zptest::ReadFile(file()), "same bytes");
     EXPECT_EQ(inode(), before);
@@ -161,46 +160,6 @@ TEST_F(NamedFilesTest, ASaveOfTheSameBytesLeavesTheFileInPlace)
     EXPECT_EQ(files_.close(ref), noErr);
     EXPECT_EQ(zptest::ReadFile(file()), "same byteS");
     EXPECT_NE(inode(), before);
-}
-
-// The copy of an unchanged save is kept for the next save of the file, but
-// never stands in for a file that changed since: the next save reads the
-// file as it is now. The table removes it when it goes.
-TEST_F(NamedFilesTest, TheNextSaveReadsTheFileAsItIsNow)
-{
-    const std::string name = "Spare-" + std::to_string(::getpid());
-    auto stagedCopies = [&] {
-        size_t count = 0;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec))
-            count += entry.path().filename().string().rfind(".xthost-" + name + ".", 0) == 0;
-        return count;
-    };
-    auto readThrough = [](FSIORefNum ref) {
-        char bytes[4] = {};
-        long count = 4;
-        EXPECT_EQ(FSRead(ref, &count, bytes), noErr);
-        return std::string(bytes, size_t(count));
-    };
-    {
-        xthost::NamedFiles files;
-        files.setFolder(files_.folder());
-        temp_.write("named/" + name, "one!");
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));  // past the times' granularity
-        for (const char* stored : {"one!", "two!"}) {
-            if (std::string(stored) == "two!")
-                temp_.write("named/" + name, stored);  // changed by another program
-            FSIORefNum ref = 0;
-            ASSERT_EQ(files.open(name, fsRdWrPerm, &ref), noErr);
-            EXPECT_EQ(readThrough(ref), stored);
-            ASSERT_EQ(SetFPos(ref, fsFromStart, 0), noErr);
-            long count = 4;
-            ASSERT_EQ(FSWrite(ref, &count, stored), noErr);
-            EXPECT_EQ(files.close(ref), noErr);
-            EXPECT_EQ(zptest::ReadFile(files_.folder() / name), stored);
-        }
-    }
-    EXPECT_EQ(stagedCopies(), 0u) << "the kept copy goes with the table";
 }
 
 // A failure of any change through the fork throws the copy away: the file
@@ -244,30 +203,100 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedChangeTest, ::testing::ValuesIn(kFailedCh
 
 // Each call of the open can fail; the error comes back, nothing stays open
 // and no copy is left. A failed FSGetDataForkName leaves no fork name to
-// open with.
-class FailedOpenTest : public NamedFilesTest, public ::testing::WithParamInterface<macsys::Call> {};
+// open with. A save's fork is a memory fork, opened by the one call.
+struct FailedOpen {
+    SInt8 permission;
+    macsys::Call call;
+};
+
+class FailedOpenTest : public NamedFilesTest, public ::testing::WithParamInterface<FailedOpen> {};
 
 TEST_P(FailedOpenTest, AnswersTheErrorAndOpensNothing)
 {
     store("data");
-    macsys::ArmFault(GetParam(), 1, ioErr, false);
+    macsys::ArmFault(GetParam().call, 1, ioErr, false);
     FSIORefNum ref = -7;
-    EXPECT_EQ(files_.open(kName, fsRdWrPerm, &ref), ioErr);
+    EXPECT_EQ(files_.open(kName, GetParam().permission, &ref), ioErr);
     EXPECT_EQ(ref, -7);
     EXPECT_EQ(macsys::CallCount(macsys::Call::FSOpenFork),
-              GetParam() == macsys::Call::FSOpenFork ? 1 : 0);
+              GetParam().call == macsys::Call::FSOpenFork ? 1 : 0);
     EXPECT_EQ(names(), std::vector<std::string>{kName});
     macsys::DisarmFault();
     ref = -7;
-    EXPECT_EQ(files_.open(kName, fsRdPerm, &ref), noErr);
+    EXPECT_EQ(files_.open(kName, GetParam().permission, &ref), noErr);
     EXPECT_EQ(files_.close(ref), noErr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailedOpenTest,
-                         ::testing::Values(macsys::Call::FSPathMakeRef,
-                                           macsys::Call::FSGetDataForkName,
-                                           macsys::Call::FSOpenFork),
-                         [](const auto& p) { return std::string(macsys::CallName(p.param)); });
+                         ::testing::Values(FailedOpen{fsRdPerm, macsys::Call::FSPathMakeRef},
+                                           FailedOpen{fsRdPerm, macsys::Call::FSGetDataForkName},
+                                           FailedOpen{fsRdPerm, macsys::Call::FSOpenFork},
+                                           FailedOpen{fsRdWrPerm, macsys::Call::FSOpenFork}),
+                         [](const auto& p) {
+                             return std::string(p.param.permission == fsRdPerm ? "Read" : "Save") +
+                                    macsys::CallName(p.param.call);
+                         });
+
+// A save after a save: the table remembers the bytes it last read or wrote
+// and the file's stamp then, and answers from them only while the file on
+// disk still shows that stamp. Another program's change, before the save's
+// open or while its fork is open, is seen, and new bytes always replace the
+// file.
+struct SaveAfterSave {
+    const char* name;
+    const char* onDisk;    // what another program writes first, or null
+    bool whileOpen;        // ... after the save's open instead of before
+    const char* written;   // what the save writes
+    const char* readBack;  // what the save's fork reads first
+    bool sameFile;         // the file is left in place (its inode)
+};
+
+class SaveAfterSaveTest : public NamedFilesTest,
+                          public ::testing::WithParamInterface<SaveAfterSave> {};
+
+TEST_P(SaveAfterSaveTest, LeavesOrReplacesTheFile)
+{
+    const SaveAfterSave& c = GetParam();
+    auto inode = [&] {
+        struct stat status {};
+        EXPECT_EQ(::stat(file().c_str(), &status), 0);
+        return status.st_ino;
+    };
+    auto save = [&](const char* bytes, const char* outside, bool whileOpen) {
+        if (outside != nullptr && !whileOpen)
+            store(outside);
+        FSIORefNum ref = openForWriting();
+        if (outside != nullptr && whileOpen)
+            store(outside);
+        char head[4] = {};
+        long count = 4;
+        EXPECT_EQ(FSRead(ref, &count, head), noErr);
+        EXPECT_EQ(SetFPos(ref, fsFromStart, 0), noErr);
+        count = long(std::strlen(bytes));
+        EXPECT_EQ(FSWrite(ref, &count, bytes), noErr);
+        EXPECT_EQ(files_.close(ref), noErr);
+        return std::string(head, 4);
+    };
+    store("old!");
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));  // past the times' granularity
+    EXPECT_EQ(save("old!", nullptr, false), "old!");  // the table now knows the file
+    const ino_t before = inode();
+    EXPECT_EQ(save(c.written, c.onDisk, c.whileOpen), c.readBack);
+    EXPECT_EQ(zptest::ReadFile(file()), c.written);
+    EXPECT_EQ(inode() == before, c.sameFile);
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
+}
+
+const SaveAfterSave kSavesAfterSaves[] = {
+    {"SameBytesUnchangedFile", nullptr, false, "old!", "old!", true},
+    {"NewBytesUnchangedFile", nullptr, false, "new!", "old!", false},
+    {"OldBytesOverAChangedFile", "out!", false, "old!", "out!", false},
+    {"TheChangedFilesBytes", "out!", false, "out!", "out!", true},
+    {"SameBytesOverAChangeWhileOpen", "out!", true, "old!", "old!", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveAfterSaveTest, ::testing::ValuesIn(kSavesAfterSaves),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(NamedFilesTest, OpeningForWritingNeedsTheFile)
 {

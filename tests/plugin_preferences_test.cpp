@@ -257,9 +257,9 @@ struct FaultCase {
     bool persistent;
 };
 
+// The host opens the file for reading and writing on a fork in memory, so
+// the load's calls are the fork's.
 const FaultCase kLoadFaults[] = {
-    {"PathOnce", macsys::Call::FSPathMakeRef, false},
-    {"ForkNameOnce", macsys::Call::FSGetDataForkName, false},
     {"OpenOnce", macsys::Call::FSOpenFork, false},
     {"LengthOnce", macsys::Call::GetEOF, false},
     {"ReadOnce", macsys::Call::FSRead, false},
@@ -383,7 +383,7 @@ TEST_P(PreferencesSweepTest, LoadEndsReadOrRefusesToSaveOver)
         EXPECT_EQ(macsys::LiveHandleCount(), handles) << where;
         expectNothingLeft(where);
     }
-    EXPECT_GE(points, 5) << "the load has at least five calls that can fail";
+    EXPECT_GE(points, 4) << "the load's open, length, read and close can each fail";
     RecordProperty("failure_points", int(points));
 }
 

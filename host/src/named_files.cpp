@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -68,12 +67,13 @@ int CopyInto(const std::filesystem::path& from, int to)
     return error;
 }
 
-// A copy of `source` in `folder` under a new name (".NAME.XXXXXX" for the
-// target's name NAME) with permissions `mode`; empty when none can be made
-// (the folder is full or read-only, or the source cannot be read), with the
-// errno in `error`.
-std::filesystem::path MakeCopyIn(const std::filesystem::path& folder, const std::string& name,
-                                 const std::filesystem::path& source, mode_t mode, int* error)
+// A new file in `folder` under a new name (".NAME.XXXXXX" for the target's
+// name NAME) with permissions `mode`, filled by `fill(fd)` (0 or the
+// errno); empty when none can be made (the folder is full or read-only, or
+// the bytes cannot be had), with the errno in `error`.
+template <class Fill>
+std::filesystem::path MakeFileIn(const std::filesystem::path& folder, const std::string& name,
+                                 mode_t mode, int* error, Fill fill)
 {
     std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -81,7 +81,7 @@ std::filesystem::path MakeCopyIn(const std::filesystem::path& folder, const std:
         *error = errno;
         return {};
     }
-    *error = CopyInto(source, fd);
+    *error = fill(fd);
     if (*error == 0 && ::fchmod(fd, mode) != 0)
         *error = errno;
     ::close(fd);
@@ -108,53 +108,8 @@ std::filesystem::path MakeCopyBeside(const std::filesystem::path& target)
     int error = 0;
     if (!mode)
         return {};
-    return MakeCopyIn(target.parent_path(), target.filename().string(), target, *mode, &error);
-}
-
-// The folder in memory where the writes of a save wait for its close, so
-// that a save which changes nothing neither creates nor removes a file
-// beside the target: on ext4 every new file in a folder where many were
-// just removed scans past each of them, and a window saves its settings
-// each time it closes. Empty when the machine has none.
-const std::filesystem::path& StagingFolder()
-{
-    static const std::filesystem::path folder = [] {
-        struct stat status;
-        bool usable = ::stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode) &&
-                      ::access("/dev/shm", W_OK | X_OK) == 0;
-        return usable ? std::filesystem::path("/dev/shm") : std::filesystem::path();
-    }();
-    return folder;
-}
-
-// Whether `target` is small enough to stage in memory and its folder has
-// room for a copy of it, with a margin, so that the staged save can still be
-// put in place at close. A full or read-only folder is left to the copy
-// beside the target, whose failure the first write reports.
-bool StageableBeside(const std::filesystem::path& target)
-{
-    constexpr std::int64_t kLargestStaged = 1024 * 1024;
-    constexpr std::uint64_t kMargin = 1024 * 1024;
-    std::filesystem::path folder = target.parent_path();
-    struct stat status;
-    struct statvfs disk;
-    if (::stat(target.c_str(), &status) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0 ||
-        ::statvfs(folder.c_str(), &disk) != 0)
-        return false;
-    std::uint64_t room = std::uint64_t(disk.f_bavail) * disk.f_frsize;
-    return status.st_size <= kLargestStaged && disk.f_favail > 1 &&
-           room >= std::uint64_t(status.st_size) + kMargin;
-}
-
-// A private copy of `target` in the staging folder; empty when none can be
-// made there (or it is better made beside the target).
-std::filesystem::path MakeStagedCopy(const std::filesystem::path& target)
-{
-    if (StagingFolder().empty() || !StageableBeside(target))
-        return {};
-    int error = 0;
-    const std::string name = "xthost-" + target.filename().string();
-    return MakeCopyIn(StagingFolder(), name, target, 0600, &error);
+    return MakeFileIn(target.parent_path(), target.filename().string(), *mode, &error,
+                      [&](int fd) { return CopyInto(target, fd); });
 }
 
 // Whether the two files hold the same bytes; false when either cannot be
@@ -192,6 +147,45 @@ bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
     if (second >= 0)
         ::close(second);
     return same;
+}
+
+// Files up to this size are saved through a memory fork; a larger one gets
+// its copy beside it at once.
+constexpr std::int64_t kLargestInMemory = 1024 * 1024;
+
+// The bytes of the regular file `path` and its status as they were read,
+// when it holds at most kLargestInMemory; nullopt otherwise or when it
+// cannot be read.
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, struct stat* status)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> bytes;
+    if (::fstat(fd, status) == 0 && S_ISREG(status->st_mode) && status->st_size <= kLargestInMemory) {
+        bytes.emplace(size_t(status->st_size), '\0');
+        size_t done = 0;
+        // One byte more than the size asks the file whether it grew meanwhile.
+        bytes->resize(bytes->size() + 1);
+        for (;;) {
+            ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                bytes.reset();
+            if (n <= 0)
+                break;
+            done += size_t(n);
+            if (done == bytes->size()) {
+                bytes.reset();  // grew while read: another program is writing it
+                break;
+            }
+        }
+        if (bytes)
+            bytes->resize(done);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // Puts the copy in the target's place; 0 or the errno. A durable
@@ -239,6 +233,11 @@ std::optional<NamedFiles::Stamp> NamedFiles::StampOf(const std::filesystem::path
     struct stat status;
     if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
+    return StampOfStatus(status);
+}
+
+NamedFiles::Stamp NamedFiles::StampOfStatus(const struct stat& status)
+{
     return Stamp{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino),
                  std::int64_t(status.st_size), Nanoseconds(status.st_mtim),
                  Nanoseconds(status.st_ctim)};
@@ -251,40 +250,24 @@ bool NamedFiles::Settled(const Stamp& stamp)
     return Nanoseconds(now) - stamp.changed > kSettledNanoseconds;
 }
 
-NamedFiles::~NamedFiles() { dropSpare(); }
-
-void NamedFiles::dropSpare()
+std::optional<NamedFiles::Known> NamedFiles::currentBytes(const std::filesystem::path& target)
 {
-    if (spare_)
-        ::unlink(spare_->copy.c_str());
-    spare_.reset();
-}
-
-std::filesystem::path NamedFiles::stagedCopyOf(const std::filesystem::path& target)
-{
-    if (spare_ && spare_->target == target) {
-        std::optional<Stamp> now = StampOf(target);
-        if (now && *now == spare_->stamp && StageableBeside(target)) {
-            std::filesystem::path copy = spare_->copy;
-            spare_.reset();
-            return copy;
-        }
-        dropSpare();
-    }
-    return MakeStagedCopy(target);
-}
-
-void NamedFiles::keepSpare(const Replacement& replacement)
-{
-    dropSpare();
-    // A file changed within the times' granularity of the stamp could
-    // change again unseen: its copy is not kept.
-    std::optional<Stamp> stamp = StampOf(replacement.target);
-    if (!stamp || !Settled(*stamp)) {
-        ::unlink(replacement.copy.c_str());
-        return;
-    }
-    spare_ = Spare{replacement.copy, replacement.target, *stamp};
+    std::optional<Stamp> now = StampOf(target);
+    if (!now)
+        return std::nullopt;
+    if (known_ && known_->target == target && known_->stamp == now)
+        return known_;
+    struct stat status;
+    std::optional<std::string> bytes = ReadSmallFile(target, &status);
+    if (!bytes)
+        return std::nullopt;
+    Known read{target, StampOfStatus(status), std::move(*bytes)};
+    // A file changed within the times' granularity of its stamp could
+    // change again unseen: such a stamp proves nothing later.
+    if (!Settled(*read.stamp))
+        read.stamp.reset();
+    known_ = read;
+    return read;
 }
 
 std::filesystem::path NamedFiles::defaultFolder()
@@ -328,19 +311,20 @@ OSErr NamedFiles::open(const std::string& name, SInt8 permission, FSIORefNum* re
     std::filesystem::path path = pathFor(name);
     if (path.empty())
         return bdNamErr;
-    Replacement replacement{{}, path};
+    Replacement replacement{path};
     FSIORefNum opened = 0;
     OSErr err = noErr;
     if (permission == fsRdPerm) {
         err = openFork(path, permission, &opened);
+    } else if (std::optional<Known> current = currentBytes(path)) {
+        err = macsys::OpenMemoryFork(current->bytes, &opened);
+        replacement.inMemory = true;
+        replacement.before = std::move(current);
     } else {
         // The file must exist, as for an open in place: the caller creates it.
         if (!macsys::FileExists(path.c_str()))
             return fnfErr;
-        replacement.copy = stagedCopyOf(path);
-        replacement.staged = !replacement.copy.empty();
-        if (!replacement.staged)
-            replacement.copy = MakeCopyBeside(path);
+        replacement.copy = MakeCopyBeside(path);
         if (replacement.copy.empty()) {
             err = openFork(path, fsRdPerm, &opened);
         } else {
@@ -378,43 +362,63 @@ OSErr NamedFiles::close(FSIORefNum refNum)
     Replacement replacement = std::move(it->second);
     open_.erase(it);
     std::optional<macsys::ForkChanges> changes = macsys::ChangesThroughFork(refNum);
+    std::optional<std::string> written;
+    if (replacement.inMemory && changes && changes->changed)
+        written = macsys::BytesOfFork(refNum);
     OSErr err = FSClose(refNum);
-    if (replacement.copy.empty())
+    if (!replacement.inMemory && replacement.copy.empty())
         return err;
     bool complete = changes && changes->changed && changes->firstError == noErr && err == noErr;
     if (!complete) {
-        ::unlink(replacement.copy.c_str());
+        if (!replacement.inMemory)
+            ::unlink(replacement.copy.c_str());
         if (changes && changes->firstError != noErr)
             return changes->firstError;
         return err;
     }
+    if (replacement.inMemory)
+        return written ? putInPlace(replacement, *written) : OSErr(ioErr);
     // A save that changes no byte leaves the file as it is: no sync and no
     // rename (a window saves the same settings each time it closes).
     if (SameBytes(replacement.copy, replacement.target)) {
-        if (replacement.staged)
-            keepSpare(replacement);
-        else
-            ::unlink(replacement.copy.c_str());
+        ::unlink(replacement.copy.c_str());
         return noErr;
     }
-    std::filesystem::path beside = replacement.copy;
-    if (replacement.staged) {
-        // The staged bytes move beside the target, where the rename is one
-        // step of the file system.
-        std::optional<mode_t> mode = ModeOf(replacement.target);
-        int error = ENOENT;
-        const std::filesystem::path& target = replacement.target;
-        beside = mode ? MakeCopyIn(target.parent_path(), target.filename().string(),
-                                   replacement.copy, *mode, &error)
-                      : std::filesystem::path();
+    if (int error = PutInPlace(replacement.copy, replacement.target, durable_); error != 0) {
         ::unlink(replacement.copy.c_str());
-        if (beside.empty())
-            return ErrorOfErrno(error);
-    }
-    if (int error = PutInPlace(beside, replacement.target, durable_); error != 0) {
-        ::unlink(beside.c_str());
         return ErrorOfErrno(error);
     }
+    return noErr;
+}
+
+OSErr NamedFiles::putInPlace(const Replacement& replacement, const std::string& written)
+{
+    const std::filesystem::path& target = replacement.target;
+    // The file as the fork began with it, while it still shows the stamp it
+    // had then; else as it is now.
+    const Known& before = *replacement.before;
+    std::optional<Known> now;
+    if (!before.stamp || StampOf(target) != before.stamp)
+        now = currentBytes(target);
+    else
+        now = before;
+    if (now && now->bytes == written)
+        return noErr;  // no new file, no sync, no rename
+    std::optional<mode_t> mode = ModeOf(target);
+    int error = ENOENT;
+    std::filesystem::path beside =
+        mode ? MakeFileIn(target.parent_path(), target.filename().string(), *mode, &error,
+                          [&](int fd) { return WriteAll(fd, written.data(), written.size()); })
+             : std::filesystem::path();
+    if (beside.empty())
+        return ErrorOfErrno(error);
+    if (int failed = PutInPlace(beside, target, durable_); failed != 0) {
+        ::unlink(beside.c_str());
+        return ErrorOfErrno(failed);
+    }
+    // The new file's stamp is as fresh as its change: the next save reads
+    // the file again.
+    known_.reset();
     return noErr;
 }
 

@@ -4,18 +4,22 @@
 // A file opened for writing is replaced safely: the fork the plug-in gets is
 // on a copy of the file, and only at close, when something was written and
 // every FSWrite and SetEOF through the fork succeeded, is the copy synced
-// and renamed over the file. The copy of a small file is made in memory
-// (/dev/shm) when the target's folder has room for it, and moved beside the
-// file (".NAME.XXXXXX") only at close; otherwise it is made beside the file
-// at once. A failed or partial save leaves the old file as it was, a save of
-// the bytes the file already holds leaves it untouched (no new file, no
-// sync, no rename), and a crash in the middle leaves at worst a stray copy,
-// never a torn file. When no copy can be made (a full disk) the file is
-// opened for reading only, so a load still works and a save fails at its
-// first write. The copy of a save that changed nothing is kept in memory
-// for the next save of the same file (a window saves its settings each time
-// it closes), as long as the file stays as it was; it is removed with the
-// table.
+// and renamed over the file. The copy of a small file is a file in memory
+// with no name (a memory fork), so a save creates nothing beside the file
+// until its close shows that the bytes changed; a larger one is made beside
+// the file (".NAME.XXXXXX") at once. A failed or partial save leaves the old
+// file as it was (a full disk fails the close, or, for a copy beside, the
+// first write), a save of the bytes the file already holds leaves it
+// untouched (no new file, no sync, no rename), and a crash in the middle
+// leaves at worst a stray copy, never a torn file.
+//
+// The table remembers the bytes it last read from or wrote to a file, with
+// the file's identity, size and times then (a window reads and saves its
+// settings each time it opens and closes): while the file on disk still
+// shows that stamp, a new save starts from those bytes and one that writes
+// them again costs a look at the file's status, not a read of it. A stamp
+// taken within the times' granularity of the file's last change is not
+// trusted, and another program's change shows as a new stamp.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +30,13 @@
 
 #include <Files.h>
 
+struct stat;
+
 namespace xthost {
 
 class NamedFiles {
 public:
     NamedFiles() = default;
-    ~NamedFiles();
     NamedFiles(const NamedFiles&) = delete;
     NamedFiles& operator=(const NamedFiles&) = delete;
 
@@ -58,42 +63,45 @@ public:
     static std::filesystem::path defaultFolder();
 
 private:
-    // Where the writes of a fork go, and the file they replace at close.
-    struct Replacement {
-        std::filesystem::path copy;  // empty: the fork is on the file itself
-        std::filesystem::path target;
-        bool staged = false;  // the copy is in memory, not beside the target
-    };
-
     // What tells one state of a file from another: identity, size and times.
     struct Stamp {
         std::uint64_t device = 0, inode = 0;
         std::int64_t size = 0, modified = 0, changed = 0;  // times in nanoseconds
         bool operator==(const Stamp&) const = default;
     };
-    // A staged copy holding the bytes `target` had when `stamp` was taken.
-    struct Spare {
-        std::filesystem::path copy;
+    // The bytes of `target` when it was last read or written, with its
+    // stamp then when that can be trusted.
+    struct Known {
         std::filesystem::path target;
-        Stamp stamp;
+        std::optional<Stamp> stamp;
+        std::string bytes;
+    };
+    // Where the writes of a fork go, and the file they replace at close.
+    struct Replacement {
+        std::filesystem::path target;
+        bool inMemory = false;       // the fork is a memory fork
+        std::filesystem::path copy;  // else the copy beside; empty: the fork is on the file
+        std::optional<Known> before;  // a memory fork's first bytes, and the file's stamp then
     };
 
     static std::optional<Stamp> StampOf(const std::filesystem::path& file);
+    static Stamp StampOfStatus(const struct stat& status);
     // Whether a change made after the stamp would show in the file's times.
     static bool Settled(const Stamp& stamp);
 
     OSErr openFork(const std::filesystem::path& path, SInt8 permission, FSIORefNum* refNum);
-    // The staged copy to write `target` through: the spare when it still
-    // holds the file's bytes, else a new one; empty when none can be staged.
-    std::filesystem::path stagedCopyOf(const std::filesystem::path& target);
-    // Keeps the staged copy of a save that changed nothing as the spare.
-    void keepSpare(const Replacement& replacement);
-    void dropSpare();
+    // The bytes of `target` as it is now (from memory while it shows the
+    // stamp they were known at); nullopt when it is no regular file, cannot
+    // be read or is too large to hold in memory.
+    std::optional<Known> currentBytes(const std::filesystem::path& target);
+    // A memory fork's close: the written bytes replace the file unless it
+    // holds them already.
+    OSErr putInPlace(const Replacement& replacement, const std::string& written);
 
     std::filesystem::path folder_;
     bool durable_ = true;
     std::map<FSIORefNum, Replacement> open_;
-    std::optional<Spare> spare_;
+    std::optional<Known> known_;
 };
 
 }  // namespace xthost

@@ -348,6 +348,66 @@ OSErr SetEOF(FSIORefNum refNum, long logEOF)
     return result;
 }
 
+OSErr macsys::OpenMemoryFork(const std::string& bytes, FSIORefNum* refNum)
+{
+    if (OSErr err = EnterCall(Call::FSOpenFork))
+        return err;
+    if (!refNum)
+        return paramErr;
+    return guarded([&]() -> OSErr {
+        int fd = sysMemoryFile("macsys-fork");
+        if (fd < 0)
+            return memFullErr;
+        OSErr err = noErr;
+        for (size_t done = 0; err == noErr && done < bytes.size();) {
+            long n = sysPwrite(fd, bytes.data() + done, bytes.size() - done, int64_t(done));
+            if (n <= 0)
+                err = n < 0 ? OSErrFromErrno(int(-n)) : OSErr(memFullErr);
+            else
+                done += size_t(n);
+        }
+        FileStatus status;
+        if (err == noErr)
+            if (int r = sysStatFd(fd, &status); r < 0)
+                err = OSErrFromErrno(-r);
+        if (err == noErr) {
+            ForkLock lock;
+            Fork fork;
+            fork.fd = fd;
+            fork.file = FileForOpen(IdentityOf(status), status);
+            fork.canRead = true;
+            fork.canWrite = true;
+            if (FSIORefNum opened = AddFork(std::move(fork)); opened != 0) {
+                *refNum = opened;
+                return noErr;
+            }
+            err = tmfoErr;
+        }
+        sysClose(fd);
+        return err;
+    });
+}
+
+std::optional<std::string> macsys::BytesOfFork(FSIORefNum refNum)
+{
+    ForkLock lock;
+    Fork* fork = FindFork(refNum);
+    if (fork == nullptr)
+        return std::nullopt;
+    std::string bytes(size_t(std::max<int64_t>(fork->file->endOfFile, 0)), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        long n = sysPread(fork->fd, bytes.data() + done, bytes.size() - done, int64_t(done));
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 std::optional<macsys::ForkChanges> macsys::ChangesThroughFork(FSIORefNum refNum)
 {
     ForkLock lock;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -125,6 +126,11 @@ long sysPwrite(int fd, const void* buffer, size_t count, int64_t offset)
 int sysFtruncate(int fd, int64_t length)
 {
     return int(retrying([&] { return long(::ftruncate(fd, off_t(length))); }));
+}
+
+int sysMemoryFile(const char* label)
+{
+    return int(retrying([&] { return long(::memfd_create(label, MFD_CLOEXEC)); }));
 }
 
 int sysStatPath(const char* path, FileStatus* out)

@@ -1,7 +1,7 @@
 // Icon Services over the desktop's icons: which image an item shows (its
 // desktop entry's Icon for an application, its content type's icon for
 // anything else, the built-in generic icons when the theme has none), and
-// drawing it into the current port.
+// drawing it into the current port (run when the port's pixels are read).
 #include <Icons.h>
 
 #include <cairo.h>
@@ -176,35 +176,52 @@ OpaqueIconRef* LiveIcon(IconRef icon, const char* call)
     return nullptr;
 }
 
-void Draw(OpaqueIconRef* icon, cairo_t* cr, const Rect& r)
+// What an icon shows, held by reference for a drawing run when the port's
+// pixels are read: the icon may be released long before.
+struct IconPicture {
+    std::shared_ptr<cairo_surface_t> bitmap;
+    std::shared_ptr<RsvgHandle> drawing;
+};
+
+IconPicture PictureOf(const OpaqueIconRef& icon)
+{
+    IconPicture picture;
+    if (icon.bitmap != nullptr)
+        picture.bitmap = {cairo_surface_reference(icon.bitmap), cairo_surface_destroy};
+    if (icon.drawing != nullptr)
+        picture.drawing = {RSVG_HANDLE(g_object_ref(icon.drawing)), g_object_unref};
+    return picture;
+}
+
+void Draw(const IconPicture& icon, cairo_t* cr, const Rect& r)
 {
     double width = r.right - r.left, height = r.bottom - r.top;
-    if (icon->drawing != nullptr) {
+    if (RsvgHandle* drawing = icon.drawing.get()) {
         // A drawing without a viewBox is not scaled by its viewport: scale
         // its own size to the rectangle, proportions kept and centred.
         double drawingWidth = 0, drawingHeight = 0;
-        if (rsvg_handle_get_intrinsic_size_in_pixels(icon->drawing, &drawingWidth,
-                                                     &drawingHeight) &&
+        if (rsvg_handle_get_intrinsic_size_in_pixels(drawing, &drawingWidth, &drawingHeight) &&
             drawingWidth > 0 && drawingHeight > 0) {
             double scale = std::min(width / drawingWidth, height / drawingHeight);
             cairo_translate(cr, r.left + (width - drawingWidth * scale) / 2,
                             r.top + (height - drawingHeight * scale) / 2);
             cairo_scale(cr, scale, scale);
             RsvgRectangle viewport = {0, 0, drawingWidth, drawingHeight};
-            rsvg_handle_render_document(icon->drawing, cr, &viewport, nullptr);
+            rsvg_handle_render_document(drawing, cr, &viewport, nullptr);
             return;
         }
         RsvgRectangle viewport = {double(r.left), double(r.top), width, height};
-        rsvg_handle_render_document(icon->drawing, cr, &viewport, nullptr);
+        rsvg_handle_render_document(drawing, cr, &viewport, nullptr);
         return;
     }
-    double iconWidth = cairo_image_surface_get_width(icon->bitmap);
-    double iconHeight = cairo_image_surface_get_height(icon->bitmap);
+    cairo_surface_t* bitmap = icon.bitmap.get();
+    double iconWidth = cairo_image_surface_get_width(bitmap);
+    double iconHeight = cairo_image_surface_get_height(bitmap);
     double scale = std::min(width / iconWidth, height / iconHeight);
     cairo_translate(cr, r.left + (width - iconWidth * scale) / 2,
                     r.top + (height - iconHeight * scale) / 2);
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, icon->bitmap, 0, 0);
+    cairo_set_source_surface(cr, bitmap, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
 }
@@ -266,13 +283,21 @@ OSErr PlotIconRef(const Rect* theRect, IconAlignmentType align, IconTransformTyp
         return paramErr;
     if (EmptyRect(theRect))
         return noErr;
-    cairo_t* cr = cairo_create(port->surface);
-    cairo_rectangle(cr, theRect->left, theRect->top, theRect->right - theRect->left,
-                    theRect->bottom - theRect->top);
-    cairo_clip(cr);
-    Draw(icon, cr, *theRect);
-    cairo_destroy(cr);
-    cairo_surface_flush(port->surface);
+    const Rect r = *theRect;
+    macsys::PortDrawing plot;
+    plot.touched = macsys::TouchedPixels(r.left, r.top, r.right, r.bottom);
+    IconPicture picture = PictureOf(*icon);
+    if (picture.bitmap != nullptr)
+        plot.held = std::size_t(cairo_image_surface_get_stride(icon->bitmap)) *
+                    std::size_t(cairo_image_surface_get_height(icon->bitmap));
+    plot.draw = [picture = std::move(picture), r](cairo_surface_t* surface) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(cr);
+        Draw(picture, cr, r);
+        cairo_destroy(cr);
+    };
+    macsys::DeferDrawing(port, std::move(plot));
     return noErr;
 }
 
