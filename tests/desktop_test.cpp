@@ -1,13 +1,15 @@
 // Desktop services. One conformance suite, instantiated for the GIO backend
 // (on a sandbox of XDG folders) and for the recording backend; the
 // default-application lookups of both checked against xdg-mime, an
-// independent implementation of the mime-apps rules; then what each backend
-// does on its own (the reveal over D-Bus, the records).
+// independent implementation of the mime-apps rules, and against GIO's own
+// lookup; then what each backend does on its own (the reveal over D-Bus, the
+// records).
 //
-// GIO reads the XDG folders once per process, so every GIO lookup over a
-// sandbox runs in a child process (this program, started with kChildFlag)
-// whose whole environment is that sandbox's. main() also points this
-// process's own folders at a sandbox before GIO is first used.
+// GIO reads the XDG folders once per process, so every lookup of the GIO
+// backend and of GIO itself over a sandbox runs in a child process (this
+// program, started with kChildFlag) whose whole environment is that
+// sandbox's. main() also points this process's own folders at a sandbox
+// before GIO is first used.
 #include <Sound.h>
 #include <platform/DesktopBackend.h>
 #include <platform/DesktopEntry.h>
@@ -18,6 +20,8 @@
 #include "support/session_bus.h"
 
 #include <gtest/gtest.h>
+
+#include <gio/gdesktopappinfo.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,12 +56,25 @@ int RunGioChild(int argc, char** argv)
     const std::string op = argv[2], arg = argv[3];
     macsys::DesktopBackend& gio = macsys::GioDesktopBackend();
     DesktopResult<std::string> answer;
-    if (op == "default-app")
+    if (op == "default-app") {
         answer = gio.DefaultApplicationFor(arg);
-    else if (op == "open-url")
+    } else if (op == "gio-default") {
+        // GIO's own answer, which the backend's must equal.
+        auto type = macsys::ContentTypeOfFile(arg);
+        GAppInfo* app =
+            type.ok() ? g_app_info_get_default_for_type(type.value.c_str(), FALSE) : nullptr;
+        const char* file = app != nullptr && G_IS_DESKTOP_APP_INFO(app)
+                               ? g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app))
+                               : nullptr;
+        answer = file != nullptr ? DesktopResult<std::string>{DesktopError::none, file}
+                                 : DesktopResult<std::string>{DesktopError::noApplication, {}};
+        if (app != nullptr)
+            g_object_unref(app);
+    } else if (op == "open-url") {
         answer = gio.OpenUrl(arg);
-    else
+    } else {
         return 2;
+    }
     std::printf("%s\n%s\n", macsys::DesktopErrorName(answer.error), answer.value.c_str());
     return 0;
 }
@@ -125,6 +142,14 @@ public:
         if (recording_)
             return recording_->DefaultApplicationFor(path);
         return AskGioChild(sandbox(), "default-app", path);
+    }
+
+    // What GIO's own lookup answers, for the GIO backend.
+    std::optional<DesktopResult<std::string>> GioDefaultFor(const std::string& path)
+    {
+        if (recording_)
+            return std::nullopt;
+        return AskGioChild(sandbox(), "gio-default", path);
     }
 
     DesktopResult<std::string> OpenUrl(const std::string& url)
@@ -373,9 +398,9 @@ const LookupCase kLookupCases[] = {
      },
      "notes.c", "text/x-csrc", "editor.desktop", "",
      "generic mode looks up the type as given, never its sub-class-of parents"},
-    // The Desktop Entry specification takes a Hidden entry as deleting its
-    // desktop id; GIO goes on to the same id in a lower folder, and both
-    // backends answer as GIO does on the real desktop.
+    // The Desktop Entry rules take a Hidden entry as deleting its desktop
+    // id; GIO keeps the id (answering with the Hidden entry's file), and the
+    // backends keep it too, with the installed entry in the lower folder.
     {"HiddenUserEntryOverSystemEntry",
      [](XdgSandbox& s) {
          App(s, Scope::systemData, "viewer.desktop");
@@ -469,6 +494,12 @@ TEST_P(DefaultApplication, FollowsTheMimeAppsRulesAsXdgMimeDoes)
     EXPECT_EQ(app.error, *c.expected ? DesktopError::none : DesktopError::noApplication)
         << macsys::DesktopErrorName(app.error);
     EXPECT_EQ(id, c.expected);
+    // The same desktop id as GIO's own lookup (whose file for an id with a
+    // Hidden entry is that entry's, not the installed one the backend gives).
+    if (auto gio = desktop.GioDefaultFor(document)) {
+        EXPECT_EQ(gio->error, app.error) << "GIO: " << macsys::DesktopErrorName(gio->error);
+        EXPECT_EQ(gio->ok() ? DesktopIdOf(sandbox, gio->value) : "", id) << "GIO's own lookup";
+    }
 
     const std::string xdgMime = XdgMimeDefault(sandbox, c.contentType);
     if (c.xdgMime) {
@@ -1354,3 +1385,169 @@ TEST(KeptLookupsTest, AListMadeWhereNoneWasIsSeen)
     s.WriteFile("elsewhere/mimeapps.list", "[Default Applications]\nimage/png=painter.desktop\n");
     EXPECT_EQ(idOf(desktop.DefaultApplicationFor(photo)), "painter.desktop");
 }
+
+// Writes `text` over the file at `path`, keeping the file (no rename).
+void EditInPlace(const std::string& path, const std::string& text)
+{
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr) << path;
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+}
+
+// Puts `text` in place of `path` by a rename from beside it, as editors and
+// package managers do: a new file where the old one was.
+void ReplaceByRename(const std::string& path, const std::string& text)
+{
+    const std::string beside = path + ".new";
+    EditInPlace(beside, text);
+    ASSERT_EQ(std::rename(beside.c_str(), path.c_str()), 0) << path;
+}
+
+// A kept answer is found again after each change of what it was read from,
+// at the next lookup, and an unchanged repeat reads nothing again.
+struct KeptAnswerChange {
+    const char* name;
+    void (*change)(XdgSandbox&);
+    const char* expected;  // desktop id after the change
+};
+void PrintTo(const KeptAnswerChange& c, std::ostream* os) { *os << c.name; }
+
+std::string UserList(const XdgSandbox& s) { return s.Folder(Scope::userConfig) + "/mimeapps.list"; }
+std::string SystemEntry(const XdgSandbox& s, const std::string& relative)
+{
+    return s.Folder(Scope::systemData) + "/" + relative;
+}
+
+const KeptAnswerChange kKeptAnswerChanges[] = {
+    {"ListEditedInPlace",
+     [](XdgSandbox& s) {
+         EditInPlace(UserList(s), "[Default Applications]\nimage/png=painter.desktop\n");
+     },
+     "painter.desktop"},
+    {"ListReplacedByRename",
+     [](XdgSandbox& s) {
+         ReplaceByRename(UserList(s), "[Default Applications]\nimage/png=painter.desktop\n");
+     },
+     "painter.desktop"},
+    {"ListRemoved", [](XdgSandbox& s) { ASSERT_EQ(unlink(UserList(s).c_str()), 0); },
+     "viewer.desktop"},
+    {"ListMadeWhereNoneWas",
+     [](XdgSandbox& s) {
+         Defaults(s, Scope::userConfig, "image/png=painter.desktop", "x-generic-mimeapps.list");
+     },
+     "painter.desktop"},
+    {"EntryInstalledInSubfolder",
+     [](XdgSandbox& s) { App(s, Scope::systemData, "kde/later.desktop"); }, "kde-later.desktop"},
+    {"EntryEditedToHidden",
+     [](XdgSandbox& s) {
+         EditInPlace(SystemEntry(s, "editor.desktop"),
+                     zptest::ApplicationEntry("editor", "/bin/true %f", "", "Hidden=true\n"));
+     },
+     "viewer.desktop"},
+    {"EntryRemoved",
+     [](XdgSandbox& s) { ASSERT_EQ(unlink(SystemEntry(s, "editor.desktop").c_str()), 0); },
+     "viewer.desktop"},
+    {"EntryReplacedByRename",
+     [](XdgSandbox& s) {
+         ReplaceByRename(SystemEntry(s, "editor.desktop"),
+                         zptest::ApplicationEntry("editor", "/nonexistent/editor %f"));
+     },
+     "viewer.desktop"},
+    {"ProgramRemoved",
+     [](XdgSandbox& s) { ASSERT_EQ(unlink((s.Root() + "/bin/edit").c_str()), 0); },
+     "viewer.desktop"},
+    {"ProgramRenamedAway",
+     [](XdgSandbox& s) {
+         ASSERT_EQ(std::rename((s.Root() + "/bin/edit").c_str(), (s.Root() + "/bin/old").c_str()),
+                   0);
+     },
+     "viewer.desktop"},
+};
+
+class KeptAnswers : public ::testing::TestWithParam<KeptAnswerChange> {};
+
+TEST_P(KeptAnswers, AChangeIsSeenAtTheNextLookupAndARepeatReadsNothing)
+{
+    const KeptAnswerChange& c = GetParam();
+    macsys::RecordingBackend desktop;
+    XdgSandbox& s = desktop.Sandbox();
+    s.SetCurrentDesktops({"X-Generic"});
+    const std::string program = s.WriteFile("bin/edit", "#!/bin/sh\n");
+    ASSERT_EQ(chmod(program.c_str(), 0700), 0);
+    App(s, Scope::systemData, "viewer.desktop", "image/png;");
+    App(s, Scope::systemData, "editor.desktop", "", program + " %f");
+    App(s, Scope::systemData, "painter.desktop");
+    s.WriteFile("share/applications/kde/.keep", "");
+    IndexDesktopEntries(s);
+    Defaults(s, Scope::userConfig, "image/png=kde-later.desktop;editor.desktop;");
+    const std::string photo = WriteDocument(s, "photo.png");
+    auto idOf = [&] {
+        const auto found = desktop.DefaultApplicationFor(photo);
+        return found.ok() ? DesktopIdOf(s, found.value) : DesktopErrorName(found.error);
+    };
+    LetTheFilesSettle();  // where files must be stamped, so they can be kept
+    ASSERT_EQ(idOf(), "editor.desktop");
+    const size_t readings = macsys::MimeAppsReadingCount();
+    const size_t answers = macsys::MimeAppsAnswerCount();
+    EXPECT_EQ(idOf(), "editor.desktop");
+    EXPECT_EQ(macsys::MimeAppsReadingCount(), readings) << "read again unchanged";
+    EXPECT_EQ(macsys::MimeAppsAnswerCount(), answers) << "found again unchanged";
+
+    c.change(s);
+    EXPECT_EQ(idOf(), c.expected);
+    EXPECT_GT(macsys::MimeAppsAnswerCount(), answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptAnswers, ::testing::ValuesIn(kKeptAnswerChanges),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A kept desktop entry is read again after each change of its file, at the
+// next load, and an unchanged repeat reads nothing again.
+struct KeptEntryChange {
+    const char* name;
+    const char* before;  // the entry's Name; nullptr: no file
+    void (*change)(const std::string& path);
+    const char* after;  // nullptr: no file
+};
+void PrintTo(const KeptEntryChange& c, std::ostream* os) { *os << c.name; }
+
+std::string NamedEntry(const char* name) { return zptest::ApplicationEntry(name, "/bin/true"); }
+
+const KeptEntryChange kKeptEntryChanges[] = {
+    {"EditedInPlace", "Before", [](const std::string& p) { EditInPlace(p, NamedEntry("After")); },
+     "After"},
+    {"ReplacedByRename", "Before",
+     [](const std::string& p) { ReplaceByRename(p, NamedEntry("After")); }, "After"},
+    {"Removed", "Before", [](const std::string& p) { ASSERT_EQ(unlink(p.c_str()), 0); }, nullptr},
+    {"MadeWhereNoneWas", nullptr, [](const std::string& p) { EditInPlace(p, NamedEntry("After")); },
+     "After"},
+};
+
+class KeptEntries : public ::testing::TestWithParam<KeptEntryChange> {};
+
+TEST_P(KeptEntries, AChangeIsSeenAtTheNextLoadAndARepeatReadsNothing)
+{
+    const KeptEntryChange& c = GetParam();
+    XdgSandbox s;
+    const std::string path = s.Folder(Scope::userData) + "/viewer.desktop";
+    if (c.before)
+        EditInPlace(path, NamedEntry(c.before));
+    auto nameOf = [&] {
+        auto entry = macsys::LoadDesktopEntry(path);
+        return entry.ok() ? entry.value.name : DesktopErrorName(entry.error);
+    };
+    LetTheFilesSettle();
+    const std::string missing = DesktopErrorName(DesktopError::notFound);
+    ASSERT_EQ(nameOf(), c.before ? c.before : missing);
+    const size_t reads = macsys::DesktopEntryReadCount();
+    EXPECT_EQ(nameOf(), c.before ? c.before : missing);
+    EXPECT_EQ(macsys::DesktopEntryReadCount(), reads) << "read again unchanged";
+
+    c.change(path);
+    EXPECT_EQ(nameOf(), c.after ? c.after : missing);
+    EXPECT_EQ(macsys::DesktopEntryReadCount(), reads + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptEntries, ::testing::ValuesIn(kKeptEntryChanges),
+                         [](const auto& param) { return std::string(param.param.name); });

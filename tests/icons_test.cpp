@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -335,6 +337,91 @@ TEST_F(IconTest, AThemeInstalledAfterALookupIsSearchedAfterTheInterval)
         write("home/.icons/Fresh/32x32/apps/tool.png", zptest::OneColourPNG(kGreen));
     clock.pass(macsys::kIconThemeRecheck);
     EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 32), fresh);
+}
+
+// Writes over the file at `path`, keeping the file (no rename).
+void EditInPlace(const std::string& path, const std::string& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << path;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+void ReplaceByRename(const std::string& path, const std::string& bytes)
+{
+    EditInPlace(path + ".new", bytes);
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0) << path;
+}
+
+// Waits out the file system's timestamp granularity: a file looked at just
+// after a change is looked at again.
+void LetTheFilesSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(120)); }
+
+// What a kept reading was read from, changed in each of the ways a file
+// changes: the next lookup sees it; an unchanged repeat reads nothing again.
+struct KeptChange {
+    const char* name;
+    bool before;  // whether the file is there at first
+    void (*change)(const std::string& path, const std::string& bytes);
+    bool after;
+};
+void PrintTo(const KeptChange& c, std::ostream* os) { *os << c.name; }
+
+const KeptChange kKeptChanges[] = {
+    {"EditedInPlace", true, EditInPlace, true},
+    {"ReplacedByRename", true, ReplaceByRename, true},
+    {"Removed", true,
+     [](const std::string& path, const std::string&) { ASSERT_EQ(unlink(path.c_str()), 0); },
+     false},
+    {"MadeWhereNoneWas", false, EditInPlace, true},
+};
+
+class KeptIcons : public IconTest, public ::testing::WithParamInterface<KeptChange> {};
+
+TEST_P(KeptIcons, AnIconFileIsDecodedAgainOnlyAfterAChange)
+{
+    const KeptChange& c = GetParam();
+    const UInt32 generic = plotted(application("nothing", sandbox().Root() + "/gone.png"));
+    const std::string file = sandbox().Root() + "/icons/tool.png";
+    std::filesystem::create_directories(sandbox().Root() + "/icons");
+    if (c.before)
+        write("icons/tool.png", zptest::OneColourPNG(kRed));
+    const FSSpec tool = application("tool", file);
+    LetTheFilesSettle();
+    ASSERT_EQ(plotted(tool), c.before ? kRed : generic);
+    const size_t decodes = macsys::IconFileDecodeCount();
+    EXPECT_EQ(plotted(tool), c.before ? kRed : generic);
+    EXPECT_EQ(macsys::IconFileDecodeCount(), decodes) << "decoded again unchanged";
+
+    c.change(file, zptest::OneColourPNG(kGreen));
+    EXPECT_EQ(plotted(tool), c.after ? kGreen : generic);
+    EXPECT_EQ(macsys::IconFileDecodeCount(), decodes + (c.after ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptIcons, ::testing::ValuesIn(kKeptChanges),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_P(KeptIcons, TheUsersThemeIsReadAgainOnlyAfterASettingsChange)
+{
+    const KeptChange& c = GetParam();
+    const std::string folder = sandbox().Root() + "/config/gtk-3.0";
+    const std::string settings = folder + "/settings.ini";
+    auto named = [](const char* theme) {
+        return std::string("[Settings]\ngtk-icon-theme-name=") + theme + "\n";
+    };
+    if (c.before)
+        write("config/gtk-3.0/settings.ini", named("Before"));
+    LetTheFilesSettle();
+    ASSERT_EQ(backend_.IconSearch().userTheme, c.before ? "Before" : "");
+    const size_t reads = macsys::IconSettingsReadCount();
+    EXPECT_EQ(backend_.IconSearch().userTheme, c.before ? "Before" : "");
+    EXPECT_EQ(macsys::IconSettingsReadCount(), reads) << "read again unchanged";
+
+    std::filesystem::create_directories(folder);  // for a file made where there was none
+    c.change(settings, named("After"));
+    EXPECT_EQ(backend_.IconSearch().userTheme, c.after ? "After" : "");
+    EXPECT_EQ(macsys::IconSettingsReadCount(), reads + 1);
 }
 
 }  // namespace

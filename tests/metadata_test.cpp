@@ -308,6 +308,71 @@ TEST(MetadataFiles, PathsThatAreNoReadableFileGiveNothing)
     unlink(fifo.c_str());
 }
 
+// A file's description is kept while the file is unchanged, and read again
+// after each change of it, at the next lookup.
+struct KeptChange {
+    const char* name;
+    const char* before;  // the fixture the file starts as; nullptr: no file
+    void (*change)(const std::string& path);
+    std::optional<std::string> after;
+};
+
+void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+const Bytes& LatinTiff()
+{
+    static const Bytes bytes = ReadFile(kDir + "tiff-be-lzw-latin.tif");
+    return bytes;
+}
+const char kLatinName[] = "Caf\xc3\xa9 Noir RGB";
+
+const KeptChange kKeptChanges[] = {
+    {"EditedInPlace", "tiff-le-v4.tif", [](const std::string& p) { WriteBytes(p, LatinTiff()); },
+     kLatinName},
+    {"ReplacedByRename", "tiff-le-v4.tif",
+     [](const std::string& p) {
+         WriteBytes(p + ".new", LatinTiff());
+         ASSERT_EQ(std::rename((p + ".new").c_str(), p.c_str()), 0);
+     },
+     kLatinName},
+    {"Removed", "tiff-le-v4.tif", [](const std::string& p) { ASSERT_EQ(unlink(p.c_str()), 0); },
+     std::nullopt},
+    {"MadeWhereNoneWas", nullptr, [](const std::string& p) { WriteBytes(p, LatinTiff()); },
+     kLatinName},
+};
+
+class KeptDescription : public testing::TestWithParam<KeptChange> {};
+
+TEST_P(KeptDescription, IsReadAgainOnlyAfterAChange)
+{
+    const KeptChange& c = GetParam();
+    const std::string path = testing::TempDir() + "metadata_test_kept_" + c.name + ".tif";
+    unlink(path.c_str());
+    const std::optional<std::string> before =
+        c.before ? std::optional<std::string>(kV4Name) : std::nullopt;
+    if (c.before)
+        WriteBytes(path, ReadFile(kDir + c.before));
+    // Past the time granularity of the file system: a file read just after
+    // a change is read again at the next lookup.
+    usleep(120'000);
+    ASSERT_EQ(macsys::IccDescriptionFromFile(path), before);
+    const size_t reads = macsys::IccProfileFileReadCount();
+    EXPECT_EQ(macsys::IccDescriptionFromFile(path), before);
+    EXPECT_EQ(macsys::IccProfileFileReadCount(), reads) << "read again unchanged";
+
+    c.change(path);
+    EXPECT_EQ(macsys::IccDescriptionFromFile(path), c.after);
+    EXPECT_EQ(macsys::IccProfileFileReadCount(), reads + 1);
+    unlink(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptDescription, testing::ValuesIn(kKeptChanges),
+                         NameOf<KeptChange>);
+
 // ---------------------------------------------------------------------------
 // The description itself
 

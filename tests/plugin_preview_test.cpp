@@ -130,6 +130,22 @@ TEST_F(PreviewTest, TheFirstRequestFailsAndOneDetourToThePageBringsThePreview)
     EXPECT_EQ(calls("XTGoToBox").size(), 1u);
 }
 
+// What the window draws (the background, the black areas, the preview) waits
+// until someone reads the port's pixels; closed unread, it never runs, and
+// the pixels are never made.
+TEST_F(PreviewTest, AWindowClosedUnreadDrawsNothing)
+{
+    startOnPages(zptest::PictureBox(1, kTIFF));
+    const long made = macsys::PortPixelsMade();
+    const long run = macsys::PortDrawingsRun();
+    openWindow(1, [&](xthost::DialogSession&) {
+        EXPECT_EQ(calls("XTDrawImageInRect").size(), 1u);
+        EXPECT_GT(macsys::PendingPortDrawings(GetWindowPort(G_DIALOGWPTR)), 0u) << "it waits";
+    });
+    EXPECT_EQ(macsys::PortPixelsMade(), made);
+    EXPECT_EQ(macsys::PortDrawingsRun(), run);
+}
+
 TEST_F(PreviewTest, APictureWithoutPixelsLeavesTheAreaBlack)
 {
     startOnPages(zptest::PictureBox(1, kPlainEPS));

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <MacWindows.h>
 #include <platform/WindowPorts.h>
@@ -221,6 +225,158 @@ TEST(WindowTest, AnOriginMovesLocalCoordinatesDrawingAndBounds)
     SetOrigin(0, 0);
     GetPortBounds(port, &bounds);
     EXPECT_EQ(bounds.top, 0);
+}
+
+// The port's pixels, every pending drawing run, as one block of bytes.
+std::vector<unsigned char> AllPixels(CGrafPtr port)
+{
+    cairo_surface_t* surface = macsys::PortSurface(port);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    return {data, data + std::size_t(cairo_image_surface_get_stride(surface)) *
+                             std::size_t(cairo_image_surface_get_height(surface))};
+}
+
+// Drawing runs when the pixels are read. A sequence of calls on the current
+// port (100 x 60 pixels) gives the same pixels read once at the end as read
+// after every call: each call keeps what it draws with, and a fill that
+// covers earlier drawings drops them without changing a pixel.
+struct DrawingCase {
+    const char* name;
+    std::vector<void (*)()> calls;
+};
+
+const RGBColor kYellow = {0xFFFF, 0xFFFF, 0};
+const RGBColor kRed = {0xFFFF, 0, 0};
+const RGBColor kBlue = {0x1234, 0x5678, 0x9ABC};
+
+void Paint(short left, short top, short right, short bottom)
+{
+    Rect r = {top, left, bottom, right};
+    PaintRect(&r);
+}
+void Erase(short left, short top, short right, short bottom)
+{
+    Rect r = {top, left, bottom, right};
+    EraseRect(&r);
+}
+void Frame(short left, short top, short right, short bottom)
+{
+    Rect r = {top, left, bottom, right};
+    FrameRect(&r);
+}
+
+const DrawingCase kDrawingCases[] = {
+    {"OverlappingFillsAndFrames",
+     {[] { RGBForeColor(&kYellow); }, [] { Paint(10, 10, 40, 40); }, [] { RGBBackColor(&kRed); },
+      [] { Erase(20, 20, 60, 50); }, [] { RGBForeColor(&kBlue); }, [] { Frame(5, 5, 30, 30); }}},
+    // The fill covers the first outline and one of the fills; the second
+    // outline and the one-pixel fill stick out of it.
+    {"AFillOverEarlierDrawing",
+     {[] { Frame(12, 12, 18, 18); }, [] { RGBForeColor(&kRed); }, [] { Paint(11, 11, 19, 19); },
+      [] { Paint(10, 10, 21, 20); }, [] { Frame(9, 9, 21, 21); }, [] { Paint(20, 20, 21, 21); },
+      [] { RGBForeColor(&kYellow); }, [] { Paint(10, 10, 20, 20); }}},
+    // Erasing more than the whole window, then drawing on it.
+    {"EraseEverythingThenDraw",
+     {[] { Frame(0, 0, 100, 60); }, [] { Paint(50, 10, 60, 20); }, [] { RGBBackColor(&kBlue); },
+      [] { Erase(-10, -10, 200, 200); }, [] { Frame(1, 1, 3, 3); }}},
+    // Drawings outside the window change nothing; partly outside, the part
+    // inside.
+    {"OutsideAndAcrossTheEdge",
+     {[] { Paint(200, 200, 300, 300); }, [] { RGBForeColor(&kRed); },
+      [] { Paint(90, 50, 120, 80); }, [] { Frame(-5, -5, 10, 10); },
+      [] { Paint(-30000, 55, 30000, 58); }}},
+    // The origin of each call is the one it was made with.
+    {"TheOriginMovesBetweenCalls",
+     {[] { SetOrigin(-20, -10); }, [] { Paint(-20, -10, 0, 0); }, [] { SetOrigin(30, 5); },
+      [] { RGBForeColor(&kYellow); }, [] { Paint(30, 5, 40, 15); }, [] { Frame(30, 5, 130, 65); },
+      [] { SetOrigin(0, 0); }, [] { Paint(0, 0, 20, 10); }}},
+};
+
+void PrintTo(const DrawingCase& c, std::ostream* os) { *os << c.name; }
+
+class DrawingTest : public ::testing::TestWithParam<DrawingCase> {};
+
+TEST_P(DrawingTest, ReadOnceGivesThePixelsOfReadingAfterEveryCall)
+{
+    TestWindow eager, deferred;
+    CGrafPtr eagerPort = GetWindowPort(eager.get());
+    CGrafPtr deferredPort = GetWindowPort(deferred.get());
+    SetPortWindowPort(eager.get());
+    for (auto call : GetParam().calls) {
+        call();
+        AllPixels(eagerPort);
+    }
+    const long made = macsys::PortPixelsMade();
+    SetPortWindowPort(deferred.get());
+    for (auto call : GetParam().calls)
+        call();
+    EXPECT_EQ(macsys::PortPixelsMade(), made) << "nothing was read yet";
+    EXPECT_TRUE(AllPixels(deferredPort) == AllPixels(eagerPort));
+    SetPort(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, DrawingTest, ::testing::ValuesIn(kDrawingCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DrawingTest, AWindowClosedUnreadNeverGetsPixels)
+{
+    const long made = macsys::PortPixelsMade();
+    const long run = macsys::PortDrawingsRun();
+    {
+        TestWindow window;
+        SetPortWindowPort(window.get());
+        Paint(0, 0, 100, 60);
+        Frame(10, 10, 20, 20);
+        Erase(30, 30, 40, 40);
+        EXPECT_EQ(macsys::PendingPortDrawings(GetWindowPort(window.get())), 3u);
+    }
+    EXPECT_EQ(macsys::PortPixelsMade(), made);
+    EXPECT_EQ(macsys::PortDrawingsRun(), run);
+}
+
+TEST(DrawingTest, AReadBetweenTwoDrawingsSeesTheFirstOnly)
+{
+    TestWindow window;
+    SetPortWindowPort(window.get());
+    CGrafPtr port = GetWindowPort(window.get());
+    Paint(10, 10, 20, 20);
+    EXPECT_EQ(Pixel(port, 15, 15), 0x000000u);
+    EXPECT_EQ(Pixel(port, 45, 15), 0xFFFFFFu);
+    RGBForeColor(&kRed);
+    Paint(40, 10, 50, 20);
+    EXPECT_EQ(Pixel(port, 15, 15), 0x000000u);
+    EXPECT_EQ(Pixel(port, 45, 15), 0xFF0000u);
+    SetPort(nullptr);
+}
+
+// A port drawn into for ever and never read keeps a bounded list: fills over
+// the same place replace each other, other drawing is run past a bound.
+TEST(DrawingTest, PendingDrawingStaysBoundedWithoutARead)
+{
+    TestWindow window;
+    SetPortWindowPort(window.get());
+    CGrafPtr port = GetWindowPort(window.get());
+    const long made = macsys::PortPixelsMade();
+    for (int i = 0; i < 100000; ++i) {
+        RGBForeColor(i % 2 ? &kRed : &kBlue);
+        Paint(10, 10, 30, 30);
+        Paint(40, 10, 60, 30);
+    }
+    EXPECT_EQ(macsys::PendingPortDrawings(port), 2u);
+    EXPECT_EQ(macsys::PortPixelsMade(), made) << "covered fills never run";
+    std::size_t most = 0;
+    for (int i = 0; i < 100000; ++i) {
+        Frame(short(i % 90), short(i % 50), short(i % 90 + 10), short(i % 50 + 10));
+        most = std::max(most, macsys::PendingPortDrawings(port));
+    }
+    EXPECT_LE(most, 512u);
+    EXPECT_EQ(macsys::PortPixelsMade(), made + 1) << "the pixels are made once";
+    RGBForeColor(&kYellow);
+    Frame(70, 40, 80, 50);
+    EXPECT_EQ(Pixel(port, 70, 45), 0xFFFF00u);
+    EXPECT_EQ(Pixel(port, 20, 20), 0xFF0000u);
+    SetPort(nullptr);
 }
 
 struct FeatureCase {

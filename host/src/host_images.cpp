@@ -4,12 +4,51 @@
 
 namespace xthost {
 
+ScaledCopies::~ScaledCopies()
+{
+    if (surface_ != nullptr)
+        cairo_surface_destroy(surface_);
+}
+
+cairo_surface_t* ScaledCopies::copy(cairo_surface_t* image,
+                                    const std::shared_ptr<const void>& pixels, int width,
+                                    int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    if (pixels != nullptr && surface_ != nullptr && pixels_.lock() == pixels && width_ == width &&
+        height_ == height)
+        return cairo_surface_reference(surface_);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(copy);
+    cairo_scale(cr, double(width) / cairo_image_surface_get_width(image),
+                double(height) / cairo_image_surface_get_height(image));
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    if (pixels == nullptr)
+        return copy;
+    if (surface_ != nullptr)
+        cairo_surface_destroy(surface_);
+    pixels_ = pixels;
+    width_ = width;
+    height_ = height;
+    surface_ = cairo_surface_reference(copy);
+    return copy;
+}
+
 HostImages::~HostImages()
 {
     for (auto& [key, image] : images_)
         cairo_surface_destroy(image->surface);
-    if (scaled_.surface != nullptr)
-        cairo_surface_destroy(scaled_.surface);
 }
 
 XTImageRef HostImages::make(cairo_surface_t* surface, std::shared_ptr<const void> pixels)
@@ -20,37 +59,6 @@ XTImageRef HostImages::make(cairo_surface_t* surface, std::shared_ptr<const void
     XTImage* ref = image.get();
     images_[ref] = std::move(image);
     return ref;
-}
-
-cairo_surface_t* HostImages::scaledCopy(const XTImage& image, int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    // The weak reference tells the same pixels from others made where they were.
-    if (image.pixels != nullptr && scaled_.surface != nullptr &&
-        scaled_.pixels.lock() == image.pixels && scaled_.width == width && scaled_.height == height)
-        return cairo_surface_reference(scaled_.surface);
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(copy);
-        return nullptr;
-    }
-    cairo_t* cr = cairo_create(copy);
-    cairo_scale(cr, double(width) / cairo_image_surface_get_width(image.surface),
-                double(height) / cairo_image_surface_get_height(image.surface));
-    cairo_set_source_surface(cr, image.surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(copy);
-    if (image.pixels == nullptr)
-        return copy;
-    if (scaled_.surface != nullptr)
-        cairo_surface_destroy(scaled_.surface);
-    scaled_ = {image.pixels, width, height, cairo_surface_reference(copy)};
-    return copy;
 }
 
 XTImage* HostImages::find(XTImageRef image)

@@ -25,6 +25,33 @@ struct XTDrawer {
 
 namespace xthost {
 
+// The last image scaled for drawing, kept for the next drawing of the same
+// pixels at the same size: a window shows the same preview at the same size
+// again and again, and scaling it is most of what drawing it costs. Shared
+// by the drawings pending on window ports, which scale when they run.
+class ScaledCopies {
+public:
+    ScaledCopies() = default;
+    ~ScaledCopies();
+    ScaledCopies(const ScaledCopies&) = delete;
+    ScaledCopies& operator=(const ScaledCopies&) = delete;
+
+    // `image` scaled to `width` x `height` opaque pixels (its edge pixels
+    // padded outwards), a reference of the caller's; null when it cannot be
+    // made. `pixels`, when given, is what the image shows and stays
+    // unchanged: only then is the copy kept.
+    cairo_surface_t* copy(cairo_surface_t* image, const std::shared_ptr<const void>& pixels,
+                          int width, int height);
+
+private:
+    // The weak reference tells the same pixels from others made where they
+    // were.
+    std::weak_ptr<const void> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    cairo_surface_t* surface_ = nullptr;
+};
+
 class HostImages {
 public:
     HostImages() = default;
@@ -49,22 +76,11 @@ public:
     // Contexts and drawers not yet released.
     std::size_t liveDrawing() const { return contexts_.size() + drawers_.size(); }
 
-    // The image scaled to `width` x `height` opaque pixels (its edge pixels
-    // padded outwards), a reference of the caller's; null when it cannot be
-    // made. The copy of an image with unchanged pixels is kept for the next
-    // drawing of them at that size: a window shows the same preview at the
-    // same size again and again, and scaling it is most of what drawing it
-    // costs.
-    cairo_surface_t* scaledCopy(const XTImage& image, int width, int height);
+    // The cache of scaled copies drawing images uses.
+    const std::shared_ptr<ScaledCopies>& scaledCopies() const { return scaled_; }
 
 private:
-    struct ScaledCopy {
-        std::weak_ptr<const void> pixels;
-        int width = 0;
-        int height = 0;
-        cairo_surface_t* surface = nullptr;
-    };
-    ScaledCopy scaled_;
+    std::shared_ptr<ScaledCopies> scaled_ = std::make_shared<ScaledCopies>();
     std::map<const XTImage*, std::unique_ptr<XTImage>> images_;
     std::map<const XTDrawContext*, std::unique_ptr<XTDrawContext>> contexts_;
     std::map<const XTDrawer*, std::unique_ptr<XTDrawer>> drawers_;

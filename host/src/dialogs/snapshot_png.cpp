@@ -368,6 +368,10 @@ bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
         return false;
     }
     cairo_surface_t* port = macsys::PortSurface(GetWindowPort(dialog.window));
+    if (port == nullptr) {
+        *error = "window " + std::to_string(dialog.description.id) + ": no memory for its pixels";
+        return false;
+    }
     double width = cairo_image_surface_get_width(port);
     double height = cairo_image_surface_get_height(port);
     int scale = std::max(1, std::min(options.scale, 8));

@@ -1,11 +1,12 @@
 // The image-drawing and image-container service groups: drawing a host
-// image into a window's port.
+// image into a window's port, once the port's pixels are read.
 #include <cairo.h>
 
 #include <platform/WindowPorts.h>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "groups/GroupTables.h"
 #include "host/Host.h"
@@ -51,6 +52,49 @@ XTError NewDrawer(XTDrawContextRef context, XTDrawerRef* out)
     return noErr;
 }
 
+// Drawing an image into a port, run when the port's pixels are read; it
+// holds the image's surface and pixels by reference, so the plug-in may
+// release the image before then.
+struct ImageDrawing {
+    std::shared_ptr<cairo_surface_t> image;
+    std::shared_ptr<const void> pixels;
+    std::shared_ptr<ScaledCopies> copies;
+    xtdrawrect destination;
+
+    void operator()(cairo_surface_t* port) const
+    {
+        const xtdrawrect& d = destination;
+        double width = d.right - d.left;
+        double height = d.bottom - d.top;
+        // On whole pixels the image is scaled into a copy of the
+        // destination's size and the copy drawn: an image drawn again at
+        // that size is drawn from the copy kept of it, the same pixels.
+        auto whole = [](double value) {
+            return value == std::floor(value) && std::abs(value) < 32768;
+        };
+        cairo_surface_t* copy = nullptr;
+        if (whole(d.left) && whole(d.top) && whole(width) && whole(height))
+            copy = copies->copy(image.get(), pixels, int(width), int(height));
+        cairo_t* cr = cairo_create(port);
+        cairo_rectangle(cr, d.left, d.top, width, height);
+        cairo_clip(cr);
+        if (copy != nullptr) {
+            cairo_set_source_surface(cr, copy, d.left, d.top);
+            cairo_surface_destroy(copy);  // the pattern holds it
+        } else {
+            cairo_translate(cr, d.left, d.top);
+            cairo_scale(cr, width / cairo_image_surface_get_width(image.get()),
+                        height / cairo_image_surface_get_height(image.get()));
+            cairo_set_source_surface(cr, image.get(), 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            // The edge pixels are the image's own, as in the copy.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        }
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+};
+
 XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTImageRef image)
 {
     Host* host = Host::current();
@@ -69,39 +113,33 @@ XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTIma
         return Refuse(host, name, "not a live drawer of a live context");
     if (liveImage == nullptr)
         return Refuse(host, name, "not a live image");
-    cairo_surface_t* port = macsys::PortSurface(liveDrawer->context->port);
-    if (port == nullptr)
+    CGrafPtr port = liveDrawer->context->port;
+    if (GetWindowFromPort(port) == nullptr)
         return Refuse(host, name, "the context's window has closed");
-    double width = destination->right - destination->left;
-    double height = destination->bottom - destination->top;
-    int imageWidth = cairo_image_surface_get_width(liveImage->surface);
-    int imageHeight = cairo_image_surface_get_height(liveImage->surface);
-    if (width <= 0 || height <= 0 || imageWidth <= 0 || imageHeight <= 0)
+    const xtdrawrect d = *destination;
+    cairo_surface_t* surface = liveImage->surface;
+    int imageWidth = cairo_image_surface_get_width(surface);
+    int imageHeight = cairo_image_surface_get_height(surface);
+    if (!(d.right - d.left > 0) || !(d.bottom - d.top > 0) || imageWidth <= 0 || imageHeight <= 0)
         return noErr;
-    // On whole pixels the image is scaled into a copy of the destination's
-    // size and the copy drawn: an image drawn again at that size is drawn
-    // from the copy kept of it, the same pixels.
-    auto whole = [](double value) { return value == std::floor(value) && std::abs(value) < 32768; };
-    cairo_surface_t* copy = nullptr;
-    if (whole(destination->left) && whole(destination->top) && whole(width) && whole(height))
-        copy = host->images().scaledCopy(*liveImage, int(width), int(height));
-    cairo_t* cr = cairo_create(port);
-    cairo_rectangle(cr, destination->left, destination->top, width, height);
-    cairo_clip(cr);
-    if (copy != nullptr) {
-        cairo_set_source_surface(cr, copy, destination->left, destination->top);
-        cairo_surface_destroy(copy);  // the pattern holds it
-    } else {
-        cairo_translate(cr, destination->left, destination->top);
-        cairo_scale(cr, width / imageWidth, height / imageHeight);
-        cairo_set_source_surface(cr, liveImage->surface, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        // The edge pixels are the image's own, as in the copy.
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    ImageDrawing draw{{cairo_surface_reference(surface), cairo_surface_destroy},
+                      liveImage->pixels,
+                      host->images().scaledCopies(),
+                      d};
+    if (liveImage->pixels == nullptr) {
+        // An image whose pixels may still change is drawn as it is now,
+        // after what was drawn before it.
+        if (cairo_surface_t* pixels = macsys::PortSurface(port)) {
+            draw(pixels);
+            cairo_surface_flush(pixels);
+        }
+        return noErr;
     }
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(port);
+    macsys::PortDrawing drawing;
+    drawing.touched = macsys::TouchedPixels(d.left, d.top, d.right, d.bottom);
+    drawing.held = std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(imageHeight);
+    drawing.draw = std::move(draw);
+    macsys::DeferPortDrawing(port, std::move(drawing), name);
     return noErr;
 }
 

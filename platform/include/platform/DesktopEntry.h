@@ -11,6 +11,7 @@
 
 #include <platform/DesktopBackend.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,12 @@ struct DesktopEntry {
 
 // Reads a desktop entry file. notFound when there is no such file (a
 // dangling symlink included), notAnApplication when it is not a readable key
-// file whose first group is [Desktop Entry].
+// file whose first group is [Desktop Entry]. An entry is kept for the process
+// and read again once its file (or the way to it) changed, or the message
+// languages did.
 DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path);
+// How many times LoadDesktopEntry read a file (for tests).
+std::size_t DesktopEntryReadCount();
 
 // An entry that the mime-apps rules count as installed: an Application, not
 // Hidden, whose TryExec (if any) and Exec program are found. An entry without

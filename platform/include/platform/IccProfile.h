@@ -32,6 +32,10 @@ std::optional<std::vector<uint8_t>> EmbeddedIccProfileOfFile(const std::string& 
 // The description of the embedded profile: EmbeddedIccProfile followed by
 // IccProfileDescription.
 std::optional<std::string> IccDescriptionFromBytes(const uint8_t* file, size_t size);
+// A file's description is kept for the process while the file's identity,
+// size and times stay as they were when it was read.
 std::optional<std::string> IccDescriptionFromFile(const std::string& path);
+// How many times IccDescriptionFromFile read a file (for tests).
+std::size_t IccProfileFileReadCount();
 
 }  // namespace macsys

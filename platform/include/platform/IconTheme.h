@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,11 @@ struct IconSearchPath {
 
 // The search path of a desktop whose home folder is `home` with the folders
 // `dirs`. The user's theme is the gtk-icon-theme-name of
-// $XDG_CONFIG_HOME/gtk-3.0/settings.ini (else gtk-4.0).
+// $XDG_CONFIG_HOME/gtk-3.0/settings.ini (else gtk-4.0), kept for the process
+// and read again once either file (or the folder it would be in) changed.
 IconSearchPath IconSearchPathFor(const std::string& home, const XdgDirs& dirs);
+// How many times the settings files were read (for tests).
+std::size_t IconSettingsReadCount();
 
 // The file of the first of `names` (most specific first) that a theme has,
 // nearest to `size` pixels; each theme is searched for every name before

@@ -3,13 +3,21 @@
 // XDG folders.
 //
 // GIO applies the same rules to the process's own XDG folders, read once and
-// cached for the life of the process; this resolver reads the folders it is
-// given at every call, so a backend can answer from a sandbox of its own. The
-// desktop tests check that both give the same answers.
+// cached for the life of the process, and sees a change only through a main
+// loop; this resolver answers for any folders it is given, so a backend can
+// answer from a sandbox of its own, and both backends answer through it. The
+// desktop tests check that it and GIO give the same answers.
+//
+// What it reads is kept for the process and checked, on each call, against
+// the files and folders it came from (the lists, the MIME database's files,
+// every applications folder and subfolder, the entries and programs an
+// answer looked at): an edited list or entry, an application installed or
+// removed is seen by the next call.
 #pragma once
 
 #include <platform/DesktopBackend.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -51,6 +59,11 @@ DesktopResult<std::string> FindDesktopEntry(const XdgDirs& dirs, const std::stri
 // folder into its mimeinfo.cache, as update-desktop-database does when a
 // package installs an entry. notFound when the index cannot be written.
 DesktopError WriteMimeInfoCache(const std::string& applicationsFolder);
+
+// How many times the folders of the rules have been read, and how many
+// answers were found anew rather than kept (for tests).
+std::size_t MimeAppsReadingCount();
+std::size_t MimeAppsAnswerCount();
 
 // The content type of a file from its name and its first bytes, as the
 // process's shared MIME database says; "inode/directory" for a folder.

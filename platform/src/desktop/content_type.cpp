@@ -9,9 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
-#include <mutex>
-
 namespace macsys {
 namespace {
 
@@ -79,11 +76,7 @@ std::string GuessContentType(const std::string& path)
 // type of its file for the default application and again for the file's
 // icon. A file is read again once it changed (the stamps of its identity,
 // size and times).
-struct KeptType {
-    FileStamps stamps;
-    std::string type;
-};
-constexpr size_t kKeptTypes = 16;
+KeptReadings<std::string> gKeptTypes(16, FileStamps::Check::stats);
 
 }  // namespace
 
@@ -102,19 +95,10 @@ DesktopResult<std::string> ContentTypeOfFile(const std::string& path)
     if (const char* special = SpecialFileType(info.st_mode))
         return {DesktopError::none, special};
 
-    static std::mutex mutex;
-    static std::map<std::string, KeptType> kept;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto found = kept.find(path);
-    if (found != kept.end() && found->second.stamps.Unchanged())
-        return {DesktopError::none, found->second.type};
-    if (found == kept.end() && kept.size() >= kKeptTypes)
-        kept.clear();
-    KeptType& entry = kept[path];
-    entry.stamps.Begin();
-    entry.stamps.Add(path);
-    entry.type = GuessContentType(path);
-    return {DesktopError::none, entry.type};
+    return {DesktopError::none, gKeptTypes.Get(path, [&](FileStamps* stamps) {
+                stamps->Add(path);
+                return GuessContentType(path);
+            })};
 }
 
 }  // namespace macsys

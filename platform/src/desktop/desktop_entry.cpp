@@ -3,12 +3,10 @@
 
 #include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
+#include "desktop/installed_application.h"
 #include "desktop/key_files.h"
 
 #include <sys/stat.h>
-
-#include <map>
-#include <mutex>
 
 namespace macsys {
 namespace {
@@ -30,13 +28,41 @@ bool BooleanKey(GKeyFile* file, const char* key)
     return g_key_file_get_boolean(file, kGroup, key, nullptr) != FALSE;
 }
 
+// Notes the paths where g_find_program_in_path looks for `program`, up to
+// the one it found (`found`, or all of them): a name with a slash is looked
+// at as it is, a bare name in each folder of PATH (or GLib's default).
+void NoteProgramPaths(const std::string& program, const char* found, FileStamps* noted)
+{
+    if (program.find('/') != std::string::npos) {
+        if (program[0] == '/')
+            noted->Add(program);
+        else
+            noted->Distrust();  // relative to the current folder
+        return;
+    }
+    const char* path = g_getenv("PATH");
+    glib::StrvPtr folders(g_strsplit(path != nullptr ? path : "/bin:/usr/bin:.", ":", -1));
+    for (gchar** folder = folders.get(); *folder != nullptr; ++folder) {
+        if (!g_path_is_absolute(*folder)) {
+            noted->Distrust();  // an empty or relative folder is the current one
+            continue;
+        }
+        const std::string candidate = std::string(*folder) + "/" + program;
+        noted->Add(candidate);
+        if (found != nullptr && candidate == found)
+            return;
+    }
+}
+
 // A program name as the freedesktop specification allows it: absolute, or a bare name
 // looked up in PATH. Either way it must be there and executable.
-bool ProgramFound(const std::string& program)
+bool ProgramFound(const std::string& program, FileStamps* noted = nullptr)
 {
     if (program.empty())
         return false;
     glib::CharPtr found(g_find_program_in_path(program.c_str()));
+    if (noted != nullptr)
+        NoteProgramPaths(program, found.get(), noted);
     return found != nullptr;
 }
 
@@ -143,49 +169,39 @@ std::string LanguageNames()
     return names;
 }
 
-// Entries read, for the process: the same few (the default application's,
-// an application's whose name or icon is shown) are asked for on every
-// step of the picture window. Each is read again when its file changed or
-// the languages did.
-struct KeptEntry {
-    FileStamps stamps;
-    std::string languages;
-    DesktopResult<DesktopEntry> entry;
-};
-constexpr size_t kKeptEntries = 64;
+// Entries read, for the process, by path and languages: the same few (the
+// default application's, an application's whose name or icon is shown) are
+// asked for on every step of the picture window. Each is read again when
+// its file changed.
+KeptReadings<DesktopResult<DesktopEntry>> gKeptEntries(64);
 
 }  // namespace
 
+size_t DesktopEntryReadCount() { return gKeptEntries.Reads(); }
+
 DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path)
 {
-    static std::mutex mutex;
-    static std::map<std::string, KeptEntry> kept;
-    const std::string languages = LanguageNames();
-    std::lock_guard<std::mutex> lock(mutex);
-    auto found = kept.find(path);
-    if (found != kept.end() && found->second.languages == languages &&
-        found->second.stamps.Unchanged())
-        return found->second.entry;
-    if (found == kept.end() && kept.size() >= kKeptEntries)
-        kept.clear();
-    KeptEntry& entry = kept[path];
-    entry.stamps.Begin();
-    entry.stamps.Add(path);
-    entry.languages = languages;
-    entry.entry = ReadDesktopEntry(path);
-    return entry.entry;
+    return gKeptEntries.Get(path + '\0' + LanguageNames(), [&](FileStamps* stamps) {
+        stamps->Add(path);
+        return ReadDesktopEntry(path);
+    });
 }
 
-bool IsInstalledApplication(const DesktopEntry& entry)
+bool IsInstalledApplication(const DesktopEntry& entry, FileStamps* noted)
 {
     if (entry.type != G_KEY_FILE_DESKTOP_TYPE_APPLICATION || entry.hidden)
         return false;
-    if (!entry.tryExec.empty() && !ProgramFound(entry.tryExec))
+    if (!entry.tryExec.empty() && !ProgramFound(entry.tryExec, noted))
         return false;
     if (entry.exec.empty())
         return true;
     std::vector<std::string> words;
-    return SplitExecLine(entry.exec, &words) && ProgramFound(words[0]);
+    return SplitExecLine(entry.exec, &words) && ProgramFound(words[0], noted);
+}
+
+bool IsInstalledApplication(const DesktopEntry& entry)
+{
+    return IsInstalledApplication(entry, nullptr);
 }
 
 DesktopResult<std::vector<std::string>>

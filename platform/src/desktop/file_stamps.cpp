@@ -17,9 +17,16 @@ int64_t Nanoseconds(const timespec& time)
 
 }  // namespace
 
-void FileStamps::Begin()
+FileStamps::Watched::~Watched() { ChangeWatch::Process().Release(marks); }
+
+void FileStamps::Begin(Check check)
 {
+    check_ = check;
+    noted_.clear();
     stamps_.clear();
+    watched_.reset();
+    seen_ = UINT64_MAX;
+    distrusted_ = false;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     began_ = Nanoseconds(now);
@@ -41,20 +48,41 @@ FileStamps::Stamp FileStamps::Take(const std::string& path)
     return stamp;
 }
 
+bool FileStamps::Noted(const std::string& path)
+{
+    for (const std::string& noted : noted_)
+        if (noted == path)
+            return true;
+    noted_.push_back(path);
+    return false;
+}
+
+bool FileStamps::Followed(const std::string& path)
+{
+    if (check_ != Check::watches)
+        return false;
+    if (!watched_)
+        watched_ = std::make_shared<Watched>();
+    if (!ChangeWatch::Process().Follow(path, &watched_->marks))
+        return false;
+    ++watched_->paths;
+    return true;
+}
+
 void FileStamps::Add(const std::string& path)
 {
-    for (const Stamp& stamp : stamps_)
-        if (stamp.path == path)
-            return;
-    stamps_.push_back(Take(path));
+    if (!Noted(path) && !Followed(path))
+        stamps_.push_back(Take(path));
 }
 
 void FileStamps::AddFileOrFolder(const std::string& path)
 {
+    if (Noted(path) || Followed(path))
+        return;
     struct stat info {};
     const size_t slash = path.rfind('/');
     if (lstat(path.c_str(), &info) == 0 || slash == std::string::npos || slash == 0) {
-        Add(path);
+        stamps_.push_back(Take(path));
         return;
     }
     Add(path.substr(0, slash));
@@ -62,6 +90,10 @@ void FileStamps::AddFileOrFolder(const std::string& path)
 
 bool FileStamps::Unchanged() const
 {
+    if (distrusted_)
+        return false;
+    if (watched_ && ChangeWatch::Process().Changed(watched_->marks, &seen_))
+        return false;
     for (const Stamp& stamp : stamps_) {
         if (stamp.exists && began_ - stamp.ctime <= kRacyNanoseconds)
             return false;

@@ -1,7 +1,8 @@
-// The desktop backend of the real desktop, through GIO: default applications
-// by GIO's mime-apps lookup over the process's XDG folders, launches without
-// a shell (or over the session bus for DBusActivatable entries), reveals
-// through the session's file manager.
+// The desktop backend of the real desktop: default applications by the
+// mime-apps rules over the process's XDG folders (platform/MimeApps.h, the
+// order GIO takes them in), launches without a shell (or over the session
+// bus for DBusActivatable entries), reveals through the session's file
+// manager.
 #include <platform/DesktopBackend.h>
 #include <platform/DesktopEntry.h>
 #include <platform/MimeApps.h>
@@ -10,7 +11,6 @@
 #include "desktop/glib_util.h"
 #include "desktop/url_target.h"
 
-#include <gio/gdesktopappinfo.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,18 +20,13 @@ namespace {
 
 std::atomic<DialogDriver*> gDialogDriver{nullptr};
 
-// GIO's default application for a content type, as a desktop entry path.
-// GIO reads the XDG folders once per process, so a change to mimeapps.list
-// made while the process runs is seen only once GIO notices it.
-DesktopResult<std::string> GioDefaultForType(const std::string& contentType)
+// The default application for a content type, as a desktop entry path.
+// GIO's own lookup answers the same, but reads the XDG folders once per
+// process and sees a change only through a main loop, which a host has not;
+// the rules' answers are kept and checked against their files.
+DesktopResult<std::string> DefaultForType(const std::string& contentType)
 {
-    glib::ObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(contentType.c_str(), FALSE));
-    if (!app || !G_IS_DESKTOP_APP_INFO(app.get()))
-        return {DesktopError::noApplication, {}};
-    const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app.get()));
-    if (!file)
-        return {DesktopError::noApplication, {}};
-    return {DesktopError::none, file};
+    return FindDefaultApplication(XdgDirs::FromEnvironment(), contentType);
 }
 
 DesktopError Launch(const std::string& entryPath, const std::string& argument, LaunchArgument kind)
@@ -63,12 +58,12 @@ public:
         auto type = ContentTypeOfFile(path);
         if (!type.ok())
             return type;
-        return GioDefaultForType(type.value);
+        return DefaultForType(type.value);
     }
 
     DesktopResult<std::string> DefaultApplicationForType(const std::string& contentType) override
     {
-        return GioDefaultForType(contentType);
+        return DefaultForType(contentType);
     }
 
     DesktopResult<std::string> DisplayNameOf(const std::string& path) override
@@ -91,7 +86,7 @@ public:
             return Opened(DefaultApplicationFor(target.value.path), target.value.path,
                           LaunchArgument::file);
         }
-        return Opened(GioDefaultForType(target.value.handlerType), url, LaunchArgument::url);
+        return Opened(DefaultForType(target.value.handlerType), url, LaunchArgument::url);
     }
 
     DesktopError Reveal(const std::string& path) override

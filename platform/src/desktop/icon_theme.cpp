@@ -175,10 +175,11 @@ std::optional<std::string> FindInTheme(const IconSearchPath& search, const std::
     return std::nullopt;
 }
 
-std::string ThemeOfSettings(const std::string& configHome)
+std::string ReadThemeOfSettings(const std::string& configHome, FileStamps* stamps)
 {
     for (const char* toolkit : {"gtk-3.0", "gtk-4.0"}) {
         std::string settings = configHome + "/" + toolkit + "/settings.ini";
+        stamps->AddFileOrFolder(settings);
         glib::KeyFilePtr file(g_key_file_new());
         if (!LoadKeyFile(file.get(), settings))
             continue;
@@ -188,6 +189,18 @@ std::string ThemeOfSettings(const std::string& configHome)
             return theme;
     }
     return {};
+}
+
+// The user's theme as the toolkit settings of each configuration folder
+// name it, kept for the process: every icon lookup asks for the search
+// path. Read again once a settings file it looked at (or the way to it)
+// changed.
+KeptReadings<std::string> gKeptThemes(8);
+
+std::string ThemeOfSettings(const std::string& configHome)
+{
+    return gKeptThemes.Get(
+        configHome, [&](FileStamps* stamps) { return ReadThemeOfSettings(configHome, stamps); });
 }
 
 }  // namespace
@@ -290,5 +303,7 @@ std::optional<std::string> FindIconFile(const IconSearchPath& search,
 }
 
 void SetIconThemeClock(IconThemeClock clock) { gClock.store(clock); }
+
+size_t IconSettingsReadCount() { return gKeptThemes.Reads(); }
 
 }  // namespace macsys

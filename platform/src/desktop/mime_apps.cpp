@@ -23,12 +23,14 @@
 
 #include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
+#include "desktop/installed_application.h"
 #include "desktop/key_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -262,13 +264,19 @@ Search ReadSearch(const XdgDirs& dirs, const MimeDatabase& db, FileStamps* stamp
 }
 
 // The MIME database and the search folders as read for one set of XDG
-// folders, with what the reading depended on.
+// folders, with what the reading depended on, and the answers found in it
+// by content type and PATH, each with what it depended on beyond the
+// reading: the entries it loaded and the programs it looked for.
 struct Reading {
     XdgDirs dirs;
     MimeDatabase db;
     Search search;
     FileStamps stamps;
+    mutable KeptReadings<DesktopResult<std::string>> answers{64};
 };
+
+std::atomic<size_t> gReadings{0};
+std::atomic<size_t> gAnswers{0};
 
 // The reading of `dirs`, kept for the process: a lookup reads every
 // mimeapps list, alias and subclass file and scans every applications
@@ -282,6 +290,7 @@ std::shared_ptr<const Reading> CurrentReading(const XdgDirs& dirs)
     std::lock_guard<std::mutex> lock(mutex);
     if (kept && kept->dirs == dirs && kept->stamps.Unchanged())
         return kept;
+    ++gReadings;
     auto reading = std::make_shared<Reading>();
     reading->dirs = dirs;
     reading->stamps.Begin();
@@ -327,16 +336,20 @@ IdList Candidates(const Search& search, const std::string& type, IdList* blocked
     return hits;
 }
 
-// The first data folder that holds an installed entry for `id`.
-DesktopResult<std::string> InstalledEntry(const Search& search, const std::string& id)
+// The first data folder that holds an installed entry for `id`; each
+// entry and program looked at goes into `noted` when given.
+DesktopResult<std::string> InstalledEntry(const Search& search, const std::string& id,
+                                          FileStamps* noted)
 {
     DesktopError error = DesktopError::notFound;
     for (size_t i = search.firstData; i < search.folders.size(); ++i) {
         auto it = search.folders[i].entries.find(id);
         if (it == search.folders[i].entries.end())
             continue;
+        if (noted != nullptr)
+            noted->Add(it->second);
         auto entry = LoadDesktopEntry(it->second);
-        if (entry.ok() && IsInstalledApplication(entry.value))
+        if (entry.ok() && IsInstalledApplication(entry.value, noted))
             return {DesktopError::none, it->second};
         error = DesktopError::notAnApplication;
     }
@@ -402,23 +415,43 @@ std::vector<std::string> ContentTypeLineage(const XdgDirs& dirs, const std::stri
     return LineageOf(CurrentReading(dirs)->db, contentType);
 }
 
+namespace {
+
+DesktopResult<std::string> DefaultOf(const Reading& reading, const std::string& contentType,
+                                     FileStamps* noted)
+{
+    IdList blocked;  // kept from a type to its parents, as GIO keeps it
+    for (const std::string& type : LineageOf(reading.db, contentType)) {
+        for (const std::string& id : Candidates(reading.search, type, &blocked)) {
+            auto entry = InstalledEntry(reading.search, id, noted);
+            if (entry.ok())
+                return entry;
+        }
+    }
+    return {DesktopError::noApplication, {}};
+}
+
+std::string ProgramSearchPath()
+{
+    const char* path = g_getenv("PATH");
+    return path != nullptr ? path : "";
+}
+
+}  // namespace
+
+size_t MimeAppsReadingCount() { return gReadings.load(); }
+size_t MimeAppsAnswerCount() { return gAnswers.load(); }
+
 DesktopResult<std::string> FindDefaultApplication(const XdgDirs& dirs,
                                                   const std::string& contentType)
 {
     if (contentType.empty())
         return {DesktopError::badArgument, {}};
     const std::shared_ptr<const Reading> reading = CurrentReading(dirs);
-    const MimeDatabase& db = reading->db;
-    const Search& search = reading->search;
-    IdList blocked;  // kept from a type to its parents, as GIO keeps it
-    for (const std::string& type : LineageOf(db, contentType)) {
-        for (const std::string& id : Candidates(search, type, &blocked)) {
-            auto entry = InstalledEntry(search, id);
-            if (entry.ok())
-                return entry;
-        }
-    }
-    return {DesktopError::noApplication, {}};
+    return reading->answers.Get(contentType + '\0' + ProgramSearchPath(), [&](FileStamps* noted) {
+        ++gAnswers;
+        return DefaultOf(*reading, contentType, noted);
+    });
 }
 
 DesktopError WriteMimeInfoCache(const std::string& applicationsFolder)
@@ -442,7 +475,7 @@ DesktopResult<std::string> FindDesktopEntry(const XdgDirs& dirs, const std::stri
 {
     if (desktopId.empty() || desktopId.find('/') != std::string::npos)
         return {DesktopError::badArgument, {}};
-    return InstalledEntry(CurrentReading(dirs)->search, desktopId);
+    return InstalledEntry(CurrentReading(dirs)->search, desktopId, nullptr);
 }
 
 }  // namespace macsys

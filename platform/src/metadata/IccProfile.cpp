@@ -6,6 +6,8 @@
 #include <lcms2.h>
 #include <memory>
 
+#include "desktop/file_stamps.h"
+
 #include "metadata/DescriptionTag.h"
 #include "metadata/EmbeddedProfile.h"
 
@@ -104,9 +106,23 @@ std::optional<std::string> IccDescriptionFromBytes(const uint8_t* file, size_t s
     return DescriptionOf(EmbeddedIccProfile(file, size));
 }
 
+namespace {
+
+// The descriptions of the last files asked about: the picture window asks
+// for its picture's on every showing. A file is read again once its
+// identity, size or times changed.
+KeptReadings<std::optional<std::string>> gKeptDescriptions(16, FileStamps::Check::stats);
+
+}  // namespace
+
 std::optional<std::string> IccDescriptionFromFile(const std::string& path)
 {
-    return DescriptionOf(EmbeddedIccProfileOfFile(path));
+    return gKeptDescriptions.Get(path, [&](FileStamps* stamps) {
+        stamps->Add(path);
+        return DescriptionOf(EmbeddedIccProfileOfFile(path));
+    });
 }
+
+size_t IccProfileFileReadCount() { return gKeptDescriptions.Reads(); }
 
 }  // namespace macsys

@@ -1,6 +1,7 @@
 // MDItem: an item remembers the path it was made for; its attributes are
-// read from the file each time they are copied, so a file replaced in the
-// meantime is seen as it is now.
+// those of the file as it is when they are copied, so a file replaced in the
+// meantime is seen as it is now (IccDescriptionFromFile reads a file again
+// once it changed).
 #include "Metadata.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // Icon Services over the desktop's icons: which image an item shows (its
 // desktop entry's Icon for an application, its content type's icon for
 // anything else, the built-in generic icons when the theme has none), and
-// drawing it into the current port.
+// drawing it into the current port (run when the port's pixels are read).
 #include <Icons.h>
 
 #include <cairo.h>
@@ -16,10 +16,12 @@
 #include <platform/WindowPorts.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "desktop/file_stamps.h"
 #include "windows/GenericIcons.h"
 #include "windows/WindowObjects.h"
 
@@ -43,38 +45,85 @@ bool EndsWith(const std::string& text, const char* suffix)
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// A new icon holding references of its own to the image.
 IconRef Adopt(cairo_surface_t* bitmap, RsvgHandle* drawing)
 {
     auto* icon = new OpaqueIconRef;
-    icon->bitmap = bitmap;
-    icon->drawing = drawing;
+    icon->bitmap = bitmap != nullptr ? cairo_surface_reference(bitmap) : nullptr;
+    icon->drawing = drawing != nullptr ? RSVG_HANDLE(g_object_ref(drawing)) : nullptr;
     gLiveIcons.insert(icon);
     return icon;
 }
 
-// The icon in an image file; null when it cannot be read as PNG or SVG.
-IconRef LoadIconFile(const std::string& file)
+// A decoded image, shared by the icons made from it; neither is changed
+// once decoded.
+struct Image {
+    cairo_surface_t* bitmap = nullptr;
+    RsvgHandle* drawing = nullptr;
+
+    Image() = default;
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    ~Image()
+    {
+        if (bitmap != nullptr)
+            cairo_surface_destroy(bitmap);
+        if (drawing != nullptr)
+            g_object_unref(drawing);
+    }
+    IconRef NewIcon() const
+    {
+        return bitmap != nullptr || drawing != nullptr ? Adopt(bitmap, drawing) : nullptr;
+    }
+};
+
+// The image in an image file, PNG or SVG; none when it cannot be read.
+void Decode(const std::string& file, Image* image)
 {
     if (EndsWith(file, ".svg") || EndsWith(file, ".svgz")) {
-        RsvgHandle* drawing = rsvg_handle_new_from_file(file.c_str(), nullptr);
-        return drawing != nullptr ? Adopt(nullptr, drawing) : nullptr;
+        image->drawing = rsvg_handle_new_from_file(file.c_str(), nullptr);
+        return;
     }
     cairo_surface_t* bitmap = cairo_image_surface_create_from_png(file.c_str());
     if (cairo_surface_status(bitmap) != CAIRO_STATUS_SUCCESS ||
         cairo_image_surface_get_width(bitmap) <= 0) {
         cairo_surface_destroy(bitmap);
-        return nullptr;
+        return;
     }
-    return Adopt(bitmap, nullptr);
+    image->bitmap = bitmap;
 }
 
+// The images of the icon files shown, kept for the process: the picture
+// window shows its application's icon on every opening. A file is decoded
+// again once it changed.
+macsys::KeptReadings<std::shared_ptr<const Image>> gKeptImages(32);
+
+// The icon in an image file; null when it cannot be read as PNG or SVG.
+IconRef LoadIconFile(const std::string& file)
+{
+    return gKeptImages
+        .Get(file,
+             [&](macsys::FileStamps* stamps) {
+                 stamps->Add(file);
+                 auto image = std::make_shared<Image>();
+                 Decode(file, image.get());
+                 return std::shared_ptr<const Image>(std::move(image));
+             })
+        ->NewIcon();
+}
+
+// The built-in generic icons, made once.
 IconRef GenericIcon(bool application)
 {
-    std::string_view svg =
-        application ? macsys::kGenericApplicationIcon : macsys::kGenericDocumentIcon;
-    RsvgHandle* drawing =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
-    return drawing != nullptr ? Adopt(nullptr, drawing) : nullptr;
+    static const auto made = [](std::string_view svg) {
+        auto* image = new Image;  // kept for the process
+        image->drawing = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
+                                                   svg.size(), nullptr);
+        return image;
+    };
+    static const Image* applicationIcon = made(macsys::kGenericApplicationIcon);
+    static const Image* documentIcon = made(macsys::kGenericDocumentIcon);
+    return (application ? applicationIcon : documentIcon)->NewIcon();
 }
 
 // An application is a desktop entry of type Application.
@@ -127,35 +176,52 @@ OpaqueIconRef* LiveIcon(IconRef icon, const char* call)
     return nullptr;
 }
 
-void Draw(OpaqueIconRef* icon, cairo_t* cr, const Rect& r)
+// What an icon shows, held by reference for a drawing run when the port's
+// pixels are read: the icon may be released long before.
+struct IconPicture {
+    std::shared_ptr<cairo_surface_t> bitmap;
+    std::shared_ptr<RsvgHandle> drawing;
+};
+
+IconPicture PictureOf(const OpaqueIconRef& icon)
+{
+    IconPicture picture;
+    if (icon.bitmap != nullptr)
+        picture.bitmap = {cairo_surface_reference(icon.bitmap), cairo_surface_destroy};
+    if (icon.drawing != nullptr)
+        picture.drawing = {RSVG_HANDLE(g_object_ref(icon.drawing)), g_object_unref};
+    return picture;
+}
+
+void Draw(const IconPicture& icon, cairo_t* cr, const Rect& r)
 {
     double width = r.right - r.left, height = r.bottom - r.top;
-    if (icon->drawing != nullptr) {
+    if (RsvgHandle* drawing = icon.drawing.get()) {
         // A drawing without a viewBox is not scaled by its viewport: scale
         // its own size to the rectangle, proportions kept and centred.
         double drawingWidth = 0, drawingHeight = 0;
-        if (rsvg_handle_get_intrinsic_size_in_pixels(icon->drawing, &drawingWidth,
-                                                     &drawingHeight) &&
+        if (rsvg_handle_get_intrinsic_size_in_pixels(drawing, &drawingWidth, &drawingHeight) &&
             drawingWidth > 0 && drawingHeight > 0) {
             double scale = std::min(width / drawingWidth, height / drawingHeight);
             cairo_translate(cr, r.left + (width - drawingWidth * scale) / 2,
                             r.top + (height - drawingHeight * scale) / 2);
             cairo_scale(cr, scale, scale);
             RsvgRectangle viewport = {0, 0, drawingWidth, drawingHeight};
-            rsvg_handle_render_document(icon->drawing, cr, &viewport, nullptr);
+            rsvg_handle_render_document(drawing, cr, &viewport, nullptr);
             return;
         }
         RsvgRectangle viewport = {double(r.left), double(r.top), width, height};
-        rsvg_handle_render_document(icon->drawing, cr, &viewport, nullptr);
+        rsvg_handle_render_document(drawing, cr, &viewport, nullptr);
         return;
     }
-    double iconWidth = cairo_image_surface_get_width(icon->bitmap);
-    double iconHeight = cairo_image_surface_get_height(icon->bitmap);
+    cairo_surface_t* bitmap = icon.bitmap.get();
+    double iconWidth = cairo_image_surface_get_width(bitmap);
+    double iconHeight = cairo_image_surface_get_height(bitmap);
     double scale = std::min(width / iconWidth, height / iconHeight);
     cairo_translate(cr, r.left + (width - iconWidth * scale) / 2,
                     r.top + (height - iconHeight * scale) / 2);
     cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, icon->bitmap, 0, 0);
+    cairo_set_source_surface(cr, bitmap, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
 }
@@ -165,6 +231,8 @@ void Draw(OpaqueIconRef* icon, cairo_t* cr, const Rect& r)
 namespace macsys {
 
 std::size_t LiveIconRefCount() { return gLiveIcons.size(); }
+
+std::size_t IconFileDecodeCount() { return gKeptImages.Reads(); }
 
 }  // namespace macsys
 
@@ -215,13 +283,21 @@ OSErr PlotIconRef(const Rect* theRect, IconAlignmentType align, IconTransformTyp
         return paramErr;
     if (EmptyRect(theRect))
         return noErr;
-    cairo_t* cr = cairo_create(port->surface);
-    cairo_rectangle(cr, theRect->left, theRect->top, theRect->right - theRect->left,
-                    theRect->bottom - theRect->top);
-    cairo_clip(cr);
-    Draw(icon, cr, *theRect);
-    cairo_destroy(cr);
-    cairo_surface_flush(port->surface);
+    const Rect r = *theRect;
+    macsys::PortDrawing plot;
+    plot.touched = macsys::TouchedPixels(r.left, r.top, r.right, r.bottom);
+    IconPicture picture = PictureOf(*icon);
+    if (picture.bitmap != nullptr)
+        plot.held = std::size_t(cairo_image_surface_get_stride(icon->bitmap)) *
+                    std::size_t(cairo_image_surface_get_height(icon->bitmap));
+    plot.draw = [picture = std::move(picture), r](cairo_surface_t* surface) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_clip(cr);
+        Draw(picture, cr, r);
+        cairo_destroy(cr);
+    };
+    macsys::DeferDrawing(port, std::move(plot));
     return noErr;
 }
 

@@ -1,5 +1,6 @@
 // QuickDraw over a window's cairo surface: the current port, its colours,
-// rectangles and coordinates.
+// rectangles and coordinates. Drawing is deferred until the pixels are read
+// (port_drawing.cpp).
 #include <QuickDraw.h>
 
 #include "windows/WindowObjects.h"
@@ -10,28 +11,42 @@ OpaqueGrafPtr* gCurrentPort = nullptr;
 
 double Component(UInt16 value) { return value / 65535.0; }
 
+// Fills (or outlines) `r`, in local coordinates, with `colour` once the
+// port's pixels are read; everything it draws with is kept by value.
 void FillRect(OpaqueGrafPtr* port, const Rect& r, const RGBColor& colour, bool frameOnly)
 {
     if (r.right <= r.left || r.bottom <= r.top)
         return;
-    cairo_t* cr = cairo_create(port->surface);
-    cairo_translate(cr, -port->origin.h, -port->origin.v);
-    cairo_set_source_rgb(cr, Component(colour.red), Component(colour.green),
-                         Component(colour.blue));
-    double width = r.right - r.left;
-    double height = r.bottom - r.top;
-    if (frameOnly) {
-        // QuickDraw's pen hangs below and right of the line: the outline
-        // lies on the rectangle's outermost pixels.
-        cairo_set_line_width(cr, 1);
-        cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, width - 1, height - 1);
-        cairo_stroke(cr);
-    } else {
-        cairo_rectangle(cr, r.left, r.top, width, height);
-        cairo_fill(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(port->surface);
+    const Point origin = port->origin;
+    macsys::PortDrawing drawing;
+    // An outline is kept within `r`; the margin of a pixel around it costs
+    // nothing and leaves no doubt about where its corners end.
+    const int margin = frameOnly ? 1 : 0;
+    drawing.touched =
+        macsys::TouchedPixels(r.left - origin.h - margin, r.top - origin.v - margin,
+                              r.right - origin.h + margin, r.bottom - origin.v + margin);
+    // Whole pixels filled with an opaque colour show it whatever was below.
+    drawing.covers = !frameOnly;
+    drawing.draw = [r, colour, frameOnly, origin](cairo_surface_t* surface) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, -origin.h, -origin.v);
+        cairo_set_source_rgb(cr, Component(colour.red), Component(colour.green),
+                             Component(colour.blue));
+        double width = r.right - r.left;
+        double height = r.bottom - r.top;
+        if (frameOnly) {
+            // QuickDraw's pen hangs below and right of the line: the outline
+            // lies on the rectangle's outermost pixels.
+            cairo_set_line_width(cr, 1);
+            cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, width - 1, height - 1);
+            cairo_stroke(cr);
+        } else {
+            cairo_rectangle(cr, r.left, r.top, width, height);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+    };
+    macsys::DeferDrawing(port, std::move(drawing));
 }
 
 }  // namespace
@@ -83,8 +98,8 @@ Rect* GetPortBounds(CGrafPtr port, Rect* rect)
     if (OpaqueGrafPtr* live = macsys::CheckPort(port, "GetPortBounds")) {
         rect->top = live->origin.v;
         rect->left = live->origin.h;
-        rect->bottom = short(live->origin.v + cairo_image_surface_get_height(live->surface));
-        rect->right = short(live->origin.h + cairo_image_surface_get_width(live->surface));
+        rect->bottom = short(live->origin.v + live->height);
+        rect->right = short(live->origin.h + live->width);
     }
     return rect;
 }

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -84,12 +82,6 @@ OpaqueGrafPtr* CheckPort(CGrafPtr port, const char* call)
 
 std::size_t LiveWindowCount() { return WindowList().size(); }
 
-cairo_surface_t* PortSurface(CGrafPtr port)
-{
-    OpaqueGrafPtr* live = CheckPort(port, "PortSurface");
-    return live != nullptr ? live->surface : nullptr;
-}
-
 std::string WindowTitleUTF8(WindowRef window)
 {
     OpaqueWindowPtr* live = CheckWindow(window, "WindowTitleUTF8");
@@ -105,36 +97,6 @@ bool SetWindowTitleUTF8(WindowRef window, const std::string& title)
     return true;
 }
 
-namespace {
-
-// A new port's pixels are its background, white: opaque white is all bits
-// set in cairo's premultiplied ARGB, so the pixels are set in one pass over
-// memory of our own instead of cleared and then painted.
-cairo_surface_t* NewWhiteSurface(int width, int height)
-{
-    static cairo_user_data_key_t pixelsKey;
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    if (stride <= 0 || std::size_t(height) > SIZE_MAX / std::size_t(stride))
-        return nullptr;
-    const std::size_t size = std::size_t(stride) * std::size_t(height);
-    auto* pixels = static_cast<unsigned char*>(std::malloc(size));
-    if (pixels == nullptr)
-        return nullptr;
-    std::memset(pixels, 0xFF, size);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
-    const bool owned =
-        cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-        cairo_surface_set_user_data(surface, &pixelsKey, pixels, std::free) == CAIRO_STATUS_SUCCESS;
-    if (!owned) {
-        cairo_surface_destroy(surface);
-        std::free(pixels);
-        return nullptr;
-    }
-    return surface;
-}
-
-}  // namespace
 }  // namespace macsys
 
 using macsys::CheckWindow;
@@ -156,8 +118,9 @@ OSStatus CreateNewWindow(WindowClass windowClass, WindowAttributes attributes,
     window->attributes = attributes;
     window->content = *contentBounds;
     window->port.window = window.get();
-    window->port.surface = macsys::NewWhiteSurface(width, height);
-    if (window->port.surface == nullptr)
+    window->port.width = width;
+    window->port.height = height;
+    if (!macsys::PortSizeFits(width, height))
         return memFullErr;
     *outWindow = window.get();
     WindowList().push_back(std::move(window));
@@ -170,7 +133,7 @@ void DisposeWindow(WindowRef window)
     if (live == nullptr)
         return;
     macsys::ForgetPort(&live->port);
-    cairo_surface_destroy(live->port.surface);
+    macsys::DiscardPortPixels(&live->port);
     WindowList().remove_if([live](const auto& w) { return w.get() == live; });
 }
 
