@@ -300,6 +300,43 @@ TEST_F(FilesTest, WriteExtendsAndReadsBack)
     EXPECT_EQ(readFile(hello_), "Hello, Mac OS 9!!");
 }
 
+// A memory fork starts with the bytes it was given, whatever an earlier
+// memory fork held (a closed one's file serves the next): its length, its
+// reads and what it shows after writes are its own.
+TEST_F(FilesTest, EachMemoryForkStartsWithItsOwnBytes)
+{
+    struct Step {
+        const char* start;
+        const char* write;  // written at 0, or null
+        const char* after;
+    };
+    const Step steps[] = {
+        {"a longer first file", nullptr, "a longer first file"},
+        {"two!", "TW", "TWo!"},
+        {"", "new", "new"},
+        {"ab", nullptr, "ab"},
+    };
+    for (const Step& step : steps) {
+        FSIORefNum refNum = 0;
+        ASSERT_EQ(macsys::OpenMemoryFork(step.start, &refNum), noErr);
+        long eof = kPoisonPos;
+        EXPECT_EQ(GetEOF(refNum, &eof), noErr);
+        EXPECT_EQ(eof, long(std::strlen(step.start))) << step.start;
+        char buffer[32] = {};
+        long count = sizeof buffer;
+        FSRead(refNum, &count, buffer);
+        EXPECT_EQ(std::string(buffer, size_t(count)), step.start);
+        if (step.write != nullptr) {
+            ASSERT_EQ(SetFPos(refNum, fsFromStart, 0), noErr);
+            count = long(std::strlen(step.write));
+            EXPECT_EQ(FSWrite(refNum, &count, step.write), noErr);
+        }
+        EXPECT_EQ(macsys::BytesOfFork(refNum).value_or("(none)"), step.after) << step.start;
+        EXPECT_EQ(FSClose(refNum), noErr);
+        EXPECT_FALSE(macsys::BytesOfFork(refNum)) << "closed";
+    }
+}
+
 TEST_F(FilesTest, SetEOFShortensAndLengthens)
 {
     FSIORefNum refNum = openFork(refOf(hello_), fsRdWrPerm);

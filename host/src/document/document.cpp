@@ -76,15 +76,17 @@ FInfo FinderInfoOf(const std::filesystem::path& file)
     return info;
 }
 
-// Mac OS seconds of the file's modification time; 0 when it has none, and
-// 0 with `outOfRange` set when 32 bits of seconds since 1904 cannot hold it.
-UInt32 ModificationDateOf(const std::filesystem::path& file, bool* outOfRange)
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// Mac OS seconds of a modification time; 0 with `outOfRange` set when 32
+// bits of seconds since 1904 cannot hold it.
+UInt32 ModificationDateOf(time_t modified, bool* outOfRange)
 {
     *outOfRange = false;
-    struct stat info;
-    if (::stat(file.c_str(), &info) != 0)
-        return 0;
-    std::int64_t seconds = macsys::UnixToMacSeconds(info.st_mtime);
+    std::int64_t seconds = macsys::UnixToMacSeconds(modified);
     if (seconds < 0 || seconds > UINT32_MAX) {
         *outOfRange = true;
         return 0;
@@ -121,15 +123,15 @@ void ImportPictureOfBox(Picture& picture)
     FSRef ref;
     if (macsys::FSRefFromPosixPath(picture.file.string(), &ref) == noErr)
         picture.fileRef = ref;
-    std::error_code error;
-    std::uintmax_t size = std::filesystem::file_size(picture.file, error);
-    if (!error)
-        picture.dataSize = size;
-    auto time = std::filesystem::last_write_time(picture.file, error);
-    if (!error)
-        picture.modificationTime = time;
-    picture.modificationDate =
-        ModificationDateOf(picture.file, &picture.modificationDateOutOfRange);
+    // One look at the file's status gives its size and times.
+    struct stat info {};
+    if (::stat(picture.file.c_str(), &info) == 0) {
+        if (S_ISREG(info.st_mode))
+            picture.dataSize = UInt64(info.st_size);
+        picture.modificationTime = Nanoseconds(info.st_mtim);
+        picture.modificationDate =
+            ModificationDateOf(info.st_mtime, &picture.modificationDateOutOfRange);
+    }
     picture.finderInfo = FinderInfoOf(picture.file);
 
     std::string fault;
@@ -247,24 +249,19 @@ void Picture::checkFile()
     // that looks as it did at the last check (identity, size and times,
     // the change time included) was judged then, and its identity is not
     // looked up again.
-    auto nanoseconds = [](const timespec& time) {
-        return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-    };
     const FileLook look{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino),
-                        std::int64_t(info.st_size), nanoseconds(info.st_mtim),
-                        nanoseconds(info.st_ctim)};
+                        std::int64_t(info.st_size), Nanoseconds(info.st_mtim),
+                        Nanoseconds(info.st_ctim)};
     if (checkedLook == look)
         return;
     checkedLook = look;
-    std::error_code error;
-    auto time = std::filesystem::last_write_time(file, error);
-    std::uintmax_t size = std::filesystem::file_size(file, error);
     // Another file put in its place (renamed over it, or written anew) has
     // another identity even when its size and time match.
     FSRef now;
     const bool replaced = fileRef && (macsys::FSRefFromPosixPath(file.string(), &now) != noErr ||
                                       std::memcmp(&now, &*fileRef, sizeof now) != 0);
-    if (error || time != modificationTime || size != dataSize || replaced)
+    if (Nanoseconds(info.st_mtim) != modificationTime || UInt64(info.st_size) != dataSize ||
+        replaced)
         kind = kPictureKindModified;
 }
 

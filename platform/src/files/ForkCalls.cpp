@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <vector>
 
 using namespace macsys::files;
 using macsys::Call;
@@ -111,6 +112,44 @@ OSErr transfer(Call call, FSIORefNum refNum, long* count, const void* buffer, Bo
             return paramErr;
         return body(*fork, wanted);
     });
+}
+
+// Files of closed memory forks, kept for the next one: a window saves its
+// settings through a memory fork each time it closes, and making and
+// freeing a file in memory costs more than writing one again. Guarded by
+// the fork lock.
+std::vector<int>& SpareMemoryFiles()
+{
+    static std::vector<int> files;
+    return files;
+}
+constexpr size_t kSpareMemoryFiles = 2;
+
+// A file in memory holding exactly `bytes`; a descriptor or -errno.
+int MemoryFileWith(const std::string& bytes)
+{
+    int fd = -1;
+    if (!SpareMemoryFiles().empty()) {
+        fd = SpareMemoryFiles().back();
+        SpareMemoryFiles().pop_back();
+    } else if ((fd = sysMemoryFile("macsys-fork")) < 0) {
+        return fd;
+    }
+    long failed = sysFtruncate(fd, int64_t(bytes.size()));
+    for (size_t done = 0; failed >= 0 && done < bytes.size();) {
+        long n = sysPwrite(fd, bytes.data() + done, bytes.size() - done, int64_t(done));
+        if (n == 0)
+            failed = -ENOSPC;
+        else if (n < 0)
+            failed = n;
+        else
+            done += size_t(n);
+    }
+    if (failed < 0) {
+        sysClose(fd);
+        return int(failed);
+    }
+    return fd;
 }
 
 }  // namespace
@@ -355,26 +394,23 @@ OSErr macsys::OpenMemoryFork(const std::string& bytes, FSIORefNum* refNum)
     if (!refNum)
         return paramErr;
     return guarded([&]() -> OSErr {
-        int fd = sysMemoryFile("macsys-fork");
+        ForkLock lock;
+        int fd = MemoryFileWith(bytes);
         if (fd < 0)
-            return memFullErr;
-        OSErr err = noErr;
-        for (size_t done = 0; err == noErr && done < bytes.size();) {
-            long n = sysPwrite(fd, bytes.data() + done, bytes.size() - done, int64_t(done));
-            if (n <= 0)
-                err = n < 0 ? OSErrFromErrno(int(-n)) : OSErr(memFullErr);
-            else
-                done += size_t(n);
-        }
+            return fd == -ENOSPC || fd == -ENOMEM ? OSErr(memFullErr) : OSErrFromErrno(-fd);
         FileStatus status;
-        if (err == noErr)
-            if (int r = sysStatFd(fd, &status); r < 0)
-                err = OSErrFromErrno(-r);
-        if (err == noErr) {
-            ForkLock lock;
+        OSErr err = noErr;
+        if (int r = sysStatFd(fd, &status); r < 0) {
+            err = OSErrFromErrno(-r);
+        } else {
             Fork fork;
             fork.fd = fd;
             fork.file = FileForOpen(IdentityOf(status), status);
+            // The same file serves fork after fork: no cache of its bytes
+            // may outlive the fork (a cache is kept only for a file that
+            // was not written).
+            fork.file->written = true;
+            fork.inMemory = true;
             fork.canRead = true;
             fork.canWrite = true;
             if (FSIORefNum opened = AddFork(std::move(fork)); opened != 0) {
@@ -426,7 +462,11 @@ OSErr FSCloseFork(FSIORefNum forkRefNum)
     if (!FindFork(forkRefNum))
         return injected ? injected : OSErr(rfNumErr);
     Fork fork = RemoveFork(forkRefNum);
-    int r = sysClose(fork.fd);
+    int r = 0;
+    if (fork.inMemory && SpareMemoryFiles().size() < kSpareMemoryFiles)
+        SpareMemoryFiles().push_back(fork.fd);
+    else
+        r = sysClose(fork.fd);
     if (injected)
         return injected;
     return r < 0 ? OSErrFromErrno(-r) : OSErr(noErr);

@@ -43,6 +43,7 @@ struct Fork {
     bool canRead = false;
     bool canWrite = false;
     bool sharedWrite = false;  // opened with fsRdWrShPerm
+    bool inMemory = false;     // a memory fork (OpenMemoryFork): its file has no name
     bool changed = false;      // an FSWrite or SetEOF through this fork changed the file
     OSErr changeError = 0;     // the first error an FSWrite or SetEOF through it met
 };

@@ -34,6 +34,8 @@ PreviewReducer::PreviewReducer(std::uint32_t width, std::uint32_t height)
     out_->width = Reduced(width, longer);
     out_->height = Reduced(height, longer);
     out_->argb.resize(std::size_t(out_->width) * out_->height);
+    if (out_->width == width && out_->height == height)
+        return;  // nothing to reduce
     column_.resize(width);
     for (std::uint32_t x = 0; x < width; ++x)
         column_[x] = static_cast<std::uint32_t>(std::uint64_t(x) * out_->width / width);
@@ -45,6 +47,15 @@ void PreviewReducer::addRow(const unsigned char* rgb)
 {
     if (rowsAdded_ >= height_)
         return;
+    if (out_->width == width_ && out_->height == height_) {
+        // A picture that fits is its own preview: each row is copied, with
+        // no sums to divide.
+        std::uint32_t* row = &out_->argb[std::size_t(rowsAdded_++) * width_];
+        for (std::uint32_t x = 0; x < width_; ++x)
+            row[x] = 0xFF000000u | std::uint32_t(rgb[x * 3]) << 16 |
+                     std::uint32_t(rgb[x * 3 + 1]) << 8 | rgb[x * 3 + 2];
+        return;
+    }
     auto target = static_cast<std::uint32_t>(std::uint64_t(rowsAdded_) * out_->height / height_);
     if (target != outRow_) {
         flushRow();
