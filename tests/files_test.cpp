@@ -301,8 +301,8 @@ TEST_F(FilesTest, WriteExtendsAndReadsBack)
 }
 
 // A memory fork starts with the bytes it was given, whatever an earlier
-// memory fork held (a closed one's file serves the next): its length, its
-// reads and what it shows after writes are its own.
+// memory fork held: its length, its reads and what it shows after writes
+// are its own.
 TEST_F(FilesTest, EachMemoryForkStartsWithItsOwnBytes)
 {
     struct Step {

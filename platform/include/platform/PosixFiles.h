@@ -80,11 +80,12 @@ struct ForkChanges {
 // nullopt when `refNum` is not an open fork.
 std::optional<ForkChanges> ChangesThroughFork(FSIORefNum refNum);
 
-// A fork over a file in memory that starts with `bytes` and has no name in
-// any folder, for one who decides at close what becomes of what was written
-// (the host's safe replacement of a named file). Read, written and closed
-// with the fork calls like any other fork, it counts as an FSOpenFork (fault
-// injection included); memFullErr when the system makes no such file.
+// A fork over bytes held in memory, starting with `bytes`, with no file
+// on disk and no descriptor behind it, for one who decides at close what
+// becomes of what was written (the host's safe replacement of a named
+// file). Read, written, positioned and closed with the fork calls like any
+// other fork, and counted as an FSOpenFork (fault injection included); no
+// system call reaches it.
 OSErr OpenMemoryFork(const std::string& bytes, FSIORefNum* refNum);
 // Every byte of an open fork's file as it is now, read without moving the
 // mark or counting as a fork call; nullopt when `refNum` is not open or the

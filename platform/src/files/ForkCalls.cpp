@@ -18,8 +18,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <cstdint>
 #include <new>
-#include <vector>
 
 using namespace macsys::files;
 using macsys::Call;
@@ -39,6 +39,14 @@ OSErr readAt(Fork& fork, int64_t position, char* destination, size_t wanted, siz
 {
     OpenFile& file = *fork.file;
     *done = 0;
+    if (fork.inMemory) {
+        const int64_t size = int64_t(file.memory.size());
+        if (position < size) {
+            *done = size_t(std::min<int64_t>(int64_t(wanted), size - position));
+            std::memcpy(destination, file.memory.data() + position, *done);
+        }
+        return *done == wanted ? OSErr(noErr) : OSErr(eofErr);
+    }
     while (*done < wanted) {
         int64_t at = position + int64_t(*done);
         size_t remaining = wanted - *done;
@@ -112,44 +120,6 @@ OSErr transfer(Call call, FSIORefNum refNum, long* count, const void* buffer, Bo
             return paramErr;
         return body(*fork, wanted);
     });
-}
-
-// Files of closed memory forks, kept for the next one: a window saves its
-// settings through a memory fork each time it closes, and making and
-// freeing a file in memory costs more than writing one again. Guarded by
-// the fork lock.
-std::vector<int>& SpareMemoryFiles()
-{
-    static std::vector<int> files;
-    return files;
-}
-constexpr size_t kSpareMemoryFiles = 2;
-
-// A file in memory holding exactly `bytes`; a descriptor or -errno.
-int MemoryFileWith(const std::string& bytes)
-{
-    int fd = -1;
-    if (!SpareMemoryFiles().empty()) {
-        fd = SpareMemoryFiles().back();
-        SpareMemoryFiles().pop_back();
-    } else if ((fd = sysMemoryFile("macsys-fork")) < 0) {
-        return fd;
-    }
-    long failed = sysFtruncate(fd, int64_t(bytes.size()));
-    for (size_t done = 0; failed >= 0 && done < bytes.size();) {
-        long n = sysPwrite(fd, bytes.data() + done, bytes.size() - done, int64_t(done));
-        if (n == 0)
-            failed = -ENOSPC;
-        else if (n < 0)
-            failed = n;
-        else
-            done += size_t(n);
-    }
-    if (failed < 0) {
-        sysClose(fd);
-        return int(failed);
-    }
-    return fd;
 }
 
 }  // namespace
@@ -271,6 +241,13 @@ OSErr FSWrite(FSIORefNum refNum, long* count, const void* buffPtr)
             OpenFile& file = *fork.file;
             long done = 0;
             OSErr err = noErr;
+            if (fork.inMemory) {
+                size_t end = size_t(fork.mark) + size_t(wanted);
+                if (end > file.memory.size())
+                    file.memory.resize(end);
+                std::memcpy(file.memory.data() + fork.mark, src, size_t(wanted));
+                done = wanted;
+            }
             while (done < wanted) {
                 long n = sysPwrite(fork.fd, src + done, size_t(wanted - done), fork.mark + done);
                 if (n < 0) {
@@ -370,9 +347,11 @@ OSErr SetEOF(FSIORefNum refNum, long logEOF)
             return wrPermErr;
         if (logEOF < 0)
             return paramErr;
-        if (int r = sysFtruncate(fork->fd, logEOF); r < 0)
-            return OSErrFromErrno(-r);
         OpenFile& file = *fork->file;
+        if (fork->inMemory)
+            file.memory.resize(size_t(logEOF));
+        else if (int r = sysFtruncate(fork->fd, logEOF); r < 0)
+            return OSErrFromErrno(-r);
         file.written = true;
         fork->changed = true;
         file.endOfFile = logEOF;
@@ -395,32 +374,25 @@ OSErr macsys::OpenMemoryFork(const std::string& bytes, FSIORefNum* refNum)
         return paramErr;
     return guarded([&]() -> OSErr {
         ForkLock lock;
-        int fd = MemoryFileWith(bytes);
-        if (fd < 0)
-            return fd == -ENOSPC || fd == -ENOMEM ? OSErr(memFullErr) : OSErrFromErrno(-fd);
-        FileStatus status;
-        OSErr err = noErr;
-        if (int r = sysStatFd(fd, &status); r < 0) {
-            err = OSErrFromErrno(-r);
-        } else {
-            Fork fork;
-            fork.fd = fd;
-            fork.file = FileForOpen(IdentityOf(status), status);
-            // The same file serves fork after fork: no cache of its bytes
-            // may outlive the fork (a cache is kept only for a file that
-            // was not written).
-            fork.file->written = true;
-            fork.inMemory = true;
-            fork.canRead = true;
-            fork.canWrite = true;
-            if (FSIORefNum opened = AddFork(std::move(fork)); opened != 0) {
-                *refNum = opened;
-                return noErr;
-            }
-            err = tmfoErr;
+        // No object on disk has this identity (no file system numbers a
+        // device all ones), so no other fork shares the file.
+        static uint64_t lastInode = 0;
+        auto file = std::make_shared<OpenFile>();
+        file->identity.device = UINT64_MAX;
+        file->identity.inode = ++lastInode;
+        file->memory = bytes;
+        file->endOfFile = int64_t(bytes.size());
+        file->written = true;  // no cache of it outlives the fork
+        Fork fork;
+        fork.file = std::move(file);
+        fork.inMemory = true;
+        fork.canRead = true;
+        fork.canWrite = true;
+        if (FSIORefNum opened = AddFork(std::move(fork)); opened != 0) {
+            *refNum = opened;
+            return noErr;
         }
-        sysClose(fd);
-        return err;
+        return tmfoErr;
     });
 }
 
@@ -430,6 +402,8 @@ std::optional<std::string> macsys::BytesOfFork(FSIORefNum refNum)
     Fork* fork = FindFork(refNum);
     if (fork == nullptr)
         return std::nullopt;
+    if (fork->inMemory)
+        return fork->file->memory;
     std::string bytes(size_t(std::max<int64_t>(fork->file->endOfFile, 0)), '\0');
     size_t done = 0;
     while (done < bytes.size()) {
@@ -462,11 +436,7 @@ OSErr FSCloseFork(FSIORefNum forkRefNum)
     if (!FindFork(forkRefNum))
         return injected ? injected : OSErr(rfNumErr);
     Fork fork = RemoveFork(forkRefNum);
-    int r = 0;
-    if (fork.inMemory && SpareMemoryFiles().size() < kSpareMemoryFiles)
-        SpareMemoryFiles().push_back(fork.fd);
-    else
-        r = sysClose(fork.fd);
+    int r = fork.inMemory ? 0 : sysClose(fork.fd);
     if (injected)
         return injected;
     return r < 0 ? OSErrFromErrno(-r) : OSErr(noErr);

@@ -22,6 +22,7 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 
 namespace macsys::files {
 
@@ -33,6 +34,7 @@ struct OpenFile {
     bool written = false;      // changed through the File Manager
     timespec firstFill{0, 0};  // when the cache was first filled
     bool filled = false;
+    std::string memory;  // a memory fork's bytes (its fork has no descriptor)
 };
 
 struct Fork {
@@ -43,7 +45,7 @@ struct Fork {
     bool canRead = false;
     bool canWrite = false;
     bool sharedWrite = false;  // opened with fsRdWrShPerm
-    bool inMemory = false;     // a memory fork (OpenMemoryFork): its file has no name
+    bool inMemory = false;     // a memory fork (OpenMemoryFork): file.memory, fd -1
     bool changed = false;      // an FSWrite or SetEOF through this fork changed the file
     OSErr changeError = 0;     // the first error an FSWrite or SetEOF through it met
 };

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -144,11 +143,6 @@ int sysFtruncate(int fd, int64_t length)
 {
     forgetStatuses();
     return int(retrying([&] { return long(::ftruncate(fd, off_t(length))); }));
-}
-
-int sysMemoryFile(const char* label)
-{
-    return int(retrying([&] { return long(::memfd_create(label, MFD_CLOEXEC)); }));
 }
 
 int sysStatPath(const char* path, FileStatus* out)

@@ -38,9 +38,6 @@ int sysClose(int fd);
 long sysPread(int fd, void* buffer, size_t count, int64_t offset);
 long sysPwrite(int fd, const void* buffer, size_t count, int64_t offset);
 int sysFtruncate(int fd, int64_t length);
-// A new file in memory, with no name in any folder, read and written like
-// any other (memfd_create); a descriptor or -errno.
-int sysMemoryFile(const char* label);
 int sysStatPath(const char* path, FileStatus* out);  // follows symbolic links
 int sysStatFd(int fd, FileStatus* out);
 // Canonical absolute path (symbolic links resolved), or -errno.
