@@ -67,7 +67,7 @@ struct Picture {
     FInfo finderInfo = {};
     UInt64 dataSize = 0;
     std::optional<std::int64_t> modificationTime;  // nanoseconds since 1970
-    UInt32 modificationDate = 0;  // the same as Mac OS seconds (local time)
+    UInt32 modificationDate = 0;                   // the same as Mac OS seconds (local time)
     // The file's date lies before 1904 or after 6 February 2040, outside
     // what 32 bits of Mac OS seconds hold (modificationDate is then 0).
     bool modificationDateOutOfRange = false;
