@@ -352,6 +352,7 @@ OSErr NamedFiles::create(const std::string& name)
     if (fd < 0)
         return errno == EEXIST ? OSErr(dupFNErr) : ErrorOfErrno(errno);
     ::close(fd);
+    macsys::ForgetResolvedPaths();  // a new file the File Manager did not make
     return noErr;
 }
 
