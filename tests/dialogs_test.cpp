@@ -613,7 +613,7 @@ TEST_F(DialogTest, APathIsResolvedOnceAUserAction)
     };
     driver_.on(500, [&](DialogSession& window) {
         EXPECT_TRUE(window.click(5));
-        EXPECT_EQ(firstCalls - repeatCalls, 1) << "one realpath fewer";
+        EXPECT_EQ(firstCalls - repeatCalls, 2) << "one realpath and one status fewer";
         EXPECT_EQ(atCommand, repeatCalls) << "the command moment belongs to the click";
         retarget(second);
         EXPECT_TRUE(window.click(5));

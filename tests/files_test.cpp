@@ -446,8 +446,10 @@ TEST_F(FilesTest, FSRefMakePathGivesCanonicalPath)
     EXPECT_TRUE(macsys::FSRefsNameSameObject(ref, refOf(hello_)));
 }
 
-// Within a ResolvedPathScope a path is resolved once; the object's status is
-// still read each time, and after the scope a changed link is followed.
+// Within a ResolvedPathScope a path is resolved, and its object's status
+// read, once; a change through the File Manager is seen at once, one by
+// another program at the next look (after the scope), and after the scope a
+// changed link is followed.
 TEST_F(FilesTest, AResolvedPathScopeResolvesEachPathOnce)
 {
     const std::string link = dir_ / "link";
@@ -459,6 +461,14 @@ TEST_F(FilesTest, AResolvedPathScopeResolvesEachPathOnce)
         EXPECT_EQ(macsys::FSRefFromPosixPath(link, &ref), expect);
         return expect == noErr ? macsys::PosixPathFromFSRef(ref).value_or("") : std::string();
     };
+    auto sizeOf = [&] {
+        FSRef ref;
+        FSCatalogInfo info{};
+        EXPECT_EQ(macsys::FSRefFromPosixPath(link, &ref), noErr);
+        EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoDataSizes, &info, nullptr, nullptr, nullptr),
+                  noErr);
+        return long(info.dataLogicalSize);
+    };
     {
         macsys::ResolvedPathScope lookingAtOneFile;
         long before = macsys::FileSystemCallCount();
@@ -466,10 +476,18 @@ TEST_F(FilesTest, AResolvedPathScopeResolvesEachPathOnce)
         long first = macsys::FileSystemCallCount() - before;
         before = macsys::FileSystemCallCount();
         EXPECT_EQ(resolve(noErr), fs::canonical(hello_).string());
-        EXPECT_EQ(first - (macsys::FileSystemCallCount() - before), 1) << "one realpath fewer";
+        EXPECT_EQ(first - (macsys::FileSystemCallCount() - before), 2)
+            << "one realpath and one status fewer";
+        EXPECT_EQ(sizeOf(), long(std::strlen(kHello)));
+        FSIORefNum refNum = openFork(refOf(hello_), fsRdWrPerm);
+        long count = 3;
+        ASSERT_EQ(SetFPos(refNum, fsFromLEOF, 0), noErr);
+        EXPECT_EQ(FSWrite(refNum, &count, "!!!"), noErr);
+        EXPECT_EQ(FSClose(refNum), noErr);
+        EXPECT_EQ(sizeOf(), long(std::strlen(kHello)) + 3) << "written through a fork";
         fs::remove(hello_);
-        resolve(fnfErr);
     }
+    resolve(fnfErr);
     fs::remove(link);
     fs::create_symlink(other, link);
     EXPECT_EQ(resolve(noErr), fs::canonical(other).string());

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 using macsys::DesktopError;
@@ -107,6 +109,43 @@ TEST_F(LaunchServices, ApplicationForItemGivesItsDesktopEntry)
     FSRef app = Poisoned();
     EXPECT_EQ(LSGetApplicationForItem(&doc, kLSRolesAll, &app, nullptr), noErr);
     EXPECT_EQ(PathOf(app), viewer);
+}
+
+// The application's FSRef names its entry as it is now, after the entry,
+// or the folder it is in, was replaced by a rename (a new file at the same
+// path, as a package upgrade leaves it).
+TEST_F(LaunchServices, ApplicationForItemNamesTheEntryAsItIsNow)
+{
+    const std::string viewer = Viewer();
+    const std::string folder = sandbox().Folder(Scope::userData);
+    const FSRef doc = RefOf(Document());
+    auto application = [&] {
+        FSRef app = Poisoned();
+        EXPECT_EQ(LSGetApplicationForItem(&doc, kLSRolesAll, &app, nullptr), noErr);
+        return app;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+    } changes[] = {
+        {"entry", [&] { Viewer("/bin/echo %f"); }},
+        {"folder",
+         [&] {
+             namespace fs = std::filesystem;
+             ASSERT_EQ(std::rename(folder.c_str(), (folder + ".old").c_str()), 0);
+             fs::copy(folder + ".old", folder, fs::copy_options::recursive);
+         }},
+    };
+    const FSRef before = application();
+    EXPECT_TRUE(macsys::FSRefsNameSameObject(application(), before));
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.replace();
+        const FSRef now = application();
+        EXPECT_EQ(macsys::CheckFSRef(now), noErr);
+        EXPECT_EQ(PathOf(now), viewer);
+        EXPECT_FALSE(macsys::FSRefsNameSameObject(now, before));
+    }
 }
 
 TEST_F(LaunchServices, ApplicationForItemFailuresLeaveOutputsAlone)

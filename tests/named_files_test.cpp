@@ -279,7 +279,7 @@ TEST_P(SaveAfterSaveTest, LeavesOrReplacesTheFile)
     };
     store("old!");
     std::this_thread::sleep_for(std::chrono::milliseconds(80));  // past the times' granularity
-    EXPECT_EQ(save("old!", nullptr, false), "old!");  // the table now knows the file
+    EXPECT_EQ(save("old!", nullptr, false), "old!");             // the table now knows the file
     const ino_t before = inode();
     EXPECT_EQ(save(c.written, c.onDisk, c.whileOpen), c.readBack);
     EXPECT_EQ(zptest::ReadFile(file()), c.written);

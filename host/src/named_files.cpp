@@ -162,7 +162,8 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, stru
     if (fd < 0)
         return std::nullopt;
     std::optional<std::string> bytes;
-    if (::fstat(fd, status) == 0 && S_ISREG(status->st_mode) && status->st_size <= kLargestInMemory) {
+    if (::fstat(fd, status) == 0 && S_ISREG(status->st_mode) &&
+        status->st_size <= kLargestInMemory) {
         bytes.emplace(size_t(status->st_size), '\0');
         size_t done = 0;
         // One byte more than the size asks the file whether it grew meanwhile.
@@ -351,6 +352,7 @@ OSErr NamedFiles::create(const std::string& name)
     if (fd < 0)
         return errno == EEXIST ? OSErr(dupFNErr) : ErrorOfErrno(errno);
     ::close(fd);
+    macsys::ForgetResolvedPaths();  // a new file the File Manager did not make
     return noErr;
 }
 

@@ -79,8 +79,8 @@ private:
     // Where the writes of a fork go, and the file they replace at close.
     struct Replacement {
         std::filesystem::path target;
-        bool inMemory = false;       // the fork is a memory fork
-        std::filesystem::path copy;  // else the copy beside; empty: the fork is on the file
+        bool inMemory = false;        // the fork is a memory fork
+        std::filesystem::path copy;   // else the copy beside; empty: the fork is on the file
         std::optional<Known> before;  // a memory fork's first bytes, and the file's stamp then
     };
 

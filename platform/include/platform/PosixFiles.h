@@ -43,15 +43,18 @@ void ForgetDirectoryIds();
 long FileSystemCallCount();
 
 // While one is alive (on any thread of the process; they nest), the File
-// Manager resolves each path to its canonical form once and answers the
-// repeats from memory: one look at a picture asks for the same path's
-// canonical form many times, and each asking reads every component's link
-// (a readlink a folder). A resolution that failed is not kept, and a rename
-// or a new folder through the File Manager forgets them all; the status of
-// the object (stat) is still read each time, so a file that is gone or
-// replaced is noticed. A host holds one for the length of one look at a file
-// (xthost inspect, one file) or of one window message, never across the
-// user's steps.
+// Manager resolves each path to its canonical form once, and reads the
+// status of the object at a path once, answering the repeats from memory:
+// one look at a picture asks for the same path's canonical form and status
+// many times, and each resolution reads every component's link (a readlink
+// a folder). A resolution or status that failed is not kept; a change
+// through the File Manager (a write, a new length, name, folder or
+// attribute) forgets the statuses, and a rename or a new folder forgets
+// the canonical forms too. What another program does meanwhile is seen at
+// the next look, as if it had happened just after this one. A host holds
+// one for the length of one look at a file (xthost inspect, one file) or of
+// one window message, never across the user's steps, so a file that is gone
+// or replaced by the next step is noticed.
 class ResolvedPathScope {
 public:
     ResolvedPathScope();
@@ -60,9 +63,10 @@ public:
     ResolvedPathScope& operator=(const ResolvedPathScope&) = delete;
 };
 
-// Forgets the canonical forms kept by the live scopes: a host that renames
-// or makes a file by its own system calls, not through the File Manager,
-// says so (a rename over a symbolic link changes where its path leads).
+// Forgets the canonical forms and statuses kept by the live scopes: a host
+// that changes, renames or makes a file by its own system calls, not
+// through the File Manager, says so (a rename over a symbolic link changes
+// where its path leads).
 void ForgetResolvedPaths();
 
 // What FSWrite and SetEOF did through one open fork: whether they changed the

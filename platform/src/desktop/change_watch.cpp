@@ -45,8 +45,7 @@ bool IsRemoteFileSystem(unsigned long type)
     case 0x7461636F:  // OCFS2
     case 0x01161970:  // GFS2
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -273,7 +272,8 @@ struct ChangeWatch::Impl {
             const std::string next = Join(folder, name);
             struct stat info {};
             if (lstat(next.c_str(), &info) != 0)
-                return errno == ENOENT || errno == ENOTDIR;  // resolves no further: its making is marked
+                return errno == ENOENT ||
+                       errno == ENOTDIR;  // resolves no further: its making is marked
             if (S_ISLNK(info.st_mode)) {
                 std::string target;
                 if (++links > kMaxLinks || !ReadLink(next, &target))

@@ -76,7 +76,7 @@ std::string GuessContentType(const std::string& path)
 // type of its file for the default application and again for the file's
 // icon. A file is read again once it changed (the stamps of its identity,
 // size and times).
-KeptReadings<std::string> gKeptTypes(16, FileStamps::Check::stats);
+KeptReadings<DesktopResult<std::string>> gKeptTypes(16, FileStamps::Check::stats);
 
 }  // namespace
 
@@ -89,16 +89,19 @@ std::string ContentTypeOfName(const std::string& name)
 
 DesktopResult<std::string> ContentTypeOfFile(const std::string& path)
 {
-    struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0)
+    if (path.empty())
         return {DesktopError::notFound, {}};
-    if (const char* special = SpecialFileType(info.st_mode))
-        return {DesktopError::none, special};
-
-    return {DesktopError::none, gKeptTypes.Get(path, [&](FileStamps* stamps) {
-                stamps->Add(path);
-                return GuessContentType(path);
-            })};
+    // The answer for a missing or special file is kept too: the file made,
+    // or replaced by another kind, changes the stamp.
+    return gKeptTypes.Get(path, [&](FileStamps* stamps) -> DesktopResult<std::string> {
+        stamps->Add(path);
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0)
+            return {DesktopError::notFound, {}};
+        if (const char* special = SpecialFileType(info.st_mode))
+            return {DesktopError::none, special};
+        return {DesktopError::none, GuessContentType(path)};
+    });
 }
 
 }  // namespace macsys

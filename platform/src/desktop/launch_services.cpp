@@ -6,6 +6,7 @@
 #include <platform/MimeApps.h>
 #include <platform/PosixFiles.h>
 
+#include "desktop/file_stamps.h"
 #include "files/FinderInfo.h"
 
 #include <cstring>
@@ -73,13 +74,32 @@ bool UTF8Of(CFStringRef text, std::string* out)
     return true;
 }
 
+// The FSRefs of the applications handed out, kept for the process: the
+// picture window asks for its picture's application on every showing, and
+// making one resolves every component of the entry's path. Made again once
+// the way to the entry or the entry itself changed.
+struct AppRef {
+    OSErr error = noErr;
+    FSRef ref{};
+};
+macsys::KeptReadings<AppRef> gKeptAppRefs(16);
+
 // Hands out an application found at `entryPath` through the outputs that
 // were asked for; nothing is written unless everything could be made.
 OSStatus GiveApplication(const std::string& entryPath, FSRef* outRef, CFURLRef* outURL)
 {
     FSRef ref;
-    if (outRef && macsys::FSRefFromPosixPath(entryPath, &ref) != noErr)
-        return kLSApplicationNotFoundErr;  // gone since the lookup
+    if (outRef) {
+        const AppRef app = gKeptAppRefs.Get(entryPath, [&](macsys::FileStamps* stamps) {
+            stamps->Add(entryPath);
+            AppRef made;
+            made.error = macsys::FSRefFromPosixPath(entryPath, &made.ref);
+            return made;
+        });
+        if (app.error != noErr)
+            return kLSApplicationNotFoundErr;  // gone since the lookup
+        ref = app.ref;
+    }
     CFURLRef url = nullptr;
     if (outURL && !(url = FileURLOf(entryPath)))
         return kLSDataUnavailableErr;

@@ -21,11 +21,13 @@ namespace macsys {
 namespace {
 std::atomic<long> gSystemCalls{0};
 
-// The canonical forms resolved while a ResolvedPathScope is alive.
+// The canonical forms, and the statuses, read while a ResolvedPathScope is
+// alive.
 struct ResolvedPaths {
     std::mutex lock;
     int scopes = 0;
     std::unordered_map<std::string, std::string> canonical;
+    std::unordered_map<std::string, files::FileStatus> status;
 };
 ResolvedPaths& Resolved()
 {
@@ -39,6 +41,7 @@ void ForgetResolvedPaths()
     ResolvedPaths& paths = Resolved();
     std::lock_guard<std::mutex> hold(paths.lock);
     paths.canonical.clear();
+    paths.status.clear();
 }
 
 long FileSystemCallCount() { return gSystemCalls.load(); }
@@ -54,14 +57,25 @@ ResolvedPathScope::~ResolvedPathScope()
 {
     ResolvedPaths& paths = Resolved();
     std::lock_guard<std::mutex> hold(paths.lock);
-    if (--paths.scopes == 0)
+    if (--paths.scopes == 0) {
         paths.canonical.clear();
+        paths.status.clear();
+    }
 }
 
 namespace files {
 namespace {
 
 void count() { ++gSystemCalls; }
+
+// A change made through the File Manager (a write, a new length, a new
+// name, folder or attribute) makes every status read in the scope stale.
+void forgetStatuses()
+{
+    ResolvedPaths& paths = Resolved();
+    std::lock_guard<std::mutex> hold(paths.lock);
+    paths.status.clear();
+}
 
 // Runs `call` until it is not interrupted; returns its result or -errno.
 template <typename F>
@@ -103,6 +117,8 @@ constexpr unsigned kStatxMask = STATX_BASIC_STATS | STATX_BTIME;
 
 int sysOpen(const char* path, int flags, mode_t mode)
 {
+    if (flags & (O_CREAT | O_TRUNC))
+        forgetStatuses();
     return int(retrying([&] { return long(::open(path, flags | O_CLOEXEC, mode)); }));
 }
 
@@ -120,11 +136,13 @@ long sysPread(int fd, void* buffer, size_t count, int64_t offset)
 
 long sysPwrite(int fd, const void* buffer, size_t count, int64_t offset)
 {
+    forgetStatuses();
     return retrying([&] { return long(::pwrite(fd, buffer, count, off_t(offset))); });
 }
 
 int sysFtruncate(int fd, int64_t length)
 {
+    forgetStatuses();
     return int(retrying([&] { return long(::ftruncate(fd, off_t(length))); }));
 }
 
@@ -135,11 +153,24 @@ int sysMemoryFile(const char* label)
 
 int sysStatPath(const char* path, FileStatus* out)
 {
+    ResolvedPaths& paths = Resolved();
+    {
+        std::lock_guard<std::mutex> hold(paths.lock);
+        if (paths.scopes > 0) {
+            if (auto known = paths.status.find(path); known != paths.status.end()) {
+                *out = known->second;
+                return 0;
+            }
+        }
+    }
     struct statx sx {};
     long r = retrying([&] { return long(::statx(AT_FDCWD, path, 0, kStatxMask, &sx)); });
     if (r < 0)
         return int(r);
     fromStatx(sx, out);
+    std::lock_guard<std::mutex> hold(paths.lock);
+    if (paths.scopes > 0)
+        paths.status.emplace(path, *out);
     return 0;
 }
 
@@ -184,6 +215,7 @@ long sysGetXattr(const char* path, const char* name, void* value, size_t size)
 
 int sysSetXattr(const char* path, const char* name, const void* value, size_t size)
 {
+    forgetStatuses();
     return int(retrying([&] { return long(::setxattr(path, name, value, size, 0)); }));
 }
 
