@@ -222,8 +222,8 @@ public:
     {
         return (*boxesAt(location))[location.index];
     }
-
-private:
+    // The boxes of the spread or master page of a location; null when the
+    // layout has none there (any more).
     const std::vector<Box>* boxesAt(const BoxLocation& location) const
     {
         if (location.spread > 0)
@@ -233,6 +233,8 @@ private:
         return location.master < layout_.masters.size() ? &layout_.masters[location.master].boxes
                                                         : nullptr;
     }
+
+private:
     std::optional<BoxLocation> locateAgain(BoxID id) const;
     void rebuildBoxIndex() const;
 
