@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -1551,3 +1552,35 @@ TEST_P(KeptEntries, AChangeIsSeenAtTheNextLoadAndARepeatReadsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptEntries, ::testing::ValuesIn(kKeptEntryChanges),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A child of fork and its parent each see a change that the other made: the
+// child does not read (and so take away) what the parent's watches report.
+TEST(KeptLookupsTest, AChildOfForkAndItsParentEachSeeTheOthersChange)
+{
+    macsys::RecordingBackend desktop;
+    XdgSandbox& s = desktop.Sandbox();
+    App(s, Scope::systemData, "editor.desktop");
+    App(s, Scope::systemData, "painter.desktop");
+    App(s, Scope::systemData, "viewer.desktop");
+    IndexDesktopEntries(s);
+    Defaults(s, Scope::userConfig, "image/png=editor.desktop");
+    const std::string photo = WriteDocument(s, "photo.png");
+    auto idOf = [&] {
+        const auto found = desktop.DefaultApplicationFor(photo);
+        return found.ok() ? DesktopIdOf(s, found.value) : DesktopErrorName(found.error);
+    };
+    LetTheFilesSettle();
+    ASSERT_EQ(idOf(), "editor.desktop");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool keptSeen = idOf() == "editor.desktop";
+        EditInPlace(UserList(s), "[Default Applications]\nimage/png=painter.desktop\n");
+        _exit(keptSeen && idOf() == "painter.desktop" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child saw its own change";
+    EXPECT_EQ(idOf(), "painter.desktop") << "the parent sees the child's change";
+}

@@ -28,20 +28,19 @@ BoxRecordPool::Slot BoxRecordPool::locate(const BOX* box) const
 BOX* BoxRecordPool::take()
 {
     if (free_.empty()) {
-        // Handed out from the front of the slab first.
-        for (std::size_t i = kSlabSize; i-- > 0;)
-            free_.push_back({slabs_.size(), i});
         slabs_.push_back(
             {std::make_unique<BOX[]>(kSlabSize), std::vector<unsigned char>(kSlabSize, 0)});
+        Slab& slab = slabs_.back();
+        // Handed out from the front of the slab first.
+        for (std::size_t i = kSlabSize; i-- > 0;)
+            free_.push_back({&slab.records[i], &slab.out[i]});
     }
     const Free place = free_.back();
     free_.pop_back();
-    Slab& slab = slabs_[place.slab];
-    slab.out[place.index] = 1;
-    BOX* box = &slab.records[place.index];
-    *box = BOX{};
+    *place.out = 1;
+    *place.record = BOX{};
     ++out_;
-    return box;
+    return place.record;
 }
 
 bool BoxRecordPool::isOut(const BOX* box) const
@@ -55,9 +54,10 @@ bool BoxRecordPool::giveBack(BOX* box)
     Slot slot = locate(box);
     if (slot.slab == nullptr || !slot.slab->out[slot.index])
         return false;
-    slot.slab->out[slot.index] = 0;
+    unsigned char* out = &slot.slab->out[slot.index];
+    *out = 0;
     std::memset(static_cast<void*>(box), 0xA5, sizeof *box);
-    free_.push_back({std::size_t(slot.slab - slabs_.data()), slot.index});
+    free_.push_back({box, out});
     --out_;
     return true;
 }

@@ -46,16 +46,17 @@ public:
     // the same text for the life of the process: its address alone finds
     // its count (a walk over 50,000 boxes records 200,000 calls).
     template <std::size_t N>
-    void record(const char (&literal)[N], std::string detail = {})
+    void record(const char (&literal)[N], std::string detail)
     {
-        // Only counted, the common case, without leaving the caller.
-        Recent& recent = recent_[Place(literal)];
-        if (recent.address == literal && !wantsDetail() && failNextRecordOf_.empty()) {
-            ++total_;
-            ++*recent.count;
-            return;
-        }
-        record(std::string_view(literal, N - 1), true, std::move(detail));
+        if (!counted(literal))
+            record(std::string_view(literal, N - 1), true, std::move(detail));
+    }
+    // The same without a detail: the common case makes no string at all.
+    template <std::size_t N>
+    void record(const char (&literal)[N])
+    {
+        if (!counted(literal))
+            record(std::string_view(literal, N - 1), true, std::string());
     }
     // Keeps only the first misuse, so one wrong call names itself.
     void misuse(std::string_view operation, std::string_view why);
@@ -86,6 +87,17 @@ public:
 
 private:
     void record(std::string_view operation, bool literal, std::string detail);
+    // Counts a call of the literal `name` without leaving the caller, the
+    // common case: true when that was all the call needed.
+    bool counted(const char* name)
+    {
+        Recent& recent = recent_[Place(name)];
+        if (recent.address != name || wantsDetail() || !failNextRecordOf_.empty())
+            return false;
+        ++total_;
+        ++*recent.count;
+        return true;
+    }
 
     bool keepRecord_ = false;
     std::FILE* trace_ = nullptr;

@@ -67,7 +67,7 @@ struct Picture {
     FInfo finderInfo = {};
     UInt64 dataSize = 0;
     std::optional<std::int64_t> modificationTime;  // nanoseconds since 1970
-    UInt32 modificationDate = 0;  // the same as Mac OS seconds (local time)
+    UInt32 modificationDate = 0;                   // the same as Mac OS seconds (local time)
     // The file's date lies before 1904 or after 6 February 2040, outside
     // what 32 bits of Mac OS seconds hold (modificationDate is then 0).
     bool modificationDateOutOfRange = false;
@@ -222,8 +222,8 @@ public:
     {
         return (*boxesAt(location))[location.index];
     }
-
-private:
+    // The boxes of the spread or master page of a location; null when the
+    // layout has none there (any more).
     const std::vector<Box>* boxesAt(const BoxLocation& location) const
     {
         if (location.spread > 0)
@@ -233,6 +233,8 @@ private:
         return location.master < layout_.masters.size() ? &layout_.masters[location.master].boxes
                                                         : nullptr;
     }
+
+private:
     std::optional<BoxLocation> locateAgain(BoxID id) const;
     void rebuildBoxIndex() const;
 

@@ -53,10 +53,12 @@ private:
     Slot locate(const BOX* box) const;
 
     std::vector<Slab> slabs_;
-    // The records not out, by slab and index: taking one needs no search.
+    // The records not out, each with its flag: taking one needs no search
+    // and no lookup of its slab (a slab's records and flags stay where they
+    // are when slabs_ grows).
     struct Free {
-        std::size_t slab = 0;
-        std::size_t index = 0;
+        BOX* record = nullptr;
+        unsigned char* out = nullptr;
     };
     std::vector<Free> free_;
     std::size_t out_ = 0;

@@ -39,9 +39,10 @@ BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
         return nullptr;
     // Called once a box in a walk over a spread: the detail is made only
     // when it is kept.
-    host->log().record("XTGetBoxRecord", host->log().wantsDetail()
-                                             ? std::to_string(docID) + " " + BoxText(boxID)
-                                             : std::string());
+    if (host->log().wantsDetail())
+        host->log().record("XTGetBoxRecord", std::to_string(docID) + " " + BoxText(boxID));
+    else
+        host->log().record("XTGetBoxRecord");
     if (form > 1)
         host->log().misuse("XTGetBoxRecord", "form is 0 or 1");
     Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
@@ -81,8 +82,10 @@ Boolean IsPictureBox(UInt32 boxID)
     Host* host = Host::current();
     if (host == nullptr)
         return false;
-    host->log().record("XTIsPictureBox",
-                       host->log().wantsDetail() ? BoxText(boxID) : std::string());
+    if (host->log().wantsDetail())
+        host->log().record("XTIsPictureBox", BoxText(boxID));
+    else
+        host->log().record("XTIsPictureBox");
     const Box* box = access::CurrentBox(host, boxID);
     return box != nullptr && box->isPictureBox();
 }

@@ -94,14 +94,13 @@ XTError GetSpreadCount(DocRef doc, SInt32* count)
 }
 
 // The boxes of the spread or master page that holds `boxID`, and its index.
-const std::vector<Box>* SiblingsOf(Document& document, BoxID boxID, size_t* index)
+const std::vector<Box>* SiblingsOf(const Document& document, BoxID boxID, size_t* index)
 {
     std::optional<Document::BoxLocation> location = document.locate(boxID);
     if (!location)
         return nullptr;
     *index = location->index;
-    return location->spread > 0 ? &document.spread(location->spread)->boxes
-                                : &document.layout().masters[location->master].boxes;
+    return document.boxesAt(*location);
 }
 
 UInt32 GetSpreadFirstBox(UInt32, SInt16 spread)
@@ -118,24 +117,19 @@ UInt32 GetSpreadFirstBox(UInt32, SInt16 spread)
 // Where in a box the first and last bytes are of what a walk reads of it
 // (its id, type and frame; its picture's bounds, scales and kind; whether
 // it holds a picture).
-const std::array<std::ptrdiff_t, 6>& WalkedParts()
-{
-    static const std::array<std::ptrdiff_t, 6> parts = [] {
-        Box box;
-        box.picture.emplace();
-        const char* base = reinterpret_cast<const char*>(&box);
-        auto at = [&](const auto& part) { return reinterpret_cast<const char*>(&part) - base; };
-        const Picture& picture = *box.picture;
-        return std::array<std::ptrdiff_t, 6>{0,
-                                             at(box.frame) + std::ptrdiff_t(sizeof box.frame) - 1,
-                                             at(picture.imported.bounds),
-                                             at(picture.imported.oneBit),
-                                             at(picture.kind),
-                                             at(box.picture) + std::ptrdiff_t(sizeof box.picture) -
-                                                 1};
-    }();
-    return parts;
-}
+const std::array<std::ptrdiff_t, 6> kWalkedParts = [] {
+    Box box;
+    box.picture.emplace();
+    const char* base = reinterpret_cast<const char*>(&box);
+    auto at = [&](const auto& part) { return reinterpret_cast<const char*>(&part) - base; };
+    const Picture& picture = *box.picture;
+    return std::array<std::ptrdiff_t, 6>{0,
+                                         at(box.frame) + std::ptrdiff_t(sizeof box.frame) - 1,
+                                         at(picture.imported.bounds),
+                                         at(picture.imported.oneBit),
+                                         at(picture.kind),
+                                         at(box.picture) + std::ptrdiff_t(sizeof box.picture) - 1};
+}();
 
 // The box `step` places from `boxID` among its siblings; 0 when none.
 UInt32 Neighbour(Host* host, UInt32 boxID, int step)
@@ -152,7 +146,7 @@ UInt32 Neighbour(Host* host, UInt32 boxID, int step)
     constexpr std::size_t kAhead = 8;
     if (index + kAhead < boxes->size()) {
         const char* ahead = reinterpret_cast<const char*>(&(*boxes)[index + kAhead]);
-        for (std::ptrdiff_t offset : WalkedParts())
+        for (std::ptrdiff_t offset : kWalkedParts)
             __builtin_prefetch(ahead + offset);
     }
     return index + 1 >= boxes->size() ? 0 : (*boxes)[index + 1].id;
@@ -166,8 +160,10 @@ UInt32 WalkStep(const char (&operation)[N], UInt32 boxID, int step)
     Host* host = Host::current();
     if (host == nullptr)
         return 0;
-    host->log().record(operation,
-                       host->log().wantsDetail() ? std::to_string(boxID) : std::string());
+    if (host->log().wantsDetail())
+        host->log().record(operation, std::to_string(boxID));
+    else
+        host->log().record(operation);
     return Neighbour(host, boxID, step);
 }
 

@@ -28,10 +28,10 @@ bool BooleanKey(GKeyFile* file, const char* key)
     return g_key_file_get_boolean(file, kGroup, key, nullptr) != FALSE;
 }
 
-// Notes the paths where g_find_program_in_path looks for `program`, up to
-// the one it found (`found`, or all of them): a name with a slash is looked
-// at as it is, a bare name in each folder of PATH (or GLib's default).
-void NoteProgramPaths(const std::string& program, const char* found, FileStamps* noted)
+// Notes the paths where g_find_program_in_path looks for `program`, before
+// it looks: a name with a slash is looked at as it is, a bare name in each
+// folder of PATH (or GLib's default).
+void NoteProgramPaths(const std::string& program, FileStamps* noted)
 {
     if (program.find('/') != std::string::npos) {
         if (program[0] == '/')
@@ -47,10 +47,7 @@ void NoteProgramPaths(const std::string& program, const char* found, FileStamps*
             noted->Distrust();  // an empty or relative folder is the current one
             continue;
         }
-        const std::string candidate = std::string(*folder) + "/" + program;
-        noted->Add(candidate);
-        if (found != nullptr && candidate == found)
-            return;
+        noted->Add(std::string(*folder) + "/" + program);
     }
 }
 
@@ -60,9 +57,9 @@ bool ProgramFound(const std::string& program, FileStamps* noted = nullptr)
 {
     if (program.empty())
         return false;
-    glib::CharPtr found(g_find_program_in_path(program.c_str()));
     if (noted != nullptr)
-        NoteProgramPaths(program, found.get(), noted);
+        NoteProgramPaths(program, noted);
+    glib::CharPtr found(g_find_program_in_path(program.c_str()));
     return found != nullptr;
 }
 
