@@ -4,8 +4,8 @@
 // A file opened for writing is replaced safely: the fork the plug-in gets is
 // on a copy of the file, and only at close, when something was written and
 // every FSWrite and SetEOF through the fork succeeded, is the copy synced
-// and renamed over the file. The copy of a small file is a file in memory
-// with no name (a memory fork), so a save creates nothing beside the file
+// and renamed over the file. The copy of a small file is held in the fork
+// itself (a memory fork), so a save creates nothing beside the file
 // until its close shows that the bytes changed; a larger one is made beside
 // the file (".NAME.XXXXXX") at once. A failed or partial save leaves the old
 // file as it was (a full disk fails the close, or, for a copy beside, the

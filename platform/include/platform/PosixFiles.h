@@ -87,9 +87,9 @@ std::optional<ForkChanges> ChangesThroughFork(FSIORefNum refNum);
 // other fork, and counted as an FSOpenFork (fault injection included); no
 // system call reaches it.
 OSErr OpenMemoryFork(const std::string& bytes, FSIORefNum* refNum);
-// Every byte of an open fork's file as it is now, read without moving the
-// mark or counting as a fork call; nullopt when `refNum` is not open or the
-// file cannot be read.
+// The bytes of an open memory fork as they are now, read without moving
+// the mark or counting as a fork call; nullopt when `refNum` is not an open
+// memory fork.
 std::optional<std::string> BytesOfFork(FSIORefNum refNum);
 
 }  // namespace macsys

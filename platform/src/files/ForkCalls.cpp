@@ -400,22 +400,9 @@ std::optional<std::string> macsys::BytesOfFork(FSIORefNum refNum)
 {
     ForkLock lock;
     Fork* fork = FindFork(refNum);
-    if (fork == nullptr)
+    if (fork == nullptr || !fork->inMemory)
         return std::nullopt;
-    if (fork->inMemory)
-        return fork->file->memory;
-    std::string bytes(size_t(std::max<int64_t>(fork->file->endOfFile, 0)), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        long n = sysPread(fork->fd, bytes.data() + done, bytes.size() - done, int64_t(done));
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    bytes.resize(done);
-    return bytes;
+    return fork->file->memory;
 }
 
 std::optional<macsys::ForkChanges> macsys::ChangesThroughFork(FSIORefNum refNum)
