@@ -336,6 +336,9 @@ struct Inspector::State {
     std::string sourceFile;
     std::optional<PictureRows> shown;
     std::string driverError;
+    // The folder relative paths start from, asked once: inspect never
+    // changes it, and each asking is a system call.
+    std::optional<std::filesystem::path> workingFolder;
 };
 
 Inspector::Inspector(const InspectOptions& options)
@@ -389,15 +392,24 @@ InspectResult Inspector::inspect(const InspectInput& input)
         return Refusal(options_, input.path, input.refusal);
     State& state = *state_;
     xthost::Host& host = *state.host;
-    // One look at the file: its path is resolved once for the import and all
-    // the plug-in asks of it (the file's status is still read each time).
+    // One look at the file: its path is resolved, and its status read, once
+    // for the import and all the plug-in asks of it.
     macsys::ResolvedPathScope resolvedOnce;
 
     xthost::Picture picture;
     std::error_code ec;
-    picture.file = std::filesystem::absolute(input.path, ec);
-    if (ec)
-        return Refusal(options_, input.path, ec.message());
+    const std::filesystem::path given(input.path);
+    if (given.is_absolute()) {
+        picture.file = given;
+    } else {
+        if (!state.workingFolder)
+            state.workingFolder = std::filesystem::current_path(ec);
+        if (ec) {
+            state.workingFolder.reset();
+            return Refusal(options_, input.path, ec.message());
+        }
+        picture.file = *state.workingFolder / given;
+    }
     xthost::ImportPictureOfBox(picture);
     if (!picture.importedOK) {
         if (input.walked && !IsPictureFile(picture.file))

@@ -26,7 +26,7 @@ FileBytes::FileBytes(const std::filesystem::path& path) : path_(path)
         fd_ = -1;
         return;
     }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: reads of a regular file never wait on it.
     size_ = static_cast<std::uint64_t>(info.st_size);
     if (size_ <= kHeldWhole) {
         whole_.resize(static_cast<std::size_t>(size_));
