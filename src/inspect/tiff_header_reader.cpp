@@ -7,7 +7,7 @@
 
 namespace {
 
-// The tags read, by their numbers in the TIFF 6.0 specification.
+// The tags read, by their numbers in TIFF 6.0.
 enum : UInt16 {
     kTagCompression = 259,
     kTagPhotometric = 262,

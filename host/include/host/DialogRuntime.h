@@ -22,6 +22,7 @@
 // and the driver acts on it until it closes.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -73,6 +74,11 @@ struct Dialog {
     {
         return phase == Phase::initialising || phase == Phase::open || phase == Phase::closing;
     }
+
+private:
+    // Where each item id was last found in `items` (items are described in
+    // drawing order, not by number); checked on every use.
+    mutable std::vector<std::uint32_t> places_;
 };
 
 // The outcome of a driver action: true when it was done, else why not.

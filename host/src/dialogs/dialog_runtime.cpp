@@ -48,9 +48,23 @@ private:
 
 DialogItem* Dialog::item(SInt32 itemID)
 {
-    for (auto& candidate : items)
-        if (candidate.id == itemID)
-            return &candidate;
+    // Every call on an item looks it up: the place it was found last is
+    // tried first.
+    const auto id = static_cast<std::size_t>(itemID);
+    if (itemID >= 0 && id < places_.size() && places_[id] < items.size() &&
+        items[places_[id]].id == itemID)
+        return &items[places_[id]];
+    for (std::size_t place = 0; place < items.size(); ++place) {
+        if (items[place].id != itemID)
+            continue;
+        // Item ids are small numbers; a stray large one is not remembered.
+        if (itemID >= 0 && id < 4096) {
+            if (places_.size() <= id)
+                places_.resize(id + 1, UINT32_MAX);
+            places_[id] = static_cast<std::uint32_t>(place);
+        }
+        return &items[place];
+    }
     return nullptr;
 }
 

@@ -51,7 +51,7 @@ void NoteProgramPaths(const std::string& program, FileStamps* noted)
     }
 }
 
-// A program name as the freedesktop specification allows it: absolute, or a bare name
+// A program name as the Desktop Entry rules allow it: absolute, or a bare name
 // looked up in PATH. Either way it must be there and executable.
 bool ProgramFound(const std::string& program, FileStamps* noted = nullptr)
 {
@@ -63,7 +63,7 @@ bool ProgramFound(const std::string& program, FileStamps* noted = nullptr)
     return found != nullptr;
 }
 
-// Splits an Exec line into words by the freedesktop specification's quoting rules (a
+// Splits an Exec line into words by the Desktop Entry quoting rules (a
 // subset of the POSIX shell's, which g_shell_parse_argv implements as a
 // tokenizer only: nothing is expanded or run). False when it cannot be split.
 bool SplitExecLine(const std::string& exec, std::vector<std::string>* words)
@@ -79,7 +79,7 @@ bool SplitExecLine(const std::string& exec, std::vector<std::string>* words)
 
 bool IsFileCode(char code) { return code == 'f' || code == 'F' || code == 'u' || code == 'U'; }
 
-// Field codes the freedesktop specification deprecates: removed from the command line.
+// Field codes the Desktop Entry rules deprecate: removed from the command line.
 bool IsDeprecatedCode(char code)
 {
     return code == 'd' || code == 'D' || code == 'n' || code == 'N' || code == 'v' || code == 'm';
@@ -88,7 +88,7 @@ bool IsDeprecatedCode(char code)
 // Expands the field codes of one word that is not a field code by itself.
 // Only %f and %u may stand inside a word; %F, %U and %i expand to a list, so
 // they must be words of their own. Sets *dropped when the word held nothing
-// but deprecated codes, which the freedesktop specification removes with the word.
+// but deprecated codes, which the Desktop Entry rules remove with the word.
 DesktopError ExpandWord(const std::string& word, const DesktopEntry& entry,
                         const std::string& argument, LaunchArgument kind, int* fileCodes,
                         std::string* out, bool* dropped)
