@@ -1,5 +1,6 @@
 #include "host/NamedFiles.h"
 
+#include <platform/FileTimes.h>
 #include <platform/PosixFiles.h>
 
 #include <cerrno>
@@ -218,14 +219,7 @@ int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& t
     return 0;
 }
 
-// How long after a change a file's times may still not show the next one
-// (the coarse timestamps of Linux file systems).
-constexpr std::int64_t kSettledNanoseconds = 50'000'000;
-
-std::int64_t Nanoseconds(const timespec& time)
-{
-    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
+using macsys::Nanoseconds;
 
 }  // namespace
 
@@ -248,7 +242,7 @@ bool NamedFiles::Settled(const Stamp& stamp)
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return Nanoseconds(now) - stamp.changed > kSettledNanoseconds;
+    return Nanoseconds(now) - stamp.changed > macsys::kUnsettledNanoseconds;
 }
 
 std::optional<NamedFiles::Known> NamedFiles::currentBytes(const std::filesystem::path& target)

@@ -1,6 +1,7 @@
 #include "host/Document.h"
 
 #include <FixMath.h>
+#include <platform/FileTimes.h>
 #include <platform/HFSPaths.h>
 #include <platform/MacTime.h>
 #include <platform/PosixFiles.h>
@@ -76,10 +77,7 @@ FInfo FinderInfoOf(const std::filesystem::path& file)
     return info;
 }
 
-std::int64_t Nanoseconds(const timespec& time)
-{
-    return std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
+using macsys::Nanoseconds;
 
 // Mac OS seconds of a modification time; 0 with `outOfRange` set when 32
 // bits of seconds since 1904 cannot hold it.

@@ -1,21 +1,12 @@
 #include "desktop/file_stamps.h"
 
+#include <platform/FileTimes.h>
+
 #include <sys/stat.h>
 
 #include <ctime>
 
 namespace macsys {
-namespace {
-
-// Larger than the coarse timestamp granularity of Linux file systems.
-constexpr int64_t kRacyNanoseconds = 50'000'000;
-
-int64_t Nanoseconds(const timespec& time)
-{
-    return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
-}
-
-}  // namespace
 
 FileStamps::Watched::~Watched() { ChangeWatch::Process().Release(marks); }
 
@@ -95,7 +86,7 @@ bool FileStamps::Unchanged() const
     if (watched_ && ChangeWatch::Process().Changed(watched_->marks, &seen_))
         return false;
     for (const Stamp& stamp : stamps_) {
-        if (stamp.exists && began_ - stamp.ctime <= kRacyNanoseconds)
+        if (stamp.exists && began_ - stamp.ctime <= kUnsettledNanoseconds)
             return false;
         if (!(Take(stamp.path) == stamp))
             return false;

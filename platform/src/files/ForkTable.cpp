@@ -1,6 +1,7 @@
 #include "files/ForkTable.h"
 
 #include <platform/FaultInjection.h>
+#include <platform/FileTimes.h>
 
 #include <deque>
 #include <mutex>
@@ -23,8 +24,6 @@ Table& table()
 }
 
 constexpr size_t kKeptFiles = 8;
-// Larger than the coarse timestamp granularity of Linux file systems.
-constexpr int64_t kRacyNanoseconds = 50'000'000;
 
 bool sameTimes(const FileStatus& a, const FileStatus& b)
 {
@@ -32,15 +31,13 @@ bool sameTimes(const FileStatus& a, const FileStatus& b)
            a.ctimeSec == b.ctimeSec && a.ctimeNsec == b.ctimeNsec;
 }
 
-int64_t nanos(int64_t sec, uint32_t nsec) { return sec * 1'000'000'000 + nsec; }
-
 // The cache was filled well after the file's last change, so any later change
 // shows as a different change time.
 bool notRacy(const OpenFile& f)
 {
-    return nanos(f.firstFill.tv_sec, uint32_t(f.firstFill.tv_nsec)) -
-               nanos(f.statusAtOpen.ctimeSec, f.statusAtOpen.ctimeNsec) >
-           kRacyNanoseconds;
+    return Nanoseconds(f.firstFill) -
+               Nanoseconds(f.statusAtOpen.ctimeSec, f.statusAtOpen.ctimeNsec) >
+           kUnsettledNanoseconds;
 }
 
 void keep(std::shared_ptr<OpenFile> file)
