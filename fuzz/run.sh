@@ -25,10 +25,27 @@ dict=$here/$subject.dict
 mkdir -p "$work/$subject" "$work/artifacts"
 log=$work/$subject.log
 
+# libFuzzer's fork mode leaves SIGINT to its children, which keep running
+# when only the parent is told; so the parent gets INT and some time to
+# print its figures, then TERM, and the children of this run (their work
+# folder carries the parent's pid) are ended by name.
+stop() {
+    kill -INT "$1" 2>/dev/null || true
+    waited=0
+    while kill -0 "$1" 2>/dev/null && [ "$waited" -lt 10 ]; do
+        sleep 1
+        waited=$((waited + 1))
+    done
+    kill -TERM "$1" 2>/dev/null || true
+    pkill -TERM -f "libFuzzerTemp.FuzzWithFork$1.dir" 2>/dev/null || true
+}
+
 "$bin" ${FORK:+-fork="$FORK"} -dict="$dict" -max_len="$max_len" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/$subject-" "$work/$subject" "$here/corpus/$subject" \
     >"$log" 2>&1 &
 pid=$!
+# A run stopped from outside stops its fuzzer processes too.
+trap 'stop $pid; exit 130' INT TERM
 start=$(date +%s)
 last_cov=-1
 last_change=$start
@@ -47,7 +64,7 @@ while kill -0 $pid 2>/dev/null; do
     fi
     if { [ $((now - last_change)) -ge "$plateau" ] && [ "${execs:-0}" -ge "$min" ]; } ||
        [ $((now - start)) -ge "$limit" ]; then
-        kill -INT $pid 2>/dev/null || true
+        stop $pid
         break
     fi
 done
