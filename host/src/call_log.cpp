@@ -10,6 +10,7 @@ void CallLog::record(std::string_view operation, bool literal, std::string detai
 {
     if (!failNextRecordOf_.empty() && operation == failNextRecordOf_) {
         failNextRecordOf_.clear();
+        settle();
         throw std::bad_alloc();
     }
     ++total_;
@@ -85,6 +86,7 @@ void CallLog::clear()
     firstFault_.reset();
     faultCount_ = 0;
     failNextRecordOf_.clear();
+    settle();
 }
 
 }  // namespace xthost

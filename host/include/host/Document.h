@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,13 +53,17 @@ enum PictureLinkStatus : SInt16 {
     kLinkStatusNoFileOnDisk = 3,  // pasted or embedded: there is no file
 };
 
-// A picture placed in a box.
+// A picture placed in a box. What a box record holds of it comes first,
+// beside the box's own id, type and frame: a walk over a spread's boxes
+// reads them of every box, and a few cache lines a box stay a few.
 struct Picture {
+    Fixed horizontalScale = 0x00010000;  // 1.0 is 100 %
+    Fixed verticalScale = 0x00010000;
+    // What the last import learnt; `imported.fileType` 0 when it failed.
+    ImportedPicture imported;
     // The picture's file, absolute; empty for a picture without a file on
     // disk (pasted), whose size the layout gives.
     std::filesystem::path file;
-    // What the last import learnt; `imported.fileType` 0 when it failed.
-    ImportedPicture imported;
     std::string importError;  // why the last import failed; empty when it worked
     bool importedOK = false;
     // The file as it was at the last import: its identity (so a replaced or
@@ -74,8 +79,6 @@ struct Picture {
 
     SInt16 kind = kPictureKindOK;        // as the last import or link check left it
     bool linked = true;                  // the picture keeps its link to the file
-    Fixed horizontalScale = 0x00010000;  // 1.0 is 100 %
-    Fixed verticalScale = 0x00010000;
     bool fullResolution = false;  // drawn from the file at full resolution
 
     // Overrides of the layout file, which win over what the file says.
@@ -166,8 +169,21 @@ public:
     }
     const Box* findBox(BoxID id) const
     {
-        std::optional<BoxLocation> location = locate(id);
-        return location ? &boxAt(*location) : nullptr;
+        // A walk over a spread asks about each box several times (is it a
+        // picture box, its record, its neighbour): the box found last is
+        // checked where it stood, without a lookup or a call.
+        if (const Box* box = foundAgain(id))
+            return box;
+        return findAgain(id);
+    }
+    // The same, with the box's spread in `spread` (from 1; 0 for a box of a
+    // master page).
+    const Box* findBox(BoxID id, int* spread) const
+    {
+        const Box* box = findBox(id);
+        if (box != nullptr)
+            *spread = found_.location.spread;
+        return box;
     }
     std::optional<BoxPlace> placeOf(BoxID id) const;
     // The spread `number` (from 1); null when there is none.
@@ -201,21 +217,24 @@ public:
     };
     std::optional<BoxLocation> locate(BoxID id) const
     {
-        // The box located last, and the one after it, are found without
-        // leaving the caller: a walk asks about each box several times,
-        // then about the next.
-        if (id != 0 && lastID_ != 0)
-            if (const std::vector<Box>* boxes = boxesAt(last_)) {
-                const std::size_t at = last_.index;
-                if (id == lastID_ && at < boxes->size() && (*boxes)[at].id == id)
-                    return last_;
-                if (at + 1 < boxes->size() && (*boxes)[at + 1].id == id) {
-                    lastID_ = id;
-                    last_.index = at + 1;
-                    return last_;
-                }
-            }
-        return locateAgain(id);
+        if (findBox(id) == nullptr)
+            return std::nullopt;
+        return found_.location;
+    }
+    // The box `step` places (+1 the next, -1 the one before) from box `id`
+    // among the boxes of its spread or master page; 0 when there is none
+    // there or no box `id`. The box given is the one found last, so a walk
+    // finds it again without a lookup.
+    BoxID neighbour(BoxID id, int step) const
+    {
+        const Box* box = findBox(id);
+        if (box == nullptr || (step < 0 ? box == found_.first
+                                        : box + 1 == std::to_address(found_.boxes->end())))
+            return 0;
+        found_.box = step < 0 ? box - 1 : box + 1;
+        found_.location.index += step < 0 ? std::size_t(-1) : 1;
+        found_.id = found_.box->id;
+        return found_.id;
     }
     // The box at a location locate() just gave.
     const Box& boxAt(const BoxLocation& location) const
@@ -235,7 +254,34 @@ public:
     }
 
 private:
-    std::optional<BoxLocation> locateAgain(BoxID id) const;
+    // The box found last when it is box `id` and stands where it stood.
+    // Only addresses are compared until they show that the box is still an
+    // element of its list, and that list an element of the layout's.
+    const Box* foundAgain(BoxID id) const
+    {
+        if (id == 0 || id != found_.id)
+            return nullptr;
+        if (!(found_.location.spread > 0 ? foundStands(layout_.spreads)
+                                         : foundStands(layout_.masters)))
+            return nullptr;
+        const std::vector<Box>& boxes = *found_.boxes;
+        if (boxes.data() != found_.first ||
+            !std::less<const Box*>()(found_.box, std::to_address(boxes.end())) ||
+            found_.box->id != id)
+            return nullptr;
+        return found_.box;
+    }
+    // Whether the found box's spread or master page is still an element of
+    // `parts` (the layout's spreads or master pages) where it was.
+    template <class Part>
+    bool foundStands(const std::vector<Part>& parts) const
+    {
+        return parts.data() == found_.parts &&
+               std::less<const void*>()(found_.part, std::to_address(parts.end()));
+    }
+    const Box* findAgain(BoxID id) const;
+    // Makes box `id` at `location`, which holds it, the box found last.
+    const Box* remember(BoxID id, const BoxLocation& location) const;
     void rebuildBoxIndex() const;
 
     UInt32 id_;
@@ -248,12 +294,19 @@ private:
     // open to change, so an entry is checked against the box it names on
     // every use and the index is rebuilt when one is stale or missing.
     mutable std::unordered_map<BoxID, BoxLocation> boxIndex_;
-    // The box located last: a walk over a spread asks about one box several
-    // times (is it a picture box, its record, its neighbour) and then about
-    // its neighbour, both found here without the index. Checked as the
-    // index's entries are.
-    mutable BoxID lastID_ = 0;
-    mutable BoxLocation last_;
+    // The box found last and where it stood, with the addresses that held
+    // it then (checked by foundAgain): a walk asks about one box several
+    // times and then about its neighbour, which neighbour() leaves here.
+    struct Found {
+        BoxID id = 0;  // 0: none
+        BoxLocation location;
+        const void* parts = nullptr;  // the data of the layout's spreads or master pages
+        const void* part = nullptr;   // its spread or master page among them
+        const std::vector<Box>* boxes = nullptr;  // the boxes there
+        const Box* first = nullptr;               // their data
+        const Box* box = nullptr;
+    };
+    mutable Found found_;
 };
 
 // Reads `picture.file` into `picture`: imported values, file identity,

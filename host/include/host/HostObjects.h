@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,10 +34,34 @@ namespace xthost {
 class BoxRecordPool {
 public:
     // A record of zeros.
-    BOX* take();
+    BOX* take()
+    {
+        if (free_.empty())
+            grow();
+        const Free place = free_.back();
+        free_.pop_back();
+        *place.out = 1;
+        *place.record = BOX{};
+        ++out_;
+        taken_ = place;
+        return place.record;
+    }
     // False when `box` is no record of the pool or is not out.
     bool isOut(const BOX* box) const;
-    bool giveBack(BOX* box);
+    bool giveBack(BOX* box)
+    {
+        // A walk gives back the record it took last before it takes the
+        // next: that one is known without a search of the slabs.
+        const Free place = box == taken_.record ? taken_ : find(box);
+        if (place.record == nullptr || !*place.out)
+            return false;
+        *place.out = 0;
+        std::memset(static_cast<void*>(box), 0xA5, sizeof *box);
+        free_.push_back(place);
+        --out_;
+        taken_ = {};
+        return true;
+    }
     std::size_t out() const { return out_; }
 
 private:
@@ -51,6 +76,8 @@ private:
     static constexpr std::size_t kSlabSize = 64;
     // Where `box` is in the pool; no slab when it is none of its records.
     Slot locate(const BOX* box) const;
+    // Adds a slab of free records.
+    void grow();
 
     std::vector<Slab> slabs_;
     // The records not out, each with its flag: taking one needs no search
@@ -61,6 +88,9 @@ private:
         unsigned char* out = nullptr;
     };
     std::vector<Free> free_;
+    // The place of `box`; no record when it is none of the pool's.
+    Free find(const BOX* box) const;
+    Free taken_;  // the record taken last, while it is out
     std::size_t out_ = 0;
 };
 

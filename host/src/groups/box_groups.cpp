@@ -39,20 +39,18 @@ BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
         return nullptr;
     // Called once a box in a walk over a spread: the detail is made only
     // when it is kept.
-    if (host->log().wantsDetail())
-        host->log().record("XTGetBoxRecord", std::to_string(docID) + " " + BoxText(boxID));
-    else
-        host->log().record("XTGetBoxRecord");
+    host->log().recordWith("XTGetBoxRecord",
+                           [docID, boxID] { return std::to_string(docID) + " " + BoxText(boxID); });
     if (form > 1)
         host->log().misuse("XTGetBoxRecord", "form is 0 or 1");
     Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
     // One lookup gives the box and its spread.
-    std::optional<Document::BoxLocation> location =
-        document == nullptr ? std::nullopt : document->locate(boxID);
-    if (!location)
+    int spread = 0;
+    const Box* box = document == nullptr ? nullptr : document->findBox(boxID, &spread);
+    if (box == nullptr)
         return nullptr;
     BOX* record = host->objects().makeBoxRecord();
-    FillRecord(*record, document->boxAt(*location), static_cast<SInt16>(location->spread));
+    FillRecord(*record, *box, static_cast<SInt16>(spread));
     return record;
 }
 
@@ -63,12 +61,9 @@ XTError DisposeBoxRecord(BOX* box)
         return paramErr;
     // The record is read only once it is known to be the host's, and only
     // for a detail that is kept.
-    if (host->log().wantsDetail())
-        host->log().record("disposextbox", host->objects().isLiveBoxRecord(box)
-                                               ? BoxText(box->boxID)
-                                               : "unknown record");
-    else
-        host->log().record("disposextbox");
+    host->log().recordWith("disposextbox", [host, box] {
+        return host->objects().isLiveBoxRecord(box) ? BoxText(box->boxID) : "unknown record";
+    });
     if (!host->objects().takeBackBoxRecord(box)) {
         host->log().misuse("disposextbox",
                            "not a box record the host handed out, or given back twice");
@@ -82,10 +77,7 @@ Boolean IsPictureBox(UInt32 boxID)
     Host* host = Host::current();
     if (host == nullptr)
         return false;
-    if (host->log().wantsDetail())
-        host->log().record("XTIsPictureBox", BoxText(boxID));
-    else
-        host->log().record("XTIsPictureBox");
+    host->log().recordWith("XTIsPictureBox", [boxID] { return BoxText(boxID); });
     const Box* box = access::CurrentBox(host, boxID);
     return box != nullptr && box->isPictureBox();
 }
