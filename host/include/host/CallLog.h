@@ -98,7 +98,7 @@ public:
     // How many calls of `operation` were made, kept or not.
     std::size_t count(std::string_view operation) const;
     // How many calls were made in all.
-    std::size_t total() const { return total_; }
+    std::size_t total() const;
     const std::optional<std::string>& firstMisuse() const { return firstMisuse_; }
     const std::optional<std::string>& firstFault() const { return firstFault_; }
     std::size_t faultCount() const { return faultCount_; }
@@ -110,21 +110,26 @@ private:
     void record(std::string_view operation, bool literal, std::string detail);
     template <class MakeDetail>
     [[gnu::noinline, gnu::cold]] void recordMade(std::string_view operation,
-                                                 MakeDetail& makeDetail)
+                                                 MakeDetail makeDetail)
     {
         record(operation, true, wantsDetail() ? makeDetail() : std::string());
     }
-    // Whether a call is only counted: no record, no trace, no failure to make.
-    void settle() { onlyCount_ = !wantsDetail() && failNextRecordOf_.empty(); }
+    // Whether a call is only counted (no record, no trace, no failure to
+    // make); when it is not, no count is found by counted().
+    void settle()
+    {
+        onlyCount_ = !wantsDetail() && failNextRecordOf_.empty();
+        if (!onlyCount_)
+            quick_.fill({});
+    }
     // Counts a call of the literal `name` without leaving the caller, the
     // common case: true when that was all the call needed.
     bool counted(const char* name)
     {
-        Recent& recent = recent_[Place(name)];
-        if (recent.address != name || !onlyCount_)
+        Quick& quick = quick_[Place(name)];
+        if (quick.address != name)
             return false;
-        ++total_;
-        ++*recent.count;
+        ++*quick.count;
         return true;
     }
 
@@ -149,7 +154,13 @@ private:
         return (reinterpret_cast<std::uintptr_t>(name) >> 3) % kRecent;
     }
     std::array<Recent, kRecent> recent_{};
-    std::size_t total_ = 0;
+    // The counts of literal names that counted() finds, filled in only
+    // while calls are only counted: a name found there needs nothing else.
+    struct Quick {
+        const char* address = nullptr;
+        std::size_t* count = nullptr;
+    };
+    std::array<Quick, kRecent> quick_{};
     std::optional<std::string> firstMisuse_;
     std::optional<std::string> firstFault_;
     std::size_t faultCount_ = 0;

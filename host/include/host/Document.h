@@ -10,6 +10,7 @@
 // going to a box) is to be built over it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <FixMath.h>
 #include <Files.h>
 
 #include "host/PictureImport.h"
@@ -52,6 +54,17 @@ enum PictureLinkStatus : SInt16 {
     kLinkStatusUnlinked = 1,      // the link to its file was broken
     kLinkStatusNoFileOnDisk = 3,  // pasted or embedded: there is no file
 };
+
+// The whole points from `from` to `to` (16.16): rounded, never below 1
+// when the side is not empty; 0 when it is.
+inline SInt16 WholePoints(Fixed from, Fixed to)
+{
+    const std::int64_t size = std::int64_t(to) - std::int64_t(from);
+    if (size <= 0)
+        return 0;
+    const Fixed pinned = static_cast<Fixed>(std::min<std::int64_t>(size, INT32_MAX));
+    return std::max<SInt16>(1, FixRound(pinned));
+}
 
 // A picture placed in a box. What a box record holds of it comes first,
 // beside the box's own id, type and frame: a walk over a spread's boxes
@@ -106,8 +119,13 @@ struct Picture {
     bool fileAvailable() const;
     // The picture's rectangle in whole points (top and left 0): its bounds
     // rounded to the nearest point, but never below 1 for a side that is not
-    // zero, so a picture never reads as an empty box.
-    Rect pictureRect() const;
+    // zero, so a picture never reads as an empty box. Inline: a walk over a
+    // spread's boxes asks for it of every box.
+    Rect pictureRect() const
+    {
+        const FixedRect& b = imported.bounds;
+        return {0, 0, WholePoints(b.top, b.bottom), WholePoints(b.left, b.right)};
+    }
 };
 
 struct Box {

@@ -36,10 +36,15 @@ public:
     // A record of zeros.
     BOX* take()
     {
-        if (free_.empty())
-            grow();
-        const Free place = free_.back();
-        free_.pop_back();
+        Free place = spare_;
+        if (place.record != nullptr) {
+            spare_ = {};
+        } else {
+            if (free_.empty())
+                grow();
+            place = free_.back();
+            free_.pop_back();
+        }
         *place.out = 1;
         *place.record = BOX{};
         ++out_;
@@ -57,7 +62,9 @@ public:
             return false;
         *place.out = 0;
         std::memset(static_cast<void*>(box), 0xA5, sizeof *box);
-        free_.push_back(place);
+        if (spare_.record != nullptr)
+            free_.push_back(spare_);
+        spare_ = place;
         --out_;
         taken_ = {};
         return true;
@@ -91,6 +98,7 @@ private:
     // The place of `box`; no record when it is none of the pool's.
     Free find(const BOX* box) const;
     Free taken_;  // the record taken last, while it is out
+    Free spare_;  // the record given back last: taken again first
     std::size_t out_ = 0;
 };
 

@@ -44,25 +44,6 @@ bool Picture::fileAvailable() const
 
 namespace {
 
-SInt16 WholePoints(Fixed from, Fixed to)
-{
-    std::int64_t size = std::int64_t(to) - std::int64_t(from);
-    if (size <= 0)
-        return 0;
-    Fixed pinned = static_cast<Fixed>(std::min<std::int64_t>(size, INT32_MAX));
-    return std::max<SInt16>(1, FixRound(pinned));
-}
-
-}  // namespace
-
-Rect Picture::pictureRect() const
-{
-    const FixedRect& b = imported.bounds;
-    return {0, 0, WholePoints(b.top, b.bottom), WholePoints(b.left, b.right)};
-}
-
-namespace {
-
 UInt32 gNextDocumentID = 1;
 
 // The file's Finder info as the File Manager gives it; all zero when it
