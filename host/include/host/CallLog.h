@@ -75,6 +75,14 @@ public:
         if (!counted(literal))
             recordMade(std::string_view(literal, N - 1), makeDetail);
     }
+    // Counts a call of `literal` when that is all a call needs (its count
+    // found at once, no record, no trace); false, with nothing counted,
+    // otherwise: the caller records the call then.
+    template <std::size_t N>
+    bool countOnly(const char (&literal)[N])
+    {
+        return counted(literal);
+    }
     // Keeps only the first misuse, so one wrong call names itself.
     void misuse(std::string_view operation, std::string_view why);
     // An exception thrown inside the host's `operation`, caught before it

@@ -187,9 +187,6 @@ public:
     }
     const Box* findBox(BoxID id) const
     {
-        // A walk over a spread asks about each box several times (is it a
-        // picture box, its record, its neighbour): the box found last is
-        // checked where it stood, without a lookup or a call.
         if (const Box* box = foundAgain(id))
             return box;
         return findAgain(id);
@@ -246,8 +243,34 @@ public:
     BoxID neighbour(BoxID id, int step) const
     {
         const Box* box = findBox(id);
-        if (box == nullptr || (step < 0 ? box == found_.first
-                                        : box + 1 == std::to_address(found_.boxes->end())))
+        return box == nullptr ? 0 : neighbourOfFound(box, step);
+    }
+    // The box found last when it is box `id` and stands where it stood;
+    // null otherwise (findBox finds it then). A walk over a spread asks about
+    // each box several times (is it a picture box, its record, its
+    // neighbour): this answers them inline, with no lookup and no call. Only
+    // addresses are compared until they show that the box is still an
+    // element of its list, and that list an element of the layout's.
+    const Box* foundAgain(BoxID id) const
+    {
+        if (id == 0 || id != found_.id)
+            return nullptr;
+        if (!(found_.location.spread > 0 ? foundStands(layout_.spreads)
+                                         : foundStands(layout_.masters)))
+            return nullptr;
+        const std::vector<Box>& boxes = *found_.boxes;
+        if (boxes.data() != found_.first ||
+            !std::less<const Box*>()(found_.box, std::to_address(boxes.end())) ||
+            found_.box->id != id)
+            return nullptr;
+        return found_.box;
+    }
+    // The spread of the box found last (from 1; 0 for a master page).
+    int foundSpread() const { return found_.location.spread; }
+    // neighbour() of `box`, which findBox or foundAgain just gave.
+    BoxID neighbourOfFound(const Box* box, int step) const
+    {
+        if (step < 0 ? box == found_.first : box + 1 == std::to_address(found_.boxes->end()))
             return 0;
         found_.box = step < 0 ? box - 1 : box + 1;
         found_.location.index += step < 0 ? std::size_t(-1) : 1;
@@ -272,23 +295,6 @@ public:
     }
 
 private:
-    // The box found last when it is box `id` and stands where it stood.
-    // Only addresses are compared until they show that the box is still an
-    // element of its list, and that list an element of the layout's.
-    const Box* foundAgain(BoxID id) const
-    {
-        if (id == 0 || id != found_.id)
-            return nullptr;
-        if (!(found_.location.spread > 0 ? foundStands(layout_.spreads)
-                                         : foundStands(layout_.masters)))
-            return nullptr;
-        const std::vector<Box>& boxes = *found_.boxes;
-        if (boxes.data() != found_.first ||
-            !std::less<const Box*>()(found_.box, std::to_address(boxes.end())) ||
-            found_.box->id != id)
-            return nullptr;
-        return found_.box;
-    }
     // Whether the found box's spread or master page is still an element of
     // `parts` (the layout's spreads or master pages) where it was.
     template <class Part>

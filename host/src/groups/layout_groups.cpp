@@ -106,14 +106,27 @@ UInt32 GetSpreadFirstBox(UInt32, SInt16 spread)
 // A step of a walk over a spread: the detail is made only when kept. The
 // operation's name stays a literal, so counting it costs next to nothing.
 template <std::size_t N>
+[[gnu::noinline]] UInt32 WalkStepRecorded(const char (&operation)[N], Host* host, UInt32 boxID,
+                                          int step)
+{
+    host->log().recordWith(operation, [boxID] { return std::to_string(boxID); });
+    Document* front = Front(host);
+    return front == nullptr ? 0 : front->neighbour(boxID, step);
+}
+
+// The walk's own case first, with no call: the step is from the box found
+// last and the call is only counted. Otherwise the whole version above.
+template <std::size_t N>
 UInt32 WalkStep(const char (&operation)[N], UInt32 boxID, int step)
 {
     Host* host = Host::current();
     if (host == nullptr)
         return 0;
-    host->log().recordWith(operation, [boxID] { return std::to_string(boxID); });
     Document* front = Front(host);
-    return front == nullptr ? 0 : front->neighbour(boxID, step);
+    if (const Box* box = front == nullptr ? nullptr : front->foundAgain(boxID);
+        box != nullptr && host->log().countOnly(operation))
+        return front->neighbourOfFound(box, step);
+    return WalkStepRecorded(operation, host, boxID, step);
 }
 
 UInt32 GetNextBox(UInt32 boxID, UInt32) { return WalkStep("XTGetNextBox", boxID, +1); }
