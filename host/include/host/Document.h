@@ -253,7 +253,9 @@ public:
     // element of its list, and that list an element of the layout's.
     const Box* foundAgain(BoxID id) const
     {
-        if (id == 0 || id != found_.id)
+        // found_.id is 0 only while no box was found, when found_ holds no
+        // list: id 0 is never answered here.
+        if (id != found_.id)
             return nullptr;
         if (!(found_.location.spread > 0 ? foundStands(layout_.spreads)
                                          : foundStands(layout_.masters)))
@@ -272,9 +274,13 @@ public:
     {
         if (step < 0 ? box == found_.first : box + 1 == std::to_address(found_.boxes->end()))
             return 0;
-        found_.box = step < 0 ? box - 1 : box + 1;
+        const Box* next = step < 0 ? box - 1 : box + 1;
+        // A box without an id (0) is never the box found last: 0 names none.
+        if (next->id == 0)
+            return 0;
+        found_.box = next;
         found_.location.index += step < 0 ? std::size_t(-1) : 1;
-        found_.id = found_.box->id;
+        found_.id = next->id;
         return found_.id;
     }
     // The box at a location locate() just gave.
