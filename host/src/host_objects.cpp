@@ -27,7 +27,8 @@ BoxRecordPool::Slot BoxRecordPool::locate(const BOX* box) const
 
 void BoxRecordPool::grow()
 {
-    slabs_.push_back({std::make_unique<BOX[]>(kSlabSize), std::vector<unsigned char>(kSlabSize, 0)});
+    slabs_.push_back(
+        {std::make_unique<BOX[]>(kSlabSize), std::vector<unsigned char>(kSlabSize, 0)});
     Slab& slab = slabs_.back();
     // Handed out from the front of the slab first.
     for (std::size_t i = kSlabSize; i-- > 0;)

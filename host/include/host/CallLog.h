@@ -117,8 +117,7 @@ public:
 private:
     void record(std::string_view operation, bool literal, std::string detail);
     template <class MakeDetail>
-    [[gnu::noinline, gnu::cold]] void recordMade(std::string_view operation,
-                                                 MakeDetail makeDetail)
+    [[gnu::noinline, gnu::cold]] void recordMade(std::string_view operation, MakeDetail makeDetail)
     {
         record(operation, true, wantsDetail() ? makeDetail() : std::string());
     }

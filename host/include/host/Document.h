@@ -21,8 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <FixMath.h>
 #include <Files.h>
+#include <FixMath.h>
 
 #include "host/PictureImport.h"
 
@@ -90,9 +90,9 @@ struct Picture {
     // what 32 bits of Mac OS seconds hold (modificationDate is then 0).
     bool modificationDateOutOfRange = false;
 
-    SInt16 kind = kPictureKindOK;        // as the last import or link check left it
-    bool linked = true;                  // the picture keeps its link to the file
-    bool fullResolution = false;  // drawn from the file at full resolution
+    SInt16 kind = kPictureKindOK;  // as the last import or link check left it
+    bool linked = true;            // the picture keeps its link to the file
+    bool fullResolution = false;   // drawn from the file at full resolution
 
     // Overrides of the layout file, which win over what the file says.
     std::optional<SInt16> kindOverride;

@@ -92,7 +92,7 @@ struct PreviewPixels {
 
 struct ImportedPicture {
     // First: a walk over a spread's boxes reads these two of each picture.
-    FixedRect bounds;  // 0, 0, height, width in points
+    FixedRect bounds;     // 0, 0, height, width in points
     bool oneBit = false;  // one sample of one bit per pixel
     OSType fileType = 0;
     UInt32 pixelWidth = 0;  // 0 for EPS pictures, which have no pixels
