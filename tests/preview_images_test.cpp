@@ -34,7 +34,7 @@ std::shared_ptr<const xthost::PreviewPixels> PreviewOf(const std::filesystem::pa
     std::string error;
     auto picture = xthost::ImportPictureFile(file, &error);
     EXPECT_TRUE(picture) << error;
-    return picture ? picture->preview : nullptr;
+    return picture && picture->preview ? picture->preview->pixels() : nullptr;
 }
 
 enum class Look { redToBlue, whiteToBlack, blackAndWhite };
