@@ -13,9 +13,8 @@ cairo_surface_t* PreviewSurface(const Preview& preview)
         return nullptr;
     auto* data =
         const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(pixels->argb.data()));
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, int(pixels->width),
-                                            int(pixels->height), int(pixels->width * 4));
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        data, CAIRO_FORMAT_ARGB32, int(pixels->width), int(pixels->height), int(pixels->width * 4));
     static cairo_user_data_key_t pixelsKey;
     auto* keep = new std::shared_ptr<const PreviewPixels>(std::move(pixels));
     cairo_surface_set_user_data(surface, &pixelsKey, keep, [](void* kept) {

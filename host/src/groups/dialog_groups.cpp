@@ -68,8 +68,17 @@ std::optional<std::string> ItemCall::text(ConstStr255Param pascal)
 
 std::string HexWord(UInt32 value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
+    // "0x%X", written out: metalists are filled with keys again and again.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    std::string text = "0x";
+    while (count > 0)
+        text += digits[--count];
     return text;
 }
 

@@ -68,8 +68,7 @@ struct ImageDrawing {
     void operator()(cairo_surface_t* port) const
     {
         if (image == nullptr) {
-            std::shared_ptr<cairo_surface_t> made(PreviewSurface(*preview),
-                                                  cairo_surface_destroy);
+            std::shared_ptr<cairo_surface_t> made(PreviewSurface(*preview), cairo_surface_destroy);
             if (made != nullptr)
                 draw(port, made.get());
             return;
@@ -142,11 +141,8 @@ XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTIma
     std::shared_ptr<cairo_surface_t> held;
     if (preview == nullptr)
         held.reset(cairo_surface_reference(surface), cairo_surface_destroy);
-    ImageDrawing draw{std::move(held),
-                      liveImage->preview,
-                      liveImage->pixels,
-                      host->images().scaledCopies(),
-                      d};
+    ImageDrawing draw{std::move(held), liveImage->preview, liveImage->pixels,
+                      host->images().scaledCopies(), d};
     if (liveImage->pixels == nullptr) {
         // An image whose pixels may still change is drawn as it is now,
         // after what was drawn before it.
