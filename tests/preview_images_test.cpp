@@ -265,9 +265,9 @@ enum class Afterwards { nothing, rewritten, removed, cut };
 struct LaterCase {
     const char* name;
     Afterwards afterwards;
-    bool stripsPastTheEnd;     // a picture whose pixels cannot be read
-    std::uint32_t width;       // the preview's size, known from the import
-    bool white;                // pixels decoded, white; else none
+    bool stripsPastTheEnd;  // a picture whose pixels cannot be read
+    std::uint32_t width;    // the preview's size, known from the import
+    bool white;             // pixels decoded, white; else none
 };
 
 const LaterCase kLaterCases[] = {

@@ -9,13 +9,9 @@
 
 namespace xthost {
 
-ItemCall::ItemCall(const char* operation, SInt32 itemID, std::initializer_list<ItemKind> kinds,
-                   const std::string& arguments)
-    : operation_(operation), host_(Host::current())
+void ItemCall::find(SInt32 itemID, std::initializer_list<ItemKind> kinds)
 {
-    if (host_ == nullptr)
-        return;
-    host_->log().record(operation, arguments);
+    const char* operation = operation_;
     dialog_ = host_->dialogs().target(operation);
     if (dialog_ == nullptr)
         return;
@@ -47,7 +43,7 @@ XTError ItemCall::misuse(const std::string& why)
     return paramErr;
 }
 
-void ItemCall::changed(const std::string& detail) { item_->noteChange(operation_, detail); }
+void ItemCall::changed(std::string detail) { item_->noteChange(operation_, std::move(detail)); }
 
 std::optional<std::string> ItemCall::text(QXStringRef string)
 {
@@ -131,7 +127,7 @@ XTError GetDialogWindow(WindowRef* window)
 XTError SetItemState(SInt32 itemID, SInt32 state)
 {
     ItemCall call("XTSetItemState", itemID, {},
-                  std::to_string(itemID) + " " + std::to_string(state));
+                  [&] { return std::to_string(itemID) + " " + std::to_string(state); });
     if (!call)
         return paramErr;
     if (state != kXDItemHidden && state != kXDItemDisabled && state != kXDItemEnabled)
@@ -143,9 +139,9 @@ XTError SetItemState(SInt32 itemID, SInt32 state)
 
 XTError SetItemOption(SInt32 itemID, SInt32 option, SInt32 value)
 {
-    ItemCall call("XTSetItemOption", itemID, {},
-                  std::to_string(itemID) + " " + std::to_string(option) + " " +
-                      std::to_string(value));
+    ItemCall call("XTSetItemOption", itemID, {}, [&] {
+        return std::to_string(itemID) + " " + std::to_string(option) + " " + std::to_string(value);
+    });
     if (!call)
         return paramErr;
     call.item().options[option] = value;
@@ -172,7 +168,7 @@ XTError ItemRect(const char* operation, SInt32 itemID, Rect* out)
 {
     if (out != nullptr)
         *out = {0, 0, 0, 0};
-    ItemCall call(operation, itemID, {}, std::to_string(itemID));
+    ItemCall call(operation, itemID, {}, [&] { return std::to_string(itemID); });
     if (!call)
         return paramErr;
     if (out == nullptr)
