@@ -121,11 +121,13 @@ void Import(benchmark::State& state, const std::string& path)
     for (auto _ : state) {
         std::string error;
         auto picture = xthost::ImportPictureFile(path, &error);
-        if (!picture || !picture->preview) {
+        // The pixels are asked for: a small file's are decoded only then.
+        auto pixels = picture && picture->preview ? picture->preview->pixels() : nullptr;
+        if (!pixels) {
             state.SkipWithError(("no preview: " + error).c_str());
             break;
         }
-        benchmark::DoNotOptimize(picture->preview->argb.data());
+        benchmark::DoNotOptimize(pixels->argb.data());
     }
     state.counters["peak_growth_MiB"] = double(PeakKilobytes() - before) / 1024.0;
 }

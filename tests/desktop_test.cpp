@@ -410,7 +410,7 @@ const LookupCase kLookupCases[] = {
          Defaults(s, Scope::userConfig, "image/png=viewer.desktop");
      },
      "photo.png", "image/png", "viewer.desktop", "",
-     "generic mode, like the Desktop Entry specification, takes the first entry it finds for "
+     "generic mode, like the Desktop Entry rules, takes the first entry it finds for "
      "an id (here the Hidden one, with no Exec) as the only one"},
     {"AliasKeyInList",
      [](XdgSandbox& s) {

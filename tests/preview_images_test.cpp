@@ -34,7 +34,7 @@ std::shared_ptr<const xthost::PreviewPixels> PreviewOf(const std::filesystem::pa
     std::string error;
     auto picture = xthost::ImportPictureFile(file, &error);
     EXPECT_TRUE(picture) << error;
-    return picture ? picture->preview : nullptr;
+    return picture && picture->preview ? picture->preview->pixels() : nullptr;
 }
 
 enum class Look { redToBlue, whiteToBlack, blackAndWhite };
@@ -181,8 +181,10 @@ TEST(PreviewTest, ReducingAveragesThePixelsItJoins)
 
 // A bilevel TIFF of `side` x `side` white pixels in Group 4, one row a strip:
 // each strip is the one code of a white row (vertical mode 0, the bit 1),
-// so the file stays small however many pixels it claims.
-std::string WhiteGroup4TIFF(std::uint32_t side)
+// so the file stays small however many pixels it claims. With
+// `stripsPastTheEnd` every strip offset lies beyond the end of the file: the
+// header is sound, the pixels cannot be read.
+std::string WhiteGroup4TIFF(std::uint32_t side, bool stripsPastTheEnd = false)
 {
     std::string bytes;
     auto put16 = [&](std::uint16_t v) {
@@ -218,7 +220,7 @@ std::string WhiteGroup4TIFF(std::uint32_t side)
     entry(279, 4, side, counts);   // StripByteCounts
     put32(0);                      // no further directory
     for (std::uint32_t i = 0; i < side; ++i)
-        put32(data + i);
+        put32(data + i + (stripsPastTheEnd ? 2 * side : 0));
     for (std::uint32_t i = 0; i < side; ++i)
         put32(1);
     bytes.append(side, char(0x80));  // V0, then padding
@@ -255,5 +257,71 @@ TEST(PreviewTest, ACutFileImportsWithoutAPreview)
     EXPECT_EQ(picture->pixelWidth, 30u);
     EXPECT_EQ(picture->preview, nullptr);
 }
+
+// What becomes of a small TIFF's file between its import and the first
+// look at its preview's pixels, which are decoded only then.
+enum class Afterwards { nothing, rewritten, removed, cut };
+
+struct LaterCase {
+    const char* name;
+    Afterwards afterwards;
+    bool stripsPastTheEnd;  // a picture whose pixels cannot be read
+    std::uint32_t width;    // the preview's size, known from the import
+    bool white;             // pixels decoded, white; else none
+};
+
+const LaterCase kLaterCases[] = {
+    {"Unchanged", Afterwards::nothing, false, 64, true},
+    // The pixels come from the bytes the import read: what happens to the
+    // file afterwards does not reach them.
+    {"Rewritten", Afterwards::rewritten, false, 64, true},
+    {"Removed", Afterwards::removed, false, 64, true},
+    {"Cut", Afterwards::cut, false, 64, true},
+    // The header promised a preview; its strips turn out unreadable when it
+    // is decoded: the preview keeps its size and has no pixels.
+    {"StripsUnreadable", Afterwards::nothing, true, 64, false},
+};
+
+class LaterTest : public ::testing::TestWithParam<LaterCase> {};
+
+TEST_P(LaterTest, APreviewDecodedLateShowsTheFileAsImported)
+{
+    const LaterCase& c = GetParam();
+    zptest::TempDir temp;
+    const std::string bytes = WhiteGroup4TIFF(64, c.stripsPastTheEnd);
+    const std::filesystem::path file = temp.write("late.tif", bytes);
+    std::string error;
+    auto picture = xthost::ImportPictureFile(file, &error);
+    ASSERT_TRUE(picture) << error;
+    ASSERT_TRUE(picture->preview) << "the header passes every check made before decoding";
+    const xthost::Preview& preview = *picture->preview;
+    EXPECT_FALSE(preview.decoded()) << "a small file's pixels wait until they are asked for";
+    switch (c.afterwards) {
+    case Afterwards::nothing: break;
+    case Afterwards::rewritten:
+        temp.write("late.tif", zptest::ReadFile(Fixture("inspect/rgb-300dpi-lzw.tif")));
+        break;
+    case Afterwards::removed: std::filesystem::remove(file); break;
+    case Afterwards::cut: std::filesystem::resize_file(file, 10); break;
+    }
+    EXPECT_EQ(preview.width(), c.width);
+    EXPECT_EQ(preview.height(), c.width);
+    auto pixels = preview.pixels();
+    EXPECT_TRUE(preview.decoded());
+    if (!c.white) {
+        EXPECT_EQ(pixels, nullptr);
+        EXPECT_EQ(preview.pixels(), nullptr) << "asked again, still none";
+        return;
+    }
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, c.width);
+    EXPECT_EQ(pixels->height, c.width);
+    for (std::uint32_t argb : pixels->argb)
+        ASSERT_EQ(argb, 0xFFFFFFFFu) << "white, as the file was imported";
+    EXPECT_EQ(preview.pixels(), pixels) << "decoded once, then kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Afterwards, LaterTest, ::testing::ValuesIn(kLaterCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -182,6 +183,33 @@ TEST(WindowTest, StaleWindowIsRefused)
     EXPECT_EQ(GetWindowPort(stale), nullptr);
     EXPECT_EQ(macsys::QuickDrawMisuseCount(), before + 2);
     EXPECT_EQ(macsys::LiveWindowCount(), 0u);
+}
+
+// Keeps a window in an object with static storage made before the Window
+// Manager's first use, and exits; the object closes the window while the
+// program exits and ends the program with 0 when no window is left.
+[[noreturn]] void ExitWithAWindowKeptStatically()
+{
+    struct Keeper {
+        WindowRef window = nullptr;
+        ~Keeper()
+        {
+            DisposeWindow(window);
+            std::_Exit(macsys::LiveWindowCount() == 0 ? 0 : 1);
+        }
+    };
+    static Keeper keeper;
+    Rect content = {100, 50, 160, 150};
+    CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &content, &keeper.window);
+    std::exit(2);
+}
+
+TEST(WindowDeathTest, AWindowClosedWhileTheProgramExitsIsClosed)
+{
+    // A child started afresh: a forked one would find the Window Manager
+    // already in use by the tests that ran before.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithAWindowKeptStatically(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WindowTest, GlobalAndLocalPointsDifferByTheContentOrigin)

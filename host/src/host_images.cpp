@@ -2,7 +2,26 @@
 
 #include <cairo.h>
 
+#include "host/PictureImport.h"
+
 namespace xthost {
+
+cairo_surface_t* PreviewSurface(const Preview& preview)
+{
+    std::shared_ptr<const PreviewPixels> pixels = preview.pixels();
+    if (pixels == nullptr)
+        return nullptr;
+    auto* data =
+        const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(pixels->argb.data()));
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        data, CAIRO_FORMAT_ARGB32, int(pixels->width), int(pixels->height), int(pixels->width * 4));
+    static cairo_user_data_key_t pixelsKey;
+    auto* keep = new std::shared_ptr<const PreviewPixels>(std::move(pixels));
+    cairo_surface_set_user_data(surface, &pixelsKey, keep, [](void* kept) {
+        delete static_cast<std::shared_ptr<const PreviewPixels>*>(kept);
+    });
+    return surface;
+}
 
 ScaledCopies::~ScaledCopies()
 {
@@ -48,7 +67,8 @@ cairo_surface_t* ScaledCopies::copy(cairo_surface_t* image,
 HostImages::~HostImages()
 {
     for (auto& [key, image] : images_)
-        cairo_surface_destroy(image->surface);
+        if (image->surface != nullptr)
+            cairo_surface_destroy(image->surface);
 }
 
 XTImageRef HostImages::make(cairo_surface_t* surface, std::shared_ptr<const void> pixels)
@@ -56,6 +76,16 @@ XTImageRef HostImages::make(cairo_surface_t* surface, std::shared_ptr<const void
     auto image = std::make_unique<XTImage>();
     image->surface = cairo_surface_reference(surface);
     image->pixels = std::move(pixels);
+    XTImage* ref = image.get();
+    images_[ref] = std::move(image);
+    return ref;
+}
+
+XTImageRef HostImages::make(std::shared_ptr<const Preview> preview)
+{
+    auto image = std::make_unique<XTImage>();
+    image->pixels = preview;
+    image->preview = std::move(preview);
     XTImage* ref = image.get();
     images_[ref] = std::move(image);
     return ref;
@@ -72,7 +102,8 @@ bool HostImages::release(XTImageRef image)
     auto it = images_.find(image);
     if (it == images_.end())
         return false;
-    cairo_surface_destroy(it->second->surface);
+    if (it->second->surface != nullptr)
+        cairo_surface_destroy(it->second->surface);
     images_.erase(it);
     return true;
 }

@@ -105,7 +105,7 @@ private:
 
 // A running D-Bus-activatable application: owns its application id and
 // serves org.freedesktop.Application (Activate, Open, ActivateAction) at
-// `objectPath` (the freedesktop specification derives it from the id:
+// `objectPath` (the freedesktop rules derive it from the id:
 // "org.example.Viewer" serves at "/org/example/Viewer").
 class FakeApplication {
 public:

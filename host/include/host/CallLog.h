@@ -155,7 +155,7 @@ private:
         std::string_view name;          // the name as counts_ keeps it
         std::size_t* count = nullptr;
     };
-    static constexpr std::size_t kRecent = 32;
+    static constexpr std::size_t kRecent = 256;
     static std::size_t Place(const char* name)
     {
         return (reinterpret_cast<std::uintptr_t>(name) >> 3) % kRecent;

@@ -10,11 +10,19 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 
+namespace xthost {
+class Preview;
+}
+
 struct XTImage {
-    cairo_surface_t* surface = nullptr;  // one reference, the image's
+    // One reference, the image's; null for a picture's preview, whose
+    // surface is made when it is drawn (previewSurface).
+    cairo_surface_t* surface = nullptr;
     // What the surface shows, when that stays unchanged while it lives (a
     // picture's preview); null otherwise.
     std::shared_ptr<const void> pixels;
+    // The preview the image shows; null for other images.
+    std::shared_ptr<const xthost::Preview> preview;
 };
 struct XTDrawContext {
     CGrafPtr port = nullptr;
@@ -52,6 +60,10 @@ private:
     cairo_surface_t* surface_ = nullptr;
 };
 
+// A surface over the preview's pixels that keeps them alive, a reference of
+// the caller's; null when they cannot be decoded.
+cairo_surface_t* PreviewSurface(const Preview& preview);
+
 class HostImages {
 public:
     HostImages() = default;
@@ -62,6 +74,9 @@ public:
     // An image of the surface's pixels (the image keeps its own reference).
     // `pixels`, when given, is what the surface shows and stays unchanged.
     XTImageRef make(cairo_surface_t* surface, std::shared_ptr<const void> pixels = {});
+    // An image of a picture's preview (not null), whose pixels are decoded
+    // only when it is drawn into pixels that are read.
+    XTImageRef make(std::shared_ptr<const Preview> preview);
     XTImage* find(XTImageRef image);
     bool release(XTImageRef image);
     std::size_t live() const { return images_.size(); }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -90,6 +91,36 @@ struct PreviewPixels {
     std::vector<std::uint32_t> argb;  // width * height
 };
 
+// A picture's preview: its size is known from the import, its pixels are
+// made when they are first asked for. A small file's preview is decoded
+// then from the bytes the import read, so it shows the file as it was
+// imported whatever became of the file since; other previews are decoded
+// at import.
+class Preview {
+public:
+    using Decode = std::function<std::shared_ptr<const PreviewPixels>()>;
+
+    // A preview already decoded (not null).
+    explicit Preview(std::shared_ptr<const PreviewPixels> pixels);
+    // A preview of width x height pixels that `decode` makes.
+    Preview(std::uint32_t width, std::uint32_t height, Decode decode);
+
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+    // The pixels, decoded at the first call (and only then); null when they
+    // cannot be read after all (the strips or tiles are broken), or do not
+    // come out at the size promised.
+    std::shared_ptr<const PreviewPixels> pixels() const;
+    // Whether they were decoded (or tried) yet.
+    bool decoded() const { return !decode_; }
+
+private:
+    std::uint32_t width_ = 0;
+    std::uint32_t height_ = 0;
+    mutable Decode decode_;  // empty once run
+    mutable std::shared_ptr<const PreviewPixels> pixels_;
+};
+
 struct ImportedPicture {
     // First: a walk over a spread's boxes reads these two of each picture.
     FixedRect bounds;     // 0, 0, height, width in points
@@ -101,10 +132,11 @@ struct ImportedPicture {
     double verticalResolution = 72.0;
     std::optional<UInt32> colourSpace;  // kColourSpace...; none when not known
     std::optional<EPSDetails> eps;      // EPS pictures only
-    // Decoded at import; null when there was nothing to decode (PostScript
-    // without a TIFF preview, GIF, PICT) or the pixels could not be read.
-    // Shared: copies of a picture share one preview.
-    std::shared_ptr<const PreviewPixels> preview;
+    // Null when there is nothing to decode (PostScript without a TIFF
+    // preview, GIF, PICT, a picture too large to preview) or the import
+    // found that the pixels cannot be read. Shared: copies of a picture
+    // share one preview, and its pixels once decoded.
+    std::shared_ptr<const Preview> preview;
 };
 
 // The host's file type of a file that starts with `head` (the first bytes,

@@ -45,8 +45,16 @@ std::optional<TextStyle> HostTextStyle(SInt32 code)
 
 std::string ColourText(const RGBColor& colour)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X %04X %04X", colour.red, colour.green, colour.blue);
+    // "%04X %04X %04X", written out: a window sets its colours many times
+    // and formatting them is most of what each setting costs.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text(14, ' ');
+    std::size_t at = 0;
+    for (unsigned short channel : {colour.red, colour.green, colour.blue}) {
+        for (int shift = 12; shift >= 0; shift -= 4)
+            text[at++] = kDigits[(channel >> shift) & 0xF];
+        ++at;  // the space
+    }
     return text;
 }
 

@@ -12,10 +12,20 @@ namespace xthost {
 
 class ItemCall {
 public:
-    // Records `operation` with `arguments` in the host's log and looks the
-    // item up; `kinds` empty accepts every kind.
+    // Records `operation` in the host's log, with the text of its arguments
+    // that `makeArguments()` gives when the log keeps details (only then is
+    // it called), and looks the item up; `kinds` empty accepts every kind.
+    template <class MakeArguments>
     ItemCall(const char* operation, SInt32 itemID, std::initializer_list<ItemKind> kinds,
-             const std::string& arguments);
+             MakeArguments makeArguments)
+        : operation_(operation), host_(Host::current())
+    {
+        if (host_ == nullptr)
+            return;
+        host_->log().record(operation, host_->log().wantsDetail() ? std::string(makeArguments())
+                                                                  : std::string());
+        find(itemID, kinds);
+    }
 
     explicit operator bool() const { return item_ != nullptr; }
     Host& host() { return *host_; }
@@ -25,7 +35,7 @@ public:
     // Records the misuse and answers paramErr.
     XTError misuse(const std::string& why);
     // Adds what the call set to the item's history.
-    void changed(const std::string& detail);
+    void changed(std::string detail);
     // A text argument: the host string's UTF-8, or nullopt (misuse recorded).
     std::optional<std::string> text(QXStringRef string);
     // A length-prefixed text argument as UTF-8, or nullopt for a null one
@@ -33,6 +43,9 @@ public:
     std::optional<std::string> text(ConstStr255Param pascal);
 
 private:
+    // Looks the item up, recording a misuse when there is none of `kinds`.
+    void find(SInt32 itemID, std::initializer_list<ItemKind> kinds);
+
     const char* operation_;
     Host* host_ = nullptr;
     Dialog* dialog_ = nullptr;

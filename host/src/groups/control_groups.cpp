@@ -58,7 +58,7 @@ XTError GiveMetalist(ItemCall& call, XTMetalistRef metalist)
 
 XTError TextSetStyle(SInt32 itemID, SInt32 style)
 {
-    ItemCall call("XTTextSetStyle", itemID, {K::staticText}, Args({itemID, style}));
+    ItemCall call("XTTextSetStyle", itemID, {K::staticText}, [&] { return Args({itemID, style}); });
     if (!call)
         return paramErr;
     if (!HostTextStyle(style))
@@ -70,8 +70,9 @@ XTError TextSetStyle(SInt32 itemID, SInt32 style)
 
 XTError TextSetBackColor(SInt32 itemID, const RGBColor* colour)
 {
-    ItemCall call("XTTextSetBackColor", itemID, {K::staticText},
-                  std::to_string(itemID) + " " + (colour ? ColourText(*colour) : "null"));
+    ItemCall call("XTTextSetBackColor", itemID, {K::staticText}, [&] {
+        return std::to_string(itemID) + " " + (colour ? ColourText(*colour) : "null");
+    });
     if (!call)
         return paramErr;
     if (colour == nullptr)
@@ -86,7 +87,7 @@ XTError TextGetMetalist(SInt32 itemID, XTMetalistRef* metalist)
     if (metalist != nullptr)
         *metalist = nullptr;
     ItemCall call("XTTextGetMetalist", itemID, {K::staticText, K::imageItem},
-                  std::to_string(itemID));
+                  [&] { return std::to_string(itemID); });
     if (!call)
         return paramErr;
     if (metalist == nullptr)
@@ -98,7 +99,7 @@ XTError TextGetMetalist(SInt32 itemID, XTMetalistRef* metalist)
 XTError TextSetMetalist(SInt32 itemID, XTMetalistRef metalist)
 {
     ItemCall call("XTTextSetMetalist", itemID, {K::staticText, K::imageItem},
-                  std::to_string(itemID));
+                  [&] { return std::to_string(itemID); });
     return call ? GiveMetalist(call, metalist) : paramErr;
 }
 
@@ -106,7 +107,7 @@ XTError TextSetMetalist(SInt32 itemID, XTMetalistRef metalist)
 // text entry would show it, without flags.
 XTError TextSetTextPString(SInt32 itemID, ConstStr255Param text)
 {
-    ItemCall call("XTTextSetText", itemID, {K::staticText}, std::to_string(itemID));
+    ItemCall call("XTTextSetText", itemID, {K::staticText}, [&] { return std::to_string(itemID); });
     if (!call)
         return paramErr;
     std::optional<std::string> utf8 = call.text(text);
@@ -148,9 +149,9 @@ std::string NoRow(const DialogItem& item, SInt32 row)
 
 XTError ListSetOptions(SInt32 itemID, SInt32 menuWidth, UInt32 options, UInt32 reserved)
 {
-    ItemCall call("XTListSetOptions", itemID, {K::popUp},
-                  Args({itemID, menuWidth}) + " " + HexWord(options) + " " +
-                      std::to_string(reserved));
+    ItemCall call("XTListSetOptions", itemID, {K::popUp}, [&] {
+        return Args({itemID, menuWidth}) + " " + HexWord(options) + " " + std::to_string(reserved);
+    });
     if (!call)
         return paramErr;
     if (reserved != 0)
@@ -163,7 +164,9 @@ XTError ListSetOptions(SInt32 itemID, SInt32 menuWidth, UInt32 options, UInt32 r
 
 XTError ListSetMenu(SInt32 itemID, XTResSpecRef resourceSet, SInt32 menuID)
 {
-    ItemCall call("XTListSetMenu", itemID, {K::popUp}, Args({itemID, resourceSet, menuID}));
+    ItemCall call("XTListSetMenu", itemID, {K::popUp}, [&] {
+        return Args({itemID, resourceSet, menuID});
+    });
     if (!call)
         return paramErr;
     const MenuDescription* menu = call.host().resources().menu(
@@ -185,7 +188,7 @@ XTError InsertListRow(const char* operation, SInt32 itemID, SInt32 position, boo
 {
     if (rowOut != nullptr)
         *rowOut = -1;
-    ItemCall call(operation, itemID, {K::popUp}, Args({itemID, position}));
+    ItemCall call(operation, itemID, {K::popUp}, [&] { return Args({itemID, position}); });
     if (!call)
         return paramErr;
     if (reserved != 0)
@@ -216,7 +219,7 @@ XTError ListInsertSeparator(SInt32 itemID, SInt32 position, UInt32 reserved)
 
 XTError ListDeleteRow(SInt32 itemID, SInt32 row)
 {
-    ItemCall call("XTListDeleteRow", itemID, {K::popUp}, Args({itemID, row}));
+    ItemCall call("XTListDeleteRow", itemID, {K::popUp}, [&] { return Args({itemID, row}); });
     if (!call)
         return paramErr;
     DialogItem& item = call.item();
@@ -236,7 +239,7 @@ XTError ListDeleteRow(SInt32 itemID, SInt32 row)
 template <class Text>
 XTError SetRowText(SInt32 itemID, SInt32 row, Text text)
 {
-    ItemCall call("XTListSetRowText", itemID, {K::popUp}, Args({itemID, row}));
+    ItemCall call("XTListSetRowText", itemID, {K::popUp}, [&] { return Args({itemID, row}); });
     if (!call)
         return paramErr;
     DialogItem& item = call.item();
@@ -264,7 +267,9 @@ XTError ListSetRowTextPString(SInt32 itemID, SInt32 row, ConstStr255Param text)
 
 XTError ListSetRowEnabled(SInt32 itemID, SInt32 row, Boolean enabled)
 {
-    ItemCall call("XTListSetRowEnabled", itemID, {K::popUp}, Args({itemID, row, enabled}));
+    ItemCall call("XTListSetRowEnabled", itemID, {K::popUp}, [&] {
+        return Args({itemID, row, enabled});
+    });
     if (!call)
         return paramErr;
     DialogItem& item = call.item();
@@ -279,7 +284,7 @@ XTError ListGetRowCount(SInt32 itemID, SInt32* count)
 {
     if (count != nullptr)
         *count = 0;
-    ItemCall call("XTListGetRowCount", itemID, {K::popUp}, std::to_string(itemID));
+    ItemCall call("XTListGetRowCount", itemID, {K::popUp}, [&] { return std::to_string(itemID); });
     if (!call)
         return paramErr;
     if (count == nullptr)
@@ -292,7 +297,8 @@ XTError ListGetSelectedRow(SInt32 itemID, SInt32* row)
 {
     if (row != nullptr)
         *row = -1;
-    ItemCall call("XTListGetSelectedRow", itemID, {K::popUp}, std::to_string(itemID));
+    ItemCall call("XTListGetSelectedRow", itemID, {K::popUp},
+                  [&] { return std::to_string(itemID); });
     if (!call)
         return paramErr;
     if (row == nullptr)
@@ -303,7 +309,7 @@ XTError ListGetSelectedRow(SInt32 itemID, SInt32* row)
 
 XTError ListSetSelectedRow(SInt32 itemID, SInt32 row)
 {
-    ItemCall call("XTListSetSelectedRow", itemID, {K::popUp}, Args({itemID, row}));
+    ItemCall call("XTListSetSelectedRow", itemID, {K::popUp}, [&] { return Args({itemID, row}); });
     if (!call)
         return paramErr;
     DialogItem& item = call.item();
@@ -318,7 +324,7 @@ XTError ListSetSelectedRow(SInt32 itemID, SInt32 row)
 
 XTError ListSetRedraw(SInt32 itemID, Boolean redraw)
 {
-    ItemCall call("XTListSetRedraw", itemID, {K::popUp}, Args({itemID, redraw}));
+    ItemCall call("XTListSetRedraw", itemID, {K::popUp}, [&] { return Args({itemID, redraw}); });
     if (!call)
         return paramErr;
     call.item().redraw = redraw != 0;
@@ -331,7 +337,9 @@ XTError ListSetRedraw(SInt32 itemID, Boolean redraw)
 
 XTError ButtonSetOptions(SInt32 itemID, SInt32 look, SInt32 kind)
 {
-    ItemCall call("XTButtonSetOptions", itemID, {K::pushButton}, Args({itemID, look, kind}));
+    ItemCall call("XTButtonSetOptions", itemID, {K::pushButton}, [&] {
+        return Args({itemID, look, kind});
+    });
     if (!call)
         return paramErr;
     if (look != kXDButtonRounded && look != kXDButtonBevel)
@@ -348,7 +356,7 @@ template <class Text>
 XTError SetTitle(SInt32 itemID, Text title)
 {
     ItemCall call("XTButtonSetTitle", itemID, {K::pushButton, K::radioButton, K::checkBox},
-                  std::to_string(itemID));
+                  [&] { return std::to_string(itemID); });
     if (!call)
         return paramErr;
     std::optional<std::string> utf8 = call.text(title);
@@ -368,7 +376,9 @@ XTError ButtonSetTitlePString(SInt32 itemID, ConstStr255Param title)
 
 XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
 {
-    ItemCall call("XTButtonGroupRadios", first, {K::radioButton}, Args({first, last, group}));
+    ItemCall call("XTButtonGroupRadios", first, {K::radioButton}, [&] {
+        return Args({first, last, group});
+    });
     if (!call)
         return paramErr;
     if (group == 0 || last < first)
@@ -399,7 +409,8 @@ void TurnOn(Dialog& dialog, DialogItem& item, const char* operation)
 
 XTError ButtonSelectRadio(SInt32 itemID)
 {
-    ItemCall call("XTButtonSelectRadio", itemID, {K::radioButton}, std::to_string(itemID));
+    ItemCall call("XTButtonSelectRadio", itemID, {K::radioButton},
+                  [&] { return std::to_string(itemID); });
     if (!call)
         return paramErr;
     TurnOn(call.dialog(), call.item(), "XTButtonSelectRadio");
@@ -411,7 +422,7 @@ XTError ButtonGetValue(SInt32 itemID, SInt32* value)
     if (value != nullptr)
         *value = 0;
     ItemCall call("XTButtonGetValue", itemID, {K::checkBox, K::radioButton},
-                  std::to_string(itemID));
+                  [&] { return std::to_string(itemID); });
     if (!call)
         return paramErr;
     if (value == nullptr)
@@ -422,7 +433,9 @@ XTError ButtonGetValue(SInt32 itemID, SInt32* value)
 
 XTError ButtonSetValue(SInt32 itemID, SInt32 value)
 {
-    ItemCall call("XTButtonSetValue", itemID, {K::checkBox, K::radioButton}, Args({itemID, value}));
+    ItemCall call("XTButtonSetValue", itemID, {K::checkBox, K::radioButton}, [&] {
+        return Args({itemID, value});
+    });
     if (!call)
         return paramErr;
     if (value != 0 && value != 1)
@@ -438,7 +451,9 @@ XTError ButtonSetValue(SInt32 itemID, SInt32 value)
 
 XTError ButtonSetCheckBoxOptions(SInt32 itemID, SInt32 options)
 {
-    ItemCall call("XTButtonSetCheckBoxOptions", itemID, {K::checkBox}, Args({itemID, options}));
+    ItemCall call("XTButtonSetCheckBoxOptions", itemID, {K::checkBox}, [&] {
+        return Args({itemID, options});
+    });
     if (!call)
         return paramErr;
     call.item().checkBoxOptions = options;
@@ -451,9 +466,10 @@ XTError ButtonSetCheckBoxOptions(SInt32 itemID, SInt32 options)
 
 XTError ImageItemSetOptions(SInt32 itemID, UInt32 options, UInt32 reserved1, UInt32 reserved2)
 {
-    ItemCall call("XTImageItemSetOptions", itemID, {K::imageItem},
-                  std::to_string(itemID) + " " + std::to_string(options) + " " +
-                      Args({reserved1, reserved2}));
+    ItemCall call("XTImageItemSetOptions", itemID, {K::imageItem}, [&] {
+        return std::to_string(itemID) + " " + std::to_string(options) + " " +
+               Args({reserved1, reserved2});
+    });
     if (!call)
         return paramErr;
     if (reserved1 != 0 || reserved2 != 0)
@@ -469,9 +485,10 @@ XTError ImageItemSetOptions(SInt32 itemID, UInt32 options, UInt32 reserved1, UIn
 XTError PictureButtonSetOptions(SInt32 itemID, XTResSpecRef resourceSet, UInt32 options,
                                 UInt32 reserved)
 {
-    ItemCall call("XTPictureButtonSetOptions", itemID, {K::pictureButton},
-                  Args({itemID, resourceSet}) + " " + HexWord(options) + " " +
-                      std::to_string(reserved));
+    ItemCall call("XTPictureButtonSetOptions", itemID, {K::pictureButton}, [&] {
+        return Args({itemID, resourceSet}) + " " + HexWord(options) + " " +
+               std::to_string(reserved);
+    });
     if (!call)
         return paramErr;
     if (reserved != 0)
@@ -487,7 +504,9 @@ XTError PictureButtonGetMetalist(SInt32 itemID, XTMetalistRef* metalist, SInt32 
 {
     if (metalist != nullptr)
         *metalist = nullptr;
-    ItemCall call("XTPictureButtonGetMetalist", itemID, {K::pictureButton}, Args({itemID, face}));
+    ItemCall call("XTPictureButtonGetMetalist", itemID, {K::pictureButton}, [&] {
+        return Args({itemID, face});
+    });
     if (!call)
         return paramErr;
     if (metalist == nullptr || face != 0)
@@ -498,7 +517,9 @@ XTError PictureButtonGetMetalist(SInt32 itemID, XTMetalistRef* metalist, SInt32 
 
 XTError PictureButtonSetMetalist(SInt32 itemID, XTMetalistRef metalist, SInt32 face)
 {
-    ItemCall call("XTPictureButtonSetMetalist", itemID, {K::pictureButton}, Args({itemID, face}));
+    ItemCall call("XTPictureButtonSetMetalist", itemID, {K::pictureButton}, [&] {
+        return Args({itemID, face});
+    });
     if (!call)
         return paramErr;
     if (face != 0)

@@ -9,13 +9,9 @@
 
 namespace xthost {
 
-ItemCall::ItemCall(const char* operation, SInt32 itemID, std::initializer_list<ItemKind> kinds,
-                   const std::string& arguments)
-    : operation_(operation), host_(Host::current())
+void ItemCall::find(SInt32 itemID, std::initializer_list<ItemKind> kinds)
 {
-    if (host_ == nullptr)
-        return;
-    host_->log().record(operation, arguments);
+    const char* operation = operation_;
     dialog_ = host_->dialogs().target(operation);
     if (dialog_ == nullptr)
         return;
@@ -47,7 +43,7 @@ XTError ItemCall::misuse(const std::string& why)
     return paramErr;
 }
 
-void ItemCall::changed(const std::string& detail) { item_->noteChange(operation_, detail); }
+void ItemCall::changed(std::string detail) { item_->noteChange(operation_, std::move(detail)); }
 
 std::optional<std::string> ItemCall::text(QXStringRef string)
 {
@@ -68,8 +64,17 @@ std::optional<std::string> ItemCall::text(ConstStr255Param pascal)
 
 std::string HexWord(UInt32 value)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
+    // "0x%X", written out: metalists are filled with keys again and again.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    std::string text = "0x";
+    while (count > 0)
+        text += digits[--count];
     return text;
 }
 
@@ -122,7 +127,7 @@ XTError GetDialogWindow(WindowRef* window)
 XTError SetItemState(SInt32 itemID, SInt32 state)
 {
     ItemCall call("XTSetItemState", itemID, {},
-                  std::to_string(itemID) + " " + std::to_string(state));
+                  [&] { return std::to_string(itemID) + " " + std::to_string(state); });
     if (!call)
         return paramErr;
     if (state != kXDItemHidden && state != kXDItemDisabled && state != kXDItemEnabled)
@@ -134,9 +139,9 @@ XTError SetItemState(SInt32 itemID, SInt32 state)
 
 XTError SetItemOption(SInt32 itemID, SInt32 option, SInt32 value)
 {
-    ItemCall call("XTSetItemOption", itemID, {},
-                  std::to_string(itemID) + " " + std::to_string(option) + " " +
-                      std::to_string(value));
+    ItemCall call("XTSetItemOption", itemID, {}, [&] {
+        return std::to_string(itemID) + " " + std::to_string(option) + " " + std::to_string(value);
+    });
     if (!call)
         return paramErr;
     call.item().options[option] = value;
@@ -163,7 +168,7 @@ XTError ItemRect(const char* operation, SInt32 itemID, Rect* out)
 {
     if (out != nullptr)
         *out = {0, 0, 0, 0};
-    ItemCall call(operation, itemID, {}, std::to_string(itemID));
+    ItemCall call(operation, itemID, {}, [&] { return std::to_string(itemID); });
     if (!call)
         return paramErr;
     if (out == nullptr)

@@ -10,6 +10,7 @@
 
 #include "groups/GroupTables.h"
 #include "host/Host.h"
+#include "host/PictureImport.h"
 
 namespace xthost {
 
@@ -53,15 +54,29 @@ XTError NewDrawer(XTDrawContextRef context, XTDrawerRef* out)
 }
 
 // Drawing an image into a port, run when the port's pixels are read; it
-// holds the image's surface and pixels by reference, so the plug-in may
-// release the image before then.
+// holds the image's surface (or the preview it is made from) and pixels by
+// reference, so the plug-in may release the image before then. A preview
+// whose pixels cannot be decoded after all draws nothing: the port keeps
+// what was under it, as when there was no preview to draw.
 struct ImageDrawing {
-    std::shared_ptr<cairo_surface_t> image;
+    std::shared_ptr<cairo_surface_t> image;  // null for a preview's
+    std::shared_ptr<const Preview> preview;
     std::shared_ptr<const void> pixels;
     std::shared_ptr<ScaledCopies> copies;
     xtdrawrect destination;
 
     void operator()(cairo_surface_t* port) const
+    {
+        if (image == nullptr) {
+            std::shared_ptr<cairo_surface_t> made(PreviewSurface(*preview), cairo_surface_destroy);
+            if (made != nullptr)
+                draw(port, made.get());
+            return;
+        }
+        draw(port, image.get());
+    }
+
+    void draw(cairo_surface_t* port, cairo_surface_t* shown) const
     {
         const xtdrawrect& d = destination;
         double width = d.right - d.left;
@@ -74,7 +89,7 @@ struct ImageDrawing {
         };
         cairo_surface_t* copy = nullptr;
         if (whole(d.left) && whole(d.top) && whole(width) && whole(height))
-            copy = copies->copy(image.get(), pixels, int(width), int(height));
+            copy = copies->copy(shown, pixels, int(width), int(height));
         cairo_t* cr = cairo_create(port);
         cairo_rectangle(cr, d.left, d.top, width, height);
         cairo_clip(cr);
@@ -83,9 +98,9 @@ struct ImageDrawing {
             cairo_surface_destroy(copy);  // the pattern holds it
         } else {
             cairo_translate(cr, d.left, d.top);
-            cairo_scale(cr, width / cairo_image_surface_get_width(image.get()),
-                        height / cairo_image_surface_get_height(image.get()));
-            cairo_set_source_surface(cr, image.get(), 0, 0);
+            cairo_scale(cr, width / cairo_image_surface_get_width(shown),
+                        height / cairo_image_surface_get_height(shown));
+            cairo_set_source_surface(cr, shown, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
             // The edge pixels are the image's own, as in the copy.
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
@@ -118,14 +133,16 @@ XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTIma
         return Refuse(host, name, "the context's window has closed");
     const xtdrawrect d = *destination;
     cairo_surface_t* surface = liveImage->surface;
-    int imageWidth = cairo_image_surface_get_width(surface);
-    int imageHeight = cairo_image_surface_get_height(surface);
+    const Preview* preview = liveImage->preview.get();
+    int imageWidth = preview ? int(preview->width()) : cairo_image_surface_get_width(surface);
+    int imageHeight = preview ? int(preview->height()) : cairo_image_surface_get_height(surface);
     if (!(d.right - d.left > 0) || !(d.bottom - d.top > 0) || imageWidth <= 0 || imageHeight <= 0)
         return noErr;
-    ImageDrawing draw{{cairo_surface_reference(surface), cairo_surface_destroy},
-                      liveImage->pixels,
-                      host->images().scaledCopies(),
-                      d};
+    std::shared_ptr<cairo_surface_t> held;
+    if (preview == nullptr)
+        held.reset(cairo_surface_reference(surface), cairo_surface_destroy);
+    ImageDrawing draw{std::move(held), liveImage->preview, liveImage->pixels,
+                      host->images().scaledCopies(), d};
     if (liveImage->pixels == nullptr) {
         // An image whose pixels may still change is drawn as it is now,
         // after what was drawn before it.
@@ -137,7 +154,10 @@ XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTIma
     }
     macsys::PortDrawing drawing;
     drawing.touched = macsys::TouchedPixels(d.left, d.top, d.right, d.bottom);
-    drawing.held = std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(imageHeight);
+    // A preview's surface has rows of 4 bytes a pixel, as it will be made.
+    std::size_t stride = preview ? std::size_t(imageWidth) * 4
+                                 : std::size_t(cairo_image_surface_get_stride(surface));
+    drawing.held = stride * std::size_t(imageHeight);
     drawing.draw = std::move(draw);
     macsys::DeferPortDrawing(port, std::move(drawing), name);
     return noErr;

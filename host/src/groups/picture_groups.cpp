@@ -1,7 +1,5 @@
 // Pictures in boxes: kind, link, bounds, file, format details and EPS
 // records, all from the document model (what import learnt).
-#include <cairo.h>
-
 #include <platform/HFSPaths.h>
 #include <platform/MacRoman.h>
 
@@ -225,22 +223,6 @@ XTError DisposeEPSRecord(xtepsinfo* record)
     return ReleaseEPSRecord("XTDisposeEPSRecord", record);
 }
 
-// A cairo surface over the preview's pixels; it keeps the pixels alive.
-cairo_surface_t* PreviewSurface(const std::shared_ptr<const PreviewPixels>& preview)
-{
-    auto* data =
-        const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(preview->argb.data()));
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, int(preview->width),
-                                            int(preview->height), int(preview->width * 4));
-    static cairo_user_data_key_t pixelsKey;
-    auto* keep = new std::shared_ptr<const PreviewPixels>(preview);
-    cairo_surface_set_user_data(surface, &pixelsKey, keep, [](void* kept) {
-        delete static_cast<std::shared_ptr<const PreviewPixels>*>(kept);
-    });
-    return surface;
-}
-
 XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
 {
     Host* host = Host::current();
@@ -259,9 +241,7 @@ XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
     // Rendered lazily: the layout window has not drawn the box yet.
     if (host->view(*target.document).drawn.count(target.box->id) == 0)
         return 0;
-    cairo_surface_t* surface = PreviewSurface(picture->imported.preview);
-    *image = host->images().make(surface, picture->imported.preview);
-    cairo_surface_destroy(surface);
+    *image = host->images().make(picture->imported.preview);
     return 0;
 }
 

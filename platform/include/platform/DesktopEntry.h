@@ -1,10 +1,10 @@
-// Desktop entry files (the freedesktop Desktop Entry specification): reading
+// Desktop entry files (the freedesktop Desktop Entry rules): reading
 // the keys an application launch needs, and turning the Exec line and one
 // document into the argument vector of the program.
 //
 // The argument vector is built here and handed to the program directly; no
 // shell ever sees it. The Exec line is split into words once (with the
-// freedesktop specification's quoting rules), then each field code is
+// freedesktop quoting rules), then each field code is
 // replaced inside its word, so a document reaches the program as exactly one
 // argument, byte for byte, whatever characters its path holds.
 #pragma once
@@ -46,7 +46,7 @@ bool IsInstalledApplication(const DesktopEntry& entry);
 
 // How a launch passes its one argument to the Exec field codes.
 enum class LaunchArgument {
-    file,  // a local path: given unchanged to %f %F %u %U (the freedesktop specification lets %u
+    file,  // a local path: given unchanged to %f %F %u %U (the freedesktop rules let %u
            // take a path)
     url,   // a URL: given unchanged to %u %U; an entry with only %f %F cannot take it
 };
@@ -56,7 +56,7 @@ enum class LaunchArgument {
 // more than one of %f %F %u %U, puts %F %U %i inside a word, uses an unknown
 // field code, or names its program by a relative path. Terminal entries run
 // through "x-terminal-emulator -e". An entry with no file field code is
-// started without the document, as the freedesktop specification says.
+// started without the document, as the freedesktop rules say.
 DesktopResult<std::vector<std::string>>
 BuildLaunchArgv(const DesktopEntry& entry, const std::string& argument, LaunchArgument kind);
 

@@ -1,5 +1,5 @@
 // The freedesktop rules that pick an application for a content type
-// (the "mime-apps" and desktop-entry specifications), over an explicit set of
+// (the freedesktop "mime-apps" and desktop-entry rules), over an explicit set of
 // XDG folders.
 //
 // GIO applies the same rules to the process's own XDG folders, read once and
@@ -32,7 +32,7 @@ struct XdgDirs {
     std::vector<std::string> dataDirs;         // XDG_DATA_DIRS
     std::vector<std::string> currentDesktops;  // XDG_CURRENT_DESKTOP, as given
 
-    // The folders of this process's environment, with the freedesktop specification's
+    // The folders of this process's environment, with the freedesktop rules'
     // defaults for unset variables.
     static XdgDirs FromEnvironment();
     bool operator==(const XdgDirs&) const = default;

@@ -12,6 +12,7 @@
 #include <platform/XdgSandbox.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,10 @@ public:
 
     RecordingBackend() = default;
 
-    XdgSandbox& Sandbox() { return sandbox_; }
+    // The sandbox is made when it is first needed (by this call or by a
+    // lookup that reads it), so a backend that only records costs no
+    // folders. Throws std::system_error when they cannot be made.
+    XdgSandbox& Sandbox();
     const Records& records() const { return records_; }
     void ClearRecords() { records_ = Records{}; }
 
@@ -85,7 +89,11 @@ private:
     DesktopError RecordLaunch(const std::string& entryPath, const std::string& argument,
                               bool isUrl);
 
-    XdgSandbox sandbox_;
+    // The sandbox's folders, or why they could not be made (`unavailable`
+    // for the lookup that needed them).
+    DesktopResult<XdgDirs> SandboxDirs();
+
+    std::optional<XdgSandbox> sandbox_;
     Records records_;
     std::deque<DesktopResult<std::string>> choosers_;
     std::deque<AlertAnswer> alerts_;

@@ -1,4 +1,5 @@
 #include "desktop/change_watch.h"
+#include "files/PosixCalls.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -112,6 +113,7 @@ struct ChangeWatch::Impl {
     bool unavailable = false;
     uint64_t epoch = 1;
     uint64_t changes = 0;
+    uint64_t drainedInLook = 0;  // the look (files::CurrentLook) the events were last read in
     std::unordered_map<int, Watch> watches;
 
     // A child of fork shares the parent's instance, and what one reads the
@@ -127,6 +129,7 @@ struct ChangeWatch::Impl {
             watches.clear();
             ++epoch;
             ++changes;
+            drainedInLook = 0;
         }
         if (fd < 0 && !unavailable) {
             fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -351,8 +354,14 @@ bool ChangeWatch::Changed(const std::vector<ChangeMark>& marks, uint64_t* seen)
 {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->Ready();
-    if (impl_->fd >= 0)
+    // Within one look at a file (a ResolvedPathScope) the events are read
+    // once: what changes meanwhile is seen at the next look, as the File
+    // Manager's statuses are.
+    const uint64_t look = files::CurrentLook();
+    if (impl_->fd >= 0 && (look == 0 || look != impl_->drainedInLook)) {
         impl_->Drain();
+        impl_->drainedInLook = look;
+    }
     if (*seen == impl_->changes)
         return false;
     for (const ChangeMark& mark : marks) {

@@ -8,7 +8,25 @@
 
 #include <glib.h>
 
+#include <system_error>
+
 namespace macsys {
+
+XdgSandbox& RecordingBackend::Sandbox()
+{
+    if (!sandbox_)
+        sandbox_.emplace();
+    return *sandbox_;
+}
+
+DesktopResult<XdgDirs> RecordingBackend::SandboxDirs()
+{
+    try {
+        return {DesktopError::none, Sandbox().Dirs()};
+    } catch (const std::system_error&) {
+        return {DesktopError::unavailable, {}};
+    }
+}
 
 DesktopResult<std::string> RecordingBackend::DefaultApplicationFor(const std::string& path)
 {
@@ -17,13 +35,16 @@ DesktopResult<std::string> RecordingBackend::DefaultApplicationFor(const std::st
     auto type = ContentTypeOfFile(path);
     if (!type.ok())
         return type;
-    return FindDefaultApplication(sandbox_.Dirs(), type.value);
+    return DefaultApplicationForType(type.value);
 }
 
 DesktopResult<std::string>
 RecordingBackend::DefaultApplicationForType(const std::string& contentType)
 {
-    return FindDefaultApplication(sandbox_.Dirs(), contentType);
+    DesktopResult<XdgDirs> dirs = SandboxDirs();
+    if (!dirs.ok())
+        return {dirs.error, {}};
+    return FindDefaultApplication(dirs.value, contentType);
 }
 
 DesktopResult<std::string> RecordingBackend::DisplayNameOf(const std::string& path)
@@ -55,9 +76,8 @@ DesktopResult<std::string> RecordingBackend::OpenUrl(const std::string& url)
     auto target = ClassifyUrl(url);
     DesktopResult<std::string> handler{target.error, {}};
     if (target.ok()) {
-        handler = target.value.isFile
-                      ? DefaultApplicationFor(target.value.path)
-                      : FindDefaultApplication(sandbox_.Dirs(), target.value.handlerType);
+        handler = target.value.isFile ? DefaultApplicationFor(target.value.path)
+                                      : DefaultApplicationForType(target.value.handlerType);
     }
     opened.handlerPath = handler.value;
     opened.result = handler.error;
@@ -88,7 +108,10 @@ DesktopResult<AppIcon> RecordingBackend::ApplicationIcon(const std::string& entr
 
 IconSearchPath RecordingBackend::IconSearch()
 {
-    return IconSearchPathFor(sandbox_.Root() + "/home", sandbox_.Dirs());
+    DesktopResult<XdgDirs> dirs = SandboxDirs();
+    if (!dirs.ok())
+        return {};  // no folders: no icons of the sandbox's own
+    return IconSearchPathFor(sandbox_->Root() + "/home", dirs.value);
 }
 
 void RecordingBackend::Beep(short duration) { records_.beeps.push_back(duration); }

@@ -25,6 +25,8 @@ std::atomic<long> gSystemCalls{0};
 struct ResolvedPaths {
     std::mutex lock;
     int scopes = 0;
+    std::atomic<uint64_t> look{0};  // 0 while no scope is alive
+    uint64_t looks = 0;             // looks begun so far
     std::unordered_map<std::string, std::string> canonical;
     std::unordered_map<std::string, files::FileStatus> status;
 };
@@ -41,6 +43,8 @@ void ForgetResolvedPaths()
     std::lock_guard<std::mutex> hold(paths.lock);
     paths.canonical.clear();
     paths.status.clear();
+    if (paths.scopes > 0)
+        paths.look = ++paths.looks;
 }
 
 long FileSystemCallCount() { return gSystemCalls.load(); }
@@ -49,7 +53,8 @@ ResolvedPathScope::ResolvedPathScope()
 {
     ResolvedPaths& paths = Resolved();
     std::lock_guard<std::mutex> hold(paths.lock);
-    ++paths.scopes;
+    if (paths.scopes++ == 0)
+        paths.look = ++paths.looks;
 }
 
 ResolvedPathScope::~ResolvedPathScope()
@@ -59,6 +64,7 @@ ResolvedPathScope::~ResolvedPathScope()
     if (--paths.scopes == 0) {
         paths.canonical.clear();
         paths.status.clear();
+        paths.look = 0;
     }
 }
 
@@ -74,6 +80,8 @@ void forgetStatuses()
     ResolvedPaths& paths = Resolved();
     std::lock_guard<std::mutex> hold(paths.lock);
     paths.status.clear();
+    if (paths.scopes > 0)
+        paths.look = ++paths.looks;
 }
 
 // Runs `call` until it is not interrupted; returns its result or -errno.
@@ -271,6 +279,8 @@ int sysRename(const char* from, const char* to)
     ForgetResolvedPaths();
     return int(retrying([&] { return long(::rename(from, to)); }));
 }
+
+uint64_t CurrentLook() { return Resolved().look.load(); }
 
 }  // namespace files
 }  // namespace macsys

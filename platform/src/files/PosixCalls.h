@@ -52,4 +52,11 @@ int sysReadWholeFile(const char* path, std::string* contents);
 int sysMakeFolder(const char* path, mode_t mode);
 int sysRename(const char* from, const char* to);
 
+// The look the live ResolvedPathScopes make: 0 when none is alive, else a
+// number that no earlier look had (a new one once the outermost scope ends
+// and another begins, or when a change through the File Manager or
+// ForgetResolvedPaths forgets what the scope read). What a look has read
+// once it may take as it was for the rest of the look.
+uint64_t CurrentLook();
+
 }  // namespace macsys::files

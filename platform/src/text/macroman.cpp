@@ -99,6 +99,10 @@ bool IsUTF8Fallback(std::string_view bytes)
 
 std::string PascalTextToUTF8(std::string_view bytes)
 {
+    // ASCII, as most texts are, is the same in Mac Roman and in UTF-8.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(bytes);
     return IsUTF8Fallback(bytes) ? std::string(bytes) : MacRomanToUTF8(bytes);
 }
 

@@ -16,11 +16,14 @@ namespace {
 constexpr short kTitleBarHeight = 22;
 constexpr short kMenuBarHeight = 22;
 
-// Front to back. The list owns the windows.
+// Front to back. The list owns the windows. It is never destroyed: an
+// object with static storage (a host kept for the whole process) may close
+// its windows while the program exits, after a list made on first use
+// would already be gone.
 std::list<std::unique_ptr<OpaqueWindowPtr>>& WindowList()
 {
-    static std::list<std::unique_ptr<OpaqueWindowPtr>> windows;
-    return windows;
+    static auto* windows = new std::list<std::unique_ptr<OpaqueWindowPtr>>;
+    return *windows;
 }
 
 std::atomic<long> gMisuses{0};

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,24 @@ public:
     // Only a regular file opens: a FIFO, a device or a folder is refused at
     // once, without waiting on it.
     explicit FileBytes(const std::filesystem::path& path);
+    // Bytes read before (heldBytes() of an earlier FileBytes), read again
+    // under the name of the file they came from, without the file.
+    FileBytes(const std::filesystem::path& path,
+              std::shared_ptr<const std::vector<unsigned char>> bytes);
     ~FileBytes();
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
-    bool ok() const { return fd_ >= 0; }
+    bool ok() const { return fd_ >= 0 || held_; }
     const std::filesystem::path& path() const { return path_; }
     const std::string& error() const { return error_; }
     std::uint64_t size() const { return size_; }
 
     // Files up to this size are held whole from the open on.
     static constexpr std::uint64_t kHeldWhole = 64 * 1024;
+    // The whole file's bytes when they are held; null when not. They stay
+    // as they were read, whatever is written to the file later.
+    const std::shared_ptr<const std::vector<unsigned char>>& heldBytes() const { return whole_; }
 
     // Up to `count` bytes at `offset`; fewer (or none) at the end of the file.
     std::vector<unsigned char> read(std::uint64_t offset, std::size_t count) const;
@@ -41,7 +49,8 @@ public:
 
     // The libraries that read a file themselves get the file opened here, so
     // what they read is the file that was checked. A new descriptor of it,
-    // at its start (the caller closes it); -1 when it cannot be had.
+    // at its start (the caller closes it); -1 when it cannot be had (as for
+    // bytes held without the file).
     int duplicate() const;
     // The same as a stdio stream (the caller closes it), over the bytes
     // held when the file is held whole; null when none.
@@ -52,7 +61,7 @@ private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::string error_;
-    std::vector<unsigned char> whole_;  // the file's bytes when held whole
+    std::shared_ptr<const std::vector<unsigned char>> whole_;  // the bytes when held whole
     bool held_ = false;
 };
 

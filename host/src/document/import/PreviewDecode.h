@@ -1,7 +1,8 @@
-// Preview images made at import: the picture's pixels decoded once and
+// Preview images of imported pictures: the picture's pixels decoded once and
 // reduced to at most kPreviewMaxSide on the longer side while they are read,
 // so decoding a large picture holds only a few rows (or one strip or tile
-// row of a TIFF) at a time.
+// row of a TIFF) at a time. A small TIFF's are decoded when first asked for
+// (from the bytes the import read), the others' at import.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,12 @@ namespace xthost::import {
 // when the format has no pixels to decode or they cannot be read.
 std::shared_ptr<const PreviewPixels> DecodePreview(const FileBytes& file,
                                                    const ImportedPicture& picture);
+
+// The size of the preview of a width x height picture.
+struct PreviewSize {
+    std::uint32_t width, height;
+};
+PreviewSize PreviewSizeFor(std::uint32_t width, std::uint32_t height);
 
 // Box-filters rows of a source image into a preview of at most
 // kPreviewMaxSide on its longer side. Rows arrive top to bottom as 8-bit
@@ -62,6 +69,11 @@ bool PreviewableSize(std::uint64_t width, std::uint64_t height);
 // Decoders of the formats, each over the file already opened for import.
 // DecodeOpenTIFF decodes the first directory of a TIFF already open.
 std::shared_ptr<const PreviewPixels> DecodeOpenTIFF(struct tiff* tiff);
+// The preview of the first directory of a TIFF already open, when the
+// checks made before any pixel is read pass: decoded now, or for a file
+// held whole, a preview of the size those checks give that decodes the
+// held bytes when its pixels are asked for. Null when it has none.
+std::shared_ptr<const Preview> TIFFPreview(struct tiff* tiff, const FileBytes& file);
 std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
                                                        std::uint64_t length);
 std::shared_ptr<const PreviewPixels> DecodeJPEGPreview(const FileBytes& file);

@@ -29,13 +29,26 @@ FileBytes::FileBytes(const std::filesystem::path& path) : path_(path)
     // O_NONBLOCK stays: reads of a regular file never wait on it.
     size_ = static_cast<std::uint64_t>(info.st_size);
     if (size_ <= kHeldWhole) {
-        whole_.resize(static_cast<std::size_t>(size_));
-        whole_.resize(readInto(0, whole_.size(), whole_.data()));
+        auto whole = std::make_shared<std::vector<unsigned char>>(static_cast<std::size_t>(size_));
+        whole->resize(readInto(0, whole->size(), whole->data()));
         // A file cut short since the status was taken is as long as what
         // was read of it.
-        size_ = whole_.size();
+        size_ = whole->size();
+        whole_ = std::move(whole);
         held_ = true;
     }
+}
+
+FileBytes::FileBytes(const std::filesystem::path& path,
+                     std::shared_ptr<const std::vector<unsigned char>> bytes)
+    : path_(path), whole_(std::move(bytes))
+{
+    if (whole_ == nullptr) {
+        error_ = "no bytes";
+        return;
+    }
+    size_ = whole_->size();
+    held_ = true;
 }
 
 int FileBytes::duplicate() const
@@ -51,9 +64,9 @@ int FileBytes::duplicate() const
 std::FILE* FileBytes::openStream() const
 {
     if (held_) {
-        if (whole_.empty())
+        if (whole_->empty())
             return std::tmpfile();  // fmemopen refuses an empty buffer
-        return ::fmemopen(const_cast<unsigned char*>(whole_.data()), whole_.size(), "rb");
+        return ::fmemopen(const_cast<unsigned char*>(whole_->data()), whole_->size(), "rb");
     }
     const int copy = duplicate();
     if (copy < 0)
@@ -72,13 +85,13 @@ FileBytes::~FileBytes()
 
 std::size_t FileBytes::readInto(std::uint64_t offset, std::size_t count, unsigned char* out) const
 {
-    if (fd_ < 0 || offset >= size_)
+    if (!ok() || offset >= size_)
         return 0;
     if (count > size_ - offset)
         count = static_cast<std::size_t>(size_ - offset);
     if (held_) {
         if (count != 0)
-            std::memcpy(out, whole_.data() + offset, count);
+            std::memcpy(out, whole_->data() + offset, count);
         return count;
     }
     std::size_t done = 0;
@@ -96,7 +109,7 @@ std::size_t FileBytes::readInto(std::uint64_t offset, std::size_t count, unsigne
 std::vector<unsigned char> FileBytes::read(std::uint64_t offset, std::size_t count) const
 {
     std::vector<unsigned char> bytes;
-    if (fd_ < 0 || offset >= size_)
+    if (!ok() || offset >= size_)
         return bytes;
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - offset)));
     bytes.resize(readInto(offset, bytes.size(), bytes.data()));

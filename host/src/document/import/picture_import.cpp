@@ -72,8 +72,10 @@ std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& pa
         picture.bounds = {0, 0, PointsFromPixels(picture.pixelHeight, picture.verticalResolution),
                           PointsFromPixels(picture.pixelWidth, picture.horizontalResolution)};
     }
-    if (!picture.preview)  // a TIFF's reader decodes it on the TIFF it opened
-        picture.preview = import::DecodePreview(file, picture);
+    if (!picture.preview) {  // a TIFF's reader makes it on the TIFF it opened
+        if (std::shared_ptr<const PreviewPixels> pixels = import::DecodePreview(file, picture))
+            picture.preview = std::make_shared<const Preview>(std::move(pixels));
+    }
     return picture;
 }
 

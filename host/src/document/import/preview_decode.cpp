@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace xthost::import {
+namespace xthost {
 
 namespace {
 
@@ -19,6 +19,36 @@ std::uint32_t Reduced(std::uint32_t side, std::uint32_t longer)
 
 }  // namespace
 
+Preview::Preview(std::shared_ptr<const PreviewPixels> pixels)
+    : width_(pixels->width), height_(pixels->height), pixels_(std::move(pixels))
+{
+}
+
+Preview::Preview(std::uint32_t width, std::uint32_t height, Decode decode)
+    : width_(width), height_(height), decode_(std::move(decode))
+{
+}
+
+std::shared_ptr<const PreviewPixels> Preview::pixels() const
+{
+    if (decode_) {
+        Decode decode = std::move(decode_);
+        decode_ = nullptr;  // tried once, whatever it gives
+        std::shared_ptr<const PreviewPixels> made = decode();
+        if (made != nullptr && made->width == width_ && made->height == height_)
+            pixels_ = std::move(made);
+    }
+    return pixels_;
+}
+
+namespace import {
+
+PreviewSize PreviewSizeFor(std::uint32_t width, std::uint32_t height)
+{
+    std::uint32_t longer = std::max(width, height);
+    return {Reduced(width, longer), Reduced(height, longer)};
+}
+
 bool PreviewableSize(std::uint64_t width, std::uint64_t height)
 {
     constexpr std::uint64_t kLargestSide = std::uint64_t(1) << 20;
@@ -30,9 +60,9 @@ bool PreviewableSize(std::uint64_t width, std::uint64_t height)
 PreviewReducer::PreviewReducer(std::uint32_t width, std::uint32_t height)
     : width_(width), height_(height), out_(std::make_shared<PreviewPixels>())
 {
-    std::uint32_t longer = std::max(width, height);
-    out_->width = Reduced(width, longer);
-    out_->height = Reduced(height, longer);
+    PreviewSize size = PreviewSizeFor(width, height);
+    out_->width = size.width;
+    out_->height = size.height;
     out_->argb.resize(std::size_t(out_->width) * out_->height);
     if (out_->width == width && out_->height == height)
         return;  // nothing to reduce
@@ -109,4 +139,5 @@ std::shared_ptr<const PreviewPixels> DecodePreview(const FileBytes& file,
     }
 }
 
-}  // namespace xthost::import
+}  // namespace import
+}  // namespace xthost

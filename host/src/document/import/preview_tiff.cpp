@@ -3,14 +3,16 @@
 // CMYK, Lab) into 8-bit RGBA. The file is read through the import's file
 // (no memory mapping), from a byte range so that the TIFF preview inside a
 // DOS binary EPS file is read the same way; one strip, or one row of tiles,
-// is decoded at a time. A TIFF picture's own import decodes its preview on
-// the TIFF it opened for the picture's information.
+// is decoded at a time. A TIFF picture's own import checks its preview on
+// the TIFF it opened for the picture's information, and decodes it there
+// or, for a file held whole, later from the held bytes.
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "document/import/PreviewDecode.h"
 #include "document/import/TiffClient.h"
@@ -39,13 +41,16 @@ void BandRow(const std::uint32_t* band, std::uint32_t width, std::uint32_t rows,
     }
 }
 
-bool ReadStrips(TIFF* tiff, PreviewReducer& reducer, std::uint32_t width, std::uint32_t height)
+std::uint32_t RowsPerStrip(TIFF* tiff, std::uint32_t height)
 {
     std::uint32_t rowsPerStrip = height;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    rowsPerStrip = std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
-    if (std::uint64_t(width) * rowsPerStrip > kLargestBand)
-        return false;
+    return std::clamp<std::uint32_t>(rowsPerStrip, 1, height);
+}
+
+bool ReadStrips(TIFF* tiff, PreviewReducer& reducer, std::uint32_t width, std::uint32_t height)
+{
+    const std::uint32_t rowsPerStrip = RowsPerStrip(tiff, height);
     std::vector<std::uint32_t> band(std::size_t(width) * rowsPerStrip);
     std::vector<unsigned char> rgb(std::size_t(width) * 3);
     for (std::uint32_t top = 0; top < height; top += rowsPerStrip) {
@@ -60,14 +65,23 @@ bool ReadStrips(TIFF* tiff, PreviewReducer& reducer, std::uint32_t width, std::u
     return true;
 }
 
+// The tile size, and the width of a row of tiles; false when the tiles have
+// no size.
+bool TileSize(TIFF* tiff, std::uint32_t width, std::uint32_t* tileWidth, std::uint32_t* tileLength,
+              std::uint64_t* across)
+{
+    if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, tileWidth) ||
+        !TIFFGetField(tiff, TIFFTAG_TILELENGTH, tileLength) || *tileWidth == 0 || *tileLength == 0)
+        return false;
+    *across = (std::uint64_t(width) + *tileWidth - 1) / *tileWidth * *tileWidth;
+    return true;
+}
+
 bool ReadTiles(TIFF* tiff, PreviewReducer& reducer, std::uint32_t width, std::uint32_t height)
 {
     std::uint32_t tileWidth = 0, tileLength = 0;
-    if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth) ||
-        !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength) || tileWidth == 0 || tileLength == 0)
-        return false;
-    std::uint64_t across = (std::uint64_t(width) + tileWidth - 1) / tileWidth * tileWidth;
-    if (across * tileLength > kLargestBand)
+    std::uint64_t across = 0;
+    if (!TileSize(tiff, width, &tileWidth, &tileLength, &across))
         return false;
     std::vector<std::uint32_t> tile(std::size_t(tileWidth) * tileLength);
     std::vector<std::uint32_t> band(std::size_t(across) * tileLength);
@@ -93,23 +107,86 @@ bool ReadTiles(TIFF* tiff, PreviewReducer& reducer, std::uint32_t width, std::ui
     return true;
 }
 
+// The picture's size when the checks made before any pixel is read pass:
+// a size that is previewed, a photometric interpretation that libtiff turns
+// into RGBA, and strips or rows of tiles no larger than kLargestBand.
+std::optional<PreviewSize> PictureSize(TIFF* tiff)
+{
+    std::uint32_t width = 0, height = 0;
+    char message[1024] = {};
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) || !PreviewableSize(width, height) ||
+        !TIFFRGBAImageOK(tiff, message))
+        return std::nullopt;
+    std::uint64_t band = 0;
+    if (TIFFIsTiled(tiff)) {
+        std::uint32_t tileWidth = 0, tileLength = 0;
+        std::uint64_t across = 0;
+        if (!TileSize(tiff, width, &tileWidth, &tileLength, &across))
+            return std::nullopt;
+        band = across * tileLength;
+    } else {
+        band = std::uint64_t(width) * RowsPerStrip(tiff, height);
+    }
+    if (band > kLargestBand)
+        return std::nullopt;
+    return PreviewSize{width, height};
+}
+
+// Decodes a TIFF whose size passed PictureSize.
+std::shared_ptr<const PreviewPixels> Decode(TIFF* tiff, PreviewSize size)
+{
+    PreviewReducer reducer(size.width, size.height);
+    bool read = TIFFIsTiled(tiff) ? ReadTiles(tiff, reducer, size.width, size.height)
+                                  : ReadStrips(tiff, reducer, size.width, size.height);
+    return read ? reducer.finish() : nullptr;
+}
+
+// A TIFF of the bytes, opened with libtiff's messages kept quiet; null when
+// libtiff refuses it.
+TIFF* OpenQuiet(TIFFByteRange* range, const char* name)
+{
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
+    TIFF* tiff = OpenTIFFRange(range, name, options);
+    TIFFOpenOptionsFree(options);
+    return tiff;
+}
+
 }  // namespace
 
 std::shared_ptr<const PreviewPixels> DecodeOpenTIFF(TIFF* tiff)
 {
-    std::shared_ptr<const PreviewPixels> preview;
-    std::uint32_t width = 0, height = 0;
-    char message[1024] = {};
-    if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) &&
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) && PreviewableSize(width, height) &&
-        TIFFRGBAImageOK(tiff, message)) {
-        PreviewReducer reducer(width, height);
-        bool read = TIFFIsTiled(tiff) ? ReadTiles(tiff, reducer, width, height)
-                                      : ReadStrips(tiff, reducer, width, height);
-        if (read)
-            preview = reducer.finish();
+    std::optional<PreviewSize> size = PictureSize(tiff);
+    return size ? Decode(tiff, *size) : nullptr;
+}
+
+std::shared_ptr<const Preview> TIFFPreview(TIFF* tiff, const FileBytes& file)
+{
+    std::optional<PreviewSize> size = PictureSize(tiff);
+    if (!size)
+        return nullptr;
+    std::shared_ptr<const std::vector<unsigned char>> bytes = file.heldBytes();
+    if (bytes == nullptr) {
+        std::shared_ptr<const PreviewPixels> pixels = Decode(tiff, *size);
+        return pixels ? std::make_shared<const Preview>(std::move(pixels)) : nullptr;
     }
-    return preview;
+    // Only the first directory is read again, from the same bytes: it is
+    // the one just checked.
+    PreviewSize shown = PreviewSizeFor(size->width, size->height);
+    return std::make_shared<const Preview>(
+        shown.width, shown.height,
+        [path = file.path(), bytes = std::move(bytes)]() -> std::shared_ptr<const PreviewPixels> {
+            FileBytes held(path, bytes);
+            TIFFByteRange range{&held, 0, held.size()};
+            TIFF* again = OpenQuiet(&range, held.path().c_str());
+            if (again == nullptr)
+                return nullptr;
+            std::shared_ptr<const PreviewPixels> pixels = DecodeOpenTIFF(again);
+            TIFFClose(again);
+            return pixels;
+        });
 }
 
 std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
@@ -118,11 +195,7 @@ std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, st
     if (!file.ok() || offset > file.size() || length > file.size() - offset)
         return nullptr;
     TIFFByteRange range{&file, offset, length};
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
-    TIFF* tiff = OpenTIFFRange(&range, "preview", options);
-    TIFFOpenOptionsFree(options);
+    TIFF* tiff = OpenQuiet(&range, "preview");
     if (tiff == nullptr)
         return nullptr;
     std::shared_ptr<const PreviewPixels> preview = DecodeOpenTIFF(tiff);

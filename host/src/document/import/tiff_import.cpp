@@ -76,7 +76,7 @@ bool ReadTIFF(const FileBytes& file, ImportedPicture* picture, std::string* erro
     bool hasX = TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &xResolution) == 1;
     bool hasY = TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &yResolution) == 1;
     if (sized)
-        picture->preview = DecodeOpenTIFF(tiff);
+        picture->preview = TIFFPreview(tiff, file);
     TIFFClose(tiff);
     if (!sized) {
         *error = "TIFF without image width or length";
