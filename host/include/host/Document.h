@@ -66,14 +66,8 @@ inline SInt16 WholePoints(Fixed from, Fixed to)
     return std::max<SInt16>(1, FixRound(pinned));
 }
 
-// A picture placed in a box. What a box record holds of it comes first,
-// beside the box's own id, type and frame: a walk over a spread's boxes
-// reads them of every box, and a few cache lines a box stay a few.
+// A picture placed in a box.
 struct Picture {
-    Fixed horizontalScale = 0x00010000;  // 1.0 is 100 %
-    Fixed verticalScale = 0x00010000;
-    // What the last import learnt; `imported.fileType` 0 when it failed.
-    ImportedPicture imported;
     // The picture's file, absolute; empty for a picture without a file on
     // disk (pasted), whose size the layout gives.
     std::filesystem::path file;
@@ -126,17 +120,27 @@ struct Picture {
         const FixedRect& b = imported.bounds;
         return {0, 0, WholePoints(b.top, b.bottom), WholePoints(b.left, b.right)};
     }
+
+    // Last, what a box record holds of the picture (see Box).
+    // What the last import learnt; `imported.fileType` 0 when it failed.
+    ImportedPicture imported;
+    Fixed horizontalScale = 0x00010000;  // 1.0 is 100 %
+    Fixed verticalScale = 0x00010000;
 };
 
+// A walk over a spread's boxes reads of every box its id, type and frame
+// and what its record holds of its picture: they end the box, together
+// (the picture's parts end it, and whether there is one follows them), so
+// a walk reads a line or two of memory a box, not one for each part.
 struct Box {
-    BoxID id = 0;
-    BoxType type = BoxType::picture;
-    FixedRect frame;                 // on the spread, in points
-    std::optional<Picture> picture;  // picture boxes only; none: an empty box
-    std::string text;                // text boxes only
+    std::string text;  // text boxes only
     // Extra data that XTensions attach to a box, by four-character key (in
     // the host's byte order). None at all: the box has no extra data.
     std::optional<std::map<UInt32, bool>> extraFlags;
+    std::optional<Picture> picture;  // picture boxes only; none: an empty box
+    BoxID id = 0;
+    BoxType type = BoxType::picture;
+    FixedRect frame;  // on the spread, in points
 
     bool isPictureBox() const { return type == BoxType::picture; }
 };
@@ -281,6 +285,11 @@ public:
         found_.box = next;
         found_.location.index += step < 0 ? std::size_t(-1) : 1;
         found_.id = next->id;
+        // What the walk reads of the box a few steps on is asked for ahead,
+        // so it does not wait for memory box by box. Only its address is
+        // made (no box past the list is read).
+        __builtin_prefetch(reinterpret_cast<const void*>(
+            reinterpret_cast<std::uintptr_t>(&next->id) + std::uintptr_t(step * 4 * sizeof(Box))));
         return found_.id;
     }
     // The box at a location locate() just gave.

@@ -122,9 +122,6 @@ private:
 };
 
 struct ImportedPicture {
-    // First: a walk over a spread's boxes reads these two of each picture.
-    FixedRect bounds;     // 0, 0, height, width in points
-    bool oneBit = false;  // one sample of one bit per pixel
     OSType fileType = 0;
     UInt32 pixelWidth = 0;  // 0 for EPS pictures, which have no pixels
     UInt32 pixelHeight = 0;
@@ -137,6 +134,10 @@ struct ImportedPicture {
     // found that the pixels cannot be read. Shared: copies of a picture
     // share one preview, and its pixels once decoded.
     std::shared_ptr<const Preview> preview;
+    // Last: a walk over a spread's boxes reads these two of every picture,
+    // beside what it reads of the box (see Box).
+    FixedRect bounds;     // 0, 0, height, width in points
+    bool oneBit = false;  // one sample of one bit per pixel
 };
 
 // The host's file type of a file that starts with `head` (the first bytes,
