@@ -35,8 +35,6 @@ void BoxRecordPool::grow()
         free_.push_back({&slab.records[i], &slab.out[i]});
 }
 
-void BoxRecordPool::keepFree(const Free& place) { free_.push_back(place); }
-
 BoxRecordPool::Free BoxRecordPool::find(const BOX* box) const
 {
     Slot slot = locate(box);

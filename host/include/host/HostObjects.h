@@ -40,34 +40,32 @@ public:
             return takeSpare();
         if (free_.empty())
             grow();
-        const Free place = free_.back();
+        // The last record, when out, stays out: its flag says so.
+        last_ = free_.back();
         free_.pop_back();
-        return handOut(place);
+        return takeSpare();
     }
-    // Whether take() has a record at hand: the one given back last.
-    bool hasSpare() const { return spare_.record != nullptr; }
+    // Whether take() has a record at hand: the one taken last, given back.
+    bool hasSpare() const { return last_.record != nullptr && !*last_.out; }
     // Whether `box` is the record taken last, still out: giveBack() needs
     // no search for it.
     bool isLastTaken(const BOX* box) const
     {
-        return box != nullptr && box == taken_.record && *taken_.out;
+        return box != nullptr && box == last_.record && *last_.out;
     }
     // take() and giveBack() for the walk's case, which hasSpare() and
     // isLastTaken() said it is: no search and no call.
     BOX* takeSpare()
     {
-        const Free place = spare_;
-        spare_ = {};
-        return handOut(place);
+        *last_.out = 1;
+        *last_.record = BOX{};
+        ++out_;
+        return last_.record;
     }
     void giveBackLastTaken()
     {
-        *taken_.out = 0;
-        std::memset(static_cast<void*>(taken_.record), 0xA5, sizeof *taken_.record);
-        if (spare_.record != nullptr)
-            keepFree(spare_);
-        spare_ = taken_;
-        taken_ = {};
+        *last_.out = 0;
+        std::memset(static_cast<void*>(last_.record), 0xA5, sizeof *last_.record);
         --out_;
     }
     // False when `box` is no record of the pool or is not out.
@@ -115,22 +113,11 @@ private:
         unsigned char* out = nullptr;
     };
     std::vector<Free> free_;
-    // Adds `place` to the free records (out of line: the walk's case never
-    // needs it).
-    void keepFree(const Free& place);
     // The place of `box`; no record when it is none of the pool's.
     Free find(const BOX* box) const;
-    // Marks the free record at `place` out, zeroed.
-    BOX* handOut(const Free& place)
-    {
-        *place.out = 1;
-        *place.record = BOX{};
-        ++out_;
-        taken_ = place;
-        return place.record;
-    }
-    Free taken_;  // the record taken last, while it is out
-    Free spare_;  // the record given back last: taken again first
+    // The record taken last; when given back it is not among free_ but
+    // taken again first.
+    Free last_;
     std::size_t out_ = 0;
 };
 
