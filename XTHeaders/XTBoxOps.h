@@ -75,4 +75,8 @@ inline XTError XTGetBoxPicture(UInt32 boxID, XTPictureRef* picture)
 // Gives a box record back to the host when `wholeRecord` is non-zero; with
 // 0 the caller keeps it (a BOX holds nothing else to release). No effect for
 // a null record.
-void disposextbox(BOX* box, Boolean wholeRecord);
+inline void disposextbox(BOX* box, Boolean wholeRecord)
+{
+    if (box != nullptr && wholeRecord)
+        xtbox_funchndl->disposeBoxRecord(box);
+}

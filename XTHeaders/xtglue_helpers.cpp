@@ -1,12 +1,6 @@
 // Helpers of the host-interface layer that keep their own names:
-// disposextbox, val2strbufEX and numsprds.
+// val2strbufEX and numsprds (disposextbox is inline in XTBoxOps.h).
 #include "XTGroups.h"
-
-void disposextbox(BOX* box, Boolean wholeRecord)
-{
-    if (box != nullptr && wholeRecord)
-        xtbox_funchndl->disposeBoxRecord(box);
-}
 
 XTError val2strbufEX(SInt16 kind, Fixed value, StringPtr text)
 {

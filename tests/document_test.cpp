@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 #include "host/Document.h"
 #include "support/TempDir.h"
@@ -105,6 +106,92 @@ TEST(DocumentTest, BoxesAreFoundWhereTheyStandAfterTheLayoutChanged)
     EXPECT_EQ(indexOf(3), 2u);
     EXPECT_EQ(document.placeOf(5)->spread, 2);
 }
+
+// A walk leaves the box it stepped to as the one found last; the layout
+// may change before the next question about it, in any of these ways, and
+// every answer is still the box as it stands now.
+struct FoundCase {
+    const char* name;
+    BoxID from, box;  // the walk steps from `from` to `box`
+    void (*change)(xthost::Layout&);
+    int spread;  // where `box` stands after the change (-1: nowhere)
+    std::size_t master, index;
+    BoxID next, previous;
+};
+
+class FoundBoxTest : public ::testing::TestWithParam<FoundCase> {};
+
+TEST_P(FoundBoxTest, AnswersForTheBoxFoundLastFollowTheLayout)
+{
+    // Spread 1: boxes 1 to 5; spread 2: 6 and 7; master page: 8 and 9.
+    Document document("walk");
+    xthost::Layout& layout = document.layout();
+    layout.spreads.resize(2);
+    layout.masters.resize(1);
+    auto add = [](std::vector<Box>& boxes, BoxID id) {
+        Box box;
+        box.id = id;
+        boxes.push_back(box);
+    };
+    for (BoxID id = 1; id <= 5; ++id)
+        add(layout.spreads[0].boxes, id);
+    for (BoxID id : {6u, 7u})
+        add(layout.spreads[1].boxes, id);
+    for (BoxID id : {8u, 9u})
+        add(layout.masters[0].boxes, id);
+
+    const FoundCase& row = GetParam();
+    ASSERT_EQ(document.neighbour(row.from, +1), row.box);
+    row.change(layout);
+    std::optional<Document::BoxLocation> location = document.locate(row.box);
+    if (row.spread < 0) {
+        EXPECT_FALSE(location);
+        EXPECT_EQ(document.findBox(row.box), nullptr);
+    } else {
+        ASSERT_TRUE(location);
+        EXPECT_EQ(location->spread, row.spread);
+        EXPECT_EQ(location->master, row.master);
+        EXPECT_EQ(location->index, row.index);
+        EXPECT_EQ(document.findBox(row.box)->id, row.box);
+    }
+    EXPECT_EQ(document.neighbour(row.box, -1), row.previous);
+    EXPECT_EQ(document.neighbour(row.box, +1), row.next);
+}
+
+using xthost::Layout;
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FoundBoxTest,
+    ::testing::Values(
+        FoundCase{"Unchanged", 2, 3, [](Layout&) {}, 1, 0, 2, 4, 2},
+        FoundCase{"BoxBeforeRemoved", 2, 3,
+                  [](Layout& l) { l.spreads[0].boxes.erase(l.spreads[0].boxes.begin()); }, 1, 0, 1,
+                  4, 2},
+        FoundCase{"BoxInsertedBefore", 2, 3,
+                  [](Layout& l) { l.spreads[0].boxes.insert(l.spreads[0].boxes.begin(), Box{}); },
+                  1, 0, 3, 4, 2},
+        FoundCase{"MovedToTheNextSpread", 2, 3,
+                  [](Layout& l) {
+                      auto& boxes = l.spreads[0].boxes;
+                      l.spreads[1].boxes.push_back(boxes[2]);
+                      boxes.erase(boxes.begin() + 2);
+                  },
+                  2, 0, 2, 0, 7},
+        FoundCase{"Removed", 2, 3,
+                  [](Layout& l) { l.spreads[0].boxes.erase(l.spreads[0].boxes.begin() + 2); }, -1,
+                  0, 0, 0, 0},
+        FoundCase{"AnotherBoxInItsPlace", 2, 3, [](Layout& l) { l.spreads[0].boxes[2].id = 11; },
+                  -1, 0, 0, 0, 0},
+        FoundCase{"ItsListMoved", 2, 3, [](Layout& l) { l.spreads[0].boxes.reserve(1000); }, 1, 0,
+                  2, 4, 2},
+        FoundCase{"SpreadInsertedBefore", 2, 3,
+                  [](Layout& l) { l.spreads.insert(l.spreads.begin(), xthost::Spread{}); }, 2, 0, 2,
+                  4, 2},
+        FoundCase{"SpreadsCleared", 2, 3, [](Layout& l) { l.spreads.clear(); }, -1, 0, 0, 0, 0},
+        FoundCase{"LastOfItsSpread", 4, 5, [](Layout&) {}, 1, 0, 4, 0, 4},
+        FoundCase{"OnAMasterPage", 8, 9,
+                  [](Layout& l) { l.masters.insert(l.masters.begin(), xthost::MasterPage{}); }, 0,
+                  1, 1, 0, 8}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DocumentTest, ImportLearnsTheFileAndItsIdentity)
 {

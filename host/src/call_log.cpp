@@ -10,9 +10,9 @@ void CallLog::record(std::string_view operation, bool literal, std::string detai
 {
     if (!failNextRecordOf_.empty() && operation == failNextRecordOf_) {
         failNextRecordOf_.clear();
+        settle();
         throw std::bad_alloc();
     }
-    ++total_;
     // The name's address picks its place. Any other name is compared with
     // the one kept there, so a name made at run time (at an address another
     // name had) cannot miscount.
@@ -27,6 +27,8 @@ void CallLog::record(std::string_view operation, bool literal, std::string detai
         ++counted->second;
         recent = {operation.data(), counted->first, &counted->second};
     }
+    if (literal && onlyCount_)
+        quick_[Place(operation.data())] = {operation.data(), recent.count};
     if (trace_ != nullptr)
         std::fprintf(trace_, "%.*s%s%s\n", int(operation.size()), operation.data(),
                      detail.empty() ? "" : " ", detail.c_str());
@@ -69,6 +71,15 @@ std::vector<std::string> CallLog::details(std::string_view operation) const
     return out;
 }
 
+std::size_t CallLog::total() const
+{
+    // Every call counts under its operation.
+    std::size_t total = 0;
+    for (const auto& [operation, count] : counts_)
+        total += count;
+    return total;
+}
+
 std::size_t CallLog::count(std::string_view operation) const
 {
     auto counted = counts_.find(operation);
@@ -79,12 +90,13 @@ void CallLog::clear()
 {
     calls_.clear();
     recent_.fill({});
+    quick_.fill({});
     counts_.clear();
-    total_ = 0;
     firstMisuse_.reset();
     firstFault_.reset();
     faultCount_ = 0;
     failNextRecordOf_.clear();
+    settle();
 }
 
 }  // namespace xthost

@@ -25,41 +25,30 @@ BoxRecordPool::Slot BoxRecordPool::locate(const BOX* box) const
     return {};
 }
 
-BOX* BoxRecordPool::take()
+void BoxRecordPool::grow()
 {
-    if (free_.empty()) {
-        slabs_.push_back(
-            {std::make_unique<BOX[]>(kSlabSize), std::vector<unsigned char>(kSlabSize, 0)});
-        Slab& slab = slabs_.back();
-        // Handed out from the front of the slab first.
-        for (std::size_t i = kSlabSize; i-- > 0;)
-            free_.push_back({&slab.records[i], &slab.out[i]});
-    }
-    const Free place = free_.back();
-    free_.pop_back();
-    *place.out = 1;
-    *place.record = BOX{};
-    ++out_;
-    return place.record;
+    slabs_.push_back(
+        {std::make_unique<BOX[]>(kSlabSize), std::vector<unsigned char>(kSlabSize, 0)});
+    Slab& slab = slabs_.back();
+    // Handed out from the front of the slab first.
+    for (std::size_t i = kSlabSize; i-- > 0;)
+        free_.push_back({&slab.records[i], &slab.out[i]});
+}
+
+void BoxRecordPool::keepFree(const Free& place) { free_.push_back(place); }
+
+BoxRecordPool::Free BoxRecordPool::find(const BOX* box) const
+{
+    Slot slot = locate(box);
+    if (slot.slab == nullptr)
+        return {};
+    return {&slot.slab->records[slot.index], &slot.slab->out[slot.index]};
 }
 
 bool BoxRecordPool::isOut(const BOX* box) const
 {
     Slot slot = locate(box);
     return slot.slab != nullptr && slot.slab->out[slot.index];
-}
-
-bool BoxRecordPool::giveBack(BOX* box)
-{
-    Slot slot = locate(box);
-    if (slot.slab == nullptr || !slot.slab->out[slot.index])
-        return false;
-    unsigned char* out = &slot.slab->out[slot.index];
-    *out = 0;
-    std::memset(static_cast<void*>(box), 0xA5, sizeof *box);
-    free_.push_back({box, out});
-    --out_;
-    return true;
 }
 
 XTFileRef HostObjects::makeFile(UInt32 documentID, BoxID boxID)

@@ -11,6 +11,8 @@
 // No input, INT32_MIN included, has undefined behaviour.
 #pragma once
 
+#include <cstdint>
+
 #include "MacTypes.h"
 
 constexpr Fixed fixed1 = 0x00010000;
@@ -24,8 +26,13 @@ Fixed FixMul(Fixed a, Fixed b);
 // Quotient x / y in 16.16.
 Fixed FixDiv(Fixed x, Fixed y);
 // Nearest integer, halves upward: 4.5 -> 5, -3.5 -> -3. Values that round
-// past 32767 give 32767.
-short FixRound(Fixed x);
+// past 32767 give 32767. Inline: picture rectangles are rounded once a box
+// in a walk over a spread.
+inline short FixRound(Fixed x)
+{
+    const std::int64_t rounded = (std::int64_t(x) + 0x8000) >> 16;
+    return rounded > INT16_MAX ? short(INT16_MAX) : short(rounded);
+}
 
 // Long2Fix pins integers outside -32768..32767; Fix2Long rounds to the
 // nearest integer as FixRound does, without the 16-bit limit.

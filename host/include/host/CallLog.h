@@ -29,11 +29,19 @@ struct LoggedCall {
 class CallLog {
 public:
     // Keeps the ordered record of calls (calls(), details()) from now on.
-    void keepRecord(bool keep) { keepRecord_ = keep; }
+    void keepRecord(bool keep)
+    {
+        keepRecord_ = keep;
+        settle();
+    }
     bool keepsRecord() const { return keepRecord_; }
     // Writes each call as a line "operation detail" to `out` as it is made;
     // null stops. The stream stays the caller's.
-    void traceTo(std::FILE* out) { trace_ = out; }
+    void traceTo(std::FILE* out)
+    {
+        trace_ = out;
+        settle();
+    }
     // True when the detail of a call is used: building it can be skipped
     // otherwise.
     bool wantsDetail() const { return keepRecord_ || trace_ != nullptr; }
@@ -58,6 +66,23 @@ public:
         if (!counted(literal))
             record(std::string_view(literal, N - 1), true, std::string());
     }
+    // The same with the detail made by `makeDetail()` only when it is used:
+    // the common case makes no string and keeps the making out of the
+    // caller's way.
+    template <std::size_t N, class MakeDetail>
+    void recordWith(const char (&literal)[N], MakeDetail makeDetail)
+    {
+        if (!counted(literal))
+            recordMade(std::string_view(literal, N - 1), makeDetail);
+    }
+    // Counts a call of `literal` when that is all a call needs (its count
+    // found at once, no record, no trace); false, with nothing counted,
+    // otherwise: the caller records the call then.
+    template <std::size_t N>
+    bool countOnly(const char (&literal)[N])
+    {
+        return counted(literal);
+    }
     // Keeps only the first misuse, so one wrong call names itself.
     void misuse(std::string_view operation, std::string_view why);
     // An exception thrown inside the host's `operation`, caught before it
@@ -66,7 +91,11 @@ public:
     // The next record of `operation` throws std::bad_alloc, as a log that
     // cannot grow would: a test's way to raise an exception inside a real
     // operation.
-    void failNextRecordOf(std::string operation) { failNextRecordOf_ = std::move(operation); }
+    void failNextRecordOf(std::string operation)
+    {
+        failNextRecordOf_ = std::move(operation);
+        settle();
+    }
 
     // The ordered record; throws std::logic_error when it is not kept, so a
     // test that forgot to ask for it fails instead of seeing no calls.
@@ -77,7 +106,7 @@ public:
     // How many calls of `operation` were made, kept or not.
     std::size_t count(std::string_view operation) const;
     // How many calls were made in all.
-    std::size_t total() const { return total_; }
+    std::size_t total() const;
     const std::optional<std::string>& firstMisuse() const { return firstMisuse_; }
     const std::optional<std::string>& firstFault() const { return firstFault_; }
     std::size_t faultCount() const { return faultCount_; }
@@ -87,19 +116,32 @@ public:
 
 private:
     void record(std::string_view operation, bool literal, std::string detail);
+    template <class MakeDetail>
+    [[gnu::noinline, gnu::cold]] void recordMade(std::string_view operation, MakeDetail makeDetail)
+    {
+        record(operation, true, wantsDetail() ? makeDetail() : std::string());
+    }
+    // Whether a call is only counted (no record, no trace, no failure to
+    // make); when it is not, no count is found by counted().
+    void settle()
+    {
+        onlyCount_ = !wantsDetail() && failNextRecordOf_.empty();
+        if (!onlyCount_)
+            quick_.fill({});
+    }
     // Counts a call of the literal `name` without leaving the caller, the
     // common case: true when that was all the call needed.
     bool counted(const char* name)
     {
-        Recent& recent = recent_[Place(name)];
-        if (recent.address != name || wantsDetail() || !failNextRecordOf_.empty())
+        Quick& quick = quick_[Place(name)];
+        if (quick.address != name)
             return false;
-        ++total_;
-        ++*recent.count;
+        ++*quick.count;
         return true;
     }
 
     bool keepRecord_ = false;
+    bool onlyCount_ = true;  // settle() keeps it
     std::FILE* trace_ = nullptr;
     std::vector<LoggedCall> calls_;
     std::map<std::string, std::size_t, std::less<>> counts_;
@@ -119,7 +161,13 @@ private:
         return (reinterpret_cast<std::uintptr_t>(name) >> 3) % kRecent;
     }
     std::array<Recent, kRecent> recent_{};
-    std::size_t total_ = 0;
+    // The counts of literal names that counted() finds, filled in only
+    // while calls are only counted: a name found there needs nothing else.
+    struct Quick {
+        const char* address = nullptr;
+        std::size_t* count = nullptr;
+    };
+    std::array<Quick, kRecent> quick_{};
     std::optional<std::string> firstMisuse_;
     std::optional<std::string> firstFault_;
     std::size_t faultCount_ = 0;

@@ -10,8 +10,10 @@
 // going to a box) is to be built over it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include <Files.h>
+#include <FixMath.h>
 
 #include "host/PictureImport.h"
 
@@ -52,13 +55,28 @@ enum PictureLinkStatus : SInt16 {
     kLinkStatusNoFileOnDisk = 3,  // pasted or embedded: there is no file
 };
 
-// A picture placed in a box.
+// The whole points from `from` to `to` (16.16): rounded, never below 1
+// when the side is not empty; 0 when it is.
+inline SInt16 WholePoints(Fixed from, Fixed to)
+{
+    const std::int64_t size = std::int64_t(to) - std::int64_t(from);
+    if (size <= 0)
+        return 0;
+    const Fixed pinned = static_cast<Fixed>(std::min<std::int64_t>(size, INT32_MAX));
+    return std::max<SInt16>(1, FixRound(pinned));
+}
+
+// A picture placed in a box. What a box record holds of it comes first,
+// beside the box's own id, type and frame: a walk over a spread's boxes
+// reads them of every box, and a few cache lines a box stay a few.
 struct Picture {
+    Fixed horizontalScale = 0x00010000;  // 1.0 is 100 %
+    Fixed verticalScale = 0x00010000;
+    // What the last import learnt; `imported.fileType` 0 when it failed.
+    ImportedPicture imported;
     // The picture's file, absolute; empty for a picture without a file on
     // disk (pasted), whose size the layout gives.
     std::filesystem::path file;
-    // What the last import learnt; `imported.fileType` 0 when it failed.
-    ImportedPicture imported;
     std::string importError;  // why the last import failed; empty when it worked
     bool importedOK = false;
     // The file as it was at the last import: its identity (so a replaced or
@@ -72,11 +90,9 @@ struct Picture {
     // what 32 bits of Mac OS seconds hold (modificationDate is then 0).
     bool modificationDateOutOfRange = false;
 
-    SInt16 kind = kPictureKindOK;        // as the last import or link check left it
-    bool linked = true;                  // the picture keeps its link to the file
-    Fixed horizontalScale = 0x00010000;  // 1.0 is 100 %
-    Fixed verticalScale = 0x00010000;
-    bool fullResolution = false;  // drawn from the file at full resolution
+    SInt16 kind = kPictureKindOK;  // as the last import or link check left it
+    bool linked = true;            // the picture keeps its link to the file
+    bool fullResolution = false;   // drawn from the file at full resolution
 
     // Overrides of the layout file, which win over what the file says.
     std::optional<SInt16> kindOverride;
@@ -103,8 +119,13 @@ struct Picture {
     bool fileAvailable() const;
     // The picture's rectangle in whole points (top and left 0): its bounds
     // rounded to the nearest point, but never below 1 for a side that is not
-    // zero, so a picture never reads as an empty box.
-    Rect pictureRect() const;
+    // zero, so a picture never reads as an empty box. Inline: a walk over a
+    // spread's boxes asks for it of every box.
+    Rect pictureRect() const
+    {
+        const FixedRect& b = imported.bounds;
+        return {0, 0, WholePoints(b.top, b.bottom), WholePoints(b.left, b.right)};
+    }
 };
 
 struct Box {
@@ -166,8 +187,18 @@ public:
     }
     const Box* findBox(BoxID id) const
     {
-        std::optional<BoxLocation> location = locate(id);
-        return location ? &boxAt(*location) : nullptr;
+        if (const Box* box = foundAgain(id))
+            return box;
+        return findAgain(id);
+    }
+    // The same, with the box's spread in `spread` (from 1; 0 for a box of a
+    // master page).
+    const Box* findBox(BoxID id, int* spread) const
+    {
+        const Box* box = findBox(id);
+        if (box != nullptr)
+            *spread = found_.location.spread;
+        return box;
     }
     std::optional<BoxPlace> placeOf(BoxID id) const;
     // The spread `number` (from 1); null when there is none.
@@ -201,21 +232,56 @@ public:
     };
     std::optional<BoxLocation> locate(BoxID id) const
     {
-        // The box located last, and the one after it, are found without
-        // leaving the caller: a walk asks about each box several times,
-        // then about the next.
-        if (id != 0 && lastID_ != 0)
-            if (const std::vector<Box>* boxes = boxesAt(last_)) {
-                const std::size_t at = last_.index;
-                if (id == lastID_ && at < boxes->size() && (*boxes)[at].id == id)
-                    return last_;
-                if (at + 1 < boxes->size() && (*boxes)[at + 1].id == id) {
-                    lastID_ = id;
-                    last_.index = at + 1;
-                    return last_;
-                }
-            }
-        return locateAgain(id);
+        if (findBox(id) == nullptr)
+            return std::nullopt;
+        return found_.location;
+    }
+    // The box `step` places (+1 the next, -1 the one before) from box `id`
+    // among the boxes of its spread or master page; 0 when there is none
+    // there or no box `id`. The box given is the one found last, so a walk
+    // finds it again without a lookup.
+    BoxID neighbour(BoxID id, int step) const
+    {
+        const Box* box = findBox(id);
+        return box == nullptr ? 0 : neighbourOfFound(box, step);
+    }
+    // The box found last when it is box `id` and stands where it stood;
+    // null otherwise (findBox finds it then). A walk over a spread asks about
+    // each box several times (is it a picture box, its record, its
+    // neighbour): this answers them inline, with no lookup and no call. Only
+    // addresses are compared until they show that the box is still an
+    // element of its list, and that list an element of the layout's.
+    const Box* foundAgain(BoxID id) const
+    {
+        // found_.id is 0 only while no box was found, when found_ holds no
+        // list: id 0 is never answered here.
+        if (id != found_.id)
+            return nullptr;
+        if (!(found_.location.spread > 0 ? foundStands(layout_.spreads)
+                                         : foundStands(layout_.masters)))
+            return nullptr;
+        const std::vector<Box>& boxes = *found_.boxes;
+        if (boxes.data() != found_.first ||
+            !std::less<const Box*>()(found_.box, std::to_address(boxes.end())) ||
+            found_.box->id != id)
+            return nullptr;
+        return found_.box;
+    }
+    // The spread of the box found last (from 1; 0 for a master page).
+    int foundSpread() const { return found_.location.spread; }
+    // neighbour() of `box`, which findBox or foundAgain just gave.
+    BoxID neighbourOfFound(const Box* box, int step) const
+    {
+        if (step < 0 ? box == found_.first : box + 1 == std::to_address(found_.boxes->end()))
+            return 0;
+        const Box* next = step < 0 ? box - 1 : box + 1;
+        // A box without an id (0) is never the box found last: 0 names none.
+        if (next->id == 0)
+            return 0;
+        found_.box = next;
+        found_.location.index += step < 0 ? std::size_t(-1) : 1;
+        found_.id = next->id;
+        return found_.id;
     }
     // The box at a location locate() just gave.
     const Box& boxAt(const BoxLocation& location) const
@@ -235,7 +301,17 @@ public:
     }
 
 private:
-    std::optional<BoxLocation> locateAgain(BoxID id) const;
+    // Whether the found box's spread or master page is still an element of
+    // `parts` (the layout's spreads or master pages) where it was.
+    template <class Part>
+    bool foundStands(const std::vector<Part>& parts) const
+    {
+        return parts.data() == found_.parts &&
+               std::less<const void*>()(found_.part, std::to_address(parts.end()));
+    }
+    const Box* findAgain(BoxID id) const;
+    // Makes box `id` at `location`, which holds it, the box found last.
+    const Box* remember(BoxID id, const BoxLocation& location) const;
     void rebuildBoxIndex() const;
 
     UInt32 id_;
@@ -248,12 +324,19 @@ private:
     // open to change, so an entry is checked against the box it names on
     // every use and the index is rebuilt when one is stale or missing.
     mutable std::unordered_map<BoxID, BoxLocation> boxIndex_;
-    // The box located last: a walk over a spread asks about one box several
-    // times (is it a picture box, its record, its neighbour) and then about
-    // its neighbour, both found here without the index. Checked as the
-    // index's entries are.
-    mutable BoxID lastID_ = 0;
-    mutable BoxLocation last_;
+    // The box found last and where it stood, with the addresses that held
+    // it then (checked by foundAgain): a walk asks about one box several
+    // times and then about its neighbour, which neighbour() leaves here.
+    struct Found {
+        BoxID id = 0;  // 0: none
+        BoxLocation location;
+        const void* parts = nullptr;  // the data of the layout's spreads or master pages
+        const void* part = nullptr;   // its spread or master page among them
+        const std::vector<Box>* boxes = nullptr;  // the boxes there
+        const Box* first = nullptr;               // their data
+        const Box* box = nullptr;
+    };
+    mutable Found found_;
 };
 
 // Reads `picture.file` into `picture`: imported values, file identity,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,10 +34,61 @@ namespace xthost {
 class BoxRecordPool {
 public:
     // A record of zeros.
-    BOX* take();
+    BOX* take()
+    {
+        if (hasSpare())
+            return takeSpare();
+        if (free_.empty())
+            grow();
+        const Free place = free_.back();
+        free_.pop_back();
+        return handOut(place);
+    }
+    // Whether take() has a record at hand: the one given back last.
+    bool hasSpare() const { return spare_.record != nullptr; }
+    // Whether `box` is the record taken last, still out: giveBack() needs
+    // no search for it.
+    bool isLastTaken(const BOX* box) const
+    {
+        return box != nullptr && box == taken_.record && *taken_.out;
+    }
+    // take() and giveBack() for the walk's case, which hasSpare() and
+    // isLastTaken() said it is: no search and no call.
+    BOX* takeSpare()
+    {
+        const Free place = spare_;
+        spare_ = {};
+        return handOut(place);
+    }
+    void giveBackLastTaken()
+    {
+        *taken_.out = 0;
+        std::memset(static_cast<void*>(taken_.record), 0xA5, sizeof *taken_.record);
+        if (spare_.record != nullptr)
+            keepFree(spare_);
+        spare_ = taken_;
+        taken_ = {};
+        --out_;
+    }
     // False when `box` is no record of the pool or is not out.
     bool isOut(const BOX* box) const;
-    bool giveBack(BOX* box);
+    bool giveBack(BOX* box)
+    {
+        // A walk gives back the record it took last before it takes the
+        // next: that one is known without a search of the slabs.
+        if (isLastTaken(box)) {
+            giveBackLastTaken();
+            return true;
+        }
+        const Free place = find(box);
+        if (place.record == nullptr || !*place.out)
+            return false;
+        *place.out = 0;
+        std::memset(static_cast<void*>(box), 0xA5, sizeof *box);
+        free_.push_back(place);
+        --out_;
+        return true;
+    }
     std::size_t out() const { return out_; }
 
 private:
@@ -51,6 +103,8 @@ private:
     static constexpr std::size_t kSlabSize = 64;
     // Where `box` is in the pool; no slab when it is none of its records.
     Slot locate(const BOX* box) const;
+    // Adds a slab of free records.
+    void grow();
 
     std::vector<Slab> slabs_;
     // The records not out, each with its flag: taking one needs no search
@@ -61,6 +115,22 @@ private:
         unsigned char* out = nullptr;
     };
     std::vector<Free> free_;
+    // Adds `place` to the free records (out of line: the walk's case never
+    // needs it).
+    void keepFree(const Free& place);
+    // The place of `box`; no record when it is none of the pool's.
+    Free find(const BOX* box) const;
+    // Marks the free record at `place` out, zeroed.
+    BOX* handOut(const Free& place)
+    {
+        *place.out = 1;
+        *place.record = BOX{};
+        ++out_;
+        taken_ = place;
+        return place.record;
+    }
+    Free taken_;  // the record taken last, while it is out
+    Free spare_;  // the record given back last: taken again first
     std::size_t out_ = 0;
 };
 
@@ -68,6 +138,10 @@ class HostObjects {
 public:
     // A record of zeros, filled in by the caller.
     BOX* makeBoxRecord() { return boxes_.take(); }
+    bool hasSpareBoxRecord() const { return boxes_.hasSpare(); }
+    BOX* makeSpareBoxRecord() { return boxes_.takeSpare(); }
+    bool isLastBoxRecord(const BOX* box) const { return boxes_.isLastTaken(box); }
+    void takeBackLastBoxRecord() { boxes_.giveBackLastTaken(); }
     bool isLiveBoxRecord(const BOX* box) const { return boxes_.isOut(box); }
     bool takeBackBoxRecord(BOX* box) { return boxes_.giveBack(box); }
     std::size_t liveBoxRecords() const { return boxes_.out(); }

@@ -122,13 +122,14 @@ private:
 };
 
 struct ImportedPicture {
+    // First: a walk over a spread's boxes reads these two of each picture.
+    FixedRect bounds;     // 0, 0, height, width in points
+    bool oneBit = false;  // one sample of one bit per pixel
     OSType fileType = 0;
     UInt32 pixelWidth = 0;  // 0 for EPS pictures, which have no pixels
     UInt32 pixelHeight = 0;
     double horizontalResolution = 72.0;  // dots per inch
     double verticalResolution = 72.0;
-    FixedRect bounds;                   // 0, 0, height, width in points
-    bool oneBit = false;                // one sample of one bit per pixel
     std::optional<UInt32> colourSpace;  // kColourSpace...; none when not known
     std::optional<EPSDetails> eps;      // EPS pictures only
     // Null when there is nothing to decode (PostScript without a TIFF

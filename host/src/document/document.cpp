@@ -44,25 +44,6 @@ bool Picture::fileAvailable() const
 
 namespace {
 
-SInt16 WholePoints(Fixed from, Fixed to)
-{
-    std::int64_t size = std::int64_t(to) - std::int64_t(from);
-    if (size <= 0)
-        return 0;
-    Fixed pinned = static_cast<Fixed>(std::min<std::int64_t>(size, INT32_MAX));
-    return std::max<SInt16>(1, FixRound(pinned));
-}
-
-}  // namespace
-
-Rect Picture::pictureRect() const
-{
-    const FixedRect& b = imported.bounds;
-    return {0, 0, WholePoints(b.top, b.bottom), WholePoints(b.left, b.right)};
-}
-
-namespace {
-
 UInt32 gNextDocumentID = 1;
 
 // The file's Finder info as the File Manager gives it; all zero when it
@@ -160,37 +141,50 @@ void Document::rebuildBoxIndex() const
             boxIndex_.emplace(layout_.masters[m].boxes[i].id, BoxLocation{0, m, i});
 }
 
-std::optional<Document::BoxLocation> Document::locateAgain(BoxID id) const
+const Box* Document::remember(BoxID id, const BoxLocation& location) const
+{
+    found_.id = id;
+    found_.location = location;
+    if (location.spread > 0) {
+        found_.parts = layout_.spreads.data();
+        const Spread& spread = layout_.spreads[static_cast<std::size_t>(location.spread - 1)];
+        found_.part = &spread;
+        found_.boxes = &spread.boxes;
+    } else {
+        found_.parts = layout_.masters.data();
+        found_.part = &layout_.masters[location.master];
+        found_.boxes = &layout_.masters[location.master].boxes;
+    }
+    found_.first = found_.boxes->data();
+    found_.box = found_.first + location.index;
+    return found_.box;
+}
+
+const Box* Document::findAgain(BoxID id) const
 {
     if (id == 0)
-        return std::nullopt;
+        return nullptr;
     auto holds = [&](const BoxLocation& location) {
         const std::vector<Box>* boxes = boxesAt(location);
         return boxes != nullptr && location.index < boxes->size() &&
                (*boxes)[location.index].id == id;
     };
-    if (lastID_ != 0) {
-        if (const std::vector<Box>* boxes = boxesAt(last_)) {
-            const std::size_t at = last_.index;
-            // The next box, the one before (0 - 1 wraps past the end), the same one.
-            for (std::size_t index : {at + 1, at - 1, at})
-                if (index < boxes->size() && (*boxes)[index].id == id) {
-                    lastID_ = id;
-                    last_.index = index;
-                    return last_;
-                }
-        }
+    if (found_.id != 0) {
+        // The next box, the one before (0 - 1 wraps past the end), the same
+        // one (in a list that moved).
+        const BoxLocation& last = found_.location;
+        for (std::size_t index : {last.index + 1, last.index - 1, last.index})
+            if (BoxLocation near{last.spread, last.master, index}; holds(near))
+                return remember(id, near);
     }
     auto it = boxIndex_.find(id);
     if (it == boxIndex_.end() || !holds(it->second)) {
         rebuildBoxIndex();
         it = boxIndex_.find(id);
         if (it == boxIndex_.end())
-            return std::nullopt;
+            return nullptr;
     }
-    lastID_ = id;
-    last_ = it->second;
-    return it->second;
+    return remember(id, it->second);
 }
 
 std::optional<BoxPlace> Document::placeOf(BoxID id) const

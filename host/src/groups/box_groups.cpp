@@ -13,7 +13,7 @@ using access::BoxText;
 // Fills `record` (all zeros) for `box`, which stands on spread `spread` (0:
 // a master page). Written in place: a record built aside and copied in
 // stalls the copy on the writes just made.
-void FillRecord(BOX& record, const Box& box, SInt16 spread)
+[[gnu::always_inline]] inline void FillRecord(BOX& record, const Box& box, SInt16 spread)
 {
     record.size = sizeof record;
     record.boxID = box.id;
@@ -32,43 +32,53 @@ void FillRecord(BOX& record, const Box& box, SInt16 spread)
     }
 }
 
+// The box operations are called once a box in a walk over a spread. Each
+// answers the walk's case first, with no call at all: the box is the one
+// found last, the call is only counted and a record is at hand. Any other
+// case is the operation's whole version (...Recorded), which records the
+// call and answers it; the walk's case has counted nothing then.
+
+[[gnu::noinline]] BOX* GetBoxRecordRecorded(Host* host, SInt32 docID, UInt32 boxID, UInt32 form)
+{
+    // The detail is made only when it is kept.
+    host->log().recordWith("XTGetBoxRecord",
+                           [docID, boxID] { return std::to_string(docID) + " " + BoxText(boxID); });
+    if (form > 1)
+        host->log().misuse("XTGetBoxRecord", "form is 0 or 1");
+    Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
+    // One lookup gives the box and its spread.
+    int spread = 0;
+    const Box* box = document == nullptr ? nullptr : document->findBox(boxID, &spread);
+    if (box == nullptr)
+        return nullptr;
+    BOX* record = host->objects().makeBoxRecord();
+    FillRecord(*record, *box, static_cast<SInt16>(spread));
+    return record;
+}
+
 BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
 {
     Host* host = Host::current();
     if (host == nullptr)
         return nullptr;
-    // Called once a box in a walk over a spread: the detail is made only
-    // when it is kept.
-    if (host->log().wantsDetail())
-        host->log().record("XTGetBoxRecord", std::to_string(docID) + " " + BoxText(boxID));
-    else
-        host->log().record("XTGetBoxRecord");
-    if (form > 1)
-        host->log().misuse("XTGetBoxRecord", "form is 0 or 1");
-    Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
-    // One lookup gives the box and its spread.
-    std::optional<Document::BoxLocation> location =
-        document == nullptr ? std::nullopt : document->locate(boxID);
-    if (!location)
-        return nullptr;
-    BOX* record = host->objects().makeBoxRecord();
-    FillRecord(*record, document->boxAt(*location), static_cast<SInt16>(location->spread));
-    return record;
+    Document* front = host->documents().current();
+    if (docID == 0 && form <= 1 && front != nullptr && host->objects().hasSpareBoxRecord())
+        if (const Box* box = front->foundAgain(boxID);
+            box != nullptr && host->log().countOnly("XTGetBoxRecord")) {
+            BOX* record = host->objects().makeSpareBoxRecord();
+            FillRecord(*record, *box, static_cast<SInt16>(front->foundSpread()));
+            return record;
+        }
+    return GetBoxRecordRecorded(host, docID, boxID, form);
 }
 
-XTError DisposeBoxRecord(BOX* box)
+[[gnu::noinline]] XTError DisposeBoxRecordRecorded(Host* host, BOX* box)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
     // The record is read only once it is known to be the host's, and only
     // for a detail that is kept.
-    if (host->log().wantsDetail())
-        host->log().record("disposextbox", host->objects().isLiveBoxRecord(box)
-                                               ? BoxText(box->boxID)
-                                               : "unknown record");
-    else
-        host->log().record("disposextbox");
+    host->log().recordWith("disposextbox", [host, box] {
+        return host->objects().isLiveBoxRecord(box) ? BoxText(box->boxID) : "unknown record";
+    });
     if (!host->objects().takeBackBoxRecord(box)) {
         host->log().misuse("disposextbox",
                            "not a box record the host handed out, or given back twice");
@@ -77,17 +87,35 @@ XTError DisposeBoxRecord(BOX* box)
     return 0;
 }
 
+XTError DisposeBoxRecord(BOX* box)
+{
+    Host* host = Host::current();
+    if (host == nullptr)
+        return paramErr;
+    if (host->objects().isLastBoxRecord(box) && host->log().countOnly("disposextbox")) {
+        host->objects().takeBackLastBoxRecord();
+        return 0;
+    }
+    return DisposeBoxRecordRecorded(host, box);
+}
+
+[[gnu::noinline]] Boolean IsPictureBoxRecorded(Host* host, UInt32 boxID)
+{
+    host->log().recordWith("XTIsPictureBox", [boxID] { return BoxText(boxID); });
+    const Box* box = access::CurrentBox(host, boxID);
+    return box != nullptr && box->isPictureBox();
+}
+
 Boolean IsPictureBox(UInt32 boxID)
 {
     Host* host = Host::current();
     if (host == nullptr)
         return false;
-    if (host->log().wantsDetail())
-        host->log().record("XTIsPictureBox", BoxText(boxID));
-    else
-        host->log().record("XTIsPictureBox");
-    const Box* box = access::CurrentBox(host, boxID);
-    return box != nullptr && box->isPictureBox();
+    Document* front = host->documents().current();
+    if (const Box* box = front == nullptr ? nullptr : front->foundAgain(boxID);
+        box != nullptr && host->log().countOnly("XTIsPictureBox"))
+        return box->isPictureBox();
+    return IsPictureBoxRecorded(host, boxID);
 }
 
 XTError GetBoxPicture(UInt32 boxID, XTPictureRef* picture)

@@ -1,6 +1,5 @@
 // The layout as the plug-in reaches it: documents, the selection, the
 // spreads' box order, extra data, re-importing, and the layout window.
-#include <array>
 #include <cstddef>
 #include <cstdio>
 
@@ -93,16 +92,6 @@ XTError GetSpreadCount(DocRef doc, SInt32* count)
     return 0;
 }
 
-// The boxes of the spread or master page that holds `boxID`, and its index.
-const std::vector<Box>* SiblingsOf(const Document& document, BoxID boxID, size_t* index)
-{
-    std::optional<Document::BoxLocation> location = document.locate(boxID);
-    if (!location)
-        return nullptr;
-    *index = location->index;
-    return document.boxesAt(*location);
-}
-
 UInt32 GetSpreadFirstBox(UInt32, SInt16 spread)
 {
     Host* host = Host::current();
@@ -114,57 +103,30 @@ UInt32 GetSpreadFirstBox(UInt32, SInt16 spread)
     return found == nullptr || found->boxes.empty() ? 0 : found->boxes.front().id;
 }
 
-// Where in a box the first and last bytes are of what a walk reads of it
-// (its id, type and frame; its picture's bounds, scales and kind; whether
-// it holds a picture).
-const std::array<std::ptrdiff_t, 6> kWalkedParts = [] {
-    Box box;
-    box.picture.emplace();
-    const char* base = reinterpret_cast<const char*>(&box);
-    auto at = [&](const auto& part) { return reinterpret_cast<const char*>(&part) - base; };
-    const Picture& picture = *box.picture;
-    return std::array<std::ptrdiff_t, 6>{0,
-                                         at(box.frame) + std::ptrdiff_t(sizeof box.frame) - 1,
-                                         at(picture.imported.bounds),
-                                         at(picture.imported.oneBit),
-                                         at(picture.kind),
-                                         at(box.picture) + std::ptrdiff_t(sizeof box.picture) - 1};
-}();
-
-// The box `step` places from `boxID` among its siblings; 0 when none.
-UInt32 Neighbour(Host* host, UInt32 boxID, int step)
-{
-    Document* front = Front(host);
-    size_t index = 0;
-    const std::vector<Box>* boxes = front == nullptr ? nullptr : SiblingsOf(*front, boxID, &index);
-    if (boxes == nullptr)
-        return 0;
-    if (step < 0)
-        return index == 0 ? 0 : (*boxes)[index - 1].id;
-    // A walk goes on to the boxes after the next: the parts of them it reads
-    // are asked for ahead, so the walk does not wait for them box by box.
-    constexpr std::size_t kAhead = 8;
-    if (index + kAhead < boxes->size()) {
-        const char* ahead = reinterpret_cast<const char*>(&(*boxes)[index + kAhead]);
-        for (std::ptrdiff_t offset : kWalkedParts)
-            __builtin_prefetch(ahead + offset);
-    }
-    return index + 1 >= boxes->size() ? 0 : (*boxes)[index + 1].id;
-}
-
 // A step of a walk over a spread: the detail is made only when kept. The
 // operation's name stays a literal, so counting it costs next to nothing.
+template <std::size_t N>
+[[gnu::noinline]] UInt32 WalkStepRecorded(const char (&operation)[N], Host* host, UInt32 boxID,
+                                          int step)
+{
+    host->log().recordWith(operation, [boxID] { return std::to_string(boxID); });
+    Document* front = Front(host);
+    return front == nullptr ? 0 : front->neighbour(boxID, step);
+}
+
+// The walk's own case first, with no call: the step is from the box found
+// last and the call is only counted. Otherwise the whole version above.
 template <std::size_t N>
 UInt32 WalkStep(const char (&operation)[N], UInt32 boxID, int step)
 {
     Host* host = Host::current();
     if (host == nullptr)
         return 0;
-    if (host->log().wantsDetail())
-        host->log().record(operation, std::to_string(boxID));
-    else
-        host->log().record(operation);
-    return Neighbour(host, boxID, step);
+    Document* front = Front(host);
+    if (const Box* box = front == nullptr ? nullptr : front->foundAgain(boxID);
+        box != nullptr && host->log().countOnly(operation))
+        return front->neighbourOfFound(box, step);
+    return WalkStepRecorded(operation, host, boxID, step);
 }
 
 UInt32 GetNextBox(UInt32 boxID, UInt32) { return WalkStep("XTGetNextBox", boxID, +1); }

@@ -55,12 +55,6 @@ Fixed FixDiv(Fixed x, Fixed y)
     return Pin(RoundedQuotient(int64_t(x) * 65536, y));
 }
 
-short FixRound(Fixed x)
-{
-    const int64_t rounded = (int64_t(x) + 0x8000) >> 16;
-    return rounded > INT16_MAX ? short(INT16_MAX) : short(rounded);
-}
-
 Fixed Long2Fix(long x)
 {
     if (x > 0x7FFF)
