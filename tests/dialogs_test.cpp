@@ -840,7 +840,7 @@ TEST_P(OperationTest, ItemShowsWhatTheCallsSet)
     driver_.on(500, [&](DialogSession& window) {
         line = ItemLine(window.snapshotText(), GetParam().item);
         for (const auto& change : window.item(GetParam().item)->history)
-            history.push_back(change.operation + ": " + change.detail);
+            history.push_back(std::string(change.operation) + ": " + change.detail);
         window.close();
     });
     EXPECT_EQ(Run(), 0);
