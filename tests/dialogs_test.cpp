@@ -19,6 +19,7 @@
 #include <Resources.h>
 
 #include "XTGroups.h"
+#include "host/PictureImport.h"
 #include "host/ScriptDriver.h"
 #include "host/WindowDescriptions.h"
 #include "support/PluginHost.h"
@@ -839,7 +840,7 @@ TEST_P(OperationTest, ItemShowsWhatTheCallsSet)
     driver_.on(500, [&](DialogSession& window) {
         line = ItemLine(window.snapshotText(), GetParam().item);
         for (const auto& change : window.item(GetParam().item)->history)
-            history.push_back(change.operation + ": " + change.detail);
+            history.push_back(std::string(change.operation) + ": " + change.detail);
         window.close();
     });
     EXPECT_EQ(Run(), 0);
@@ -1284,6 +1285,68 @@ TEST_F(DialogTest, HostImageIsDrawnIntoTheWindowsPort)
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(inside, 0xFF0000u);
     EXPECT_EQ(outside, 0xECECECu);
+    EXPECT_EQ(host().images().live(), 0u);
+    EXPECT_EQ(host().images().liveDrawing(), 0u);
+}
+
+// A picture's preview whose pixels are decoded when first needed: drawing
+// it into a port decodes nothing until the port's pixels are read; then it
+// shows its pixels, or, when they cannot be read after all, nothing (the
+// port keeps what was under it, as when there is no preview to draw).
+TEST_F(DialogTest, APreviewIsDecodedWhenThePortsPixelsAreRead)
+{
+    struct Case {
+        const char* name;
+        bool readable;
+        UInt32 shown;  // the pixel amid the preview's place
+    };
+    const Case cases[] = {
+        {"Decodes", true, 0xFF0000u},
+        {"CannotBeRead", false, 0xECECECu},  // the window's background
+    };
+    std::vector<std::shared_ptr<const xthost::Preview>> previews;
+    for (const Case& c : cases) {
+        previews.push_back(std::make_shared<const xthost::Preview>(
+            2, 2, [readable = c.readable]() -> std::shared_ptr<const xthost::PreviewPixels> {
+                if (!readable)
+                    return nullptr;
+                auto red = std::make_shared<xthost::PreviewPixels>();
+                red->width = red->height = 2;
+                red->argb.assign(4, 0xFFFF0000u);
+                return red;
+            }));
+    }
+    std::vector<UInt32> shown;
+    main_.onDrawn = [&] {
+        WindowRef window = nullptr;
+        XTGetDialogWindow(&window);
+        XTDrawContextRef context = nullptr;
+        XTDrawerRef drawer = nullptr;
+        ASSERT_EQ(XTDrawNewPortContext(GetWindowPort(window), &context), 0);
+        ASSERT_EQ(XTDrawNewDrawer(context, &drawer), 0);
+        Rect area = {};
+        XTGetItemPortRect(8, &area);  // 64 x 64 at (220, 10): one half a case
+        for (std::size_t i = 0; i < previews.size(); ++i) {
+            XTImageRef image = host().images().make(previews[i]);
+            double top = area.top + 32.0 * double(i);
+            xtdrawrect destination = {double(area.left), top, double(area.right), top + 32};
+            EXPECT_EQ(XTDrawImageInRect(drawer, &destination, image), 0);
+            EXPECT_EQ(XTImageRelease(image), 0);
+        }
+        EXPECT_EQ(XTDrawReleaseDrawer(drawer), 0);
+        EXPECT_EQ(XTDrawReleaseContext(context), 0);
+        for (const auto& preview : previews)
+            EXPECT_FALSE(preview->decoded()) << "decoded before the port's pixels were read";
+        for (std::size_t i = 0; i < previews.size(); ++i)
+            shown.push_back(PortPixel(window, area.left + 30, area.top + 32 * int(i) + 16));
+    };
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(previews[i]->decoded());
+        EXPECT_EQ(shown[i], cases[i].shown);
+    }
     EXPECT_EQ(host().images().live(), 0u);
     EXPECT_EQ(host().images().liveDrawing(), 0u);
 }

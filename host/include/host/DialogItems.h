@@ -28,9 +28,10 @@ struct XTMetalist {
 namespace xthost {
 
 // One change of an item: the operation (a host call, or "user" for what the
-// dialog driver did) and what it set.
+// dialog driver did; a name that lives as long as the process) and what it
+// set.
 struct ItemChange {
-    std::string operation;
+    const char* operation;
     std::string detail;
 };
 
@@ -86,7 +87,7 @@ struct DialogItem {
     // in memory.
     std::vector<ItemChange> history;
     static constexpr std::size_t kHistory = 64;
-    void noteChange(std::string operation, std::string detail);
+    void noteChange(const char* operation, std::string detail);
 
     bool visible() const { return state != kXDItemHidden; }
     bool enabled() const { return state == kXDItemEnabled; }

@@ -14,13 +14,16 @@ DialogItem::DialogItem(const ItemDescription& description)
         rows.push_back({row.text, row.separator, true});
 }
 
-void DialogItem::noteChange(std::string operation, std::string detail)
+void DialogItem::noteChange(const char* operation, std::string detail)
 {
     // The oldest half goes at once, so a change costs constant time on
-    // average.
+    // average. A new window's items start with room for a few changes,
+    // which is all most of them get.
     if (history.size() >= 2 * kHistory)
         history.erase(history.begin(), history.begin() + std::ptrdiff_t(kHistory));
-    history.push_back({std::move(operation), std::move(detail)});
+    else if (history.capacity() == 0)
+        history.reserve(4);
+    history.push_back({operation, std::move(detail)});
 }
 
 std::string DialogItem::shownText() const

@@ -60,16 +60,20 @@ std::string ColourText(const RGBColor& colour)
 
 std::string Quoted(const std::string& text)
 {
-    std::string out = "\"";
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
     for (char c : text) {
-        if (c == '\n')
+        if (c == '\n') {
             out += "\\n";
-        else if (c == '"' || c == '\\')
-            out += std::string("\\") + c;
-        else
-            out += c;
+            continue;
+        }
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
     }
-    return out + "\"";
+    out += '"';
+    return out;
 }
 
 namespace {
