@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"WindowLineWithoutWindow", "click 3", 1, "no window is up"},
         BadLine{"UnknownMenu", "menu nowhere", 1, "menu style, utilities, item"},
         BadLine{"UnknownVerb", "frobnicate", 1, "cannot read"},
+        BadLine{"EmptyChooserPath", "chooser \"\"", 1, "a file's path or cancel"},
         BadLine{"DisabledItem", "select 2\nmenu style\nchoose " + kLabel, 3, "is disabled"},
         BadLine{"Separator", "menu style\nchoose 13", 2, "is a separator"},
         BadLine{"NoSuchMenuItem", "menu style\nchoose \"Nothing\"", 2, "has no item"},

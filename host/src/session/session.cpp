@@ -401,6 +401,9 @@ std::string Session::chooseMenuItem(const std::string& argument, bool quoted)
 std::string Session::queueChooser(const std::string& argument)
 {
     macsys::DesktopResult<std::string> answer;
+    // An empty path names no file, and std::filesystem::absolute refuses it.
+    if (argument.empty())
+        return "a file chooser is answered by a file's path or cancel";
     if (argument == "cancel")
         answer = {macsys::DesktopError::cancelled, {}};
     else if (!std::filesystem::path(argument).is_absolute())
