@@ -25,6 +25,15 @@ dict=$here/$subject.dict
 mkdir -p "$work/$subject" "$work/artifacts"
 log=$work/$subject.log
 
+# The status lines that carry the run's figures. In fork mode only the
+# parent's count ("#N: cov: ..."): the log also holds the log of a child
+# that failed, whose lines count that child's inputs alone.
+if [ -n "${FORK:-}" ]; then
+    status='^#[0-9]+: cov: [0-9]+ ft: [0-9]+ corp'
+else
+    status='^#[0-9]+[[:space:]].* cov: [0-9]+ ft: [0-9]+ corp'
+fi
+
 # libFuzzer's fork mode leaves SIGINT to its children, which keep running
 # when only the parent is told; so the parent gets INT and some time to
 # print its figures, then TERM, and the children of this run (their work
@@ -54,7 +63,7 @@ while kill -0 $pid 2>/dev/null; do
     now=$(date +%s)
     # The last status line that is whole: libFuzzer may be writing the
     # next one, and a number cut short must not count as a change.
-    line=$(grep -a -E '^#[0-9]+.* cov: [0-9]+ ft: [0-9]+ corp' "$log" | tail -n 1 || true)
+    line=$(grep -a -E "$status" "$log" | tail -n 1 || true)
     cov=$(printf '%s\n' "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
     execs=$(printf '%s\n' "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
     [ -n "$cov" ] || continue
@@ -70,7 +79,7 @@ while kill -0 $pid 2>/dev/null; do
 done
 wait $pid || true
 elapsed=$(( $(date +%s) - start ))
-line=$(grep -a -E '^#[0-9]+.* cov: [0-9]+ ft: [0-9]+ corp' "$log" | tail -n 1)
+line=$(grep -a -E "$status" "$log" | tail -n 1)
 execs=$(printf '%s\n' "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
 crash=$(grep -a -c -E '^==[0-9]+== ?ERROR|deadly signal|out-of-memory' "$log" || true)
 echo "$subject execs=$execs seconds=$elapsed exec/s=$((execs / (elapsed > 0 ? elapsed : 1))) $(printf '%s\n' "$line" | grep -o 'cov: [0-9]* ft: [0-9]*') corpus=$(ls "$work/$subject" | wc -l) crashes=$crash" \
