@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -1552,6 +1553,35 @@ TEST_P(KeptEntries, AChangeIsSeenAtTheNextLoadAndARepeatReadsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptEntries, ::testing::ValuesIn(kKeptEntryChanges),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The folders on a followed path are each watched once for all the
+// readings that pass through them. A folder renamed away, and another made
+// in its place, is watched itself from then on: a file made in the new
+// folder is seen although another reading still holds the old one.
+TEST(KeptEntryFolders, AFolderMadeInThePlaceOfAnotherIsWatchedItself)
+{
+    XdgSandbox s;
+    const std::string folder = s.Folder(Scope::userData);
+    const std::string path = folder + "/viewer.desktop";
+    const std::string other = folder + "/other.desktop";
+    auto nameOf = [](const std::string& file) {
+        auto entry = macsys::LoadDesktopEntry(file);
+        return entry.ok() ? entry.value.name : DesktopErrorName(entry.error);
+    };
+    const std::string missing = DesktopErrorName(DesktopError::notFound);
+    EditInPlace(other, NamedEntry("Other"));
+    LetTheFilesSettle();
+    ASSERT_EQ(nameOf(other), "Other");  // kept, and holding the folder's watch
+    ASSERT_EQ(nameOf(path), missing);
+
+    ASSERT_EQ(rename(folder.c_str(), (folder + ".old").c_str()), 0);
+    std::filesystem::create_directories(folder);
+    LetTheFilesSettle();
+    EXPECT_EQ(nameOf(path), missing);
+
+    EditInPlace(path, NamedEntry("After"));  // made in the new folder
+    EXPECT_EQ(nameOf(path), "After");
+}
 
 // A child of fork and its parent each see a change that the other made: the
 // child does not read (and so take away) what the parent's watches report.

@@ -296,6 +296,33 @@ TEST_F(PictureFileTest, AFileReplacedByAnotherOfTheSameSizeAndTimeIsModified)
     EXPECT_EQ(picture().currentKind(), xthost::kPictureKindModified);
 }
 
+// Within one look at the files (a window message) the picture is taken as
+// the first check saw it; the next look sees what happened meanwhile, and
+// an import in the middle of a look is checked again.
+TEST_F(PictureFileTest, OneLookChecksTheFileOnce)
+{
+    {
+        macsys::ResolvedPathScope oneMessage;
+        picture().checkFile();
+        std::filesystem::remove(file_);
+        picture().checkFile();
+        EXPECT_EQ(picture().currentKind(), xthost::kPictureKindOK);
+        EXPECT_TRUE(picture().fileAvailable());
+    }
+    {
+        macsys::ResolvedPathScope nextMessage;
+        picture().checkFile();
+        EXPECT_EQ(picture().currentKind(), xthost::kPictureKindMissing);
+        EXPECT_FALSE(picture().fileAvailable());
+
+        std::filesystem::copy_file(Fixture("rgb-300dpi.tif"), file_);
+        ASSERT_TRUE(document_->updatePicture(7));
+        picture().checkFile();
+        EXPECT_EQ(picture().currentKind(), xthost::kPictureKindOK);
+        EXPECT_TRUE(picture().fileAvailable());
+    }
+}
+
 TEST_F(PictureFileTest, AFileReplacedByAFolderIsMissing)
 {
     std::filesystem::remove(file_);

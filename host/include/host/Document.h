@@ -109,6 +109,12 @@ struct Picture {
         bool operator==(const FileLook&) const = default;
     };
     std::optional<FileLook> checkedLook;
+    // The look at the files (macsys::CurrentFileLook) in which checkFile last
+    // ran, and whether it found a regular file it may read: a window message
+    // asks for a picture's kind, link and availability several times, and
+    // within one look the file is taken as it was then. 0: none.
+    std::uint64_t checkedInLook = 0;
+    bool readableInLook = false;
     // Whether the file can be reached now (it exists and can be read).
     bool fileAvailable() const;
     // The picture's rectangle in whole points (top and left 0): its bounds

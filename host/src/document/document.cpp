@@ -33,13 +33,29 @@ PictureLinkStatus Picture::linkStatus() const
     return linked ? kLinkStatusLinked : kLinkStatusUnlinked;
 }
 
+namespace {
+
+// A regular file at `file` that this process may read; `info` gets its
+// status.
+bool ReadableFile(const std::filesystem::path& file, struct stat* info = nullptr)
+{
+    struct stat status {};
+    struct stat* out = info != nullptr ? info : &status;
+    return ::stat(file.c_str(), out) == 0 && S_ISREG(out->st_mode) &&
+           ::access(file.c_str(), R_OK) == 0;
+}
+
+}  // namespace
+
 bool Picture::fileAvailable() const
 {
     if (availableOverride)
         return *availableOverride;
-    std::error_code ignored;
-    return hasFileOnDisk() && std::filesystem::is_regular_file(file, ignored) &&
-           ::access(file.c_str(), R_OK) == 0;
+    if (!hasFileOnDisk())
+        return false;
+    if (const std::uint64_t look = macsys::CurrentFileLook(); look != 0 && look == checkedInLook)
+        return readableInLook;
+    return ReadableFile(file);
 }
 
 namespace {
@@ -98,6 +114,7 @@ void ImportPictureOfBox(Picture& picture)
     picture.modificationDate = 0;
     picture.modificationDateOutOfRange = false;
     picture.checkedLook.reset();
+    picture.checkedInLook = 0;
 
     FSRef ref;
     if (macsys::FSRefFromPosixPath(picture.file.string(), &ref) == noErr)
@@ -228,9 +245,13 @@ void Picture::checkFile()
 {
     if (!hasFileOnDisk())
         return;
+    const std::uint64_t thisLook = macsys::CurrentFileLook();
+    if (thisLook != 0 && thisLook == checkedInLook)
+        return;
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        ::access(file.c_str(), R_OK) != 0) {
+    readableInLook = ReadableFile(file, &info);
+    checkedInLook = thisLook;
+    if (!readableInLook) {
         kind = kPictureKindMissing;
         checkedLook.reset();
         return;

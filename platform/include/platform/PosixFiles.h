@@ -4,6 +4,7 @@
 
 #include <Files.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,12 @@ public:
     ResolvedPathScope(const ResolvedPathScope&) = delete;
     ResolvedPathScope& operator=(const ResolvedPathScope&) = delete;
 };
+
+// The look the live ResolvedPathScopes make: 0 when none is alive, else a
+// number no earlier look had (a change through the File Manager, or
+// ForgetResolvedPaths, begins a new one). Whoever judges a file once a look
+// may keep the judgement for the rest of that look.
+std::uint64_t CurrentFileLook();
 
 // Forgets the canonical forms and statuses kept by the live scopes: a host
 // that changes, renames or makes a file by its own system calls, not

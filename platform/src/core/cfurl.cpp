@@ -7,8 +7,7 @@
 
 #include "desktop/glib_util.h"
 #include "desktop/url_target.h"
-
-#include <sys/stat.h>
+#include "files/PosixCalls.h"
 
 #include <cstddef>
 #include <string>
@@ -150,10 +149,10 @@ CFURLRef CFURLCreateFromFSRef(CFAllocatorRef, const FSRef* fsRef)
         return nullptr;
     }
     const auto path = macsys::PosixPathFromFSRef(*fsRef);
-    struct stat info {};
-    if (!path || stat(path->c_str(), &info) != 0)
+    macsys::files::FileStatus info;
+    if (!path || macsys::files::sysStatPath(path->c_str(), &info) != 0)
         return nullptr;
-    return FileURLOfPath(*path, S_ISDIR(info.st_mode));
+    return FileURLOfPath(*path, info.isDirectory);
 }
 
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef, CFStringRef filePath,

@@ -106,6 +106,8 @@ struct ChangeWatch::Impl {
         uint64_t whole = 1;  // moves on when everything the watch told is outdated
         uint64_t self = 0;   // the object itself (a folder: also its entries)
         std::unordered_map<std::string, uint64_t> names;
+        std::string path;     // the path it was added for
+        uint32_t events = 0;  // the events asked for so far
     };
 
     std::mutex mutex;
@@ -115,6 +117,12 @@ struct ChangeWatch::Impl {
     uint64_t changes = 0;
     uint64_t drainedInLook = 0;  // the look (files::CurrentLook) the events were last read in
     std::unordered_map<int, Watch> watches;
+    // The live watches by the path they were added for: every path followed
+    // resolves from "/" through the same few folders, each watched once
+    // rather than asked for again. A path whose object was replaced since is
+    // still watched on the old one until the events of the replacement are
+    // read, which outdate every mark on it.
+    std::unordered_map<std::string, int> watchOfPath;
 
     // A child of fork shares the parent's instance, and what one reads the
     // other never sees: the child starts an instance of its own, and every
@@ -127,6 +135,7 @@ struct ChangeWatch::Impl {
             fd = -1;
             unavailable = false;
             watches.clear();
+            watchOfPath.clear();
             ++epoch;
             ++changes;
             drainedInLook = 0;
@@ -148,6 +157,7 @@ struct ChangeWatch::Impl {
         if (event.mask & IN_Q_OVERFLOW) {
             for (auto& [wd, watch] : watches)
                 Outdate(&watch);
+            watchOfPath.clear();  // what moved is not known
             return;
         }
         auto found = watches.find(event.wd);
@@ -157,6 +167,9 @@ struct ChangeWatch::Impl {
         if (event.len == 0 || event.name[0] == '\0') {
             if (event.mask & kGoneEvents) {
                 Outdate(&watch);
+                // Moved or deleted, it no longer stands for its path, nor
+                // do its watched entries for theirs.
+                UnmapBeneath(watch.path);
                 if (event.mask & (IN_IGNORED | IN_UNMOUNT))
                     watch.alive = false;
             } else {
@@ -169,6 +182,8 @@ struct ChangeWatch::Impl {
         // entries' contents are the entries' own watches' concern.
         if ((event.mask & kEntryEvents) == 0)
             return;
+        // The name leads to another object now, or to none.
+        UnmapBeneath(Join(watch.path, event.name));
         ++watch.self;
         auto name = watch.names.find(event.name);
         if (name != watch.names.end())
@@ -193,8 +208,35 @@ struct ChangeWatch::Impl {
         }
     }
 
+    // The watch `wd` no longer stands for the path it was added for.
+    void Unmap(int wd, const Watch& watch)
+    {
+        if (auto known = watchOfPath.find(watch.path);
+            known != watchOfPath.end() && known->second == wd)
+            watchOfPath.erase(known);
+    }
+
+    // Paths at `path` and beneath it may resolve to other objects now: their
+    // watches are asked for again. Rare (a folder on a followed path renamed,
+    // an entry made or removed), so a walk over every path does.
+    void UnmapBeneath(const std::string& path)
+    {
+        if (path.empty())
+            return;
+        std::erase_if(watchOfPath, [&](const auto& known) {
+            const std::string& other = known.first;
+            return other.compare(0, path.size(), path) == 0 &&
+                   (other.size() == path.size() || other[path.size()] == '/' || path == "/");
+        });
+    }
+
     int Add(const std::string& path, uint32_t events)
     {
+        if (auto known = watchOfPath.find(path); known != watchOfPath.end()) {
+            Watch& watch = watches[known->second];
+            if ((watch.events & events) == events)
+                return known->second;
+        }
         struct statfs system {};
         if (statfs(path.c_str(), &system) != 0 || IsRemoteFileSystem(system.f_type))
             return -1;
@@ -204,8 +246,17 @@ struct ChangeWatch::Impl {
         Watch& watch = watches[wd];
         if (!watch.alive) {
             watch.alive = true;
+            watch.events = 0;
             Outdate(&watch);
         }
+        // A watch added anew for another path (the object reached another
+        // way) is known by the later path.
+        if (watch.path != path) {
+            Unmap(wd, watch);
+            watch.path = path;
+        }
+        watch.events |= events;
+        watchOfPath[path] = wd;
         return wd;
     }
 
@@ -232,6 +283,7 @@ struct ChangeWatch::Impl {
             return;
         if (found->second.alive)
             inotify_rm_watch(fd, mark.watch);
+        Unmap(mark.watch, found->second);
         watches.erase(found);
     }
 

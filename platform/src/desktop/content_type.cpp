@@ -3,6 +3,7 @@
 
 #include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
+#include "files/PosixCalls.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -48,6 +49,10 @@ std::string FirstBytes(const std::string& path)
         close(fd);
         return {};
     }
+    // A regular file's size says where it ends; one that says 0 (as some
+    // virtual files do) is read until the end shows.
+    if (info.st_size > 0 && size_t(info.st_size) < data.size())
+        data.resize(size_t(info.st_size));
     size_t have = 0;
     while (have < data.size()) {
         const ssize_t n = read(fd, data.data() + have, data.size() - have);
@@ -95,10 +100,10 @@ DesktopResult<std::string> ContentTypeOfFile(const std::string& path)
     // or replaced by another kind, changes the stamp.
     return gKeptTypes.Get(path, [&](FileStamps* stamps) -> DesktopResult<std::string> {
         stamps->Add(path);
-        struct stat info {};
-        if (stat(path.c_str(), &info) != 0)
+        files::FileStatus info;
+        if (files::sysStatPath(path.c_str(), &info) != 0)
             return {DesktopError::notFound, {}};
-        if (const char* special = SpecialFileType(info.st_mode))
+        if (const char* special = SpecialFileType(mode_t(info.mode)))
             return {DesktopError::none, special};
         return {DesktopError::none, GuessContentType(path)};
     });

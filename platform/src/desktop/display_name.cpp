@@ -3,8 +3,7 @@
 #include <platform/DesktopEntry.h>
 
 #include "desktop/glib_util.h"
-
-#include <sys/stat.h>
+#include "files/PosixCalls.h"
 
 namespace macsys {
 
@@ -12,10 +11,10 @@ DesktopResult<std::string> DisplayNameOfItem(const std::string& path)
 {
     if (!g_path_is_absolute(path.c_str()))
         return {DesktopError::badArgument, {}};
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    files::FileStatus info;
+    if (files::sysStatPath(path.c_str(), &info) != 0)
         return {DesktopError::notFound, {}};
-    if (S_ISREG(info.st_mode) && g_str_has_suffix(path.c_str(), ".desktop")) {
+    if (info.isRegular && g_str_has_suffix(path.c_str(), ".desktop")) {
         auto entry = LoadDesktopEntry(path);
         if (entry.ok() && !entry.value.name.empty())
             return {DesktopError::none, entry.value.name};

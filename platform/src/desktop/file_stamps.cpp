@@ -1,4 +1,5 @@
 #include "desktop/file_stamps.h"
+#include "files/PosixCalls.h"
 
 #include <platform/FileTimes.h>
 
@@ -27,15 +28,16 @@ FileStamps::Stamp FileStamps::Take(const std::string& path)
 {
     Stamp stamp;
     stamp.path = path;
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    // Within one look at the files the status read once stands.
+    files::FileStatus info;
+    if (files::sysStatPath(path.c_str(), &info) != 0)
         return stamp;
     stamp.exists = true;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.mtime = Nanoseconds(info.st_mtim);
-    stamp.ctime = Nanoseconds(info.st_ctim);
+    stamp.device = info.device;
+    stamp.inode = info.inode;
+    stamp.size = info.size;
+    stamp.mtime = Nanoseconds(info.mtimeSec, info.mtimeNsec);
+    stamp.ctime = Nanoseconds(info.ctimeSec, info.ctimeNsec);
     return stamp;
 }
 

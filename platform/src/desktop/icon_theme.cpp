@@ -124,15 +124,15 @@ int Distance(const ThemeFolder& folder, int size)
 constexpr const char* kExtensions[] = {".png", ".svg"};
 
 // LookupIcon: an exact size match in any folder of the theme, else the
-// nearest size.
-std::optional<std::string> LookupIcon(const IconSearchPath& search, const Theme& theme,
+// nearest size. `bases` are the theme folders that hold the theme.
+std::optional<std::string> LookupIcon(const std::vector<std::string>& bases, const Theme& theme,
                                       const std::string& themeName, const std::string& icon,
                                       int size)
 {
     std::optional<std::string> closest;
     int closestDistance = INT_MAX;
     for (const ThemeFolder& folder : theme.folders) {
-        for (const std::string& base : search.themeFolders) {
+        for (const std::string& base : bases) {
             for (const char* extension : kExtensions) {
                 std::string file =
                     base + "/" + themeName + "/" + folder.name + "/" + icon + extension;
@@ -163,11 +163,19 @@ std::optional<std::string> FindInTheme(const IconSearchPath& search, const std::
     if (!theme)
         return std::nullopt;
     // The theme's toplevel folder in each theme folder: what an installer
-    // changes (the freedesktop rules ask no more of a kept lookup).
-    for (const std::string& base : search.themeFolders)
-        stamps->Add(base + "/" + themeName);
+    // changes (the freedesktop rules ask no more of a kept lookup). Only the
+    // theme folders that hold it are searched: a theme has a few hundred
+    // size folders, each looked into for every extension.
+    std::vector<std::string> bases;
+    for (const std::string& base : search.themeFolders) {
+        const std::string top = base + "/" + themeName;
+        stamps->Add(top);
+        std::error_code error;
+        if (fs::is_directory(top, error))
+            bases.push_back(base);
+    }
     for (const std::string& name : names)
-        if (auto file = LookupIcon(search, *theme, themeName, name, size))
+        if (auto file = LookupIcon(bases, *theme, themeName, name, size))
             return file;
     for (const std::string& parent : theme->parents)
         if (auto file = FindInTheme(search, parent, names, size, visited, stamps))

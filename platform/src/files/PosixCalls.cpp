@@ -49,6 +49,8 @@ void ForgetResolvedPaths()
 
 long FileSystemCallCount() { return gSystemCalls.load(); }
 
+std::uint64_t CurrentFileLook() { return files::CurrentLook(); }
+
 ResolvedPathScope::ResolvedPathScope()
 {
     ResolvedPaths& paths = Resolved();

@@ -4,12 +4,11 @@
 // once it changed).
 #include "Metadata.h"
 
-#include <sys/stat.h>
-
 #include <new>
 #include <optional>
 #include <string>
 
+#include "files/PosixCalls.h"
 #include "platform/CFRuntime.h"
 #include "platform/IccProfile.h"
 
@@ -63,8 +62,8 @@ MDItemRef MDItemCreate(CFAllocatorRef, CFStringRef path)
     if (!macsys::CheckCFObject(path, CFStringGetTypeID(), "MDItemCreate"))
         return nullptr;
     std::string utf8;
-    struct stat st {};
-    if (!PathOf(path, utf8) || stat(utf8.c_str(), &st) != 0)
+    macsys::files::FileStatus status;
+    if (!PathOf(path, utf8) || macsys::files::sysStatPath(utf8.c_str(), &status) != 0)
         return nullptr;
     auto* item = new (std::nothrow) __MDItem{};
     if (item == nullptr)

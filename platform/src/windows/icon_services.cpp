@@ -6,7 +6,6 @@
 
 #include <cairo.h>
 #include <gio/gio.h>
-#include <librsvg/rsvg.h>
 #include <sys/stat.h>
 
 #include <platform/DesktopBackend.h>
@@ -22,7 +21,9 @@
 #include <vector>
 
 #include "desktop/file_stamps.h"
+#include "files/PosixCalls.h"
 #include "windows/GenericIcons.h"
+#include "windows/SvgLibrary.h"
 #include "windows/WindowObjects.h"
 
 struct OpaqueIconRef {
@@ -50,7 +51,7 @@ IconRef Adopt(cairo_surface_t* bitmap, RsvgHandle* drawing)
 {
     auto* icon = new OpaqueIconRef;
     icon->bitmap = bitmap != nullptr ? cairo_surface_reference(bitmap) : nullptr;
-    icon->drawing = drawing != nullptr ? RSVG_HANDLE(g_object_ref(drawing)) : nullptr;
+    icon->drawing = drawing != nullptr ? static_cast<RsvgHandle*>(g_object_ref(drawing)) : nullptr;
     gLiveIcons.insert(icon);
     return icon;
 }
@@ -81,7 +82,8 @@ struct Image {
 void Decode(const std::string& file, Image* image)
 {
     if (EndsWith(file, ".svg") || EndsWith(file, ".svgz")) {
-        image->drawing = rsvg_handle_new_from_file(file.c_str(), nullptr);
+        if (const macsys::svg::Library* svg = macsys::svg::Load())
+            image->drawing = svg->newFromFile(file.c_str(), nullptr);
         return;
     }
     cairo_surface_t* bitmap = cairo_image_surface_create_from_png(file.c_str());
@@ -117,8 +119,9 @@ IconRef GenericIcon(bool application)
 {
     static const auto made = [](std::string_view svg) {
         auto* image = new Image;  // kept for the process
-        image->drawing = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
-                                                   svg.size(), nullptr);
+        if (const macsys::svg::Library* library = macsys::svg::Load())
+            image->drawing = library->newFromData(reinterpret_cast<const guint8*>(svg.data()),
+                                                  svg.size(), nullptr);
         return image;
     };
     static const Image* applicationIcon = made(macsys::kGenericApplicationIcon);
@@ -189,7 +192,7 @@ IconPicture PictureOf(const OpaqueIconRef& icon)
     if (icon.bitmap != nullptr)
         picture.bitmap = {cairo_surface_reference(icon.bitmap), cairo_surface_destroy};
     if (icon.drawing != nullptr)
-        picture.drawing = {RSVG_HANDLE(g_object_ref(icon.drawing)), g_object_unref};
+        picture.drawing = {static_cast<RsvgHandle*>(g_object_ref(icon.drawing)), g_object_unref};
     return picture;
 }
 
@@ -197,21 +200,23 @@ void Draw(const IconPicture& icon, cairo_t* cr, const Rect& r)
 {
     double width = r.right - r.left, height = r.bottom - r.top;
     if (RsvgHandle* drawing = icon.drawing.get()) {
+        // A handle was made through the library, so it is loaded.
+        const macsys::svg::Library& svg = *macsys::svg::Load();
         // A drawing without a viewBox is not scaled by its viewport: scale
         // its own size to the rectangle, proportions kept and centred.
         double drawingWidth = 0, drawingHeight = 0;
-        if (rsvg_handle_get_intrinsic_size_in_pixels(drawing, &drawingWidth, &drawingHeight) &&
-            drawingWidth > 0 && drawingHeight > 0) {
+        if (svg.intrinsicSizeInPixels(drawing, &drawingWidth, &drawingHeight) && drawingWidth > 0 &&
+            drawingHeight > 0) {
             double scale = std::min(width / drawingWidth, height / drawingHeight);
             cairo_translate(cr, r.left + (width - drawingWidth * scale) / 2,
                             r.top + (height - drawingHeight * scale) / 2);
             cairo_scale(cr, scale, scale);
             RsvgRectangle viewport = {0, 0, drawingWidth, drawingHeight};
-            rsvg_handle_render_document(drawing, cr, &viewport, nullptr);
+            svg.renderDocument(drawing, cr, &viewport, nullptr);
             return;
         }
         RsvgRectangle viewport = {double(r.left), double(r.top), width, height};
-        rsvg_handle_render_document(drawing, cr, &viewport, nullptr);
+        svg.renderDocument(drawing, cr, &viewport, nullptr);
         return;
     }
     cairo_surface_t* bitmap = icon.bitmap.get();
@@ -251,8 +256,7 @@ OSErr GetIconRefFromFile(const FSSpec* theFile, IconRef* theIconRef, SInt16* the
     std::string path;
     if (OSErr error = macsys::PosixPathFromFSSpec(*theFile, &path); error != noErr)
         return error;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0)
+    if (macsys::files::FileStatus info; macsys::files::sysStatPath(path.c_str(), &info) != 0)
         return fnfErr;
     bool application = IsApplicationEntry(path);
     IconRef icon = DesktopIcon(path, application);
