@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -491,6 +492,39 @@ TEST_F(FilesTest, AResolvedPathScopeResolvesEachPathOnce)
     fs::remove(link);
     fs::create_symlink(other, link);
     EXPECT_EQ(resolve(noErr), fs::canonical(other).string());
+}
+
+// Within a look a small file is read once for all its readers, as it was
+// then; a write through the File Manager is seen at once, one by another
+// program at the next look. A larger file is left to its readers.
+TEST_F(FilesTest, ALookReadsASmallFileOnce)
+{
+    const std::string small = dir_ / "small.bin";
+    const std::string large = dir_ / "large.bin";
+    writeFile(small, "first");
+    writeFile(large, std::string(64 * 1024 + 1, 'x'));
+    auto bytesOf = [](const std::string& path) {
+        std::shared_ptr<const std::string> bytes = macsys::SmallFileInLook(path);
+        return bytes ? *bytes : std::string("(none)");
+    };
+    {
+        macsys::ResolvedPathScope lookingAtOneFile;
+        EXPECT_EQ(bytesOf(small), "first");
+        long before = macsys::FileSystemCallCount();
+        writeFile(small, "again");  // by another program
+        EXPECT_EQ(bytesOf(small), "first");
+        EXPECT_EQ(macsys::FileSystemCallCount(), before) << "read from memory";
+
+        FSIORefNum refNum = openFork(refOf(small), fsRdWrPerm);
+        long count = 5;
+        EXPECT_EQ(FSWrite(refNum, &count, "third"), noErr);
+        EXPECT_EQ(FSClose(refNum), noErr);
+        EXPECT_EQ(bytesOf(small), "third") << "written through a fork";
+        EXPECT_EQ(bytesOf(large), "(none)");
+        EXPECT_EQ(bytesOf(dir_.path().string()), "(none)");
+    }
+    writeFile(small, "fourth");
+    EXPECT_EQ(bytesOf(small), "fourth") << "the next look";
 }
 
 // ---- the block cache --------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <Files.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -69,6 +70,12 @@ public:
 // ForgetResolvedPaths, begins a new one). Whoever judges a file once a look
 // may keep the judgement for the rest of that look.
 std::uint64_t CurrentFileLook();
+
+// The bytes of the regular file at `posixPath` when it holds at most 64 KB:
+// within a look, as the File Manager read them once for all its readers;
+// outside one, read now. Null for anything else (a larger file, a folder,
+// a FIFO, a file that cannot be read): the caller reads it its own way.
+std::shared_ptr<const std::string> SmallFileInLook(const std::string& posixPath);
 
 // Forgets the canonical forms and statuses kept by the live scopes: a host
 // that changes, renames or makes a file by its own system calls, not

@@ -38,6 +38,11 @@ const char* SpecialFileType(mode_t mode)
 // alone then decides).
 std::string FirstBytes(const std::string& path)
 {
+    // A small file read already in this look is not read again.
+    if (files::FileStatus status; files::sysStatPath(path.c_str(), &status) == 0)
+        if (std::shared_ptr<const std::string> bytes =
+                files::sysSmallFileInLook(path.c_str(), status))
+            return bytes->substr(0, kSniffBytes);
     std::string data(kSniffBytes, '\0');
     // Non-blocking, and read only when it is still a regular file: the item
     // may have been replaced by a FIFO since it was looked at.

@@ -3,6 +3,7 @@
 #include "files/ErrnoMap.h"
 #include "files/Locations.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -172,7 +173,13 @@ OSErr FinderInfoOf(const std::string& path, const FileStatus& status, FInfo* inf
     std::memset(extended, 0, sizeof *extended);
     std::string name = LastComponentOf(path);
     unsigned char head[64];
-    size_t length = status.isRegular ? readHead(path, head, sizeof head) : 0;
+    size_t length = 0;
+    if (std::shared_ptr<const std::string> bytes = sysSmallFileInLook(path.c_str(), status)) {
+        length = std::min(bytes->size(), sizeof head);
+        std::memcpy(head, bytes->data(), length);
+    } else if (status.isRegular) {
+        length = readHead(path, head, sizeof head);
+    }
     bool executable = (status.mode & 0111) != 0;
     info->fdType = DerivedFileType(head, length, name, executable);
     info->fdCreator = kUnknown;

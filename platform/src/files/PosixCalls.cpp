@@ -29,6 +29,7 @@ struct ResolvedPaths {
     uint64_t looks = 0;             // looks begun so far
     std::unordered_map<std::string, std::string> canonical;
     std::unordered_map<std::string, files::FileStatus> status;
+    std::unordered_map<std::string, std::shared_ptr<const std::string>> bytes;
 };
 ResolvedPaths& Resolved()
 {
@@ -43,6 +44,7 @@ void ForgetResolvedPaths()
     std::lock_guard<std::mutex> hold(paths.lock);
     paths.canonical.clear();
     paths.status.clear();
+    paths.bytes.clear();
     if (paths.scopes > 0)
         paths.look = ++paths.looks;
 }
@@ -50,6 +52,14 @@ void ForgetResolvedPaths()
 long FileSystemCallCount() { return gSystemCalls.load(); }
 
 std::uint64_t CurrentFileLook() { return files::CurrentLook(); }
+
+std::shared_ptr<const std::string> SmallFileInLook(const std::string& posixPath)
+{
+    files::FileStatus status;
+    if (files::sysStatPath(posixPath.c_str(), &status) != 0)
+        return nullptr;
+    return files::sysSmallFileInLook(posixPath.c_str(), status);
+}
 
 ResolvedPathScope::ResolvedPathScope()
 {
@@ -66,6 +76,7 @@ ResolvedPathScope::~ResolvedPathScope()
     if (--paths.scopes == 0) {
         paths.canonical.clear();
         paths.status.clear();
+        paths.bytes.clear();
         paths.look = 0;
     }
 }
@@ -82,6 +93,7 @@ void forgetStatuses()
     ResolvedPaths& paths = Resolved();
     std::lock_guard<std::mutex> hold(paths.lock);
     paths.status.clear();
+    paths.bytes.clear();
     if (paths.scopes > 0)
         paths.look = ++paths.looks;
 }
@@ -176,6 +188,33 @@ int sysStatPath(const char* path, FileStatus* out)
     if (paths.scopes > 0)
         paths.status.emplace(path, *out);
     return 0;
+}
+
+std::shared_ptr<const std::string> sysSmallFileInLook(const char* path, const FileStatus& status)
+{
+    if (!status.isRegular || status.size > kLookFileBytes)
+        return nullptr;
+    ResolvedPaths& paths = Resolved();
+    {
+        std::lock_guard<std::mutex> hold(paths.lock);
+        if (paths.scopes > 0)
+            if (auto known = paths.bytes.find(path); known != paths.bytes.end())
+                return known->second;
+    }
+    // Non-blocking: the object may have been replaced by a FIFO since its
+    // status was read (a read of one fails).
+    const int fd = sysOpen(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    auto bytes = std::make_shared<std::string>(size_t(status.size), '\0');
+    long got = bytes->empty() ? 0 : sysPread(fd, bytes->data(), bytes->size(), 0);
+    sysClose(fd);
+    if (got != long(bytes->size()))
+        return nullptr;  // not as its status says: changed meanwhile
+    std::lock_guard<std::mutex> hold(paths.lock);
+    if (paths.scopes > 0)
+        paths.bytes.emplace(path, bytes);
+    return bytes;
 }
 
 int sysStatFd(int fd, FileStatus* out)

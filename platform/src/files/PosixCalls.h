@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,18 @@ int sysListFolder(const char* path, std::vector<std::string>* names);
 int sysReadWholeFile(const char* path, std::string* contents);
 int sysMakeFolder(const char* path, mode_t mode);
 int sysRename(const char* from, const char* to);
+
+// A regular file of at most this many bytes is read whole by
+// sysSmallFileInLook, and kept for the rest of a look.
+constexpr int64_t kLookFileBytes = 64 * 1024;
+// The bytes of the regular file at `path`, whose status `status` was read in
+// this look, when it holds at most kLookFileBytes: read once a look and
+// shared by every reader of it (the type guess, the Finder information, the
+// profile search each read the same small picture), as statuses are.
+// Outside a look it is read each time. Null when the status says it is no
+// regular file or larger, or it cannot be read as the status says: the
+// caller then reads it its own way.
+std::shared_ptr<const std::string> sysSmallFileInLook(const char* path, const FileStatus& status);
 
 // The look the live ResolvedPathScopes make: 0 when none is alive, else a
 // number that no earlier look had (a new one once the outermost scope ends

@@ -1,17 +1,27 @@
 #include "document/import/FileBytes.h"
 
 #include <fcntl.h>
+#include <platform/PosixFiles.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace xthost::import {
 
 FileBytes::FileBytes(const std::filesystem::path& path) : path_(path)
 {
+    // A small file that this look at it has read already (its type was
+    // guessed from it) is taken from there.
+    if (std::shared_ptr<const std::string> bytes = macsys::SmallFileInLook(path.string())) {
+        whole_ = std::make_shared<const std::vector<unsigned char>>(bytes->begin(), bytes->end());
+        size_ = whole_->size();
+        held_ = true;
+        return;
+    }
     // Without O_NONBLOCK, opening a FIFO waits for a writer, forever if none
     // comes; only a regular file is read, and that is known once it is open.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
