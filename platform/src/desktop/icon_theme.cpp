@@ -8,6 +8,7 @@
 #include <platform/MimeApps.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -39,15 +40,23 @@ struct Theme {
     std::vector<std::string> parents;
 };
 
+// The key's whole value as a decimal integer, as g_key_file_get_integer
+// reads it; `fallback` when it is missing or no such number. Read without a
+// GError: a theme's hundreds of folders leave most of their keys out, and
+// an error made for each costs more than the rest of the lookup.
 int IntegerKey(GKeyFile* file, const char* group, const char* key, int fallback)
 {
-    GError* error = nullptr;
-    int value = g_key_file_get_integer(file, group, key, &error);
-    if (error != nullptr) {
-        g_error_free(error);
+    const std::string value = glib::TakeString(g_key_file_get_value(file, group, key, nullptr));
+    if (value.empty())
         return fallback;
-    }
-    return value;
+    errno = 0;
+    char* end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    while (end != nullptr && (*end == ' ' || *end == '\t'))
+        ++end;
+    if (errno != 0 || end == value.c_str() || *end != '\0' || number < INT_MIN || number > INT_MAX)
+        return fallback;
+    return static_cast<int>(number);
 }
 
 std::vector<std::string> ListKey(GKeyFile* file, const char* group, const char* key)
@@ -129,26 +138,42 @@ std::optional<std::string> LookupIcon(const std::vector<std::string>& bases, con
                                       const std::string& themeName, const std::string& icon,
                                       int size)
 {
+    // Calls `found` with each icon file of the folders `wanted` takes, in
+    // the theme's order; stops when it returns true.
+    auto search = [&](auto wanted, auto found) {
+        for (const ThemeFolder& folder : theme.folders) {
+            if (!wanted(folder))
+                continue;
+            for (const std::string& base : bases)
+                for (const char* extension : kExtensions) {
+                    std::string file =
+                        base + "/" + themeName + "/" + folder.name + "/" + icon + extension;
+                    std::error_code error;
+                    if (fs::is_regular_file(file, error) && found(folder, std::move(file)))
+                        return;
+                }
+        }
+    };
+    // The folders of the size first (a theme has hundreds of folders, a few
+    // of each size), then the nearest size among all of them.
+    std::optional<std::string> match;
+    search([&](const ThemeFolder& folder) { return Matches(folder, size); },
+           [&](const ThemeFolder&, std::string file) {
+               match = std::move(file);
+               return true;
+           });
+    if (match)
+        return match;
     std::optional<std::string> closest;
     int closestDistance = INT_MAX;
-    for (const ThemeFolder& folder : theme.folders) {
-        for (const std::string& base : bases) {
-            for (const char* extension : kExtensions) {
-                std::string file =
-                    base + "/" + themeName + "/" + folder.name + "/" + icon + extension;
-                std::error_code error;
-                if (!fs::is_regular_file(file, error))
-                    continue;
-                if (Matches(folder, size))
-                    return file;
-                int distance = Distance(folder, size);
-                if (distance < closestDistance) {
-                    closest = file;
-                    closestDistance = distance;
-                }
-            }
-        }
-    }
+    search([](const ThemeFolder&) { return true; },
+           [&](const ThemeFolder& folder, std::string file) {
+               if (int distance = Distance(folder, size); distance < closestDistance) {
+                   closest = std::move(file);
+                   closestDistance = distance;
+               }
+               return false;
+           });
     return closest;
 }
 
