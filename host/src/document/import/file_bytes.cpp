@@ -17,7 +17,8 @@ FileBytes::FileBytes(const std::filesystem::path& path) : path_(path)
     // A small file that this look at it has read already (its type was
     // guessed from it) is taken from there.
     if (std::shared_ptr<const std::string> bytes = macsys::SmallFileInLook(path.string())) {
-        whole_ = std::make_shared<const std::vector<unsigned char>>(bytes->begin(), bytes->end());
+        const auto* first = reinterpret_cast<const unsigned char*>(bytes->data());
+        whole_ = std::make_shared<const std::vector<unsigned char>>(first, first + bytes->size());
         size_ = whole_->size();
         held_ = true;
         return;
