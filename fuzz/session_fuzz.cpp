@@ -3,9 +3,14 @@
 // nothing is launched, opened or revealed and the desktop's questions are
 // answered from an empty sandbox. A failed script says why, and no script
 // makes the plug-in misuse the host; the windows it opened are closed at the
-// end of the input. One host serves every input, as one session follows
-// another in a person's xthost run; its records are cleared at the end of each input.
+// end of the input. One host (with the plug-in loaded once) serves every
+// input, but each input starts from the same state: the sample layout
+// opened afresh and no settings saved. An input's coverage, and a failure
+// it finds, then depend on that input alone, as libFuzzer's feedback and a
+// saved failing input need; carried over, the layouts and settings one input
+// left made the next one's paths depend on the order the inputs ran in.
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 
 #include <platform/DesktopBackend.h>
@@ -29,9 +34,21 @@ struct FuzzHost {
     FuzzHost()
     {
         std::string error;
+        if (!host.runLinkedPlugin(&XTActivateCallback, ZP_PLUGIN_BUNDLE, &error))
+            __builtin_trap();
+    }
+
+    // Every layout an input opened is closed, the settings it saved are
+    // removed, and the sample layout is opened again.
+    void Reset()
+    {
+        while (const xthost::Document* document = host.documents().current())
+            host.closeLayout(document->id());
+        std::error_code ignored;
+        std::filesystem::remove_all(zpfuzz::Scratch().folder() + "/xthost", ignored);
+        std::string error;
         if (!host.openLayoutFile(std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json",
-                                 &error) ||
-            !host.runLinkedPlugin(&XTActivateCallback, ZP_PLUGIN_BUNDLE, &error))
+                                 &error))
             __builtin_trap();
     }
 };
@@ -41,6 +58,7 @@ struct FuzzHost {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzHost fuzz;
+    fuzz.Reset();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out;
     xthost::Session::Options options;
