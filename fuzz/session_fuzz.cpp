@@ -11,6 +11,8 @@
 // left made the next one's paths depend on the order the inputs ran in.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <sstream>
 
 #include <platform/DesktopBackend.h>
@@ -19,6 +21,7 @@
 #include "core/Registration.h"
 #include "fuzz_input_file.h"
 #include "host/Host.h"
+#include "host/LayoutFile.h"
 #include "host/RecordedDesktop.h"
 #include "host/Session.h"
 
@@ -31,25 +34,31 @@ struct FuzzHost {
     xthost::Host host{xthost::HostOptions{.generation = HOST_GENERATION,
                                           .configHome = zpfuzz::Scratch().folder()}};
 
+    // The sample layout as read once, with its pictures imported; each
+    // input gets a copy of it.
+    xthost::LoadedLayout sample;
+
     FuzzHost()
     {
+        xthost::LayoutError fault;
+        std::optional<xthost::LoadedLayout> loaded = xthost::LoadLayoutFile(
+            std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json", &fault);
         std::string error;
-        if (!host.runLinkedPlugin(&XTActivateCallback, ZP_PLUGIN_BUNDLE, &error))
+        if (!loaded || !host.runLinkedPlugin(&XTActivateCallback, ZP_PLUGIN_BUNDLE, &error))
             __builtin_trap();
+        sample = std::move(*loaded);
     }
 
     // Every layout an input opened is closed, the settings it saved are
-    // removed, and the sample layout is opened again.
+    // removed, and a copy of the sample layout is opened.
     void Reset()
     {
         while (const xthost::Document* document = host.documents().current())
             host.closeLayout(document->id());
         std::error_code ignored;
         std::filesystem::remove_all(zpfuzz::Scratch().folder() + "/xthost", ignored);
-        std::string error;
-        if (!host.openLayoutFile(std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json",
-                                 &error))
-            __builtin_trap();
+        host.openLayout(xthost::LoadedLayout{std::make_unique<xthost::Document>(*sample.document),
+                                             sample.xtensions});
     }
 };
 
