@@ -148,7 +148,7 @@ TEST(InspectCommandLineTest, JobsPrintWhatOneProcessPrintsInTheSameOrder)
         for (const std::string& file : {kTIFF, std::string("/no/such-file.tif"), kJPEG, kPSD,
                                         std::string(ZP_SOURCE_DIR "/README.md")})
             files.push_back(file);
-    files.push_back(kFixtures + "/window");  // refused before any process sees it
+    files.push_back(kFixtures + "/window");  // a folder: refused by the process it falls to
     std::string operands;
     for (const std::string& file : files)
         operands += " " + Quote(file);

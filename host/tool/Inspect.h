@@ -35,11 +35,20 @@ struct InspectInput {
     std::string path;     // as given, or as the walk of a folder named it
     bool walked = false;  // found in a folder by -r: passed over when it is no picture
     std::string refusal;  // why it is refused before it is opened (a folder without -r)
+    // An operand not looked at yet: whoever inspects it first refuses a
+    // folder, as ExpandOperands would have (see UncheckedOperands).
+    bool unchecked = false;
 };
 
 // The files named by the operands, folders walked when -r asks. Each
 // operand keeps its place; a folder's pictures come in sorted order.
 std::vector<InspectInput> ExpandOperands(const std::vector<std::string>& operands, bool recursive);
+// The operand as ExpandOperands takes it without -r: a folder is refused.
+InspectInput CheckedOperand(const std::string& operand);
+// The operands, each unchecked: without -r nothing is walked, so the
+// processes of --jobs look at them, not the one that deals them out (a
+// look at each of 10,000 files before any process starts).
+std::vector<InspectInput> UncheckedOperands(const std::vector<std::string>& operands);
 
 // What inspecting one file printed.
 struct InspectResult {

@@ -388,6 +388,8 @@ bool Inspector::start(std::string* error)
 
 InspectResult Inspector::inspect(const InspectInput& input)
 {
+    if (input.unchecked)
+        return inspect(CheckedOperand(input.path));
     if (!input.refusal.empty())
         return Refusal(options_, input.path, input.refusal);
     State& state = *state_;
@@ -469,7 +471,9 @@ int RunInspect(const std::vector<std::string>& args)
     if (options.worker)
         return RunInspectWorker(options);
 
-    std::vector<InspectInput> inputs = ExpandOperands(options.operands, options.recursive);
+    std::vector<InspectInput> inputs = options.jobs > 1 && !options.recursive
+                                           ? UncheckedOperands(options.operands)
+                                           : ExpandOperands(options.operands, options.recursive);
     ProgressLine progress(inputs.size());
     ResultPrinter printer(options, progress);
     if (options.jobs > 1 && inputs.size() > 1)

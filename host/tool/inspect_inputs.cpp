@@ -46,19 +46,34 @@ void Walk(const std::string& folder, std::vector<InspectInput>* inputs)
 
 }  // namespace
 
+InspectInput CheckedOperand(const std::string& operand)
+{
+    // An operand is followed when it is a link: the user named it.
+    std::error_code error;
+    if (std::filesystem::is_directory(operand, error))
+        return {operand, false, "is a folder (-r walks it)"};
+    return {operand, false, {}};
+}
+
 std::vector<InspectInput> ExpandOperands(const std::vector<std::string>& operands, bool recursive)
 {
     std::vector<InspectInput> inputs;
     for (const std::string& operand : operands) {
-        // An operand is followed when it is a link: the user named it.
         std::error_code error;
-        if (!std::filesystem::is_directory(operand, error))
-            inputs.push_back({operand, false, {}});
-        else if (!recursive)
-            inputs.push_back({operand, false, "is a folder (-r walks it)"});
-        else
+        if (recursive && std::filesystem::is_directory(operand, error))
             Walk(operand, &inputs);
+        else
+            inputs.push_back(CheckedOperand(operand));
     }
+    return inputs;
+}
+
+std::vector<InspectInput> UncheckedOperands(const std::vector<std::string>& operands)
+{
+    std::vector<InspectInput> inputs;
+    inputs.reserve(operands.size());
+    for (const std::string& operand : operands)
+        inputs.push_back({operand, false, {}, true});
     return inputs;
 }
 

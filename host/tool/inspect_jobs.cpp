@@ -73,7 +73,8 @@ std::vector<std::string> WorkerArguments(const InspectOptions& options)
 }
 
 // The worker's list of files: an unlinked temporary file, one entry a file,
-// "w" (walked) or "f" and the path, each ended by a NUL byte.
+// "w" (walked), "o" (an operand not looked at yet) or "f" and the path, each
+// ended by a NUL byte.
 int FileList(const std::vector<const InspectInput*>& inputs, std::string* error)
 {
     const char* tmp = std::getenv("TMPDIR");
@@ -85,7 +86,7 @@ int FileList(const std::vector<const InspectInput*>& inputs, std::string* error)
     }
     std::string text;
     for (const InspectInput* input : inputs) {
-        text += input->walked ? 'w' : 'f';
+        text += input->walked ? 'w' : input->unchecked ? 'o' : 'f';
         text += input->path;
         text += '\0';
     }
@@ -264,7 +265,7 @@ int RunInspectWorker(const InspectOptions& options)
     while (std::getline(std::cin, entry, '\0')) {
         if (entry.empty())
             continue;
-        InspectInput input{entry.substr(1), entry[0] == 'w', {}};
+        InspectInput input{entry.substr(1), entry[0] == 'w', {}, entry[0] == 'o'};
         InspectResult result =
             started ? inspector.inspect(input) : Refusal(options, input.path, error);
         if (!WriteFrame(result))
