@@ -1,5 +1,6 @@
 // The content type of a file, from its name and first bytes.
 #include <platform/MimeApps.h>
+#include <platform/PosixFiles.h>
 
 #include "desktop/file_stamps.h"
 #include "desktop/glib_util.h"
@@ -39,10 +40,8 @@ const char* SpecialFileType(mode_t mode)
 std::string FirstBytes(const std::string& path)
 {
     // A small file read already in this look is not read again.
-    if (files::FileStatus status; files::sysStatPath(path.c_str(), &status) == 0)
-        if (std::shared_ptr<const std::string> bytes =
-                files::sysSmallFileInLook(path.c_str(), status))
-            return bytes->substr(0, kSniffBytes);
+    if (std::shared_ptr<const std::string> bytes = SmallFileInLook(path))
+        return bytes->substr(0, kSniffBytes);
     std::string data(kSniffBytes, '\0');
     // Non-blocking, and read only when it is still a regular file: the item
     // may have been replaced by a FIFO since it was looked at.

@@ -52,7 +52,7 @@ int IntegerKey(GKeyFile* file, const char* group, const char* key, int fallback)
     errno = 0;
     char* end = nullptr;
     const long number = std::strtol(value.c_str(), &end, 10);
-    while (end != nullptr && (*end == ' ' || *end == '\t'))
+    while (*end == ' ' || *end == '\t')
         ++end;
     if (errno != 0 || end == value.c_str() || *end != '\0' || number < INT_MIN || number > INT_MAX)
         return fallback;

@@ -1,13 +1,13 @@
 // Choosing the container reader by the file's leading bytes, and reading a
 // profile's description with lcms2.
 #include "platform/IccProfile.h"
+#include "platform/PosixFiles.h"
 
 #include <cstring>
 #include <lcms2.h>
 #include <memory>
 
 #include "desktop/file_stamps.h"
-#include "files/PosixCalls.h"
 
 #include "metadata/DescriptionTag.h"
 #include "metadata/EmbeddedProfile.h"
@@ -86,12 +86,10 @@ std::optional<std::vector<uint8_t>> EmbeddedIccProfile(const uint8_t* file, size
 std::optional<std::vector<uint8_t>> EmbeddedIccProfileOfFile(const std::string& path)
 {
     // A small file read already in this look is searched in memory.
-    if (files::FileStatus status; files::sysStatPath(path.c_str(), &status) == 0)
-        if (std::shared_ptr<const std::string> bytes =
-                files::sysSmallFileInLook(path.c_str(), status)) {
-            icc::MemorySource src(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
-            return icc::FindEmbeddedProfile(src);
-        }
+    if (std::shared_ptr<const std::string> bytes = SmallFileInLook(path)) {
+        icc::MemorySource src(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+        return icc::FindEmbeddedProfile(src);
+    }
     icc::FileSource src(path);
     if (!src.Ok())
         return std::nullopt;
