@@ -279,6 +279,15 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 {},
                 {}},
+        // The header ends at a line that begins %%EndComments, whatever follows it.
+        EPSCase{"EndCommentsWithTrailingBlanks",
+                "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n%%EndComments \t\n"
+                "%%BeginDocument: inner.eps\n%%HiResBoundingBox: 0 0 500 500\n",
+                10,
+                10,
+                0,
+                {},
+                {}},
         EPSCase{"ZeroWidth",
                 "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 50 0 50 100\n",
                 0,

@@ -143,7 +143,7 @@ bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error
     // no comment; the first line is the version comment itself.
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::string_view line = lines[i];
-        if (line.substr(0, 1) != "%" || line.substr(0, 14) == "%%EndComments")
+        if (!line.starts_with('%') || line.starts_with("%%EndComments"))
             break;
         ReadBoxComment(line, &boxes, false);
         for (std::string_view plate :
