@@ -232,9 +232,12 @@ struct ChangeWatch::Impl {
 
     int Add(const std::string& path, uint32_t events)
     {
+        // The path's watch serves while it stands and covers the events; one
+        // the kernel has dropped is asked for again.
         if (auto known = watchOfPath.find(path); known != watchOfPath.end()) {
-            Watch& watch = watches[known->second];
-            if ((watch.events & events) == events)
+            auto watch = watches.find(known->second);
+            if (watch != watches.end() && watch->second.alive &&
+                (watch->second.events & events) == events)
                 return known->second;
         }
         struct statfs system {};
