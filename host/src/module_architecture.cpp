@@ -84,7 +84,8 @@ std::vector<std::filesystem::path> ModuleCandidates(const std::filesystem::path&
     const std::string prefix = path.filename().string() + ".";
     std::vector<std::filesystem::path> others;
     std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
             it->is_regular_file(ec))

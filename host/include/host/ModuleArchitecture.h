@@ -12,7 +12,7 @@
 namespace xthost {
 
 struct ModuleArchitecture {
-    std::uint8_t elfClass = 0;  // 1: 32-bit, 2: 64-bit
+    std::uint8_t elfClass = 0;   // 1: 32-bit, 2: 64-bit
     std::uint8_t byteOrder = 0;  // 1: little-endian, 2: big-endian
     std::uint16_t machine = 0;   // e_machine: 62 x86-64, 20 PowerPC, 22 s390, ...
 
