@@ -7,7 +7,7 @@
 # 10 and 50,000 boxes (plugin_window_bench). Prints one Markdown table, with
 # the machine it ran on, to standard output (docs/performance.md holds one).
 #
-#   sh bench/compare.sh [BUILD_DIR]     (make compare: the release build)
+#   sh bench/compare.sh [BUILD_DIR]     (make compare: the relwithdebinfo build)
 #
 # The comparison tools are installed when missing (scripts/install-deps.sh
 # --compare); nothing else needs them. Each timing is the best of three
@@ -15,10 +15,10 @@
 # disturbed.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-build/release}
+build=${1:-build/relwithdebinfo}
 xthost="$build/bin/xthost"
 for program in "$xthost" "$build/bench/plugin_tiff_bench" "$build/bench/plugin_window_bench"; do
-    [ -x "$program" ] || { echo "compare: $program is not built (make release)" >&2; exit 1; }
+    [ -x "$program" ] || { echo "compare: $program is not built (make relwithdebinfo)" >&2; exit 1; }
 done
 sh "$here/scripts/install-deps.sh" --compare >&2
 
