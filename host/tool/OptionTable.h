@@ -15,10 +15,10 @@
 namespace xthosttool {
 
 struct Option {
-    const char* name;              // "--units"
-    char letter = 0;               // 'j' for -j; 0 for none
-    const char* value = nullptr;   // the value's name in the help ("ROW"); null: no value
-    const char* help = "";         // what it does; lines after the first are indented
+    const char* name;             // "--units"
+    char letter = 0;              // 'j' for -j; 0 for none
+    const char* value = nullptr;  // the value's name in the help ("ROW"); null: no value
+    const char* help = "";        // what it does; lines after the first are indented
     // Stores the value ("" for an option without one); why it is refused,
     // empty when taken.
     std::function<std::string(const std::string& value)> take;
@@ -27,8 +27,8 @@ struct Option {
 };
 
 struct CommandLine {
-    const char* command;          // "inspect"
-    const char* operands = "";    // after the options in the synopsis: "[--] FILE..."
+    const char* command;           // "inspect"
+    const char* operands = "";     // after the options in the synopsis: "[--] FILE..."
     const char* description = "";  // the paragraphs after the synopsis
     std::vector<Option> options;
     std::string epilogue;  // after the options (run: the session language)

@@ -113,7 +113,8 @@ CommandLine InspectCommandLine(InspectOptions* options)
     };
     CommandLine line{"inspect", "[--] FILE...", kInspectDescription, {}};
     line.options = {
-        {"--json", 0, nullptr, "one JSON object a line instead of text blocks", set(&options->json)},
+        {"--json", 0, nullptr, "one JSON object a line instead of text blocks",
+         set(&options->json)},
         {"--units", 0, "ROW",
          "picks row ROW of the units pop-up: 0 document units,\n2 in, 3 mm, 4 cm, 5 pt, 6 pc",
          [options](const std::string& value) { return ParseUnits(value, options); }},
@@ -123,11 +124,13 @@ CommandLine InspectCommandLine(InspectOptions* options)
         {"--files-from", 0, "FILE",
          "inspects the files named in FILE, one a line (- for\nstandard input)",
          store(&options->filesFrom)},
-        {"--null", '0', nullptr, "the names of --files-from end with a NUL, as find\n-print0 "
-                                 "writes them",
+        {"--null", '0', nullptr,
+         "the names of --files-from end with a NUL, as find\n-print0 "
+         "writes them",
          set(&options->nulSeparated)},
-        {"--summary", 0, nullptr, "\"N pictures shown, M refused\" even when standard error\nis "
-                                  "no terminal",
+        {"--summary", 0, nullptr,
+         "\"N pictures shown, M refused\" even when standard error\nis "
+         "no terminal",
          set(&options->summary)},
         {"--jobs", 'j', "N", "inspects with N host processes at once, printing in\nthe same order",
          [options](const std::string& value) { return ParseJobs(value, options); }},
