@@ -15,9 +15,10 @@ build: deps
 
 # ctest runs each test case in a process of its own; then every test program
 # runs whole, its tests shuffled, so a test that passes only alone fails.
-# The last line gives the totals of both.
+# Both run with HOME at an empty folder that must stay empty. The last line
+# gives the totals of both.
 test: build
-	sh scripts/run-all-tests.sh build/dev
+	sh scripts/with-empty-home.sh sh scripts/run-all-tests.sh build/dev
 
 relwithdebinfo: deps
 	cmake --preset relwithdebinfo
