@@ -56,12 +56,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tolme Zorvane Pro")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "stand-in page-layout host with the Tolme Zorvane Pro picture-information plug-in")
-set(CPACK_PACKAGE_DESCRIPTION
-    "xthost loads the Tolme Zorvane Pro plug-in builds and shows their picture window:\n"
-    "inspect prints its rows for picture files, run drives it from a session script.")
+set(CPACK_PACKAGE_DESCRIPTION "xthost loads the Tolme Zorvane Pro plug-in builds and shows \
+their picture window: inspect prints its rows for picture files, run drives it from a session \
+script.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tolme Zorvane Pro developers <maintainers@users.noreply.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The debug information stays in the build folder.
+set(CPACK_STRIP_FILES ON)
 # The libraries the programs link, as dpkg-shlibdeps finds them; librsvg is
 # loaded at the first SVG picture, and the MIME database names file types.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
