@@ -20,10 +20,10 @@ protected:
     static void SetUpTestSuite()
     {
         prefix_ = new zptest::TempDir;
-        installed_ = RunCommand(std::string(ZP_CMAKE_COMMAND) + " --install " +
-                                Quote(ZP_BINARY_DIR) + " --prefix " +
-                                Quote(prefix_->path().string()) + " >/dev/null 2>&1")
-                         .status == 0;
+        installed_ =
+            RunCommand(std::string(ZP_CMAKE_COMMAND) + " --install " + Quote(ZP_BINARY_DIR) +
+                       " --prefix " + Quote(prefix_->path().string()) + " >/dev/null 2>&1")
+                .status == 0;
     }
     static void TearDownTestSuite()
     {
@@ -95,11 +95,10 @@ TEST_F(InstalledXthostTest, TheManualAndTheCompletionCoverEveryCommand)
 
     const std::string completion = Prefix() + "/share/bash-completion/completions/xthost";
     auto complete = [&](const std::string& words, int index) {
-        return RunCommand("bash -c " +
-                          Quote("source " + Quote(completion) + "; COMP_WORDS=(" +
-                                Quote(Prefix() + "/bin/xthost") + " " + words +
-                                "); COMP_CWORD=" + std::to_string(index) +
-                                "; _xthost; echo \"${COMPREPLY[*]}\""))
+        return RunCommand("bash -c " + Quote("source " + Quote(completion) + "; COMP_WORDS=(" +
+                                             Quote(Prefix() + "/bin/xthost") + " " + words +
+                                             "); COMP_CWORD=" + std::to_string(index) +
+                                             "; _xthost; echo \"${COMPREPLY[*]}\""))
             .out;
     };
     EXPECT_EQ(complete("ins", 1), "inspect\n");
