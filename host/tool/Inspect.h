@@ -14,6 +14,7 @@ namespace xthosttool {
 
 struct InspectOptions {
     bool json = false;
+    bool csv = false;  // one line a file under a header row (wins over json)
     std::optional<SInt32> units;
     std::string scaleText;  // as given, for the worker processes
     Fixed horizontalScale = 0x00010000;
@@ -80,6 +81,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// The header row of --csv: sourceFile, the rows, the values, error.
+std::string InspectCsvHeader();
+
 // The result of a file that is refused, with `reason`.
 InspectResult Refusal(const InspectOptions& options, const std::string& path,
                       const std::string& reason);
@@ -111,6 +115,7 @@ public:
     }
     // False once standard output cannot be written.
     bool print(const InspectResult& result);
+    bool printHeader(const std::string& header);
     bool anyRefused() const { return refused_; }
 
 private:

@@ -17,30 +17,17 @@
 #include <platform/PosixFiles.h>
 
 #include "Inspect.h"
+#include "ReadingOutput.h"
 #include "commands.h"
 #include "host/PictureImport.h"
+#include "host/PictureWindowReading.h"
 #include "host/RecordedDesktop.h"
 
 namespace xthosttool {
 
 namespace {
 
-constexpr SInt16 kPictureWindowID = 23334;
 constexpr SInt32 kUnitsPopUp = 35;
-
-// The rows of the picture window: the item that labels a value, the item
-// that shows it, and the value's key in --json.
-struct WindowRow {
-    SInt32 label;
-    SInt32 value;
-    const char* key;
-};
-constexpr WindowRow kRows[] = {
-    {18, 19, "fileName"},      {5, 4, "path"},     {29, 30, "format"},     {21, 22, "fileSize"},
-    {23, 24, "dimensions"},    {37, 38, "scale"},  {25, 26, "colourMode"}, {27, 28, "resolution"},
-    {39, 40, "colourProfile"}, {7, 8, "modified"}, {9, 10, "kind"},        {11, 31, "application"},
-};
-constexpr SInt32 kPathPopUp = 4;
 
 bool ParsePercent(const std::string& text, Fixed* out)
 {
@@ -62,6 +49,8 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
         std::string text;
         if (arg == "--json") {
             options->json = true;
+        } else if (arg == "--csv") {
+            options->csv = true;
         } else if (arg == "--units") {
             if (!value(&text))
                 return false;
@@ -168,55 +157,31 @@ private:
     std::filesystem::path path_;
 };
 
+// What the driver read of the window, as the output wants it.
 struct PictureRows {
     std::vector<std::pair<std::string, std::string>> labelled;  // label, value
     nlohmann::ordered_json json;
+    std::string csv;
 };
 
-std::string Label(const xthost::DialogSession& window, SInt32 item)
+PictureRows ReadRows(const xthost::DialogSession& window, const xthost::Document& document,
+                     const xthost::ResourceSets& resources, const std::string& sourceFile,
+                     const InspectOptions& options)
 {
-    std::string label = window.text(item);
-    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
-        label.pop_back();
-    return label;
-}
-
-// The path pop-up lists the file and each folder above it, the file first;
-// read from the last row up, the rows spell the path.
-std::string PathRows(const xthost::DialogSession& window)
-{
-    const xthost::DialogItem* popUp = window.item(kPathPopUp);
-    std::string path;
-    if (popUp == nullptr)
-        return path;
-    for (auto row = popUp->rows.rbegin(); row != popUp->rows.rend(); ++row) {
-        if (row->separator)
-            continue;
-        if (!path.empty())
-            path += ":";
-        path += row->text;
-    }
-    return path;
-}
-
-PictureRows ReadRows(const xthost::DialogSession& window, const std::string& sourceFile)
-{
+    xthost::PictureWindowReading reading =
+        xthost::ReadPictureWindow(window, document, 1, resources);
     PictureRows rows;
-    rows.json["sourceFile"] = sourceFile;
-    rows.json["path"] = nullptr;  // keeps the key order of the window
-    for (const WindowRow& row : kRows) {
-        std::string value = row.value == kPathPopUp ? PathRows(window) : window.text(row.value);
-        rows.labelled.emplace_back(Label(window, row.label), value);
-        rows.json[row.key] = value;
-        if (row.value == 24)
-            rows.labelled.emplace_back(Label(window, 36), window.text(kUnitsPopUp));
+    for (const xthost::PictureWindowRow& row : reading.rows)
+        rows.labelled.emplace_back(row.label, row.text);
+    if (options.csv) {
+        std::vector<std::string> fields = ReadingFields(reading);
+        fields.insert(fields.begin(), sourceFile);
+        fields.emplace_back();  // no error
+        rows.csv = CsvLine(fields);
+    } else if (options.json) {
+        rows.json = ReadingObject(sourceFile, reading);
     }
     return rows;
-}
-
-std::string JsonLine(const nlohmann::ordered_json& object)
-{
-    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 std::string TextBlock(const std::string& file, const PictureRows& rows)
@@ -308,13 +273,26 @@ std::string ImportFault(const xthost::Picture& picture)
 
 }  // namespace
 
+std::string InspectCsvHeader()
+{
+    std::vector<std::string> columns = ReadingColumns();
+    columns.insert(columns.begin(), "sourceFile");
+    columns.emplace_back("error");
+    return CsvLine(columns);
+}
+
 InspectResult Refusal(const InspectOptions& options, const std::string& path,
                       const std::string& reason)
 {
     InspectResult result;
     result.refused = true;
     result.err = "xthost inspect: " + path + ": " + reason + "\n";
-    if (options.json) {
+    if (options.csv) {
+        std::vector<std::string> fields(ReadingColumns().size() + 2);
+        fields.front() = path;
+        fields.back() = reason;
+        result.out = CsvLine(fields);
+    } else if (options.json) {
         nlohmann::ordered_json object;
         object["sourceFile"] = path;
         object["error"] = reason;
@@ -374,12 +352,13 @@ bool Inspector::start(std::string* error)
     state.host->log().traceTo(state.trace.get());
     if (!state.host->loadPlugin(options_.plugin, error))
         return false;
-    state.driver.on(kPictureWindowID, [&state, this](xthost::DialogSession& window) {
+    state.driver.on(xthost::kPictureWindowID, [&state, this](xthost::DialogSession& window) {
         if (options_.units) {
             if (xthost::ActionResult chosen = window.choose(kUnitsPopUp, *options_.units); !chosen)
                 state.driverError = "units: " + chosen.error;
         }
-        state.shown = ReadRows(window, state.sourceFile);
+        state.shown = ReadRows(window, *state.host->documents().current(),
+                               state.host->resources(), state.sourceFile, options_);
         window.close();
     });
     state.host->dialogs().setDriver(&state.driver);
@@ -451,7 +430,9 @@ InspectResult Inspector::inspect(const InspectInput& input)
             result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
         result.shown = true;
         result.out =
-            options_.json ? JsonLine(state.shown->json) : TextBlock(input.path, *state.shown);
+            options_.csv    ? state.shown->csv
+            : options_.json ? JsonLine(state.shown->json)
+                            : TextBlock(input.path, *state.shown);
         state.shown.reset();
     }
     host.closeLayout(documentID);
@@ -476,6 +457,8 @@ int RunInspect(const std::vector<std::string>& args)
                                            : ExpandOperands(options.operands, options.recursive);
     ProgressLine progress(inputs.size());
     ResultPrinter printer(options, progress);
+    if (options.csv && !printer.printHeader(InspectCsvHeader()))
+        return 1;
     if (options.jobs > 1 && inputs.size() > 1)
         return RunInspectJobs(options, inputs, printer, progress);
 

@@ -48,6 +48,11 @@ void ProgressLine::clear()
     std::fflush(stderr);
 }
 
+bool ResultPrinter::printHeader(const std::string& header)
+{
+    return WriteAll(header, stdout) && !std::ferror(stdout);
+}
+
 bool ResultPrinter::print(const InspectResult& result)
 {
     refused_ = refused_ || result.refused;
@@ -58,7 +63,7 @@ bool ResultPrinter::print(const InspectResult& result)
     if (result.out.empty())
         return true;
     // Text blocks are set apart by an empty line; JSON is one object a line.
-    if (!options_.json && result.shown && !first_ && std::fputc('\n', stdout) == EOF)
+    if (!options_.json && !options_.csv && result.shown && !first_ && std::fputc('\n', stdout) == EOF)
         return false;
     if (result.shown)
         first_ = false;

@@ -70,7 +70,7 @@ const CommandHelp kHelp[] = {
      "--trace FILE writes each host operation the plug-in calls, one a line, to FILE\n"
      "(- for standard error) as it is called.\n"},
     {"inspect",
-     "  xthost inspect [--json] [--units ROW] [--scale H[,V]] [-r] [--jobs N]\n"
+     "  xthost inspect [--json | --csv] [--units ROW] [--scale H[,V]] [-r] [--jobs N]\n"
      "                 [--plugin PATH] [--config-home DIR] [--state-home DIR] [--trace FILE]\n"
      "                 [--] FILE...\n"
      "\n"
@@ -83,9 +83,11 @@ const CommandHelp kHelp[] = {
      "(the FILE as given), path, fileName, format, fileSize, dimensions, scale,\n"
      "colourMode, resolution, colourProfile, modified, kind and application: each the\n"
      "text of its item as the window shows it (path: the rows of the path pop-up, from\n"
-     "the volume down to the file, joined by ':'). A file that cannot be shown gets\n"
-     "the object {\"sourceFile\": FILE, \"error\": REASON}, and the reason also goes to\n"
-     "standard error.\n"
+     "the volume down to the file, joined by ':'), and values: the numbers and\n"
+     "keywords behind the rows (docs/report.md), null where the window shows none.\n"
+     "A file that cannot be shown gets the object {\"sourceFile\": FILE, \"error\":\n"
+     "REASON}, and the reason also goes to standard error.\n"
+     "--csv prints the same as a table: a header row, then one line a file (RFC 4180).\n"
      "A folder is refused unless -r is given; -r walks it and its subfolders in sorted\n"
      "order, without following symbolic links, and shows the pictures in it (files of\n"
      "no picture format are passed over).\n"
