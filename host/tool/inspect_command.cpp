@@ -357,8 +357,8 @@ bool Inspector::start(std::string* error)
             if (xthost::ActionResult chosen = window.choose(kUnitsPopUp, *options_.units); !chosen)
                 state.driverError = "units: " + chosen.error;
         }
-        state.shown = ReadRows(window, *state.host->documents().current(),
-                               state.host->resources(), state.sourceFile, options_);
+        state.shown = ReadRows(window, *state.host->documents().current(), state.host->resources(),
+                               state.sourceFile, options_);
         window.close();
     });
     state.host->dialogs().setDriver(&state.driver);
@@ -429,10 +429,9 @@ InspectResult Inspector::inspect(const InspectInput& input)
         if (!state.driverError.empty())
             result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
         result.shown = true;
-        result.out =
-            options_.csv    ? state.shown->csv
-            : options_.json ? JsonLine(state.shown->json)
-                            : TextBlock(input.path, *state.shown);
+        result.out = options_.csv    ? state.shown->csv
+                     : options_.json ? JsonLine(state.shown->json)
+                                     : TextBlock(input.path, *state.shown);
         state.shown.reset();
     }
     host.closeLayout(documentID);

@@ -63,7 +63,8 @@ bool ResultPrinter::print(const InspectResult& result)
     if (result.out.empty())
         return true;
     // Text blocks are set apart by an empty line; JSON is one object a line.
-    if (!options_.json && !options_.csv && result.shown && !first_ && std::fputc('\n', stdout) == EOF)
+    if (!options_.json && !options_.csv && result.shown && !first_ &&
+        std::fputc('\n', stdout) == EOF)
         return false;
     if (result.shown)
         first_ = false;

@@ -6,14 +6,25 @@
 
 namespace xthosttool {
 
+namespace {
+
+// Whole numbers as integers; others to four decimals, finer than any row
+// shows and than the 16.16 values of the host give.
+nlohmann::ordered_json JsonNumber(double number)
+{
+    if (std::floor(number) == number && std::fabs(number) < 9.0e15)
+        return std::int64_t(number);
+    return std::round(number * 10000.0) / 10000.0;
+}
+
+}  // namespace
+
 nlohmann::ordered_json ValuesObject(const xthost::PictureWindowReading& reading)
 {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const xthost::PictureValue& value : reading.values) {
         if (const double* number = value.number())
-            values[value.key] = std::floor(*number) == *number && std::fabs(*number) < 9.0e15
-                                    ? nlohmann::ordered_json(std::int64_t(*number))
-                                    : nlohmann::ordered_json(*number);
+            values[value.key] = JsonNumber(*number);
         else if (const std::string* text = value.text())
             values[value.key] = *text;
         else

@@ -22,10 +22,10 @@ struct RowItems {
     bool pictureFact = true;
 };
 constexpr RowItems kRows[] = {
-    {18, 19, "fileName"},          {5, 4, "path"},         {29, 30, "format"},
-    {21, 22, "fileSize"},          {23, 24, "dimensions"}, {36, 35, "units", false},
-    {37, 38, "scale"},             {25, 26, "colourMode"}, {27, 28, "resolution"},
-    {39, 40, "colourProfile"},     {7, 8, "modified"},     {9, 10, "kind"},
+    {18, 19, "fileName"},      {5, 4, "path"},         {29, 30, "format"},
+    {21, 22, "fileSize"},      {23, 24, "dimensions"}, {36, 35, "units", false},
+    {37, 38, "scale"},         {25, 26, "colourMode"}, {27, 28, "resolution"},
+    {39, 40, "colourProfile"}, {7, 8, "modified"},     {9, 10, "kind"},
     {11, 31, "application"},
 };
 constexpr SInt32 kPathPopUp = 4;
@@ -39,8 +39,8 @@ struct ColourModeEntry {
     const char* keyword;
 };
 constexpr ColourModeEntry kColourModes[] = {
-    {34, "oneBit"}, {35, "grey"},    {36, "duotone"}, {37, "lab"},   {38, "rgb"},
-    {39, "indexed"}, {40, "cmyk"},   {41, "multichannel"}, {31, "other"}, {6, "other"},
+    {34, "oneBit"},  {35, "grey"}, {36, "duotone"},      {37, "lab"},   {38, "rgb"},
+    {39, "indexed"}, {40, "cmyk"}, {41, "multichannel"}, {31, "other"}, {6, "other"},
 };
 // The string entry of the dpi suffix, and the text that sets the effective
 // resolution apart in the resolution row.
@@ -52,19 +52,32 @@ struct FormatName {
     const char* keyword;
 };
 constexpr FormatName kFormats[] = {
-    {FOUR_CHAR_CODE("TIFF"), "tiff"},  {FOUR_CHAR_CODE("EPSF"), "eps"},
-    {FOUR_CHAR_CODE("JPEG"), "jpeg"},  {FOUR_CHAR_CODE("8BPS"), "photoshop"},
-    {FOUR_CHAR_CODE("PNGf"), "png"},   {FOUR_CHAR_CODE("GIFf"), "gif"},
-    {FOUR_CHAR_CODE("PICT"), "pict"},  {FOUR_CHAR_CODE("..CT"), "scitexCT"},
+    {FOUR_CHAR_CODE("TIFF"), "tiff"},    {FOUR_CHAR_CODE("EPSF"), "eps"},
+    {FOUR_CHAR_CODE("JPEG"), "jpeg"},    {FOUR_CHAR_CODE("8BPS"), "photoshop"},
+    {FOUR_CHAR_CODE("PNGf"), "png"},     {FOUR_CHAR_CODE("GIFf"), "gif"},
+    {FOUR_CHAR_CODE("PICT"), "pict"},    {FOUR_CHAR_CODE("..CT"), "scitexCT"},
     {FOUR_CHAR_CODE("pcd!"), "photoCD"},
 };
 
 const std::vector<const char*> kValueKeys = {
-    "posixPath",     "fileType",       "format",          "bytes",
-    "widthPoints",   "heightPoints",   "widthPixels",     "heightPixels",
-    "scaleHorizontal", "scaleVertical", "colourMode",     "resolution",
-    "effectiveResolution", "effectiveHorizontal", "effectiveVertical",
-    "colourProfile", "modified",       "linkStatus",
+    "posixPath",
+    "fileType",
+    "format",
+    "bytes",
+    "widthPoints",
+    "heightPoints",
+    "widthPixels",
+    "heightPixels",
+    "scaleHorizontal",
+    "scaleVertical",
+    "colourMode",
+    "resolution",
+    "effectiveResolution",
+    "effectiveHorizontal",
+    "effectiveVertical",
+    "colourProfile",
+    "modified",
+    "linkStatus",
 };
 
 std::string Label(const DialogSession& window, SInt32 item)
@@ -121,8 +134,7 @@ void ResolutionNumbers(std::string_view row, const std::string& dpi, std::option
     std::size_t split = row.find(kEffective);
     std::string_view first = row.substr(0, split);
     auto number = [&dpi](std::string_view part) -> std::optional<double> {
-        if (dpi.empty() || part.size() < dpi.size() ||
-            part.substr(part.size() - dpi.size()) != dpi)
+        if (dpi.empty() || part.size() < dpi.size() || part.substr(part.size() - dpi.size()) != dpi)
             return std::nullopt;
         return LeadingNumber(part.substr(0, part.size() - dpi.size()));
     };
@@ -207,8 +219,8 @@ std::vector<PictureValue> ReadValues(const PictureWindowReading& reading, const 
     }
     values.text("fileType", when(type != 0 && shows("format"), FourCharacters(type)));
     values.text("format", format);
-    values.number("bytes", when(onDisk && shows("fileSize"),
-                                onDisk ? double(picture->dataSize) : 0.0));
+    values.number("bytes",
+                  when(onDisk && shows("fileSize"), onDisk ? double(picture->dataSize) : 0.0));
 
     std::optional<double> width, height, pixelsAcross, pixelsDown;
     if (picture != nullptr && shows("dimensions")) {
@@ -240,7 +252,8 @@ std::vector<PictureValue> ReadValues(const PictureWindowReading& reading, const 
     values.number("scaleVertical", down);
 
     std::optional<std::string> mode;
-    if (const PictureWindowRow* row = reading.row("colourMode"); row && !RowShowsNoValue(row->text)) {
+    if (const PictureWindowRow* row = reading.row("colourMode");
+        row && !RowShowsNoValue(row->text)) {
         auto found = colourModes.find(row->text);
         mode = found == colourModes.end() ? "other" : found->second;
     }
@@ -356,7 +369,8 @@ PictureWindowReading ReadPictureWindow(const DialogSession& window, const Docume
     reading.counter = window.text(kCounterItem);
     for (const RowItems& row : kRows) {
         std::string text = row.value == kPathPopUp ? PathRows(window) : window.text(row.value);
-        reading.rows.push_back({row.key, Label(window, row.label), std::move(text), row.pictureFact});
+        reading.rows.push_back(
+            {row.key, Label(window, row.label), std::move(text), row.pictureFact});
     }
     const XTResSpecRef set = window.dialog().resourceSet;
     std::map<std::string, const char*> colourModes;
