@@ -198,57 +198,6 @@ std::string TextBlock(const std::string& file, const PictureRows& rows)
     return text;
 }
 
-// The position of the plug-in's own item in the Style menu, 0 when it put
-// none there.
-MenuItemIndex PluginStyleItem(xthost::Host& host)
-{
-    MenuRef menu = host.menus().menu(xthost::kPictureStyleMenuID);
-    for (MenuItemIndex item = 1; menu != nullptr && item <= CountMenuItems(menu); ++item) {
-        MenuCommand command = 0;
-        if (!IsMenuItemSeparator(menu, item) &&
-            GetMenuItemCommandID(menu, item, &command) == noErr &&
-            host.menus().isPluginItemID(command))
-            return item;
-    }
-    return 0;
-}
-
-// Longer than any double-click interval: clicks this far apart are two
-// single clicks.
-constexpr UInt32 kClicksApart = 3600;
-
-// Asks the plug-in to open its window for box 1, the selected box, as a
-// user of the host's generation would: from the plug-in's item of the Style
-// menu, or in generation 7, whose build adds no menu item, by a double-click
-// on the box with the content tool (after a pause, so the clicks made for
-// the file before count for nothing). Empty when it was asked, else why
-// not; *fatal when no other file can fare better.
-std::string OpenPictureWindow(xthost::Host& host, bool* fatal)
-{
-    if (host.options().generation <= 7) {
-        std::optional<Point> centre = host.screen().boxCentre(1);
-        if (!centre)
-            return "the picture's box cannot be double-clicked";
-        host.screen().setToolMode(kXTToolContent);
-        host.screen().wait(kClicksApart);
-        host.screen().mouseDown(*centre, 0);
-        host.screen().wait(xthost::kDoubleClickPause);
-        host.screen().mouseDown(*centre, 0);
-        return {};
-    }
-    host.updateMenus();
-    MenuItemIndex item = PluginStyleItem(host);
-    MenuRef style = host.menus().menu(xthost::kPictureStyleMenuID);
-    if (item == 0) {
-        *fatal = true;
-        return "the plug-in put no item into the Style menu";
-    }
-    if (!IsMenuItemEnabled(style, item))
-        return "the plug-in's item is disabled for it";
-    host.performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-    return {};
-}
-
 // Whether the file's first bytes are those of a picture format the host
 // imports (asked only of a walked file that failed to import).
 bool IsPictureFile(const std::filesystem::path& path)
@@ -420,7 +369,7 @@ InspectResult Inspector::inspect(const InspectInput& input)
     state.shown.reset();
     state.driverError.clear();
     bool fatal = false;
-    if (std::string refused = OpenPictureWindow(host, &fatal); !refused.empty()) {
+    if (std::string refused = xthost::OpenPictureWindow(host, &fatal); !refused.empty()) {
         result = Refusal(options_, input.path, refused);
         result.fatal = fatal;
     } else if (!state.shown) {

@@ -27,6 +27,7 @@
 
 namespace xthost {
 
+class Host;
 class ResourceSets;
 
 // The plug-in's picture window.
@@ -82,6 +83,19 @@ PictureWindowReading ReadPictureWindow(const DialogSession& window, const Docume
 // has no clickable preview (the generation-7 build) or the click did not
 // select a box.
 BoxID BoxShownInPictureWindow(DialogSession& window, const Document& document);
+
+// Asks the plug-in to open its window on the selected box of the front
+// document, as a user of the host's generation would: from the plug-in's
+// item of the Style menu, or, in generation 7, whose build adds no menu
+// item, by a double-click on the box. The window's driver then acts on it.
+// Empty when it was asked, else why not; *fatal when no other box can fare
+// better (the plug-in put no item into the menu).
+std::string OpenPictureWindow(Host& host, bool* fatal);
+
+// A click on the window's step button that goes on to the next picture box
+// (across spreads, as the plug-in steps); false when the window has no
+// such button. The window beeps and stays when there is no further box.
+bool StepToNextPictureBox(DialogSession& window);
 
 // Whether `text` is a row that shows no value: empty, " – " or " ? ".
 bool RowShowsNoValue(std::string_view text);

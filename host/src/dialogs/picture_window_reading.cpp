@@ -7,6 +7,7 @@
 #include <ctime>
 #include <map>
 
+#include "host/Host.h"
 #include "host/ResourceSets.h"
 
 namespace xthost {
@@ -31,6 +32,7 @@ constexpr RowItems kRows[] = {
 constexpr SInt32 kPathPopUp = 4;
 constexpr SInt32 kPreviewItem = 17;
 constexpr SInt32 kCounterItem = 43;
+constexpr SInt32 kStepForwardItem = 41;  // the position counter grows
 
 // The plug-in's string list, and its entries that name colour modes.
 constexpr SInt32 kStringList = 23333;
@@ -291,7 +293,63 @@ std::vector<PictureValue> ReadValues(const PictureWindowReading& reading, const 
     return values.take();
 }
 
+// The position of the plug-in's own item in the Style menu, 0 when it put
+// none there.
+MenuItemIndex PluginStyleItem(Host& host)
+{
+    MenuRef menu = host.menus().menu(kPictureStyleMenuID);
+    for (MenuItemIndex item = 1; menu != nullptr && item <= CountMenuItems(menu); ++item) {
+        MenuCommand command = 0;
+        if (!IsMenuItemSeparator(menu, item) &&
+            GetMenuItemCommandID(menu, item, &command) == noErr &&
+            host.menus().isPluginItemID(command))
+            return item;
+    }
+    return 0;
+}
+
+// Longer than any double-click interval: clicks this far apart are two
+// single clicks.
+constexpr UInt32 kClicksApart = 3600;
+
 }  // namespace
+
+// Asks the plug-in to open its window for the selected box, as a
+// user of the host's generation would: from the plug-in's item of the Style
+// menu, or in generation 7, whose build adds no menu item, by a double-click
+// on the box with the content tool (after a pause, so the clicks made for
+// the file before count for nothing). Empty when it was asked, else why
+// not; *fatal when no other file can fare better.
+std::string OpenPictureWindow(Host& host, bool* fatal)
+{
+    if (host.options().generation <= 7) {
+        const Document* front = host.documents().current();
+        std::optional<Point> centre =
+            front == nullptr ? std::nullopt : host.screen().boxCentre(front->selectedBox());
+        if (!centre)
+            return "the picture's box cannot be double-clicked";
+        host.screen().setToolMode(kXTToolContent);
+        host.screen().wait(kClicksApart);
+        host.screen().mouseDown(*centre, 0);
+        host.screen().wait(kDoubleClickPause);
+        host.screen().mouseDown(*centre, 0);
+        return {};
+    }
+    host.updateMenus();
+    MenuItemIndex item = PluginStyleItem(host);
+    MenuRef style = host.menus().menu(kPictureStyleMenuID);
+    if (item == 0) {
+        *fatal = true;
+        return "the plug-in put no item into the Style menu";
+    }
+    if (!IsMenuItemEnabled(style, item))
+        return "the plug-in's item is disabled for it";
+    host.performMenuCommand((SInt32(kPictureStyleMenuID) << 16) | item);
+    return {};
+}
+
+
+bool StepToNextPictureBox(DialogSession& window) { return bool(window.click(kStepForwardItem)); }
 
 const PictureWindowRow* PictureWindowReading::row(std::string_view key) const
 {
