@@ -92,7 +92,9 @@ InspectResult Refusal(const InspectOptions& options, const std::string& path,
 // only when standard error is a terminal and the batch has run for a second.
 class ProgressLine {
 public:
-    explicit ProgressLine(std::size_t total);
+    // "WHAT: 10 of 100 UNIT".
+    explicit ProgressLine(std::size_t total, const char* what = "xthost inspect",
+                          const char* unit = "files");
     ~ProgressLine() { clear(); }
     void advance(std::size_t done);
     // Takes the line away (before other text goes to standard error).
@@ -100,6 +102,8 @@ public:
 
 private:
     std::size_t total_;
+    const char* what_;
+    const char* unit_;
     bool enabled_;
     bool shown_ = false;
     std::chrono::steady_clock::time_point start_, last_;

@@ -27,6 +27,8 @@ int RunLoad(const std::vector<std::string>& args);
 int RunSession(const std::vector<std::string>& args);
 // xthost inspect: the picture window's rows for picture files.
 int RunInspect(const std::vector<std::string>& args);
+// xthost report: a preflight of the pictures of documents (Report.h).
+int RunReport(const std::vector<std::string>& args);
 
 // The generation-9 plug-in of this build.
 std::string DefaultPluginPath();

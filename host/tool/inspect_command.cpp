@@ -18,6 +18,7 @@
 
 #include "Inspect.h"
 #include "ReadingOutput.h"
+#include "ScratchFolder.h"
 #include "commands.h"
 #include "host/PictureImport.h"
 #include "host/PictureWindowReading.h"
@@ -130,32 +131,6 @@ bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* o
     options->host.generation = GenerationForPlugin(options->plugin);
     return true;
 }
-
-// A folder of its own for the preferences the window saves as it closes,
-// so that inspecting leaves the user's preferences alone.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/xthost-inspect-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) != nullptr)
-            path_ = buffer.data();
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // What the driver read of the window, as the output wants it.
 struct PictureRows {

@@ -20,8 +20,8 @@ bool WriteAll(const std::string& text, std::FILE* out)
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::size_t total)
-    : total_(total), enabled_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()),
+ProgressLine::ProgressLine(std::size_t total, const char* what, const char* unit)
+    : total_(total), what_(what), unit_(unit), enabled_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()),
       last_(start_)
 {
 }
@@ -35,7 +35,7 @@ void ProgressLine::advance(std::size_t done)
         return;
     last_ = now;
     shown_ = true;
-    std::fprintf(stderr, "\rxthost inspect: %zu of %zu files", done, total_);
+    std::fprintf(stderr, "\r%s: %zu of %zu %s", what_, done, total_, unit_);
     std::fflush(stderr);
 }
 

@@ -99,6 +99,29 @@ const CommandHelp kHelp[] = {
      "run (--trace with --jobs 1 only).\n"
      "Exit status: 0 when every file was shown, 1 when one was refused or a run\n"
      "failed, 2 for a usage error.\n"},
+    {"report",
+     "  xthost report [--json | --csv] [--html FILE] [--profile FILE] [--intent print|screen]\n"
+     "                [--fail-on error|warning|note] [--min-ppi CLASS=PPI]... [--max-ppi CLASS=PPI]...\n"
+     "                [--check NAME=SEVERITY|off]... [--plugin PATH] [--config-home DIR]\n"
+     "                [--state-home DIR] [--] DOCUMENT...\n"
+     "\n"
+     "report: opens each DOCUMENT (a layout file or a Scribus document), walks its\n"
+     "picture boxes in the plug-in's own order through the picture window (stepping\n"
+     "across spreads, then master pages), reads each window and checks the picture:\n"
+     "effective resolution per axis against a minimum and a maximum for colour, grey\n"
+     "and one-bit pictures (CLASS colour, grey, oneBit), non-proportional scale,\n"
+     "missing, modified or unreachable files, colour mode and profile against the\n"
+     "intent, GIF and indexed colour in print. Pictures on the pasteboard or on\n"
+     "hidden or non-printing layers are listed apart and not counted.\n"
+     "Prints a table sorted by page (coloured at a terminal unless NO_COLOR is set)\n"
+     "and a summary line; --json one object a picture box and a summary object;\n"
+     "--csv a table with a header row; --html FILE one self-contained page with the\n"
+     "previews. --profile FILE reads thresholds and severities (docs/report.md);\n"
+     "the options override it. A progress line is kept on standard error when it\n"
+     "is a terminal and the run is longer than a second.\n"
+     "Exit status: 0 when nothing printed reaches the --fail-on severity (default\n"
+     "error), 1 when something does, 2 for a usage error or a document that cannot\n"
+     "be opened.\n"},
     {"load",
      "  xthost load --plugin PATH [--generation 7|8|9] [--without-group ID]...\n"
      "              [--xtension CODE=absent|present|no-settings|no-callback|short-settings]...\n"
@@ -154,6 +177,8 @@ int RunCommand(const std::string& command, const std::vector<std::string>& args)
         return xthosttool::RunLoad(args);
     if (command == "run")
         return xthosttool::RunSession(args);
+    if (command == "report")
+        return xthosttool::RunReport(args);
     return xthosttool::RunInspect(args);
 }
 
