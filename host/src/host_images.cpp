@@ -48,8 +48,7 @@ std::optional<std::string> PreviewPNG(const Preview& preview, int maxSide)
     cairo_status_t status = cairo_surface_write_to_png_stream(
         reduced,
         [](void* closure, const unsigned char* data, unsigned int length) {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data),
-                                                       length);
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
             return CAIRO_STATUS_SUCCESS;
         },
         &png);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <iomanip>
 #include <filesystem>
+#include <iomanip>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,8 +30,8 @@ const std::string kXthost = ZP_BINARY_DIR "/bin/xthost";
 // Every picture file of the folders that hold the project's pictures.
 std::vector<std::string> ProjectPictures()
 {
-    const char* folders[] = {"examples/pictures", "tests/fixtures/window",
-                             "tests/fixtures/inspect", "bench"};
+    const char* folders[] = {"examples/pictures", "tests/fixtures/window", "tests/fixtures/inspect",
+                             "bench"};
     std::vector<std::string> files;
     for (const char* folder : folders) {
         fs::path path = fs::path(ZP_SOURCE_DIR) / folder;
@@ -66,12 +66,15 @@ bool ShowsNoValue(const std::string& row)
 // The window's own texts for the keywords: what a row reads when its value
 // is the keyword.
 const std::map<std::string, std::string> kColourModeRows = {
-    {"oneBit", "Bitmap"}, {"grey", "Grayscale"},     {"duotone", "Duotone"},
-    {"lab", "Lab"},       {"rgb", "RGB"},            {"indexed", "Indexed Color"},
-    {"cmyk", "CMYK"},     {"multichannel", "Multichannel"},
+    {"oneBit", "Bitmap"},   {"grey", "Grayscale"},
+    {"duotone", "Duotone"}, {"lab", "Lab"},
+    {"rgb", "RGB"},         {"indexed", "Indexed Color"},
+    {"cmyk", "CMYK"},       {"multichannel", "Multichannel"},
 };
 const std::map<std::string, std::string> kKindRows = {
-    {"ok", "OK"}, {"missing", "Missing"}, {"modified", "Modified"},
+    {"ok", "OK"},
+    {"missing", "Missing"},
+    {"modified", "Modified"},
 };
 
 // The date row as the window writes it (English long form, local time).
@@ -102,13 +105,14 @@ void ExpectValuesMatchRows(const nlohmann::ordered_json& object)
     std::string hfs;
     ASSERT_EQ(macsys::HFSPathFromPosixPath(values["posixPath"].get<std::string>(), &hfs), noErr);
     EXPECT_EQ(row("path"), macsys::MacRomanToUTF8(hfs));
-    EXPECT_EQ(fs::path(values["posixPath"].get<std::string>()).filename().string(), row("fileName"));
+    EXPECT_EQ(fs::path(values["posixPath"].get<std::string>()).filename().string(),
+              row("fileName"));
 
     // Size: the window's KB is the bytes divided by 1024, MB above 10,490,880.
     ASSERT_TRUE(known("bytes"));
     const auto bytes = values["bytes"].get<std::uint64_t>();
     EXPECT_EQ(row("fileSize"), bytes <= 10490880 ? std::to_string(bytes / 1024) + " KB"
-                                                  : std::to_string(bytes / 1048576) + " MB");
+                                                 : std::to_string(bytes / 1048576) + " MB");
 
     // Dimensions, in points (units row 5): the row's numbers are the values
     // as the host formats them, to three decimals.
@@ -229,9 +233,8 @@ TEST(PictureValuesTest, CsvHoldsWhatJsonHolds)
 {
     const std::string file = std::string(ZP_SOURCE_DIR) + "/examples/pictures/cover.tif";
     const std::string missing = "/nonexistent/picture.tif";
-    zptest::CommandOutput csv =
-        RunCommand("TZ=UTC " + Quote(kXthost) + " inspect --csv " + Quote(file) + " " +
-                   Quote(missing) + " 2>/dev/null");
+    zptest::CommandOutput csv = RunCommand("TZ=UTC " + Quote(kXthost) + " inspect --csv " +
+                                           Quote(file) + " " + Quote(missing) + " 2>/dev/null");
     EXPECT_EQ(csv.status, 1);
     std::vector<nlohmann::ordered_json> json = Inspect({file}, "--units 0");
     ASSERT_EQ(json.size(), 1u);

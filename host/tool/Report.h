@@ -23,12 +23,12 @@ using xthost::preflight::Severity;
 
 // One picture box of a document, as the window showed it.
 struct ReportEntry {
-    std::string document;     // the document file as named
-    std::string page;         // as the document numbers it, or the master page's name
-    int pageOrder = 0;        // document pages from 1 in order; master pages after them
-    bool master = false;      // on a master page
+    std::string document;  // the document file as named
+    std::string page;      // as the document numbers it, or the master page's name
+    int pageOrder = 0;     // document pages from 1 in order; master pages after them
+    bool master = false;   // on a master page
     xthost::BoxID box = 0;
-    std::string boxName;      // the box's name in its document; empty for none
+    std::string boxName;  // the box's name in its document; empty for none
     xthost::PictureWindowReading reading;
     std::vector<Problem> problems;
     // Why the picture does not print (a hidden or non-printing layer, the

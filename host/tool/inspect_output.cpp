@@ -21,8 +21,8 @@ bool WriteAll(const std::string& text, std::FILE* out)
 }  // namespace
 
 ProgressLine::ProgressLine(std::size_t total, const char* what, const char* unit)
-    : total_(total), what_(what), unit_(unit), enabled_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()),
-      last_(start_)
+    : total_(total), what_(what), unit_(unit), enabled_(isatty(STDERR_FILENO) == 1),
+      start_(std::chrono::steady_clock::now()), last_(start_)
 {
 }
 

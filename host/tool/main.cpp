@@ -101,7 +101,8 @@ const CommandHelp kHelp[] = {
      "failed, 2 for a usage error.\n"},
     {"report",
      "  xthost report [--json | --csv] [--html FILE] [--profile FILE] [--intent print|screen]\n"
-     "                [--fail-on error|warning|note] [--min-ppi CLASS=PPI]... [--max-ppi CLASS=PPI]...\n"
+     "                [--fail-on error|warning|note] [--min-ppi CLASS=PPI]... [--max-ppi "
+     "CLASS=PPI]...\n"
      "                [--check NAME=SEVERITY|off]... [--plugin PATH] [--config-home DIR]\n"
      "                [--state-home DIR] [--] DOCUMENT...\n"
      "\n"

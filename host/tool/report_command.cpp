@@ -80,9 +80,31 @@ bool ParseCheck(const std::string& text, Overrides* overrides)
     return true;
 }
 
-bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions* options,
+// The arguments with each "--name=value" split in two.
+std::vector<std::string> SplitValues(const std::vector<std::string>& args)
+{
+    std::vector<std::string> split;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            split.insert(split.end(), args.begin() + long(i), args.end());
+            break;
+        }
+        std::size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            split.push_back(arg.substr(0, equals));
+            split.push_back(arg.substr(equals + 1));
+        } else {
+            split.push_back(arg);
+        }
+    }
+    return split;
+}
+
+bool ParseReportOptions(const std::vector<std::string>& given, ReportOptions* options,
                         Overrides* overrides)
 {
+    const std::vector<std::string> args = SplitValues(given);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string* out) {
@@ -113,7 +135,8 @@ bool ParseReportOptions(const std::vector<std::string>& args, ReportOptions* opt
                 return Usage("--fail-on is error, warning or note: " + text);
         } else if (arg == "--min-ppi" || arg == "--max-ppi") {
             if (!value(&text) ||
-                !ParseLimit(arg, text, arg == "--min-ppi" ? &overrides->minima : &overrides->maxima))
+                !ParseLimit(arg, text,
+                            arg == "--min-ppi" ? &overrides->minima : &overrides->maxima))
                 return false;
         } else if (arg == "--check") {
             if (!value(&text) || !ParseCheck(text, overrides))

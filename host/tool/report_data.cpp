@@ -48,8 +48,8 @@ bool WriteJson(std::FILE* out, const std::vector<ReportEntry>& entries,
         object["page"] = entry.page;
         object["masterPage"] = entry.master;
         object["box"] = entry.box;
-        object["name"] =
-            entry.boxName.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(entry.boxName);
+        object["name"] = entry.boxName.empty() ? nlohmann::ordered_json()
+                                               : nlohmann::ordered_json(entry.boxName);
         object["printed"] = entry.printed();
         object["notPrinted"] =
             entry.printed() ? nlohmann::ordered_json() : nlohmann::ordered_json(entry.notPrinted);
@@ -83,8 +83,8 @@ bool WriteJson(std::FILE* out, const std::vector<ReportEntry>& entries,
 
 bool WriteCsv(std::FILE* out, const std::vector<ReportEntry>& entries)
 {
-    std::vector<std::string> header = {"document", "page", "masterPage", "box", "name", "printed",
-                                       "notPrinted"};
+    std::vector<std::string> header = {"document", "page",    "masterPage", "box",
+                                       "name",     "printed", "notPrinted"};
     std::vector<std::string> columns = ReadingColumns();
     header.insert(header.end(), columns.begin(), columns.end());
     header.insert(header.end(), {"worstSeverity", "problems"});

@@ -110,8 +110,8 @@ std::string PictureCard(const ReportEntry& entry)
         for (const Problem& problem : entry.problems) {
             const char* severity = xthost::preflight::SeverityName(problem.severity);
             html += std::string("<li class=\"") + severity + "\"><span class=\"sev\">" + severity +
-                    "</span> <code>" + Escape(problem.check) + "</code> " +
-                    Escape(problem.reason) + "</li>\n";
+                    "</span> <code>" + Escape(problem.check) + "</code> " + Escape(problem.reason) +
+                    "</li>\n";
         }
         html += "</ul>\n";
     }
@@ -133,8 +133,8 @@ std::string HtmlPage(const std::vector<ReportEntry>& entries, const ReportSummar
             "; fails on: " + xthost::preflight::SeverityName(summary.failOn) + " (" +
             (summary.failed ? "failed" : "passed") + ")</p>\n";
     for (const ReportFailure& failure : summary.failures)
-        html += "<p class=\"error\">" + Escape(failure.document) + ": cannot be opened: " +
-                Escape(failure.reason) + "</p>\n";
+        html += "<p class=\"error\">" + Escape(failure.document) +
+                ": cannot be opened: " + Escape(failure.reason) + "</p>\n";
     html += "</div>\n";
 
     // Page by page in the order of the entries (sorted by page), errors

@@ -25,8 +25,9 @@ constexpr const char* kPlain = "\033[0m";
 // point: the texts of the window are letters, no wide characters).
 std::size_t Width(const std::string& text)
 {
-    return std::size_t(std::count_if(text.begin(), text.end(),
-                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 std::string Pad(const std::string& text, std::size_t width)
@@ -76,8 +77,8 @@ std::string SummaryLine(const ReportSummary& summary)
     if (summary.notPrinted > 0)
         line += "; " + count(summary.notPrinted, "picture", "pictures") + " not printed";
     if (!summary.failures.empty())
-        line += "; " + count(summary.failures.size(), "document", "documents") +
-                " could not be opened";
+        line +=
+            "; " + count(summary.failures.size(), "document", "documents") + " could not be opened";
     return line;
 }
 

@@ -59,11 +59,11 @@ std::size_t PictureBoxCount(const xthost::Document& document)
 {
     std::size_t count = 0;
     for (const xthost::Spread& spread : document.layout().spreads)
-        count += std::size_t(std::count_if(spread.boxes.begin(), spread.boxes.end(),
-                                           CanOpenWindowOn));
+        count +=
+            std::size_t(std::count_if(spread.boxes.begin(), spread.boxes.end(), CanOpenWindowOn));
     for (const xthost::MasterPage& master : document.layout().masters)
-        count += std::size_t(std::count_if(master.boxes.begin(), master.boxes.end(),
-                                           CanOpenWindowOn));
+        count +=
+            std::size_t(std::count_if(master.boxes.begin(), master.boxes.end(), CanOpenWindowOn));
     return count;
 }
 
@@ -102,7 +102,10 @@ void PlaceEntry(const xthost::Document& document, xthost::BoxID id, ReportEntry*
 // The host with the plug-in loaded over one document.
 class DocumentWalk {
 public:
-    DocumentWalk(const ReportOptions& options, const std::string& path) : options_(options), path_(path) {}
+    DocumentWalk(const ReportOptions& options, const std::string& path)
+        : options_(options), path_(path)
+    {
+    }
 
     bool open(std::string* error)
     {
@@ -167,6 +170,8 @@ public:
             }
         }
         host_->dialogs().setDriver(nullptr);
+        for (ReportEntry& unshown : unshown(document, shown))
+            visit(std::move(unshown));
         if (const auto misuse = host_->log().firstMisuse()) {
             *error = "the plug-in misused the host: " + *misuse;
             return false;
@@ -175,6 +180,44 @@ public:
     }
 
 private:
+    // The boxes that link to a file the host never could read: without a
+    // size the host counts them empty, so the window never shows them, yet
+    // their picture is missing from the job.
+    std::vector<ReportEntry> unshown(const xthost::Document& document,
+                                     const std::set<xthost::BoxID>& shown)
+    {
+        std::vector<ReportEntry> entries;
+        auto look = [&](const std::vector<xthost::Box>& boxes) {
+            for (const xthost::Box& box : boxes) {
+                if (!box.isPictureBox() || !box.picture || !box.picture->hasFileOnDisk() ||
+                    shown.contains(box.id) || CanOpenWindowOn(box))
+                    continue;
+                ReportEntry entry;
+                entry.document = path_;
+                entry.box = box.id;
+                entry.reading.box = box.id;
+                PlaceEntry(document, box.id, &entry);
+                entry.problems.push_back(
+                    {"missingPicture", xthost::preflight::Severity::error,
+                     box.picture->file.filename().string() +
+                         " cannot be read and never was: the picture window cannot show its box"});
+                for (const auto& [name, setting] : options_.profile.checks)
+                    if (name == "missingPicture") {
+                        if (!setting.on)
+                            entry.problems.clear();
+                        else
+                            entry.problems.front().severity = setting.severity;
+                    }
+                entries.push_back(std::move(entry));
+            }
+        };
+        for (const xthost::Spread& spread : document.layout().spreads)
+            look(spread.boxes);
+        for (const xthost::MasterPage& master : document.layout().masters)
+            look(master.boxes);
+        return entries;
+    }
+
     ReportEntry entry(const xthost::DialogSession& window, const xthost::Document& document,
                       xthost::BoxID box)
     {
@@ -217,8 +260,7 @@ std::optional<Severity> ReportEntry::worst() const
 
 bool WalkDocument(const ReportOptions& options, const std::string& path,
                   const std::function<void(ReportEntry&&)>& visit,
-                  const std::function<void(std::size_t, std::size_t)>& progress,
-                  std::string* error)
+                  const std::function<void(std::size_t, std::size_t)>& progress, std::string* error)
 {
     DocumentWalk walk(options, path);
     return walk.open(error) && walk.walk(visit, progress, error);
@@ -226,10 +268,9 @@ bool WalkDocument(const ReportOptions& options, const std::string& path,
 
 void SortByPage(std::vector<ReportEntry>& entries)
 {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ReportEntry& a, const ReportEntry& b) {
-                         return a.pageOrder < b.pageOrder;
-                     });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const ReportEntry& a, const ReportEntry& b) { return a.pageOrder < b.pageOrder; });
 }
 
 }  // namespace xthosttool

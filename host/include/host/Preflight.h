@@ -35,7 +35,7 @@ std::optional<Intent> IntentNamed(std::string_view name);
 enum class ColourClass { colour, grey, oneBit };
 inline constexpr std::array<ColourClass, 3> kColourClasses = {
     ColourClass::colour, ColourClass::grey, ColourClass::oneBit};
-const char* ColourClassName(ColourClass colourClass);  // "colour", "grey", "oneBit"
+const char* ColourClassName(ColourClass colourClass);   // "colour", "grey", "oneBit"
 const char* ColourClassWords(ColourClass colourClass);  // "colour", "greyscale", "one-bit"
 
 // Effective resolution in pixels per inch: below `min` the picture prints

@@ -348,7 +348,6 @@ std::string OpenPictureWindow(Host& host, bool* fatal)
     return {};
 }
 
-
 bool StepToNextPictureBox(DialogSession& window) { return bool(window.click(kStepForwardItem)); }
 
 const PictureWindowRow* PictureWindowReading::row(std::string_view key) const

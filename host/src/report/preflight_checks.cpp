@@ -106,8 +106,8 @@ void CheckResolution(const PictureWindowReading& reading, const Profile& profile
     auto limits = profile.resolution.find(colourClass);
     if (limits == profile.resolution.end())
         return;
-    const std::string effective = "effective " + Number(*across) + " \u00D7 " + Number(*down) +
-                                  " ppi";
+    const std::string effective =
+        "effective " + Number(*across) + " \u00D7 " + Number(*down) + " ppi";
     const std::string pictures = std::string(ColourClassWords(colourClass)) + " pictures";
     // Whole pixels per inch, as the window shows them: 299.6 is 300.
     double lower = std::floor(std::min(*across, *down) + 0.5);

@@ -115,9 +115,8 @@ std::optional<Fault> ReadProfileObject(const Json& json, Profile* profile)
             if (auto fault = ReadChecks(value, profile))
                 return fault;
         } else {
-            return Fault{place,
-                         "unknown key (profile, intent, failOn, resolution, scaleTolerance, "
-                         "checks)"};
+            return Fault{place, "unknown key (profile, intent, failOn, resolution, scaleTolerance, "
+                                "checks)"};
         }
     }
     return std::nullopt;
