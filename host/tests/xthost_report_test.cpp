@@ -46,24 +46,30 @@ protected:
         const std::string cmyk = kFixtures + "/inspect/cmyk-300dpi.jpg";
         const std::string rgb = kFixtures + "/inspect/rgb-300dpi.tif";
         const std::string grey = kFixtures + "/inspect/gray-200dpi.jpg";
-        layout_ = temp_.write("brochure.json", R"({
+        layout_ = temp_
+                      .write("brochure.json", R"({
   "layout": 1,
   "masters": [{"name": "A-Master", "boxes": [
-    {"id": 50, "type": "picture", "frame": [0, 0, 100, 100], "picture": {"file": ")" + grey + R"("}}]}],
+    {"id": 50, "type": "picture", "frame": [0, 0, 100, 100], "picture": {"file": ")" +
+                                                  grey + R"("}}]}],
   "spreads": [
     {"pages": [{"master": "A-Master"}, {}], "boxes": [
-      {"id": 10, "type": "picture", "frame": [36, 36, 300, 300], "picture": {"file": ")" + cmyk + R"("}}]},
+      {"id": 10, "type": "picture", "frame": [36, 36, 300, 300], "picture": {"file": ")" +
+                                                  cmyk + R"("}}]},
     {"boxes": [{"id": 20, "type": "text", "text": "Interlude"}]},
     {"boxes": [
       {"id": 30, "type": "picture", "frame": [36, 36, 300, 300],
        "picture": {"file": ")" + rgb + R"(", "scale": [150, 100]}},
-      {"id": 31, "type": "picture", "frame": [-400, -400, -300, -300], "picture": {"file": ")" + cmyk + R"("}},
+      {"id": 31, "type": "picture", "frame": [-400, -400, -300, -300], "picture": {"file": ")" +
+                                                  cmyk + R"("}},
       {"id": 32, "type": "picture", "frame": [36, 36, 300, 300], "picture": {"file": "gone.tif"}}]}
   ]
 })")
                       .string();
-        clean_ = temp_.write("clean.json", R"({"layout": 1, "spreads": [{"boxes": [
-      {"id": 1, "type": "picture", "frame": [0, 0, 100, 100], "picture": {"file": ")" + cmyk + R"("}}]}]})")
+        clean_ = temp_
+                     .write("clean.json", R"({"layout": 1, "spreads": [{"boxes": [
+      {"id": 1, "type": "picture", "frame": [0, 0, 100, 100], "picture": {"file": ")" +
+                                              cmyk + R"("}}]}]})")
                      .string();
     }
 
@@ -122,7 +128,8 @@ TEST_F(ReportTest, WalksEveryPictureBoxInThePluginsOrderAcrossSpreadsAndMasters)
 TEST_F(ReportTest, ExitStatusGatesOnTheFailingSeverity)
 {
     // An RGB picture in print is a warning, so it fails only --fail-on warning.
-    const std::string rgb = temp_.write("rgb.json", R"({"layout": 1, "spreads": [{"boxes": [
+    const std::string rgb = temp_
+                                .write("rgb.json", R"({"layout": 1, "spreads": [{"boxes": [
       {"type": "picture", "frame": [0, 0, 100, 100],
        "picture": {"file": ")" + kFixtures + R"(/inspect/rgb-300dpi.tif"}}]}]})")
                                 .string();
@@ -178,9 +185,9 @@ TEST_F(ReportTest, ProfileFileAndOptionsOverIt)
     EXPECT_EQ(checksOf("--min-ppi grey=250 --profile " + Quote(temp_ / "shop.json")),
               std::vector<std::string>{"lowResolution"});
 
-    zptest::CommandOutput broken = RunCommand(Quote(kXthost) + " report --profile " +
-                                              Quote(temp_ / "broken.json") + " " + Quote(clean_) +
-                                              " 2>&1");
+    zptest::CommandOutput broken =
+        RunCommand(Quote(kXthost) + " report --profile " + Quote(temp_ / "broken.json") + " " +
+                   Quote(clean_) + " 2>&1");
     EXPECT_EQ(broken.status, 2);
     EXPECT_NE(broken.out.find("broken.json: /resolution/grey/minimum: unknown key"),
               std::string::npos)
@@ -212,7 +219,8 @@ TEST_F(ReportTest, TableIsColouredOnlyAtATerminalWithoutNoColor)
     EXPECT_NE(piped.find("error lowResolution: effective 200 \u00D7 300 ppi"), std::string::npos)
         << piped;
     EXPECT_NE(piped.find("Not printed"), std::string::npos);
-    EXPECT_TRUE(piped.ends_with("4 pictures: 3 errors, 3 warnings, 0 notes; 1 picture not printed\n"))
+    EXPECT_TRUE(
+        piped.ends_with("4 pictures: 3 errors, 3 warnings, 0 notes; 1 picture not printed\n"))
         << piped;
 
     // script(1) gives the command a terminal.
@@ -280,12 +288,12 @@ TEST_F(ReportTest, HtmlPageShowsEveryPreviewInABrowser)
     const std::string shot = temp_ / "report.png";
     const std::string sandbox = geteuid() == 0 ? " --no-sandbox" : "";
     zptest::CommandOutput browser = RunCommand(
-        "HOME=" + Quote(temp_ / "home") + " XDG_CONFIG_HOME= XDG_CACHE_HOME= timeout 120 chromium --headless" +
-        sandbox +
+        "HOME=" + Quote(temp_ / "home") +
+        " XDG_CONFIG_HOME= XDG_CACHE_HOME= timeout 120 chromium --headless" + sandbox +
         " --disable-gpu --no-first-run --disable-background-networking "
         "--disable-component-update --disable-sync --user-data-dir=" +
-        Quote(temp_ / "profile") + " --window-size=1000,1400 --screenshot=" + Quote(shot) +
-        " " + Quote("file://" + html) + " 2>/dev/null");
+        Quote(temp_ / "profile") + " --window-size=1000,1400 --screenshot=" + Quote(shot) + " " +
+        Quote("file://" + html) + " 2>/dev/null");
     ASSERT_EQ(browser.status, 0);
     for (const auto& [name, rgb] : colours) {
         SCOPED_TRACE(name);

@@ -140,11 +140,10 @@ struct PictureRows {
 };
 
 PictureRows ReadRows(const xthost::DialogSession& window, const xthost::Document& document,
-                     const xthost::ResourceSets& resources, const std::string& sourceFile,
+                     xthost::Host& host, const std::string& sourceFile,
                      const InspectOptions& options)
 {
-    xthost::PictureWindowReading reading =
-        xthost::ReadPictureWindow(window, document, 1, resources);
+    xthost::PictureWindowReading reading = xthost::ReadPictureWindow(window, document, 1, host);
     PictureRows rows;
     for (const xthost::PictureWindowRow& row : reading.rows)
         rows.labelled.emplace_back(row.label, row.text);
@@ -281,7 +280,7 @@ bool Inspector::start(std::string* error)
             if (xthost::ActionResult chosen = window.choose(kUnitsPopUp, *options_.units); !chosen)
                 state.driverError = "units: " + chosen.error;
         }
-        state.shown = ReadRows(window, *state.host->documents().current(), state.host->resources(),
+        state.shown = ReadRows(window, *state.host->documents().current(), *state.host,
                                state.sourceFile, options_);
         window.close();
     });

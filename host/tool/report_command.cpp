@@ -254,6 +254,9 @@ int RunReport(const std::vector<std::string>& args)
             &error);
         progress.reset();
         if (!walked) {
+            // The layout reader's errors name the file already.
+            if (error.rfind(document + ": ", 0) == 0)
+                error.erase(0, document.size() + 2);
             std::fprintf(stderr, "xthost report: %s: %s\n", document.c_str(), error.c_str());
             summary.failures.push_back({document, error});
             continue;

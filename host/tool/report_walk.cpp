@@ -224,7 +224,7 @@ private:
         ReportEntry entry;
         entry.document = path_;
         entry.box = box;
-        entry.reading = xthost::ReadPictureWindow(window, document, box, host_->resources());
+        entry.reading = xthost::ReadPictureWindow(window, document, box, *host_);
         PlaceEntry(document, box, &entry);
         entry.problems = xthost::preflight::CheckPicture(entry.reading, options_.profile);
         if (!options_.htmlFile.empty()) {

@@ -73,10 +73,10 @@ const std::vector<const char*>& PictureValueKeys();
 const std::vector<const char*>& PictureRowKeys();
 
 // Reads the picture window `window` while it shows box `box` of `document`.
-// `resources` gives the plug-in's string list, through which the colour
+// The host gives the plug-in's string list, through which the colour
 // mode's text is named.
 PictureWindowReading ReadPictureWindow(const DialogSession& window, const Document& document,
-                                       BoxID box, const ResourceSets& resources);
+                                       BoxID box, Host& host);
 
 // The box the window shows, as the window itself tells it: a click on its
 // preview makes the layout go to the box and select it. 0 when the window

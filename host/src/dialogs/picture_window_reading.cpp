@@ -10,6 +10,9 @@
 #include "host/Host.h"
 #include "host/ResourceSets.h"
 
+#include <Resources.h>
+#include <platform/MacRoman.h>
+
 namespace xthost {
 
 namespace {
@@ -418,8 +421,33 @@ std::string LocalISO8601(std::int64_t secondsSince1970)
     return iso;
 }
 
+namespace {
+
+// Entry `entry` of the plug-in's string list, as the window's texts are
+// written (UTF-8): from the window's resource set, or, for the generation-7
+// build, whose host has no string lookup, from the 'STR#' resource of the
+// plug-in's own resource file.
+std::optional<std::string> PluginString(Host& host, XTResSpecRef set, SInt32 entry)
+{
+    if (std::optional<std::string> text = host.resources().string(set, kStringList, entry))
+        return text;
+    if (host.pluginResFile() < 0)
+        return std::nullopt;
+    const SInt16 current = CurResFile();
+    UseResFile(host.pluginResFile());
+    Str255 text = {0};
+    GetIndString(text, SInt16(kStringList), SInt16(entry));
+    UseResFile(current);
+    if (text[0] == 0)
+        return std::nullopt;
+    return macsys::PascalTextToUTF8(
+        std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+}  // namespace
+
 PictureWindowReading ReadPictureWindow(const DialogSession& window, const Document& document,
-                                       BoxID box, const ResourceSets& resources)
+                                       BoxID box, Host& host)
 {
     PictureWindowReading reading;
     reading.box = box;
@@ -432,9 +460,9 @@ PictureWindowReading ReadPictureWindow(const DialogSession& window, const Docume
     const XTResSpecRef set = window.dialog().resourceSet;
     std::map<std::string, const char*> colourModes;
     for (const ColourModeEntry& mode : kColourModes)
-        if (std::optional<std::string> text = resources.string(set, kStringList, mode.entry))
+        if (std::optional<std::string> text = PluginString(host, set, mode.entry))
             colourModes.emplace(*text, mode.keyword);
-    const std::string dpi = resources.string(set, kStringList, kDpiEntry).value_or("");
+    const std::string dpi = PluginString(host, set, kDpiEntry).value_or("");
     const Box* found = document.findBox(box);
     const Picture* picture = found != nullptr && found->picture ? &*found->picture : nullptr;
     reading.values = ReadValues(reading, picture, dpi, colourModes);
