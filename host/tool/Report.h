@@ -97,6 +97,4 @@ bool WriteCsv(std::FILE* out, const std::vector<ReportEntry>& entries);
 std::string HtmlPage(const std::vector<ReportEntry>& entries, const ReportSummary& summary,
                      const xthost::preflight::Profile& profile);
 
-int RunReport(const std::vector<std::string>& args);
-
 }  // namespace xthosttool

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "Inspect.h"
+#include "OptionTable.h"
 #include "Report.h"
 #include "commands.h"
 
@@ -31,15 +32,27 @@ struct Overrides {
     std::vector<std::pair<std::string, preflight::CheckSetting>> checks;
 };
 
-bool Usage(const std::string& why)
-{
-    std::fprintf(stderr, "xthost report: %s\n", why.c_str());
-    return false;
-}
+constexpr const char* kReportDescription =
+    "Opens each DOCUMENT (a layout file or a Scribus document), walks its picture\n"
+    "boxes in the plug-in's own order through the picture window (stepping across\n"
+    "spreads, then master pages), reads each window and checks the picture:\n"
+    "effective resolution per axis against a minimum and a maximum for colour, grey\n"
+    "and one-bit pictures (CLASS colour, grey, oneBit), non-proportional scale,\n"
+    "missing, modified or unreachable files, colour mode and profile against the\n"
+    "intent, GIF and indexed colour in print. Pictures on the pasteboard or on\n"
+    "hidden or non-printing layers are listed apart and not counted.\n"
+    "Prints a table sorted by page (coloured at a terminal unless NO_COLOR is set)\n"
+    "and a summary line. --profile FILE reads thresholds and severities\n"
+    "(docs/report.md names every check, its default and its reason); the options\n"
+    "override it. A progress line is kept on standard error when it is a terminal\n"
+    "and a document's walk is longer than a second.\n"
+    "Exit status: 0 when nothing printed reaches the --fail-on severity (default\n"
+    "error), 1 when something does, 2 for a usage error or a document that cannot\n"
+    "be opened (the others are still reported).\n";
 
 // "colour=300": a class and pixels per inch.
-bool ParseLimit(const std::string& option, const std::string& text,
-                std::vector<std::pair<preflight::ColourClass, double>>* out)
+std::string ParseLimit(const char* option, const std::string& text,
+                       std::vector<std::pair<preflight::ColourClass, double>>* out)
 {
     std::size_t equals = text.find('=');
     std::string name = text.substr(0, equals);
@@ -50,14 +63,15 @@ bool ParseLimit(const std::string& option, const std::string& text,
         std::string number = text.substr(equals + 1);
         double ppi = std::strtod(number.c_str(), &end);
         if (end == number.c_str() || *end != '\0' || !(ppi >= 0 && ppi <= 1e6))
-            return Usage(option + " " + text + ": pixels per inch, a number from 0 to 1000000");
+            return std::string(option) + " " + text +
+                   ": pixels per inch, a number from 0 to 1000000";
         out->emplace_back(colourClass, ppi);
-        return true;
+        return {};
     }
-    return Usage(option + " is CLASS=PPI, CLASS one of colour, grey, oneBit: " + text);
+    return std::string(option) + " is CLASS=PPI, CLASS one of colour, grey, oneBit: " + text;
 }
 
-bool ParseCheck(const std::string& text, Overrides* overrides)
+std::string ParseCheck(const std::string& text, Overrides* overrides)
 {
     std::size_t equals = text.find('=');
     std::string name = text.substr(0, equals);
@@ -65,8 +79,7 @@ bool ParseCheck(const std::string& text, Overrides* overrides)
     for (const preflight::CheckInfo& check : preflight::Checks())
         known = known || name == check.name;
     if (!known || equals == std::string::npos)
-        return Usage("--check is NAME=SEVERITY or NAME=off, NAME a check of docs/report.md: " +
-                     text);
+        return "--check is NAME=SEVERITY or NAME=off, NAME a check of docs/report.md: " + text;
     std::string value = text.substr(equals + 1);
     preflight::CheckSetting setting;
     if (value == "off") {
@@ -74,99 +87,86 @@ bool ParseCheck(const std::string& text, Overrides* overrides)
     } else if (std::optional<Severity> severity = preflight::SeverityNamed(value)) {
         setting.severity = *severity;
     } else {
-        return Usage("--check " + text + ": the severity is error, warning, note or off");
+        return "--check " + text + ": the severity is error, warning, note or off";
     }
     overrides->checks.emplace_back(name, setting);
-    return true;
+    return {};
 }
 
-// The arguments with each "--name=value" split in two.
-std::vector<std::string> SplitValues(const std::vector<std::string>& args)
+CommandLine ReportCommandLine(ReportOptions* options, Overrides* overrides)
 {
-    std::vector<std::string> split;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--") {
-            split.insert(split.end(), args.begin() + long(i), args.end());
-            break;
-        }
-        std::size_t equals = arg.find('=');
-        if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-            split.push_back(arg.substr(0, equals));
-            split.push_back(arg.substr(equals + 1));
-        } else {
-            split.push_back(arg);
-        }
-    }
-    return split;
-}
-
-bool ParseReportOptions(const std::vector<std::string>& given, ReportOptions* options,
-                        Overrides* overrides)
-{
-    const std::vector<std::string> args = SplitValues(given);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string* out) {
-            return TakeOptionValue("xthost report", args, i, out);
+    auto store = [](std::string* field) {
+        return [field](const std::string& value) {
+            *field = value;
+            return std::string();
         };
-        std::string text;
-        if (arg == "--json") {
-            options->format = ReportOptions::Format::json;
-        } else if (arg == "--csv") {
-            options->format = ReportOptions::Format::csv;
-        } else if (arg == "--html") {
-            if (!value(&options->htmlFile))
-                return false;
-        } else if (arg == "--profile") {
-            if (!value(&overrides->profileFile))
-                return false;
-        } else if (arg == "--intent") {
-            if (!value(&text))
-                return false;
-            overrides->intent = preflight::IntentNamed(text);
-            if (!overrides->intent)
-                return Usage("--intent is print or screen: " + text);
-        } else if (arg == "--fail-on") {
-            if (!value(&text))
-                return false;
-            overrides->failOn = preflight::SeverityNamed(text);
-            if (!overrides->failOn)
-                return Usage("--fail-on is error, warning or note: " + text);
-        } else if (arg == "--min-ppi" || arg == "--max-ppi") {
-            if (!value(&text) ||
-                !ParseLimit(arg, text,
-                            arg == "--min-ppi" ? &overrides->minima : &overrides->maxima))
-                return false;
-        } else if (arg == "--check") {
-            if (!value(&text) || !ParseCheck(text, overrides))
-                return false;
-        } else if (arg == "--plugin") {
-            if (!value(&options->plugin))
-                return false;
-        } else if (arg == "--config-home") {
-            if (!value(&text))
-                return false;
-            options->host.configHome = text;
-        } else if (arg == "--state-home") {
-            if (!value(&options->stateHome))
-                return false;
-        } else if (arg == "--") {
-            options->documents.insert(options->documents.end(), args.begin() + long(i) + 1,
-                                      args.end());
-            break;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return Usage("unknown option " + arg);
-        } else {
-            options->documents.push_back(arg);
-        }
-    }
+    };
+    auto format = [options](ReportOptions::Format chosen) {
+        return [options, chosen](const std::string&) {
+            options->format = chosen;
+            return std::string();
+        };
+    };
+    CommandLine line{"report", "[--] DOCUMENT...", kReportDescription, {}};
+    line.options = {
+        {"--json", 0, nullptr, "one JSON object a picture box, then a summary object",
+         format(ReportOptions::Format::json)},
+        {"--csv", 0, nullptr, "a table with a header row, one line a picture box",
+         format(ReportOptions::Format::csv)},
+        {"--html", 0, "FILE", "writes one self-contained HTML page with the previews",
+         store(&options->htmlFile)},
+        {"--profile", 0, "FILE", "thresholds and severities (docs/report.md)",
+         store(&overrides->profileFile)},
+        {"--intent", 0, "print|screen", "what the job is for (default print)",
+         [overrides](const std::string& value) {
+             overrides->intent = preflight::IntentNamed(value);
+             return overrides->intent ? std::string() : "--intent is print or screen: " + value;
+         }},
+        {"--fail-on", 0, "SEVERITY", "error (default), warning or note: what makes the\nstatus 1",
+         [overrides](const std::string& value) {
+             overrides->failOn = preflight::SeverityNamed(value);
+             return overrides->failOn ? std::string()
+                                      : "--fail-on is error, warning or note: " + value;
+         }},
+        {"--min-ppi", 0, "CLASS=PPI", "the lowest effective resolution of a class",
+         [overrides](const std::string& value) {
+             return ParseLimit("--min-ppi", value, &overrides->minima);
+         },
+         true},
+        {"--max-ppi", 0, "CLASS=PPI", "the highest effective resolution of a class",
+         [overrides](const std::string& value) {
+             return ParseLimit("--max-ppi", value, &overrides->maxima);
+         },
+         true},
+        {"--check", 0, "NAME=SEVERITY|off", "a check's severity, or leaves it out",
+         [overrides](const std::string& value) { return ParseCheck(value, overrides); }, true},
+        {"--plugin", 0, "PATH", "the plug-in build to load", store(&options->plugin)},
+        {"--config-home", 0, "DIR", "keeps the plug-in's preferences under DIR",
+         [options](const std::string& value) {
+             options->host.configHome = value;
+             return std::string();
+         }},
+        {"--state-home", 0, "DIR", "keeps the folder ids under DIR (as for run)",
+         store(&options->stateHome)},
+    };
+    return line;
+}
+
+// -1 to go on, else the exit status.
+int ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions* options,
+                           Overrides* overrides)
+{
+    if (int done =
+            ParseCommandLine(ReportCommandLine(options, overrides), args, &options->documents);
+        done >= 0)
+        return done;
     if (options->documents.empty())
-        return Usage("name at least one document (a Scribus document or a layout file)");
+        return UsageError("report", "name at least one document (a Scribus document or a "
+                                    "layout file)");
     if (options->plugin.empty())
         options->plugin = DefaultPluginPath();
     options->host.generation = GenerationForPlugin(options->plugin);
-    return true;
+    return -1;
 }
 
 // The profile: the defaults, then the file, then the command line.
@@ -174,8 +174,10 @@ bool MakeProfile(const Overrides& overrides, preflight::Profile* profile)
 {
     std::string error;
     if (!overrides.profileFile.empty() &&
-        !preflight::ReadProfile(overrides.profileFile, profile, &error))
-        return Usage("--profile " + error);
+        !preflight::ReadProfile(overrides.profileFile, profile, &error)) {
+        std::fprintf(stderr, "xthost report: --profile %s\n", error.c_str());
+        return false;
+    }
     if (overrides.intent)
         profile->intent = *overrides.intent;
     if (overrides.failOn)
@@ -229,12 +231,20 @@ bool WriteHtml(const std::string& file, const std::string& page)
 
 }  // namespace
 
+std::string ReportHelp()
+{
+    ReportOptions options;
+    Overrides overrides;
+    return HelpText(ReportCommandLine(&options, &overrides));
+}
+
 int RunReport(const std::vector<std::string>& args)
 {
     ReportOptions options;
     Overrides overrides;
-    if (!ParseReportOptions(args, &options, &overrides) ||
-        !MakeProfile(overrides, &options.profile))
+    if (int done = ParseReportCommandLine(args, &options, &overrides); done >= 0)
+        return done;
+    if (!MakeProfile(overrides, &options.profile))
         return 2;
 
     ReportSummary summary;
