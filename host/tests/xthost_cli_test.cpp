@@ -432,7 +432,7 @@ TEST(CommandHelpTest, TheReferencesSynopsisNamesEveryOptionOfEachCommand)
 {
     std::string reference = zptest::ReadFile(ZP_SOURCE_DIR "/docs/xthost.md");
     ASSERT_FALSE(reference.empty());
-    for (const char* command : {"run", "inspect", "load"}) {
+    for (const char* command : {"run", "inspect", "report", "load"}) {
         zptest::CommandOutput help = RunCommand(kXthost + " " + command + " --help");
         std::vector<std::string> fromHelp = SynopsisOptions(help.out, command);
         EXPECT_GE(fromHelp.size(), 3u) << command;
