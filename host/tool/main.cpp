@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,22 @@ namespace xthosttool {
 
 std::string DefaultPluginPath()
 {
-    return std::string(ZP_BUNDLES_DIR) + "/" ZP_DEFAULT_BUILD ".bundle/" ZP_DEFAULT_BUILD;
+    // An installed xthost takes the bundle installed beside it (the bundles
+    // folder's place relative to the program's), so it needs no build tree;
+    // the build's own xthost takes the build's bundle.
+    static const std::string path = [] {
+        const std::string bundle = "/" ZP_DEFAULT_BUILD ".bundle/" ZP_DEFAULT_BUILD;
+        std::error_code error;
+        std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error) {
+            std::filesystem::path installed =
+                program.parent_path() / ZP_INSTALLED_BUNDLES_DIR / (ZP_DEFAULT_BUILD ".bundle");
+            if (std::filesystem::is_regular_file(installed / ZP_DEFAULT_BUILD, error))
+                return (installed.lexically_normal() / ZP_DEFAULT_BUILD).string();
+        }
+        return std::string(ZP_BUNDLES_DIR) + bundle;
+    }();
+    return path;
 }
 
 int GenerationForPlugin(const std::string& pluginPath)
@@ -44,6 +60,8 @@ const Command kCommands[] = {
      xthosttool::RunInspect},
     {"run", "runs a session with a layout and the plug-in, from a script or typed",
      xthosttool::RunHelp, xthosttool::RunSession},
+    {"report", "a preflight of every picture of documents, through the picture window",
+     xthosttool::ReportHelp, xthosttool::RunReport},
     {"load", "loads a plug-in build and prints what its life cycle did", xthosttool::LoadHelp,
      xthosttool::RunLoad},
 };
@@ -102,7 +120,7 @@ int CheckStandardOutput(int status)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return xthosttool::UsageError("", "name a command (inspect, run or load)");
+        return xthosttool::UsageError("", "name a command (inspect, report, run or load)");
     std::string first = argv[1];
     if (first == "--help" || first == "-h") {
         Usage(stdout);
