@@ -1,3 +1,4 @@
+#include "XTBuildSwitches.h"
 #include "Q8_Library_CommonFunctions.h"
 
 #include <LaunchServices.h>
@@ -10,7 +11,7 @@
 
 #include "core/Registration.h"
 
-#if HOST_GENERATION >= 8
+#if XT_BUNDLE_RESOURCES
 static const unsigned char kEmptyPString[1] = {0};
 
 void GETSTRING(unsigned char* buffer, long index, long)
@@ -39,7 +40,7 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
     pascal[0] = 0;
     if (text == nullptr)
         return;
-#if HOST_GENERATION == 8
+#if XT_ERROR_FRAMES
     // The host's Unicode helper writes the text in the local encoding, cut
     // to what a length-prefixed string holds; a failure of any of the calls
     // is raised in the frame and leaves the empty string.
@@ -128,7 +129,7 @@ void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name)
 
 Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b)
 {
-#if HOST_GENERATION >= 9
+#if XT_HOST_NAME_COMPARE
     return XTComparePString(a, b) == 0;
 #else
     return CompareString(a, b, nullptr) == 0;

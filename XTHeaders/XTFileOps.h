@@ -2,6 +2,8 @@
 // and error reporting.
 #pragma once
 
+#include "XTBuildSwitches.h"
+
 #include <Files.h>
 
 #include "XTTypes.h"
@@ -128,7 +130,7 @@ inline XTError XTReleaseFile(XTFileRef file) { return xtfile_funchndl->releaseFi
 // Generation 7's build calls it through that generation's slot.
 inline XTError XTFSMakeFSSpecEX(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
 {
-#if defined(HOST_GENERATION) && HOST_GENERATION <= 7
+#if XT_CLASSIC_FSSPEC_SLOT
     return xtfile_funchndl->classicMakeFSSpecFromPath(volume, directory, path, spec);
 #else
     return xtfile_funchndl->makeFSSpecFromPath(volume, directory, path, spec);

@@ -1,6 +1,7 @@
 // The host-interface layer's glue, compiled into each plug-in build with that
 // build's HOST_GENERATION: the bound handles, the set-up record check and the
 // group-binding functions.
+#include "XTBuildSwitches.h"
 #include <cstring>
 
 #include "XTGroups.h"
@@ -63,7 +64,7 @@ XTError initsetuprecord(xtsetuprec* record, SInt16 majorVersion, SInt16 revision
         xtcoreptr == nullptr || record->majorVersion != majorVersion ||
         record->revision != revision || record->interfaceVersion != interfaceVersion)
         return paramErr;
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_GROUP_COPIES
     if (record->copyFunctionGroup == nullptr)
         return paramErr;
 #endif

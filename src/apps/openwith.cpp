@@ -3,6 +3,7 @@
 // (oldest first), then a separator and the row that browses for another.
 // The picked applications are kept in G_USERPREFS.postAppList, at most 30,
 // no two with the same name.
+#include "XTBuildSwitches.h"
 #include "apps/OpenWith.h"
 
 #include <Files.h>
@@ -30,7 +31,7 @@ constexpr SInt32 kFirstPostAppRow = 2;
 // as length-prefixed strings).
 void SetRowText(SInt32 row, ConstStr255Param text)
 {
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
     xd_lst_setrowtext(kOpenWithPopUp, row, text);
 #else
     XTListSetRowText(kOpenWithPopUp, row, text);  // the host takes the text as it is

@@ -1,5 +1,6 @@
 // The path pop-up (item 4) and revealing the picture file, or a folder
 // above it, in the Finder.
+#include "XTBuildSwitches.h"
 #include "apps/Reveal.h"
 
 #include <Aliases.h>
@@ -30,7 +31,7 @@ constexpr AESendMode kRevealSendMode = kAENoReply | kAEAlwaysInteract | kAECanSw
 void InsertRowAtTop(SInt32 control, ConstStr255Param text)
 {
     if (XTListInsertRow(control, kXDListAtTop, nullptr) == 0)
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
         xd_lst_setrowtext(control, 0, text);
 #else
         XTListSetRowText(control, 0, text);

@@ -2,6 +2,8 @@
 // own menus.
 #pragma once
 
+#include "XTBuildSwitches.h"
+
 #include "PluginGlobals.h"
 #include "XTGroups.h"
 
@@ -14,7 +16,7 @@ enum : UInt16 {
     kXTensionsManagerItem = 911,
 };
 
-#if HOST_GENERATION >= 8
+#if XT_MENU_COMMANDS
 Boolean IsValidSelectionForZorvane();
 #endif
 SInt32 GetZorvaneMenuPosition();

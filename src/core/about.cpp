@@ -1,4 +1,5 @@
 // The About window's action procedure and the EditOriginal conflict alert.
+#include "XTBuildSwitches.h"
 #include <Dialogs.h>
 #include <Sound.h>
 
@@ -27,7 +28,7 @@ XTResult AboutWap(void* record)
     case kXDMsgDescribeWindow: {
         xdwindowrequest* request = xdwindowrequestof(message);
         request->windowID = kAboutWindowID;
-#if HOST_GENERATION >= 8
+#if XT_BUNDLE_RESOURCES
         request->resSpec = G_ResSpecRef;
 #endif
         message->result = 1;
@@ -36,7 +37,7 @@ XTResult AboutWap(void* record)
     case kXDMsgInitItems:
         XTTextSetStyle(kAboutText, kAboutTextStyle);
         XTPictureButtonSetOptions(kAboutWebButton, 0, kAboutWebButtonOptions, 0);
-#if HOST_GENERATION >= 8
+#if !XT_CLASSIC_WINDOW
         XTButtonSetOptions(kAboutOKButton, kXDButtonRounded, kXDButtonCloses);
 #else
         XTButtonSetOptions(kAboutOKButton, kXDButtonBevel, kXDButtonCloses);

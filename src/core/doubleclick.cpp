@@ -1,4 +1,5 @@
 // Double-click opening of the picture window.
+#include "XTBuildSwitches.h"
 #include "core/DoubleClick.h"
 
 #include <MacWindows.h>
@@ -15,7 +16,7 @@ static constexpr int kDoubleClickSlop = 4;
 
 void HandleIdleMouseDown(EventRecord* event)
 {
-#if HOST_GENERATION >= 8
+#if XT_TOOL_MODE
     if (event->what != mouseDown)
         return;
 #else
@@ -26,7 +27,7 @@ void HandleIdleMouseDown(EventRecord* event)
 #endif
     if ((event->modifiers & (shiftKey | optionKey | cmdKey)) != 0)
         return;
-#if HOST_GENERATION >= 8
+#if XT_TOOL_MODE
     if (XTGetToolMode() != kXTToolContent)
         return;
 #endif

@@ -1,4 +1,5 @@
 // Set-up, idle and language callbacks.
+#include "XTBuildSwitches.h"
 #include <initializer_list>
 
 #include <TextUtils.h>
@@ -15,7 +16,7 @@
 static XTError BindNamedServiceGroups()
 {
     XTError err = 0;
-#if HOST_GENERATION >= 8
+#if !XT_CLASSIC_GROUP_COPIES
     // A typed group must also be complete, as the layer's groups are checked.
 #define XT_BIND_NAMED(handle, type, id)                                                            \
     if ((err = XTGetFunctionGroup(id, &handle, 0, 0)) != 0)                                        \
@@ -38,7 +39,7 @@ static XTError BindNamedServiceGroups()
     return err;
 }
 
-#if HOST_GENERATION >= 8
+#if XT_BUNDLE_RESOURCES
 static void MakeHostString(const char* text, QXStringRef* out)
 {
     Str255 pascal;
@@ -78,7 +79,7 @@ static void RegisterCallbacks()
         {gXtmainwapcbcode, ZorvaneProWap},
         {kXTSetLanguageCallback, setlanguage_callback},
         {kXTAddMenuItemsCallback, addmenuitems_callback},
-#if HOST_GENERATION >= 8
+#if XT_MENU_COMMANDS
         {kXTCreateContextMenuCallback, createcontextmenu_callback},
         {kXTCommandCallback, HandleCommandCallback},
         {kXTUpdateMenuItemsCallback, updatemenuitems_callback},
@@ -108,7 +109,7 @@ static void LookUpFullResPreview()
     G_FULLRESPREVIEWPRESENT = true;
 }
 
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 static void LookUpDropShadow()
 {
     G_DROPSHADOWXTPRESENT = false;
@@ -130,7 +131,7 @@ XTResult setup_callback(void* record)
     if (initsetuprecord(setup, kInterface.majorVersion, kInterface.revision,
                         kInterface.setupVersion) != 0)
         return kXTCallbackFailed;
-#if HOST_GENERATION == 8
+#if XT_LAYER_GROUPS_FIRST
     // Generation 8 binds the layer's groups before the named groups.
     if (setup_all_layer_groups() != 0 || BindNamedServiceGroups() != 0)
         return kXTCallbackFailed;
@@ -138,19 +139,19 @@ XTResult setup_callback(void* record)
     if (BindNamedServiceGroups() != 0 || setup_all_layer_groups() != 0)
         return kXTCallbackFailed;
 #endif
-#if HOST_GENERATION >= 8
+#if XT_BUNDLE_RESOURCES
     AttachBundleResources();
 #endif
     RegisterCallbacks();
     LookUpFullResPreview();
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     LookUpDropShadow();
 #endif
     GetPreferences();
     return kXTSuccess;
 }
 
-#if HOST_GENERATION <= 8
+#if XT_EDITORIGINAL_IDLE_LOOK
 // The look at EditOriginal of the first idle call, made once whatever it
 // finds. Generation 8 asks for its status and reports the conflict nowhere;
 // generation 7 warns with the conflict alert while it runs with status 4.
@@ -160,7 +161,7 @@ static void LookAtEditOriginalOnce()
         return;
     G_EDITORIGINALCHECKED = true;
     SInt32 status = 0;
-#if HOST_GENERATION == 8
+#if !XT_CONFLICT_ALERT
     XTGetXTensionStatus(kEditOriginalXTCode, &status);
 #else
     if (!IsXTensionRunning(kEditOriginalXTCode))
@@ -174,10 +175,10 @@ static void LookAtEditOriginalOnce()
 
 XTResult idle_callback(void* record)
 {
-#if HOST_GENERATION <= 8
+#if XT_EDITORIGINAL_IDLE_LOOK
     LookAtEditOriginalOnce();
 #endif
-#if HOST_GENERATION >= 8
+#if XT_WINDOW_OPEN_FLAG
     // Generation 7 hands every event to the filter, window open or not.
     if (G_ZORVANEDIALOGOPEN)
         return kXTSuccess;

@@ -3,6 +3,8 @@
 // system and the picture file's header.
 #pragma once
 
+#include "XTBuildSwitches.h"
+
 #include <Files.h>
 
 #include "PluginGlobals.h"
@@ -14,7 +16,7 @@ typedef unsigned char PictureInfoRow[255];
 
 struct picinfo {
     UInt32 boxID;  // the box to inspect; set by the caller
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     SInt32 spreadNumber;  // its spread; set by the window and the navigation
 #endif
     Boolean isNoDiskPicture;

@@ -1,4 +1,5 @@
 // Colour mode and resolution by file format.
+#include "XTBuildSwitches.h"
 #include "inspect/ColourMode.h"
 
 #include <Resources.h>
@@ -157,7 +158,7 @@ bool GetEPSRecordOfBox(UInt32 boxID, xtepsinfo* record)
 {
     XTClearMemory(record, sizeof *record);
     SInt16 status = 0;
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
     XTError err = XTGetEPSRecord(boxID, record, &status);
 #else
     XTError err = XTGetBoxEPSInfo(boxID, kXTEPSInfoValues | kXTEPSInfoPlateNames, record, &status);
@@ -167,14 +168,14 @@ bool GetEPSRecordOfBox(UInt32 boxID, xtepsinfo* record)
 
 void ReleaseEPSRecord(xtepsinfo* record)
 {
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
     XTDisposeEPSRecord(record);
 #else
     XTReleaseEPSInfo(record);
 #endif
 }
 
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
 // A plate count as its row shows it: a leading blank below 10.
 void SetPlateCountRow(PictureInfoRow& row, SInt16 count)
 {
@@ -242,7 +243,7 @@ void EPSRows(const BOX* box, picinfo* info)
         SetRowToEntry(info->formatText, kDCSFormatString);
     if (record.previewOffset != 0 && record.previewLength != 0)
         SetRowToEntry(info->formatText, kEPSWithPreviewFormatString);
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
     SetPlateCountRows(record, info);
 #endif
 
@@ -250,7 +251,7 @@ void EPSRows(const BOX* box, picinfo* info)
     Str255 cyanPlateName;
     OSErr parsed = MyParsePhotoshopEPS(record.postScriptOffset, info->fileRef, &width, &depth,
                                        &mode, &padChannels, &blockSize, cyanPlateName);
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
     if (parsed == kCommentNotFound && (record.flags & (kXTEPSDCS1 | kXTEPSDCS2)))
         parsed = ParsePlateFiles(info->fileRef, cyanPlateName, &width, &depth, &mode, &padChannels,
                                  &blockSize);

@@ -1,6 +1,7 @@
 // Collecting the picture info of one box: what the host knows of the box,
 // its picture and the picture's file, the file's colour profile and default
 // application, and the format-specific rows.
+#include "XTBuildSwitches.h"
 #include "inspect/PictureInfo.h"
 
 #include <CFURL.h>
@@ -77,7 +78,7 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
                            Long2Fix(r.right)};
 }
 
-#if HOST_GENERATION <= 7
+#if !XT_FILE_OBJECTS
 // The file name row: the last name of an HFS path ("Volume:folder:name").
 void SetFileNameRowFromPath(ConstStr255Param path, picinfo* info)
 {
@@ -104,7 +105,7 @@ void SetModifiedRow(XTError dateError, UInt32 date, picinfo* info)
     if (date == 0)
         return;
     Str255 text, time, comma;
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_ROWS
     const DateForm form = abbrevDate;  // generation 7's window has the shorter form
 #else
     const DateForm form = longDate;
@@ -162,7 +163,7 @@ bool FileIsReachable(XTFileRef file, picinfo* info)
     Boolean linked = false, available = false, valid = false;
     XTFileIsLinked(file, &linked);  // the answer counts, its error code does not
     XTError availableError = XTFileIsAvailable(file, &available);
-#if HOST_GENERATION >= 8
+#if XT_FILE_OBJECTS
     XTError refError = XTGetFileFSRef(file, &info->fileRef);
     XTError validError = XTFSRefIsValid(&info->fileRef, &valid);
 #else
@@ -174,7 +175,7 @@ bool FileIsReachable(XTFileRef file, picinfo* info)
     return linked && availableError == 0 && available && refError == 0 && validError == 0 && valid;
 }
 
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_ROWS
 // No application: entry 21, then the file's creator between single quotes,
 // "????" when the file has none.
 void SetNoApplicationRow(UInt32 creator, picinfo* info)
@@ -194,7 +195,7 @@ void SetNoApplicationRow(UInt32 creator, picinfo* info)
 
 void SetApplicationRow(picinfo* info)
 {
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_ROWS
     UInt32 creator = 0;
     if (FindApplicationFromDocument(&info->fileRef, &info->applicationSpec, &creator) != noErr) {
         SetNoApplicationRow(creator, info);
@@ -219,7 +220,7 @@ void SetApplicationRow(picinfo* info)
 // when there is none.
 void SetColourProfileRow(picinfo* info)
 {
-#if HOST_GENERATION >= 8
+#if XT_FILE_OBJECTS
     const FSRef& file = info->fileRef;
 #else
     FSRef file;
@@ -253,7 +254,7 @@ void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXString
     Boolean empty = true;
     if (XTIsPictureEmpty(picture, &empty) != 0 || empty)
         return;
-#if HOST_GENERATION >= 8
+#if XT_FILE_OBJECTS
     xtfixedrect bounds;
     if (XTGetPictureBounds(picture, &bounds) != 0)
         return;

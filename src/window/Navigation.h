@@ -2,6 +2,8 @@
 // the neighbouring picture box, and tests on boxes.
 #pragma once
 
+#include "XTBuildSwitches.h"
+
 #include "PluginGlobals.h"
 #include "XTGroups.h"
 
@@ -19,7 +21,7 @@ enum { kMasterPageSpread = 0 };
 // Generation 7's build has IsEmptyPictureBox only.
 Boolean IsEmptyPictureBox(const BOX* record);
 
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 void LoadSpreadPictureBoxes(SInt16 spread);
 UInt32 GetPreviousPictureBoxInSpread();
 UInt32 GetNextPictureBoxInSpread();

@@ -1,5 +1,6 @@
 // The picture window's action procedure: the window's messages, the set-up
 // of its items and its opening.
+#include "XTBuildSwitches.h"
 #include <cstring>
 
 #include "PluginGlobals.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-#if HOST_GENERATION >= 8
+#if !XT_CLASSIC_WINDOW
 constexpr RGBColor kWhite = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
 constexpr RGBColor kLightGrey = {0xEEEE, 0xEEEE, 0xEEEE};
@@ -23,14 +24,14 @@ constexpr RGBColor kLightGrey = {0xEEEE, 0xEEEE, 0xEEEE};
 
 // Host text styles and text flags of the window's static texts.
 enum : SInt32 { kValueStyle = 264, kCounterStyle = 266, kLabelStyle = 12 };
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_WINDOW
 enum : SInt32 { kClassicValueStyle = 1, kClassicUnitsLabelStyle = 5, kDimensionUnitsLabel = 36 };
 #endif
 
 // Window attributes the window gains and loses once it exists.
 enum : WindowAttributes { kCloseBoxAttribute = 1, kResizableAttribute = 16 };
 
-#if HOST_GENERATION >= 9
+#if XT_CONFLICT_MESSAGE
 constexpr char kConflictMessage[] =
     "Remove EditOriginal XT from the XTensions folder to avoid conflict with Zorvane Pro";
 
@@ -50,14 +51,14 @@ void DescribeWindow(xdwapparamrec* record)
     xdwindowrequest* request = xdwindowrequestof(record);
     if (request != nullptr) {
         request->windowID = kPictureWindowID;
-#if HOST_GENERATION >= 8
+#if XT_BUNDLE_RESOURCES
         request->resSpec = G_ResSpecRef;
 #endif
     }
     record->result = 1;
 }
 
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_WINDOW
 // Generation 7's window: the labels in the label style, the values in the
 // system style and the units label emphasised; no colours.
 void SetClassicItemStyles()
@@ -77,7 +78,7 @@ void SetClassicItemStyles()
 // Message 0x80000002: styles, colours and options of the items.
 void InitialiseItems(xdwapparamrec* record)
 {
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_WINDOW
     SetClassicItemStyles();
 #else
     static const SInt32 kValueItems[] = {
@@ -90,7 +91,7 @@ void InitialiseItems(xdwapparamrec* record)
     XTTextSetStyle(kPositionCounterItem, kCounterStyle);
     XTTextSetBackColor(kPositionCounterItem, &kLightGrey);
 #endif
-#if HOST_GENERATION >= 9
+#if XT_CONFLICT_MESSAGE
     XTTextSetStyle(kConflictMessageItem, kCounterStyle);
     XTTextSetBackColor(kConflictMessageItem, &kYellow);
     SetConflictMessageText();
@@ -106,11 +107,11 @@ void InitialiseItems(xdwapparamrec* record)
     };
     for (const auto& button : kButtons)
         XTButtonSetOptions(button.item, kXDButtonBevel, button.kind);
-#if HOST_GENERATION >= 8
+#if !XT_CLASSIC_WINDOW
     XTTextSetStyle(kFullResLabel, kLabelStyle);
 #endif
     XTButtonGroupRadios(kFullResOffRadio, kFullResOnRadio, 1);
-#if HOST_GENERATION >= 8
+#if XT_PREVIEW
     XTImageItemSetOptions(kPreviewItem, kXDImageClickable | kXDImageFramed | kXDImageScaleToFit, 0,
                           0);
 #else
@@ -118,7 +119,7 @@ void InitialiseItems(xdwapparamrec* record)
     XTImageItemSetOptions(kPreviewItem, kXDImageFramed, 0, 0);
 #endif
     XTImageItemSetOptions(kApplicationIconItem, kXDImageFramed, 0, 0);
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     constexpr UInt32 kStepButtonOptions =
         kXDPictureReportsPress | kXDPictureBorderless | kXDPictureShowsPicture;
     XTPictureButtonSetOptions(kStepForwardButton, 0, kStepButtonOptions, 0);
@@ -137,7 +138,7 @@ void InitialiseItems(xdwapparamrec* record)
 // running.
 void ShowConflictMessageIfNeeded()
 {
-#if HOST_GENERATION >= 9
+#if XT_CONFLICT_MESSAGE
     XTSetItemState(kConflictMessageItem, kXDItemHidden);
     SInt32 status = 0;
     XTGetXTensionStatus(kEditOriginalXTCode, &status);
@@ -168,7 +169,7 @@ void OpenWindow(xdwapparamrec* record)
 {
     ShowConflictMessageIfNeeded();
     G_ISPICTUREUSAGEBUTTONACTION = false;
-#if HOST_GENERATION >= 8
+#if XT_WINDOW_OPEN_FLAG
     G_ZORVANEDIALOGOPEN = true;
 #endif
     XTListSetMenu(kDimensionUnitsPopUp, 0, kDimensionUnitsMenuID);
@@ -177,7 +178,7 @@ void OpenWindow(xdwapparamrec* record)
     XTGetDialogID(&G_DIALOGID);
     XTGetDialogWindow(&G_DIALOGWPTR);
     XTGetCurrentBox(&G_INFO.boxID);
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     SInt16 spread = 0;
     XTGetBoxSpreadNumber(G_INFO.boxID, 0, &spread);
     G_INFO.spreadNumber = spread;
@@ -208,7 +209,7 @@ void AfterDrawing()
 void CloseWindow()
 {
     SavePreferences();
-#if HOST_GENERATION >= 8
+#if XT_WINDOW_OPEN_FLAG
     G_ZORVANEDIALOGOPEN = false;
 #endif
 }

@@ -1,4 +1,5 @@
 // Filling the picture window for the picture box named by G_INFO.boxID.
+#include "XTBuildSwitches.h"
 #include <TextUtils.h>
 
 #include <cstring>
@@ -27,13 +28,13 @@ enum : SInt16 {
     kPictureKindFlags = kXDTextEmphasis | kXDTextTruncate,  // the picture kind's name
 };
 
-#if HOST_GENERATION >= 9
+#if XT_EMPHASISED_COUNTER
 constexpr SInt16 kCounterFlags = kEmphasisFlags;
-#elif HOST_GENERATION == 8
+#elif XT_SPREAD_NAVIGATION
 constexpr SInt16 kCounterFlags = kValueFlags;
 #endif
 
-#if HOST_GENERATION >= 8
+#if !XT_CLASSIC_WINDOW
 constexpr RGBColor kGreen = {0x0000, 0xFFFF, 0x0000};
 constexpr RGBColor kRed = {0xFFFF, 0x0000, 0x0000};
 constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
@@ -60,7 +61,7 @@ void AppendLiteral(const char (&text)[N], Str255 to)
 // host draws without flags.
 void ShowText(SInt32 item, ConstStr255Param text, SInt16 flags)
 {
-#if HOST_GENERATION >= 8
+#if XT_METALISTS
     SetOneMetalistTextField(item, text, flags);
 #else
     (void)flags;
@@ -70,7 +71,7 @@ void ShowText(SInt32 item, ConstStr255Param text, SInt16 flags)
 
 Boolean IsUpdatableKind(SInt16 kind) { return kind == 2 || kind == 6 || kind == 8; }
 
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 void AppendNumber(long number, Str255 to)
 {
     Str255 digits;
@@ -113,7 +114,7 @@ void SetControlStates()
         kPathPopUp,       kRevealButton,   kOpenWithPopUp, kAlwaysOpenWithCheckBox,
         kFullResOffRadio, kFullResOnRadio, kOpenButton,    kUpdateButton};
     // Generation 7 starts from the states the items were given.
-#if HOST_GENERATION >= 8
+#if !XT_CLASSIC_WINDOW
     for (SInt32 item : kEnabledFirst)
         XTSetItemState(item, kXDItemEnabled);
 #else
@@ -133,7 +134,7 @@ void SetControlStates()
         for (SInt32 item : kDetailItems)
             XTSetItemState(item, kXDItemDisabled);
     }
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     SetOnePCBItemPictureMetalist(kStepForwardButton, kStepForwardPicture);
     SetOnePCBItemPictureMetalist(kStepBackwardButton, kStepBackwardPicture);
 #endif
@@ -184,7 +185,7 @@ void ShowPictureKind()
     ShowText(kPictureKindItem, text, kPictureKindFlags);
     if (name != nullptr)
         XTDisposeString(name);
-#if HOST_GENERATION >= 8
+#if !XT_CLASSIC_WINDOW
     const RGBColor* colour = G_INFO.pictureKind == 0                     ? &kGreen
                              : G_INFO.pictureKind == kPictureKindMissing ? &kRed
                                                                          : &kYellow;
@@ -206,7 +207,7 @@ void TitlePictureUsageButton()
         return;
     Str255 title;
     Literal("Varnoscope\xC9", title);
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
     xd_btn_settext(kPictureUsageButton, title);
 #else
     XTButtonSetTitle(kPictureUsageButton, title);
@@ -258,7 +259,7 @@ void HandleDisplayPictureInfo()
 {
     GetPictureInfo(&G_INFO);
     CleanUpRowFields(&G_INFO);
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     ShowPositionCounter();
 #endif
     ShowPathPopUp();

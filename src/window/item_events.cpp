@@ -1,6 +1,7 @@
 // What the picture window does when the user works one of its items, and
 // the picture-usage command that a click defers to the host's next command
 // moment.
+#include "XTBuildSwitches.h"
 #include <Sound.h>
 
 #include "PluginGlobals.h"
@@ -68,7 +69,7 @@ void UpdatePicture()
     DrawFileAndOpenWithIcons();
 }
 
-#if HOST_GENERATION >= 8
+#if XT_PREVIEW
 // The layout scrolls to the window's picture box.
 void GoToShownBox()
 {
@@ -83,7 +84,7 @@ void GoToShownBox()
 
 void AlwaysOpenWithChanged()
 {
-#if HOST_GENERATION >= 9
+#if XT_BUTTON_VALUE_CALL
     SInt32 value = 0;
     XTButtonGetValue(kAlwaysOpenWithCheckBox, &value);
     G_ALWAYSOPENWITH = value == 1;
@@ -100,7 +101,7 @@ void DimensionUnitsChanged()
     HandleDimensionsUnitsChange();
 }
 
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 // A step button released inside: shows its normal picture again and steps;
 // no further picture box sounds a beep and leaves the window as it was.
 void Step(SInt32 button, SInt16 normalPicture, UInt32 (*step)())
@@ -147,7 +148,7 @@ void HandleZorvaneItemEvent(SInt32 item, SInt32 event)
     case kPictureUsageButton: G_ISPICTUREUSAGEBUTTONACTION = true; break;
     case kFullResOffRadio: XTSetFullResPreview(G_INFO.boxID, false); break;
     case kFullResOnRadio: XTSetFullResPreview(G_INFO.boxID, true); break;
-#if HOST_GENERATION >= 8
+#if XT_PREVIEW
     case kPreviewItem: GoToShownBox(); break;
 #endif
     case kOpenWithPopUp:
@@ -159,7 +160,7 @@ void HandleZorvaneItemEvent(SInt32 item, SInt32 event)
         if (event == kXDEventValueChanged)
             DimensionUnitsChanged();
         break;
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     case kStepForwardButton:
         StepButtonEvent(event, kStepForwardButton, kStepForwardPressedPicture, kStepForwardPicture,
                         GetPreviousPictureBoxInSpread);

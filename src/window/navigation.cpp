@@ -1,11 +1,12 @@
 // The listed picture boxes of the spread shown in the picture window, and
 // the steps to the neighbouring picture box, across one neighbouring spread.
+#include "XTBuildSwitches.h"
 #include "window/Navigation.h"
 #include "PluginGlobals.h"
 #include "inspect/PictureInfo.h"
 
 // Generation 7's window has no spread navigation.
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 
 // A box the window lists: a picture box, no drop-shadow box, not empty.
 static bool IsListedBox(UInt32 box)

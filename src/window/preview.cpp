@@ -2,6 +2,7 @@
 // painted black, the host's preview image of the box is drawn into item 17
 // with the picture's proportions, and the Finder icon of the Open-With
 // application into item 20.
+#include "XTBuildSwitches.h"
 #include "window/Preview.h"
 
 #include <FixMath.h>
@@ -27,7 +28,7 @@ void PlotFileIcon(const FSSpec* file, const Rect& area)
     }
 }
 
-#if HOST_GENERATION >= 8
+#if XT_PREVIEW
 constexpr RGBColor kBlack = {0x0000, 0x0000, 0x0000};
 
 // Paints the item's rectangle black, keeping the port's pen colour; gives
@@ -136,7 +137,7 @@ void ShowItemPicture(SInt32 item, SInt16 picture)
 
 }  // namespace
 
-#if HOST_GENERATION >= 8
+#if XT_PREVIEW
 Rect FitPreviewToArea(const Rect& area, int width, int height)
 {
     Rect destination = area;
