@@ -13,31 +13,39 @@
 #include "core/Registration.h"
 #include "window/Controller.h"
 
+#if !XT_CLASSIC_GROUP_COPIES
+// The host hands out each table; a typed group must also be complete, as
+// the layer's groups are checked.
 static XTError BindNamedServiceGroups()
 {
     XTError err = 0;
-#if !XT_CLASSIC_GROUP_COPIES
-    // A typed group must also be complete, as the layer's groups are checked.
 #define XT_BIND_NAMED(handle, type, id)                                                            \
     if ((err = XTGetFunctionGroup(id, &handle, 0, 0)) != 0)                                        \
         return err;                                                                                \
     if (!xtgroupiscomplete(handle, xtgroupsize<type>(HOST_GENERATION)))                            \
         return paramErr;
-#else
-    // The generation-7 host copies each table into storage of the plug-in's
-    // own, which then serves as the group's handle.
-#define XT_BIND_NAMED(handle, type, id)                                                            \
-    static type handle##Copy;                                                                      \
-    if ((err = xtsetupptr->copyFunctionGroup(id, &handle##Copy, sizeof(type))) != 0)               \
-        return err;                                                                                \
-    if (!xtgroupiscomplete(&handle##Copy, sizeof(type)))                                           \
-        return paramErr;                                                                           \
-    handle = &handle##Copy;
-#endif
     XT_FOR_EACH_NAMED_GROUP(XT_BIND_NAMED)
 #undef XT_BIND_NAMED
     return err;
 }
+#else
+// The generation-7 host copies each table into storage of the plug-in's
+// own (a global of the plug-in's list), which then serves as the group's
+// handle.
+static XTError BindNamedServiceGroups()
+{
+    XTError err = 0;
+#define XT_BIND_NAMED(handle, type, id)                                                            \
+    if ((err = xtsetupptr->copyFunctionGroup(id, &ZP_GROUP_COPY(handle), sizeof(type))) != 0)      \
+        return err;                                                                                \
+    if (!xtgroupiscomplete(&ZP_GROUP_COPY(handle), sizeof(type)))                                  \
+        return paramErr;                                                                           \
+    handle = &ZP_GROUP_COPY(handle);
+    XT_FOR_EACH_NAMED_GROUP(XT_BIND_NAMED)
+#undef XT_BIND_NAMED
+    return err;
+}
+#endif
 
 #if XT_BUNDLE_RESOURCES
 static void MakeHostString(const char* text, QXStringRef* out)
@@ -131,14 +139,12 @@ XTResult setup_callback(void* record)
     if (initsetuprecord(setup, kInterface.majorVersion, kInterface.revision,
                         kInterface.setupVersion) != 0)
         return kXTCallbackFailed;
-#if XT_LAYER_GROUPS_FIRST
-    // Generation 8 binds the layer's groups before the named groups.
-    if (setup_all_layer_groups() != 0 || BindNamedServiceGroups() != 0)
+    if constexpr (XT_LAYER_GROUPS_FIRST) {
+        if (setup_all_layer_groups() != 0 || BindNamedServiceGroups() != 0)
+            return kXTCallbackFailed;
+    } else if (BindNamedServiceGroups() != 0 || setup_all_layer_groups() != 0) {
         return kXTCallbackFailed;
-#else
-    if (BindNamedServiceGroups() != 0 || setup_all_layer_groups() != 0)
-        return kXTCallbackFailed;
-#endif
+    }
 #if XT_BUNDLE_RESOURCES
     AttachBundleResources();
 #endif
@@ -178,11 +184,9 @@ XTResult idle_callback(void* record)
 #if XT_EDITORIGINAL_IDLE_LOOK
     LookAtEditOriginalOnce();
 #endif
-#if XT_WINDOW_OPEN_FLAG
     // Generation 7 hands every event to the filter, window open or not.
-    if (G_ZORVANEDIALOGOPEN)
+    if (XT_WINDOW_OPEN_FLAG && G_ZORVANEDIALOGOPEN)
         return kXTSuccess;
-#endif
     auto* idle = static_cast<xtidlerec*>(record);
     if (idle != nullptr && idle->event != nullptr)
         HandleIdleMouseDown(idle->event);

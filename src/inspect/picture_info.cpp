@@ -105,11 +105,8 @@ void SetModifiedRow(XTError dateError, UInt32 date, picinfo* info)
     if (date == 0)
         return;
     Str255 text, time, comma;
-#if XT_CLASSIC_ROWS
-    const DateForm form = abbrevDate;  // generation 7's window has the shorter form
-#else
-    const DateForm form = longDate;
-#endif
+    // Generation 7's window has the shorter form.
+    constexpr DateForm form = XT_CLASSIC_ROWS ? abbrevDate : longDate;
     DateString(static_cast<long>(date), form, text, nullptr);
     TimeString(static_cast<long>(date), true, time, nullptr);
     CopyCStringToPascal(", ", comma);
@@ -244,6 +241,72 @@ void SetColourProfileRow(picinfo* info)
             CFRelease(object);
 }
 
+// What the picture gives of its file: path, name, bounds and date. False
+// when a step fails, and the rows that need the file stay as they are.
+struct PictureDate {
+    UInt32 date = 0;
+    XTError error = 0;
+};
+
+#if XT_FILE_OBJECTS
+// The picture object gives its bounds, its file object, the file's path as a
+// host string (released by the caller), the name reduced from it, and the
+// date.
+bool CollectFileFromPicture(XTPictureRef picture, picinfo* info, XTFileRef* file,
+                            QXStringRef* path, PictureDate* date)
+{
+    xtfixedrect bounds;
+    if (XTGetPictureBounds(picture, &bounds) != 0)
+        return false;
+    info->pictureBounds = bounds;
+
+    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
+        return false;
+    Boolean linked = false;
+    if (XTFileIsLinked(*file, &linked) != 0 || !linked)
+        return false;
+    if (XTGetFilePath(*file, path) != 0 || *path == nullptr)
+        return false;
+    GetLocalStringFromQXStringRef(*path, reinterpret_cast<char*>(info->filePath), 1, -1);
+
+    QXMutableStringRef copy = nullptr;
+    if (XTNewMutableStringCopy(*path, &copy) != 0 || copy == nullptr)
+        return false;
+    QXStringRef name = nullptr;
+    bool named = XTReduceToFileName(copy) == 0 && XTMutableStringAsString(copy, &name) == 0;
+    if (named)
+        GetLocalStringFromQXStringRef(name, reinterpret_cast<char*>(info->fileName), 1, -1);
+    XTDisposeMutableString(copy);
+    if (!named)
+        return false;
+    date->error = XTGetPictureModDate(picture, &date->date);
+    return true;
+}
+#else
+// Generation 7's host gives the file, its path, the bounds and the date in
+// the box's picture record.
+bool CollectFileFromPicture(XTPictureRef picture, picinfo* info, XTFileRef* file, QXStringRef*,
+                            PictureDate* date)
+{
+    xtboxpicturerecord record;
+    if (XTGetBoxPictureRecord(info->boxID, &record) != 0)
+        return false;
+    info->pictureBounds = record.bounds;
+
+    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
+        return false;
+    Boolean linked = false;
+    if (XTFileIsLinked(*file, &linked) != 0 || !linked || record.filePath[0] == 0)
+        return false;
+    info->fileRef = record.fileSpec;
+    SetRow(info->filePath, record.filePath);
+    SetFileNameRowFromPath(record.filePath, info);
+    date->date = record.modDate;
+    date->error = record.modDateOutOfRange ? XTError(paramErr) : 0;
+    return true;
+}
+#endif
+
 // The rows that need the picture and its file, once the box record is
 // there. The file and path it obtains are released by the caller.
 void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXStringRef* path)
@@ -254,55 +317,11 @@ void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXString
     Boolean empty = true;
     if (XTIsPictureEmpty(picture, &empty) != 0 || empty)
         return;
-#if XT_FILE_OBJECTS
-    xtfixedrect bounds;
-    if (XTGetPictureBounds(picture, &bounds) != 0)
+    PictureDate modified;
+    if (!CollectFileFromPicture(picture, info, file, path, &modified))
         return;
-    info->pictureBounds = bounds;
-
-    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
-        return;
-    Boolean linked = false;
-    if (XTFileIsLinked(*file, &linked) != 0 || !linked)
-        return;
-    if (XTGetFilePath(*file, path) != 0 || *path == nullptr)
-        return;
-    GetLocalStringFromQXStringRef(*path, reinterpret_cast<char*>(info->filePath), 1, -1);
-
-    QXMutableStringRef copy = nullptr;
-    if (XTNewMutableStringCopy(*path, &copy) != 0 || copy == nullptr)
-        return;
-    QXStringRef name = nullptr;
-    bool named = XTReduceToFileName(copy) == 0 && XTMutableStringAsString(copy, &name) == 0;
-    if (named)
-        GetLocalStringFromQXStringRef(name, reinterpret_cast<char*>(info->fileName), 1, -1);
-    XTDisposeMutableString(copy);
-    if (!named)
-        return;
-
-    UInt32 date = 0;
-    XTError dateError = XTGetPictureModDate(picture, &date);
-#else
-    // Generation 7's host gives the file, its path, the bounds and the date
-    // in the box's picture record.
-    (void)path;
-    xtboxpicturerecord record;
-    if (XTGetBoxPictureRecord(info->boxID, &record) != 0)
-        return;
-    info->pictureBounds = record.bounds;
-
-    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
-        return;
-    Boolean linked = false;
-    if (XTFileIsLinked(*file, &linked) != 0 || !linked || record.filePath[0] == 0)
-        return;
-    info->fileRef = record.fileSpec;
-    SetRow(info->filePath, record.filePath);
-    SetFileNameRowFromPath(record.filePath, info);
-
-    UInt32 date = record.modDate;
-    XTError dateError = record.modDateOutOfRange ? XTError(paramErr) : 0;
-#endif
+    const UInt32 date = modified.date;
+    const XTError dateError = modified.error;
     info->modifiedDate = dateError == 0 ? date : 0;
     SetModifiedRow(dateError, info->modifiedDate, info);
     OSType type = 0;

@@ -16,17 +16,13 @@
 
 namespace {
 
-#if !XT_CLASSIC_WINDOW
 constexpr RGBColor kWhite = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
 constexpr RGBColor kLightGrey = {0xEEEE, 0xEEEE, 0xEEEE};
-#endif
 
 // Host text styles and text flags of the window's static texts.
 enum : SInt32 { kValueStyle = 264, kCounterStyle = 266, kLabelStyle = 12 };
-#if XT_CLASSIC_WINDOW
 enum : SInt32 { kClassicValueStyle = 1, kClassicUnitsLabelStyle = 5, kDimensionUnitsLabel = 36 };
-#endif
 
 // Window attributes the window gains and loses once it exists.
 enum : WindowAttributes { kCloseBoxAttribute = 1, kResizableAttribute = 16 };
@@ -58,7 +54,6 @@ void DescribeWindow(xdwapparamrec* record)
     record->result = 1;
 }
 
-#if XT_CLASSIC_WINDOW
 // Generation 7's window: the labels in the label style, the values in the
 // system style and the units label emphasised; no colours.
 void SetClassicItemStyles()
@@ -73,14 +68,11 @@ void SetClassicItemStyles()
         XTTextSetStyle(item, kClassicValueStyle);
     XTTextSetStyle(kDimensionUnitsLabel, kClassicUnitsLabelStyle);
 }
-#endif
 
-// Message 0x80000002: styles, colours and options of the items.
-void InitialiseItems(xdwapparamrec* record)
+// The later window's value items in the value style on white (the file
+// name on yellow), and the position counter on light grey.
+void SetValueItemStyles()
 {
-#if XT_CLASSIC_WINDOW
-    SetClassicItemStyles();
-#else
     static const SInt32 kValueItems[] = {
         kFileNameItem,   kFileSizeItem,   kScaleItem,    kFormatItem,        kColourModeItem,
         kDimensionsItem, kResolutionItem, kModifiedItem, kColourProfileItem, kPictureKindItem};
@@ -90,7 +82,15 @@ void InitialiseItems(xdwapparamrec* record)
     }
     XTTextSetStyle(kPositionCounterItem, kCounterStyle);
     XTTextSetBackColor(kPositionCounterItem, &kLightGrey);
-#endif
+}
+
+// Message 0x80000002: styles, colours and options of the items.
+void InitialiseItems(xdwapparamrec* record)
+{
+    if constexpr (XT_CLASSIC_WINDOW)
+        SetClassicItemStyles();
+    else
+        SetValueItemStyles();
 #if XT_CONFLICT_MESSAGE
     XTTextSetStyle(kConflictMessageItem, kCounterStyle);
     XTTextSetBackColor(kConflictMessageItem, &kYellow);
@@ -107,17 +107,13 @@ void InitialiseItems(xdwapparamrec* record)
     };
     for (const auto& button : kButtons)
         XTButtonSetOptions(button.item, kXDButtonBevel, button.kind);
-#if !XT_CLASSIC_WINDOW
-    XTTextSetStyle(kFullResLabel, kLabelStyle);
-#endif
+    if constexpr (!XT_CLASSIC_WINDOW)
+        XTTextSetStyle(kFullResLabel, kLabelStyle);
     XTButtonGroupRadios(kFullResOffRadio, kFullResOnRadio, 1);
-#if XT_PREVIEW
-    XTImageItemSetOptions(kPreviewItem, kXDImageClickable | kXDImageFramed | kXDImageScaleToFit, 0,
-                          0);
-#else
     // Generation 7 shows the picture file's icon in item 17, not clickable.
-    XTImageItemSetOptions(kPreviewItem, kXDImageFramed, 0, 0);
-#endif
+    constexpr UInt32 kPreviewOptions =
+        XT_PREVIEW ? kXDImageClickable | kXDImageFramed | kXDImageScaleToFit : kXDImageFramed;
+    XTImageItemSetOptions(kPreviewItem, kPreviewOptions, 0, 0);
     XTImageItemSetOptions(kApplicationIconItem, kXDImageFramed, 0, 0);
 #if XT_SPREAD_NAVIGATION
     constexpr UInt32 kStepButtonOptions =
@@ -169,9 +165,8 @@ void OpenWindow(xdwapparamrec* record)
 {
     ShowConflictMessageIfNeeded();
     G_ISPICTUREUSAGEBUTTONACTION = false;
-#if XT_WINDOW_OPEN_FLAG
-    G_ZORVANEDIALOGOPEN = true;
-#endif
+    if constexpr (XT_WINDOW_OPEN_FLAG)
+        G_ZORVANEDIALOGOPEN = true;
     XTListSetMenu(kDimensionUnitsPopUp, 0, kDimensionUnitsMenuID);
     XTListInsertSeparator(kDimensionUnitsPopUp, 1, 0);
     SelectDimensionUnitsRow();
@@ -209,9 +204,8 @@ void AfterDrawing()
 void CloseWindow()
 {
     SavePreferences();
-#if XT_WINDOW_OPEN_FLAG
-    G_ZORVANEDIALOGOPEN = false;
-#endif
+    if constexpr (XT_WINDOW_OPEN_FLAG)
+        G_ZORVANEDIALOGOPEN = false;
 }
 
 }  // namespace

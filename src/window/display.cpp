@@ -28,17 +28,11 @@ enum : SInt16 {
     kPictureKindFlags = kXDTextEmphasis | kXDTextTruncate,  // the picture kind's name
 };
 
-#if XT_EMPHASISED_COUNTER
-constexpr SInt16 kCounterFlags = kEmphasisFlags;
-#elif XT_SPREAD_NAVIGATION
-constexpr SInt16 kCounterFlags = kValueFlags;
-#endif
+constexpr SInt16 kCounterFlags = XT_EMPHASISED_COUNTER ? kEmphasisFlags : kValueFlags;
 
-#if !XT_CLASSIC_WINDOW
 constexpr RGBColor kGreen = {0x0000, 0xFFFF, 0x0000};
 constexpr RGBColor kRed = {0xFFFF, 0x0000, 0x0000};
 constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
-#endif
 
 // A literal as a length-prefixed text.
 template <std::size_t N>
@@ -114,12 +108,9 @@ void SetControlStates()
         kPathPopUp,       kRevealButton,   kOpenWithPopUp, kAlwaysOpenWithCheckBox,
         kFullResOffRadio, kFullResOnRadio, kOpenButton,    kUpdateButton};
     // Generation 7 starts from the states the items were given.
-#if !XT_CLASSIC_WINDOW
-    for (SInt32 item : kEnabledFirst)
-        XTSetItemState(item, kXDItemEnabled);
-#else
-    (void)kEnabledFirst;
-#endif
+    if constexpr (!XT_CLASSIC_WINDOW)
+        for (SInt32 item : kEnabledFirst)
+            XTSetItemState(item, kXDItemEnabled);
     if (G_INFO.isNoDiskPicture) {
         static const SInt32 kFileItems[] = {kPathPopUp,       kRevealButton,
                                             kOpenWithPopUp,   kAlwaysOpenWithCheckBox,
@@ -185,12 +176,12 @@ void ShowPictureKind()
     ShowText(kPictureKindItem, text, kPictureKindFlags);
     if (name != nullptr)
         XTDisposeString(name);
-#if !XT_CLASSIC_WINDOW
-    const RGBColor* colour = G_INFO.pictureKind == 0                     ? &kGreen
-                             : G_INFO.pictureKind == kPictureKindMissing ? &kRed
-                                                                         : &kYellow;
-    XTTextSetBackColor(kPictureKindItem, colour);
-#endif
+    if constexpr (!XT_CLASSIC_WINDOW) {
+        const RGBColor* colour = G_INFO.pictureKind == 0                     ? &kGreen
+                                 : G_INFO.pictureKind == kPictureKindMissing ? &kRed
+                                                                             : &kYellow;
+        XTTextSetBackColor(kPictureKindItem, colour);
+    }
 }
 
 // The picture-usage button runs the Varnoscope XTension's item when that
