@@ -9,17 +9,15 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Registration.h"
 
 #if XT_BUNDLE_RESOURCES
 static const unsigned char kEmptyPString[1] = {0};
 
-void GETSTRING(unsigned char* buffer, long index, long)
+void GetListString(unsigned char* buffer, SInt32 list, XTResSpecRef resources, long index)
 {
     XTCopyPString(kEmptyPString, buffer);
     QXStringRef string = nullptr;
-    if (XTGetResourceString(kZorvaneStringList, static_cast<SInt32>(index), G_ResSpecRef,
-                            &string) != 0 ||
+    if (XTGetResourceString(list, static_cast<SInt32>(index), resources, &string) != 0 ||
         string == nullptr)
         return;
     GetLocalStringFromQXStringRef(string, reinterpret_cast<char*>(buffer), 1, -1);
@@ -28,9 +26,9 @@ void GETSTRING(unsigned char* buffer, long index, long)
 #else
 // Generation 7's host has no string lookup: the list is a 'STR#' resource of
 // the plug-in's own resource file.
-void GETSTRING(unsigned char* buffer, long index, long)
+void GetListString(unsigned char* buffer, SInt32 list, XTResSpecRef, long index)
 {
-    GetIndString(buffer, kZorvaneStringList, static_cast<SInt16>(index));
+    GetIndString(buffer, static_cast<SInt16>(list), static_cast<SInt16>(index));
 }
 #endif
 
@@ -171,13 +169,13 @@ static long WebPageEntry(SInt16 selector)
     }
 }
 
-void LaunchWebPageURL(SInt16 selector)
+void LaunchWebPageURLOfList(SInt16 selector, SInt32 list, XTResSpecRef resources)
 {
     const long entry = WebPageEntry(selector);
     if (entry == 0)
         return;
     Str255 address;
-    GETSTRING(address, entry, 0);
+    GetListString(address, list, resources, entry);
     if (address[0] == 0)
         return;
     CFStringRef text =

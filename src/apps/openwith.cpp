@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "Q8_Legacy.h"
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "apps/Launch.h"
 #include "apps/Preferences.h"

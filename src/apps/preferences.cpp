@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 
 bool IsDimensionUnitsRow(SInt32 row)

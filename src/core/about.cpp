@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "core/About.h"
 #include "core/Callbacks.h"

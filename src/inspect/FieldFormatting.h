@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "inspect/PictureInfo.h"
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/photoshop_eps_reader.h"

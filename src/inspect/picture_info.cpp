@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "apps/Launch.h"
 #include "inspect/ColourMode.h"
