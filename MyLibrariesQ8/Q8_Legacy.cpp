@@ -1,5 +1,5 @@
-#include "XTBuildSwitches.h"
 #include "Q8_Legacy.h"
+#include "XTBuildSwitches.h"
 
 // Generation 7's host takes these texts as length-prefixed strings: that
 // build has no setters of its own.

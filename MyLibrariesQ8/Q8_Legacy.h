@@ -3,7 +3,6 @@
 #pragma once
 
 #include "XTBuildSwitches.h"
-
 #include "XTGroups.h"
 
 #if XT_HOST_STRINGS

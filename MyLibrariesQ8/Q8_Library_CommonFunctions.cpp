@@ -1,5 +1,5 @@
-#include "XTBuildSwitches.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 
 #include <LaunchServices.h>
 #include <Resources.h>
@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
 
 #if XT_BUNDLE_RESOURCES
 static const unsigned char kEmptyPString[1] = {0};

@@ -2,10 +2,9 @@
 // and error reporting.
 #pragma once
 
-#include "XTBuildSwitches.h"
-
 #include <Files.h>
 
+#include "XTBuildSwitches.h"
 #include "XTTypes.h"
 
 // A file the host links a picture to [the caller releases it with

@@ -1,9 +1,9 @@
 // The host-interface layer's glue, compiled into each plug-in build with that
 // build's HOST_GENERATION: the bound handles, the set-up record check and the
 // group-binding functions.
-#include "XTBuildSwitches.h"
 #include <cstring>
 
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 #include "XTInterfaceVersion.h"
 

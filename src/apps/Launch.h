@@ -2,11 +2,10 @@
 // the user choose one.
 #pragma once
 
-#include "XTBuildSwitches.h"
-
 #include <Files.h>
 #include <Navigation.h>
 
+#include "XTBuildSwitches.h"
 #include "XTTypes.h"
 
 // The plug-in's type list that limits the application chooser.

@@ -1,7 +1,7 @@
 // Application lookup and launch through Launch Services, and the
 // application chooser of Navigation Services.
-#include "XTBuildSwitches.h"
 #include "apps/Launch.h"
+#include "XTBuildSwitches.h"
 
 #include <AppleEvents.h>
 #include <LaunchServices.h>

@@ -1,6 +1,5 @@
 // The preferences file: read once at the end of set-up, written each time the
 // picture window closes.
-#include "XTBuildSwitches.h"
 #include "apps/Preferences.h"
 
 #include <Resources.h>
@@ -9,6 +8,7 @@
 
 #include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 
 bool IsDimensionUnitsRow(SInt32 row)
 {

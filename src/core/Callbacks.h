@@ -3,7 +3,6 @@
 #pragma once
 
 #include "XTBuildSwitches.h"
-
 #include "XTTypes.h"
 
 XTResult addmenuitems_callback(void* record);

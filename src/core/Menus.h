@@ -2,9 +2,8 @@
 // own menus.
 #pragma once
 
-#include "XTBuildSwitches.h"
-
 #include "PluginGlobals.h"
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 
 // The host's menus and commands the plug-in drives.

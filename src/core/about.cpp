@@ -1,5 +1,4 @@
 // The About window's action procedure and the EditOriginal conflict alert.
-#include "XTBuildSwitches.h"
 #include <Dialogs.h>
 #include <Sound.h>
 
@@ -7,6 +6,7 @@
 
 #include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "core/About.h"
 #include "core/Callbacks.h"
 #include "core/Menus.h"

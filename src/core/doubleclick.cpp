@@ -1,5 +1,4 @@
 // Double-click opening of the picture window.
-#include "XTBuildSwitches.h"
 #include "core/DoubleClick.h"
 
 #include <MacWindows.h>
@@ -7,6 +6,7 @@
 #include <cstdlib>
 
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 #include "core/Registration.h"
 #include "window/Navigation.h"

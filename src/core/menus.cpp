@@ -1,5 +1,4 @@
 // Menu set-up, menu update, context menu and command dispatch.
-#include "XTBuildSwitches.h"
 #include "core/Menus.h"
 
 #include <MacMemory.h>
@@ -9,6 +8,7 @@
 
 #include "Q8_Legacy.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "core/Callbacks.h"
 #include "core/Registration.h"
 #include "window/Navigation.h"

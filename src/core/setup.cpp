@@ -1,10 +1,10 @@
 // Set-up, idle and language callbacks.
-#include "XTBuildSwitches.h"
 #include <initializer_list>
 
 #include <TextUtils.h>
 
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTInterfaceVersion.h"
 #include "apps/Preferences.h"
 #include "core/About.h"

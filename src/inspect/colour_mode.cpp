@@ -1,5 +1,4 @@
 // Colour mode and resolution by file format.
-#include "XTBuildSwitches.h"
 #include "inspect/ColourMode.h"
 
 #include <Resources.h>
@@ -11,6 +10,7 @@
 
 #include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/photoshop_eps_reader.h"
 #include "inspect/tiff_header_reader.h"

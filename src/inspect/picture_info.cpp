@@ -1,7 +1,6 @@
 // Collecting the picture info of one box: what the host knows of the box,
 // its picture and the picture's file, the file's colour profile and default
 // application, and the format-specific rows.
-#include "XTBuildSwitches.h"
 #include "inspect/PictureInfo.h"
 
 #include <CFURL.h>
@@ -16,7 +15,7 @@
 
 #include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
-#include "apps/Launch.h"
+#include "XTBuildSwitches.h"
 #include "inspect/ColourMode.h"
 #include "inspect/FieldFormatting.h"
 
@@ -191,16 +190,16 @@ void SetNoApplicationRow(UInt32 creator, picinfo* info)
 }
 #endif
 
-void SetApplicationRow(picinfo* info)
+void SetApplicationRow(ApplicationFinder findApplication, picinfo* info)
 {
 #if XT_CLASSIC_ROWS
     UInt32 creator = 0;
-    if (FindApplicationFromDocument(&info->fileRef, &info->applicationSpec, &creator) != noErr) {
+    if (findApplication(&info->fileRef, &info->applicationSpec, &creator) != noErr) {
         SetNoApplicationRow(creator, info);
         return;
     }
 #else
-    if (FindApplicationFromDocument(info->fileRef, &info->applicationSpec) != noErr) {
+    if (findApplication(info->fileRef, &info->applicationSpec) != noErr) {
         SetRowToEntry(info->applicationName, kNoApplicationString);
         return;
     }
@@ -253,8 +252,8 @@ struct PictureDate {
 // The picture object gives its bounds, its file object, the file's path as a
 // host string (released by the caller), the name reduced from it, and the
 // date.
-bool CollectFileFromPicture(XTPictureRef picture, picinfo* info, XTFileRef* file,
-                            QXStringRef* path, PictureDate* date)
+bool CollectFileFromPicture(XTPictureRef picture, picinfo* info, XTFileRef* file, QXStringRef* path,
+                            PictureDate* date)
 {
     xtfixedrect bounds;
     if (XTGetPictureBounds(picture, &bounds) != 0)
@@ -310,7 +309,8 @@ bool CollectFileFromPicture(XTPictureRef picture, picinfo* info, XTFileRef* file
 
 // The rows that need the picture and its file, once the box record is
 // there. The file and path it obtains are released by the caller.
-void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXStringRef* path)
+void CollectFromPicture(const BOX* box, ApplicationFinder findApplication, picinfo* info,
+                        XTFileRef* file, QXStringRef* path)
 {
     XTPictureRef picture = nullptr;
     if (XTGetBoxPicture(info->boxID, &picture) != 0 || picture == nullptr)
@@ -357,7 +357,7 @@ void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXString
         info->fileUnreachable = true;
         return;
     }
-    SetApplicationRow(info);
+    SetApplicationRow(findApplication, info);
     SetColourProfileRow(info);
     GetColourModeAndResolution(type, picture, box, info);
 }
@@ -376,7 +376,7 @@ Boolean IsNoDiskPicture(UInt32 boxID)
     return status == kNoFileOnDiskStatus;
 }
 
-OSErr GetPictureInfo(picinfo* info)
+OSErr GetPictureInfo(picinfo* info, ApplicationFinder findApplication)
 {
     ResetRecord(info);
     BOX* box = XTGetBoxRecord(0, info->boxID, 0);
@@ -389,7 +389,7 @@ OSErr GetPictureInfo(picinfo* info)
         if (IsNoDiskPicture(info->boxID))
             SetNoDiskPictureRows(box, info);
         else
-            CollectFromPicture(box, info, &file, &path);
+            CollectFromPicture(box, findApplication, info, &file, &path);
     }
     disposextbox(box, 1);
     if (file != nullptr)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "XTBuildSwitches.h"
-
 #include "XTGroups.h"
 
 // The item's metalist, emptied, or a new one when it has none.

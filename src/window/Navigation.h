@@ -2,9 +2,8 @@
 // the neighbouring picture box, and tests on boxes.
 #pragma once
 
-#include "XTBuildSwitches.h"
-
 #include "PluginGlobals.h"
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 
 // The list (PluginGlobals.h) holds at most kMaxSpreadBoxes boxes; further

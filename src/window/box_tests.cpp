@@ -1,6 +1,6 @@
 // Tests on boxes, and showing a box in the layout for a moment.
-#include "XTBuildSwitches.h"
 #include "PluginGlobals.h"
+#include "XTBuildSwitches.h"
 #include "window/Navigation.h"
 
 Boolean IsEmptyPictureBox(const BOX* record)

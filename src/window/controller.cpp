@@ -1,10 +1,10 @@
 // The picture window's action procedure: the window's messages, the set-up
 // of its items and its opening.
-#include "XTBuildSwitches.h"
 #include <cstring>
 
 #include "PluginGlobals.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTensionCodes.h"
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"

@@ -1,5 +1,4 @@
 // Filling the picture window for the picture box named by G_INFO.boxID.
-#include "XTBuildSwitches.h"
 #include <TextUtils.h>
 
 #include <cstring>
@@ -7,8 +6,9 @@
 #include "PluginGlobals.h"
 #include "Q8_Legacy.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTensionCodes.h"
-#include "apps/OpenWith.h"
+#include "apps/Launch.h"
 #include "apps/Preferences.h"
 #include "apps/Reveal.h"
 #include "core/Menus.h"
@@ -18,6 +18,8 @@
 #include "window/Controller.h"
 #include "window/Display.h"
 #include "window/Navigation.h"
+#include "window/OpenWithPopUp.h"
+#include "window/PathPopUp.h"
 
 namespace {
 
@@ -242,13 +244,13 @@ void ShowOpenWith()
 void HandleDimensionsUnitsChange()
 {
     Str255 text;
-    MakeDimensionsText(text);
+    MakeDimensionsText(G_USERPREFS.dimensionUnits, text);
     ShowText(kDimensionsItem, text, kValueFlags);
 }
 
 void HandleDisplayPictureInfo()
 {
-    GetPictureInfo(&G_INFO);
+    GetPictureInfo(&G_INFO, FindApplicationFromDocument);
     CleanUpRowFields(&G_INFO);
 #if XT_SPREAD_NAVIGATION
     ShowPositionCounter();

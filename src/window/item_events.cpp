@@ -1,14 +1,13 @@
 // What the picture window does when the user works one of its items, and
 // the picture-usage command that a click defers to the host's next command
 // moment.
-#include "XTBuildSwitches.h"
 #include <Sound.h>
 
 #include "PluginGlobals.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTensionCodes.h"
 #include "apps/Launch.h"
-#include "apps/OpenWith.h"
 #include "apps/Preferences.h"
 #include "apps/Reveal.h"
 #include "core/Menus.h"
@@ -18,6 +17,8 @@
 #include "window/Controller.h"
 #include "window/Display.h"
 #include "window/Navigation.h"
+#include "window/OpenWithPopUp.h"
+#include "window/PathPopUp.h"
 #include "window/Preview.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The listed picture boxes of the spread shown in the picture window, and
 // the steps to the neighbouring picture box, across one neighbouring spread.
-#include "XTBuildSwitches.h"
 #include "window/Navigation.h"
 #include "PluginGlobals.h"
+#include "XTBuildSwitches.h"
 #include "inspect/PictureInfo.h"
 
 // Generation 7's window has no spread navigation.

@@ -2,13 +2,13 @@
 // painted black, the host's preview image of the box is drawn into item 17
 // with the picture's proportions, and the Finder icon of the Open-With
 // application into item 20.
-#include "XTBuildSwitches.h"
 #include "window/Preview.h"
 
 #include <FixMath.h>
 #include <Icons.h>
 #include <QuickDraw.h>
 
+#include "XTBuildSwitches.h"
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
 #include "window/ControlHelpers.h"
