@@ -119,6 +119,7 @@ TEST_F(InstalledXthostTest, TheManualAndTheCompletionCoverEveryCommand)
             .out;
     };
     EXPECT_EQ(complete("ins", 1), "inspect\n");
+    EXPECT_EQ(complete("help rep", 2), "report\n");
     EXPECT_EQ(complete("inspect --files", 2), "--files-from\n");
     EXPECT_EQ(complete("run --inter", 2), "--interactive\n");
 }
