@@ -38,7 +38,7 @@ const CommandHelp kHelp[] = {
     {"run",
      "  xthost run LAYOUT.json [--plugin PATH] [--script FILE | --interactive]\n"
      "             [--snapshot DIR] [--config-home DIR] [--state-home DIR] [--real-desktop]\n"
-     "             [--trace FILE]\n"
+     "             [--trace FILE] [--window]\n"
      "\n"
      "run: loads the layout file (docs/layout-format.md) and the plug-in, then runs a\n"
      "session read from FILE (--script), typed at the terminal (--interactive), or\n"
@@ -68,7 +68,10 @@ const CommandHelp kHelp[] = {
      "macsys/directory-ids, else in --config-home DIR's xthost/state/, else under\n"
      "$XDG_STATE_HOME (default ~/.local/state) in macsys/.\n"
      "--trace FILE writes each host operation the plug-in calls, one a line, to FILE\n"
-     "(- for standard error) as it is called.\n"},
+     "(- for standard error) as it is called.\n"
+     "--window shows the layout and the plug-in's windows on the display (GTK 3,\n"
+     "X11), worked with the mouse and the keyboard, on the real desktop; with\n"
+     "--script FILE the session's lines play on the window (docs/xthost.md).\n"},
     {"inspect",
      "  xthost inspect [--json] [--units ROW] [--scale H[,V]] [-r] [--jobs N]\n"
      "                 [--plugin PATH] [--config-home DIR] [--state-home DIR] [--trace FILE]\n"

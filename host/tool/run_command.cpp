@@ -1,4 +1,5 @@
 // xthost run: a layout, a plug-in and a session with them.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "host/Host.h"
 #include "host/RecordedDesktop.h"
 #include "host/Session.h"
+#include "host/WindowMode.h"
 
 namespace xthosttool {
 
@@ -29,6 +31,7 @@ struct RunOptions {
     std::string trace;
     xthost::HostOptions host;
     std::string stateHome;
+    bool window = false;  // on a real display
 };
 
 bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
@@ -60,6 +63,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
                 return false;
         } else if (arg == "--real-desktop") {
             options->realDesktop = true;
+        } else if (arg == "--window") {
+            options->window = true;
         } else if (!arg.empty() && arg[0] == '-') {
             std::fprintf(stderr, "xthost run: unknown option %s\n", arg.c_str());
             return false;
@@ -74,6 +79,10 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
         std::fprintf(stderr, "xthost run: LAYOUT.json is required\n");
         return false;
     }
+    if (options->window && options->interactive) {
+        std::fprintf(stderr, "xthost run: --window and --interactive exclude each other\n");
+        return false;
+    }
     if (options->interactive && !options->script.empty()) {
         std::fprintf(stderr, "xthost run: --script and --interactive exclude each other\n");
         return false;
@@ -82,6 +91,50 @@ bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
         options->plugin = DefaultPluginPath();
     options->host.generation = GenerationForPlugin(options->plugin);
     return true;
+}
+
+// The window library beside the program: lib/xthost/xthost-window.so under
+// the folder above the program's bin/. Null, with the reason printed, when
+// it cannot be loaded.
+xthost::RunWindowModeFunction LoadWindowMode()
+{
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path library =
+        program.parent_path().parent_path() / "lib" / "xthost" / "xthost-window.so";
+    void* module = ec ? nullptr : dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        std::fprintf(stderr, "xthost run: --window: %s\n", ec ? ec.message().c_str() : dlerror());
+        return nullptr;
+    }
+    auto function = reinterpret_cast<xthost::RunWindowModeFunction>(
+        dlsym(module, xthost::kRunWindowModeSymbol));
+    if (function == nullptr)
+        std::fprintf(stderr, "xthost run: --window: %s: no %s\n", library.c_str(),
+                     xthost::kRunWindowModeSymbol);
+    // The library stays loaded to the end: its windows' code is in it.
+    return function;
+}
+
+// The layout window on the display, with the session's lines played on it
+// when `script` is given. True when the window ran (and the script to its
+// end).
+bool RunWindow(xthost::Host& host, xthost::RunWindowModeFunction runWindow, std::istream* script,
+               const std::string& sourceName, const xthost::Session::Options& sessionOptions)
+{
+    std::optional<xthost::Session> session;
+    if (script != nullptr)
+        session.emplace(host, *script, std::cout, sourceName, sessionOptions);
+    xthost::WindowModeOptions windowOptions;
+    windowOptions.out = &std::cout;
+    windowOptions.session = session ? &*session : nullptr;
+    std::string error;
+    const int status = runWindow(host, windowOptions, &error);
+    if (status == 1)
+        std::fprintf(stderr, "xthost run: --window: %s\n", error.c_str());
+    if (status == 2)
+        std::fprintf(stderr, "xthost run: %s\n", session->error().c_str());
+    return status == 0;
 }
 
 }  // namespace
@@ -104,7 +157,7 @@ int RunSession(const std::vector<std::string>& args)
         }
         in = &scriptFile;
         sourceName = options.script;
-    } else if (!options.interactive && isatty(STDIN_FILENO)) {
+    } else if (!options.interactive && !options.window && isatty(STDIN_FILENO)) {
         // Nothing piped in: a person at the terminal.
         options.interactive = true;
     }
@@ -116,11 +169,17 @@ int RunSession(const std::vector<std::string>& args)
         return 1;
     }
 
+    // The window library first: without a display nothing else is done.
+    xthost::RunWindowModeFunction runWindow = nullptr;
+    if (options.window && !(runWindow = LoadWindowMode()))
+        return 1;
+
     // The desktop is recorded unless the person asks for the real one, so a
-    // script never starts an application by accident.
+    // script never starts an application by accident; a window on a display
+    // works the real desktop, as the person at it expects.
     std::unique_ptr<xthost::RecordedDesktop> recorded;
     std::optional<macsys::ScopedDesktopBackend> scope;
-    if (!options.realDesktop) {
+    if (!options.realDesktop && !options.window) {
         recorded = std::make_unique<xthost::RecordedDesktop>();
         scope.emplace(*recorded);
     }
@@ -146,8 +205,15 @@ int RunSession(const std::vector<std::string>& args)
     sessionOptions.interactive = options.interactive;
     sessionOptions.snapshots = options.snapshots;  // none: snapshot lines are refused
     sessionOptions.desktop = recorded.get();
+    sessionOptions.clickToSelect = options.window;
+    // A snapshot on a display shows the screen's pixels at 100 %.
+    if (options.window)
+        sessionOptions.snapshotScale = 1;
     bool done = false;
-    {
+    if (options.window) {
+        done = RunWindow(host, runWindow, options.script.empty() ? nullptr : in, sourceName,
+                         sessionOptions);
+    } else {
         xthost::Session session(host, *in, std::cout, sourceName, sessionOptions);
         done = session.run();
         if (!done && !options.interactive)
