@@ -122,18 +122,22 @@ int ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
     return -1;
 }
 
-// The window library beside the program: lib/xthost/xthost-window.so under
-// the folder above the program's bin/. Null, with the reason printed, when
-// it cannot be loaded.
+// The window library: the one installed beside the program (LIBDIR/xthost/
+// under the folder above bin/), else the build's own. Null, with the reason
+// printed, when it cannot be loaded.
 xthost::RunWindowModeFunction LoadWindowMode()
 {
     std::error_code ec;
+    std::filesystem::path library = ZP_BUILT_WINDOW_LIBRARY;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::filesystem::path library =
-        program.parent_path().parent_path() / "lib" / "xthost" / "xthost-window.so";
-    void* module = ec ? nullptr : dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!ec) {
+        const std::filesystem::path installed = program.parent_path() / ZP_INSTALLED_WINDOW_LIBRARY;
+        if (std::filesystem::is_regular_file(installed, ec))
+            library = installed.lexically_normal();
+    }
+    void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-        std::fprintf(stderr, "xthost run: --window: %s\n", ec ? ec.message().c_str() : dlerror());
+        std::fprintf(stderr, "xthost run: --window: %s\n", dlerror());
         return nullptr;
     }
     auto function = reinterpret_cast<xthost::RunWindowModeFunction>(
