@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "PluginStrings.h"
-#include "apps/OpenWith.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "XTBuildSwitches.h"
+#include "apps/OpenWith.h"
 
 bool IsDimensionUnitsRow(SInt32 row)
 {
