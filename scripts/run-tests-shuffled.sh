@@ -23,9 +23,12 @@ fi
 
 build=${1:-build/dev}
 rounds=${2:-1}
-programs=$(find "$build/tests" -maxdepth 1 -type f -perm -u+x -name '*_test*' | sort)
+# Each layer's test programs are built in the build folder's copy of its
+# tests folder; tests/<BUILD>/ programs land in tests/ too.
+programs=$(find "$build/platform/tests" "$build/host/tests" "$build/tests" -maxdepth 1 \
+    -type f -perm -u+x -name '*_test*' 2>/dev/null | sort)
 if [ -z "$programs" ]; then
-    echo "no test programs in $build/tests" >&2
+    echo "no test programs in $build/platform/tests, $build/host/tests or $build/tests" >&2
     exit 1
 fi
 round=1

@@ -16,6 +16,7 @@
 #include <platform/MimeApps.h>
 #include <platform/RecordingBackend.h>
 
+#include "support/OwnHome.h"
 #include "support/desktop_sandbox.h"
 #include "support/session_bus.h"
 
@@ -1304,6 +1305,7 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::string(argv[1]) == kChildFlag)
         return RunGioChild(argc, argv);
+    zptest::UseOwnHome();
     zptest::IsolateDesktopEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
