@@ -207,12 +207,11 @@ private:
         return best;
     }
 
-    static Fixed Coordinate(const RawItem& item, double value)
+    // A coordinate pinned to what a 16.16 frame holds: an item far out on
+    // the canvas keeps the side of the page it lies on.
+    static Fixed Coordinate(double value)
     {
-        if (!(value >= -kMaxPoints && value <= kMaxPoints))
-            throw Fault{item.place, "the frame lies beyond what the host's frames hold (" +
-                                        std::to_string(int(kMaxPoints)) + " points)"};
-        return X2Fix(value);
+        return X2Fix(std::clamp(value, -kMaxPoints, kMaxPoints));
     }
 
     void place(const RawItem& item)
@@ -258,11 +257,17 @@ private:
             const PagePlace& where = pagePlaces_[std::size_t(page)];
             left = where.left + item.x - raw.x;
             top = item.y - raw.y;
-            box.page = pasteboard ? -1 : where.index;
+            // Scribus 1.2 keeps every item in a page: one that lies wholly
+            // off it is on the pasteboard all the same.
+            const bool off =
+                raw_.format == Format::v12 &&
+                (left - where.left >= raw.width || left - where.left + item.width <= 0 ||
+                 top >= raw.height || top + item.height <= 0);
+            box.page = pasteboard || off ? -1 : where.index;
             boxes = &document_->layout().spreads[where.spread].boxes;
         }
-        box.frame = {Coordinate(item, top), Coordinate(item, left),
-                     Coordinate(item, top + item.height), Coordinate(item, left + item.width)};
+        box.frame = {Coordinate(top), Coordinate(left), Coordinate(top + item.height),
+                     Coordinate(left + item.width)};
         if (item.kind == ItemKind::picture)
             box.picture = picture(item);
         boxes->push_back(std::move(box));

@@ -69,16 +69,10 @@ void BlankControlCharacters(std::string* text)
 
 bool LooksLikeScribusDocument(std::string_view head)
 {
-    if (scribus::IsGzip(head))
-        return true;
-    std::string_view text = Trimmed(head);
-    if (text.substr(0, 5) == "<?xml") {
-        const std::size_t end = text.find("?>");
-        if (end == std::string_view::npos)
-            return text.find("<SCRIBUS") != std::string_view::npos || text.size() < 200;
-        text = Trimmed(text.substr(end + 2));
-    }
-    return text.substr(0, 8) == "<SCRIBUS";
+    // A layout file is JSON, which never begins with '<': any XML is for
+    // this reader, which names the root it found when it is not Scribus's.
+    const std::string_view text = Trimmed(head);
+    return scribus::IsGzip(head) || (!text.empty() && text[0] == '<');
 }
 
 std::optional<LoadedLayout> ParseScribus(std::string_view bytes, const std::filesystem::path& file,

@@ -66,7 +66,8 @@ bool ReadXml(std::string_view text, int maxDepth, XmlVisitor& visitor, XmlFault*
     int status = 0;
     while ((status = xmlTextReaderRead(reader.get())) == 1) {
         const int type = xmlTextReaderNodeType(reader.get());
-        const long line = xmlTextReaderGetParserLineNumber(reader.get());
+        // The node's own line (the parser reads ahead of the node it hands out).
+        const long line = xmlGetLineNo(xmlTextReaderCurrentNode(reader.get()));
         if (type == XML_READER_TYPE_DOCUMENT_TYPE)
             return failed(line, "a DOCTYPE declaration (a document declares no DTD or entities)");
         if (type == XML_READER_TYPE_ENTITY_REFERENCE || type == XML_READER_TYPE_ENTITY)
