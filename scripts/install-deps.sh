@@ -17,8 +17,8 @@ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 libglib2.0-dev libcairo2-dev librsvg2-dev liblcms2-dev libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libxml2-dev
 xdg-utils desktop-file-utils libtiff-tools clang-format
 ccache ninja-build libedit-dev dpkg-dev file strace shared-mime-info tzdata dbus-daemon fonts-dejavu-core
-scribus-template scribus-data"
-COMPARE_PACKAGES="exiv2 imagemagick libimage-exiftool-perl time"
+chromium scribus-template scribus-data"
+COMPARE_PACKAGES="exiv2 imagemagick libimage-exiftool-perl time hyperfine"
 
 case "${1:-}" in
 --compare) PACKAGES="$PACKAGES $COMPARE_PACKAGES" ;;
