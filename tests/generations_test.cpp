@@ -328,6 +328,29 @@ TEST_P(BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleCall)
     EXPECT_EQ(host().log().details("XTDoMenuCommand").size(), 1u);
 }
 
+// The opening message asks for the selected box and collects its record
+// before it asks for the window; generation 7 fills the items itself, in
+// that order. The later builds ask for the window first.
+TEST_P(BuildTest, OpeningAsksForTheBoxAndTheWindowInItsGenerationsOrder)
+{
+    start({ZP_FIXTURES_DIR "/inspect/rgb-300dpi.tif"});
+    openWindow(1, [](xthost::DialogSession&) {});
+    // From the opening's units pop-up on, which comes before both.
+    std::vector<std::string> order;
+    bool opening = false;
+    for (const xthost::LoggedCall& call : host().log().calls())
+        if ((opening = opening || call.operation == "XTListSetMenu") &&
+            (call.operation == "XTGetCurrentBox" || call.operation == "XTGetPictureKind" ||
+             call.operation == "XTGetDialogID" || call.operation == "XTGetDialogWindow"))
+            if (std::find(order.begin(), order.end(), call.operation) == order.end())
+                order.push_back(call.operation);
+    const std::vector<std::string> classic = {"XTGetCurrentBox", "XTGetPictureKind",
+                                              "XTGetDialogID", "XTGetDialogWindow"};
+    const std::vector<std::string> later = {"XTGetDialogID", "XTGetDialogWindow", "XTGetCurrentBox",
+                                            "XTGetPictureKind"};
+    EXPECT_EQ(order, GetParam().generation == 7 ? classic : later);
+}
+
 // EditOriginal loaded in another state than 4 (or reported as 0 or -1):
 // generation 7 shows no alert, and does not look again later in the run.
 TEST_P(BuildTest, Generation7ShowsNoConflictAlertForAnotherStatus)
