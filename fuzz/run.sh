@@ -1,6 +1,6 @@
 #!/bin/sh
-# Runs one libFuzzer target of build/fuzz until its coverage has stopped
-# growing for PLATEAU seconds (default 600) and it has made at least MIN
+# Runs one libFuzzer target of build/fuzz until its coverage (edges and
+# features) has stopped growing for PLATEAU seconds (default 600) and it has made at least MIN
 # executions (default 1000000), or for at most LIMIT seconds (default
 # 3600); an input running longer than TIMEOUT seconds (default 10) counts
 # as a hang; the figures are looked at every POLL seconds (default 20).
@@ -59,6 +59,7 @@ pid=$!
 trap 'stop $pid; exit 130' INT TERM
 start=$(date +%s)
 last_cov=-1
+last_ft=-1
 last_change=$start
 while kill -0 $pid 2>/dev/null; do
     sleep "$poll"
@@ -67,10 +68,14 @@ while kill -0 $pid 2>/dev/null; do
     # next one, and a number cut short must not count as a change.
     line=$(grep -a -E "$status" "$log" | tail -n 1 || true)
     cov=$(printf '%s\n' "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
+    ft=$(printf '%s\n' "$line" | sed -n 's/.* ft: \([0-9]*\).*/\1/p')
     execs=$(printf '%s\n' "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
     [ -n "$cov" ] || continue
-    if [ "$cov" -gt "$last_cov" ]; then
+    # A plateau is neither edges nor features growing: features (edges
+    # hit a new number of times) keep growing long after the edges stand.
+    if [ "$cov" -gt "$last_cov" ] || [ "${ft:-0}" -gt "$last_ft" ]; then
         last_cov=$cov
+        last_ft=${ft:-0}
         last_change=$now
     fi
     if { [ $((now - last_change)) -ge "$plateau" ] && [ "${execs:-0}" -ge "$min" ]; } ||
