@@ -90,7 +90,7 @@ TEST(UsageErrorTest, SaysWhatIsWrongInOneLineAndPointsToTheHelp)
     } cases[] = {
         {"frobnicate", "xthost: unknown command 'frobnicate'"},
         {"--frobnicate", "xthost: unknown option --frobnicate"},
-        {"", "xthost: name a command (inspect, run or load)"},
+        {"", "xthost: name a command (inspect, report, run or load)"},
         {"inspect --bogus x.tif", "xthost inspect: unknown option --bogus"},
         {"inspect -q x.tif", "xthost inspect: unknown option -q"},
         {"inspect x.tif --jobs", "xthost inspect: --jobs needs a value (N)"},
@@ -453,7 +453,7 @@ TEST(CommandHelpTest, TheReferencesSynopsisNamesEveryOptionOfEachCommand)
 {
     std::string reference = zptest::ReadFile(ZP_SOURCE_DIR "/docs/xthost.md");
     ASSERT_FALSE(reference.empty());
-    for (const char* command : {"run", "inspect", "load"}) {
+    for (const char* command : {"run", "inspect", "report", "load"}) {
         zptest::CommandOutput help = RunCommand(kXthost + " " + command + " --help");
         std::vector<std::string> fromHelp = SynopsisOptions(help.out, command);
         EXPECT_GE(fromHelp.size(), 3u) << command;
