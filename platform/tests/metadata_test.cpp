@@ -23,6 +23,7 @@
 #include "Metadata.h"
 #include "platform/CFRuntime.h"
 #include "platform/IccProfile.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -258,7 +259,8 @@ TEST_F(MDItemTest, OtherAttributesAreAbsent)
 
 TEST_F(MDItemTest, AttributeIsReadWhenCopied)
 {
-    const std::string path = testing::TempDir() + "metadata_test_replaced.jpg";
+    const zptest::TempDir temp;
+    const std::string path = temp / "replaced.jpg";
     const Bytes withProfile = ReadFile(kDir + "jpeg-v4.jpg");
     const Bytes without = ReadFile(kDir + "jpeg-none.jpg");
     std::ofstream(path, std::ios::binary)
@@ -301,8 +303,8 @@ TEST(MetadataFiles, PathsThatAreNoReadableFileGiveNothing)
     EXPECT_EQ(macsys::IccDescriptionFromFile(""), std::nullopt);
 
     // A FIFO must neither block the open nor be read.
-    std::string fifo = testing::TempDir() + "metadata_test_fifo";
-    unlink(fifo.c_str());
+    const zptest::TempDir temp;
+    const std::string fifo = temp / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(macsys::IccDescriptionFromFile(fifo), std::nullopt);
     unlink(fifo.c_str());
@@ -350,8 +352,8 @@ class KeptDescription : public testing::TestWithParam<KeptChange> {};
 TEST_P(KeptDescription, IsReadAgainOnlyAfterAChange)
 {
     const KeptChange& c = GetParam();
-    const std::string path = testing::TempDir() + "metadata_test_kept_" + c.name + ".tif";
-    unlink(path.c_str());
+    const zptest::TempDir temp;
+    const std::string path = temp / "kept.tif";
     const std::optional<std::string> before =
         c.before ? std::optional<std::string>(kV4Name) : std::nullopt;
     if (c.before)
