@@ -39,8 +39,8 @@ std::string defaultPath()
 {
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
         return std::string(state) + "/macsys/directory-ids";
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return std::string(home) + "/.local/state/macsys/directory-ids";
+    if (std::string home = HomeFolder(); !home.empty())
+        return home + "/.local/state/macsys/directory-ids";
     return {};
 }
 
