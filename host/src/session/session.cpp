@@ -9,7 +9,9 @@
 #include <platform/MacRoman.h>
 
 #include "dialogs/Tokens.h"
+#include "host/DialogSnapshot.h"
 #include "host/Host.h"
+#include "host/MenuChoice.h"
 #include "host/RecordedDesktop.h"
 
 namespace xthost {
@@ -40,13 +42,7 @@ bool UnsignedNumber(const std::string& text, UInt32* value)
     return ec == std::errc() && stop == end;
 }
 
-std::string ItemText(MenuRef menu, MenuItemIndex item)
-{
-    Str255 text = {0};
-    GetMenuItemText(menu, item, text);
-    return macsys::MacRomanToUTF8(
-        std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
-}
+std::string ItemText(MenuRef menu, MenuItemIndex item) { return MenuItemTextUTF8(menu, item); }
 
 // The texts of a menu's items, for a choice that matches none: "A", "B".
 std::string ItemList(MenuRef menu)
@@ -72,17 +68,86 @@ std::string PictureSummary(const Box& box)
     return out;
 }
 
-std::string BoxSummary(const Box& box)
+// A number of degrees with at most two decimals.
+std::string Degrees(double degrees)
 {
-    std::string out = "box " + std::to_string(box.id) + ": ";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", degrees);
+    std::string number = text;
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.')
+        number.pop_back();
+    return number;
+}
+
+// A layer's flags that differ from a plain layer's: "hidden, locked".
+std::string LayerFlags(const Layer& layer)
+{
+    std::string flags;
+    auto add = [&flags](const char* flag) {
+        flags += (flags.empty() ? "" : ", ") + std::string(flag);
+    };
+    if (!layer.visible)
+        add("hidden");
+    if (!layer.printable)
+        add("not printable");
+    if (layer.locked)
+        add("locked");
+    return flags;
+}
+
+std::string BoxSummary(const Box& box, const Layout& layout)
+{
+    std::string out = "box " + std::to_string(box.id);
+    if (!box.name.empty())
+        out += " \"" + EchoText(box.name) + "\"";
+    out += ": ";
     if (box.isPictureBox())
         out += PictureSummary(box);
-    else
+    else if (box.type == BoxType::text)
         out += "text box";
+    else
+        out += "box of no content";
     if (box.extraFlags && box.extraFlags->count(XTCODE("SHDQ")) != 0 &&
         box.extraFlags->at(XTCODE("SHDQ")))
         out += ", drop shadow";
+    if (box.rotation != 0)
+        out += ", rotated " + Degrees(box.rotation) + " degrees";
+    if (box.page < 0)
+        out += ", on the pasteboard";
+    if (box.locked)
+        out += ", locked";
+    if (box.layer >= 0 && static_cast<std::size_t>(box.layer) < layout.layers.size()) {
+        const Layer& layer = layout.layers[static_cast<std::size_t>(box.layer)];
+        out += ", layer \"" + EchoText(layer.name) + "\"";
+        if (std::string flags = LayerFlags(layer); !flags.empty())
+            out += " (" + flags + ")";
+    }
     return out;
+}
+
+// The one box whose item name is `name`; an error when none or several are.
+std::string FindBoxNamed(const Document& document, const std::string& name, const Box** box)
+{
+    const Box* found = nullptr;
+    int count = 0;
+    auto look = [&](const std::vector<Box>& boxes) {
+        for (const Box& candidate : boxes)
+            if (!candidate.name.empty() && candidate.name == name && count++ == 0)
+                found = &candidate;
+    };
+    for (const MasterPage& master : document.layout().masters)
+        look(master.boxes);
+    for (const Spread& spread : document.layout().spreads)
+        look(spread.boxes);
+    if (count == 0)
+        return "a box is named by its id, a whole number from 1, or its name: \"" +
+               document.name() + "\" has no box named \"" + EchoText(name) + "\"";
+    if (count > 1)
+        return std::to_string(count) + " boxes are named \"" + EchoText(name) +
+               "\": name it by its id";
+    *box = found;
+    return {};
 }
 
 }  // namespace
@@ -94,6 +159,7 @@ Session::Session(Host& host, std::istream& in, std::ostream& out, std::string so
       previousDesktopDriver_(macsys::SetDialogDriver(this))
 {
     windowLines_.setSnapshotFolder(options_.snapshots);
+    windowLines_.setSnapshotScale(options_.snapshotScale);
     host_.dialogs().setDriver(this);
     commandsReported_ = host_.menus().performed().size();
     if (options_.desktop != nullptr) {
@@ -136,6 +202,12 @@ bool Session::readLine(std::string* line, const std::string& prompt)
     return true;
 }
 
+void Session::pause(UInt32 ticks)
+{
+    if (options_.pause)
+        options_.pause(ticks);
+}
+
 void Session::fail(const std::string& why)
 {
     if (why.empty())
@@ -172,6 +244,7 @@ bool Session::run()
             continue;
         fail(runLayoutLine(line));
         report();
+        pause(kLinePause);
     }
     if (options_.interactive)
         out_ << "\n";
@@ -190,12 +263,13 @@ void Session::drive(DialogSession& window)
         if (runSessionLine(line))
             continue;
         std::string why;
-        if (!runAnswerLine(line, &why))
+        if (!runAnswerLine(line, &why) && !runWaitLine(line, &why))
             why = windowLines_.runLine(window, line);
         fail(why);
         report();
         if (window.isOpen())
             shown = printChanges(shown, window.snapshotText());
+        pause(kLinePause);
     }
     if (window.isOpen())
         out_ << "window " << window.windowID() << ": closed by the host at the "
@@ -206,23 +280,7 @@ void Session::drive(DialogSession& window)
 
 std::string Session::printChanges(const std::string& before, const std::string& after)
 {
-    // One line an item, in the same order each time: the lines that differ
-    // are the items that changed.
-    auto lines = [](const std::string& text) {
-        std::vector<std::string_view> out;
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            size_t end = rest.find('\n');
-            out.push_back(rest.substr(0, end));
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        }
-        return out;
-    };
-    std::vector<std::string_view> old = lines(before);
-    std::vector<std::string_view> now = lines(after);
-    for (size_t i = 0; i < now.size(); ++i)
-        if (i >= old.size() || old[i] != now[i])
-            out_ << now[i] << "\n";
+    out_ << ChangedLines(before, after);
     return after;
 }
 
@@ -238,6 +296,17 @@ bool Session::runAnswerLine(const std::string& line, std::string* error)
         *error = queueAlert(tokens[1].text);
     else
         return false;
+    return true;
+}
+
+bool Session::runWaitLine(const std::string& line, std::string* error)
+{
+    std::vector<Token> tokens;
+    std::string ignored;
+    if (!Tokenize(line, &tokens, &ignored) || tokens.size() != 2 || tokens[0].quoted ||
+        tokens[0].text != "wait")
+        return false;
+    *error = wait(tokens[1].text);
     return true;
 }
 
@@ -292,8 +361,12 @@ std::string Session::findBox(const std::string& argument, Document** document, c
     if (*document == nullptr)
         return "no document is open";
     UInt32 id = 0;
-    if (!UnsignedNumber(argument, &id) || id == 0)
-        return "a box is named by its id, a whole number from 1: " + EchoText(argument);
+    if (!UnsignedNumber(argument, &id) || id == 0) {
+        // A box is named by its item name too, as the document has it.
+        if (std::string why = FindBoxNamed(**document, argument, box); !why.empty())
+            return why;
+        return {};
+    }
     *box = (*document)->findBox(id);
     if (*box == nullptr)
         return "\"" + (*document)->name() + "\" has no box " + EchoText(argument);
@@ -307,11 +380,19 @@ std::string Session::select(const std::string& argument)
     if (std::string why = findBox(argument, &document, &box); !why.empty())
         return why;
     const BoxID id = box->id;
+    if (options_.clickToSelect && document->selectedBox() != id) {
+        if (std::optional<Point> where = host_.screen().uncoveredPointOf(id)) {
+            out_ << "click on box " << id << "\n";
+            click(*where, 0);
+            if (host_.documents().current() == document && document->selectedBox() != id)
+                host_.screen().selectAt(*where);
+        }
+    }
     document->select(id);
     std::optional<BoxPlace> place = document->placeOf(id);
     std::string where = place && place->spread != 0 ? "spread " + std::to_string(place->spread)
                                                     : "master page \"" + place->master + "\"";
-    out_ << "selected " << BoxSummary(*box) << " (" << where << ")\n";
+    out_ << "selected " << BoxSummary(*box, document->layout()) << " (" << where << ")\n";
     return {};
 }
 
@@ -398,33 +479,9 @@ std::string Session::chooseMenuItem(const std::string& argument, bool quoted)
     // The menu closes as the item is chosen: what the command opens reads
     // the lines that follow.
     openMenu_ = nullptr;
-    if (!contextMenuOpen_) {
-        XTError err = host_.performMenuCommand((SInt32(GetMenuID(menu)) << 16) | chosen);
-        return err == 0 ? std::string()
-                        : "the host could not perform the item (" + std::to_string(err) + ")";
-    }
+    const bool context = contextMenuOpen_;
     contextMenuOpen_ = false;
-    // A context item of a plug-in carries its command; the host's own items
-    // stand for the items of its menus that the item map names.
-    MenuCommand command = 0;
-    GetMenuItemCommandID(menu, chosen, &command);
-    Handle map = host_.menus().contextItemMap();
-    xtcontextmapentry entry = {0, 0};
-    if (map != nullptr && Size(chosen * sizeof entry) <= GetHandleSize(map))
-        std::memcpy(&entry, *map + (chosen - 1) * sizeof entry, sizeof entry);
-    std::string why;
-    if (host_.menus().isPluginItemID(command)) {
-        xthandlecommandrec record = {sizeof record, static_cast<UInt16>(command)};
-        host_.invoke(kXTCommandCallback, &record);
-    } else if (entry.menuID != 0) {
-        XTError err = host_.performMenuCommand((SInt32(entry.menuID) << 16) | entry.position);
-        if (err != 0)
-            why = "the host could not perform the item (" + std::to_string(err) + ")";
-    } else {
-        why = "the context item stands for no menu item";
-    }
-    host_.closeContextMenu();
-    return why;
+    return PerformMenuChoice(host_, menu, chosen, context);
 }
 
 std::string Session::queueChooser(const std::string& argument)
@@ -489,6 +546,7 @@ std::string Session::doubleClick(const std::string& argument)
     out_ << "double-click on box " << id << "\n";
     click(*centre, 0);
     host_.screen().wait(kDoubleClickPause);
+    pause(kDoubleClickPause);
     click(*centre, 0);
     return {};
 }
@@ -524,6 +582,7 @@ std::string Session::wait(const std::string& argument)
     if (!UnsignedNumber(argument, &ticks))
         return "wait takes a number of ticks (1/60 s), a whole number from 0: " + argument;
     host_.screen().wait(ticks);
+    pause(ticks);
     host_.screen().nullEvent();
     return {};
 }
@@ -566,15 +625,20 @@ void Session::listLayout()
     }
     out_ << "document \"" << document->name() << "\", " << document->spreadCount()
          << (document->spreadCount() == 1 ? " spread\n" : " spreads\n");
+    for (const Layer& layer : document->layout().layers) {
+        std::string flags = LayerFlags(layer);
+        out_ << "  layer \"" << EchoText(layer.name) << "\"" << (flags.empty() ? "" : ": " + flags)
+             << "\n";
+    }
     for (const MasterPage& master : document->layout().masters) {
         out_ << "  master page \"" << master.name << "\"\n";
         for (const Box& box : master.boxes)
-            out_ << "    " << BoxSummary(box) << "\n";
+            out_ << "    " << BoxSummary(box, document->layout()) << "\n";
     }
     for (int number = 1; number <= document->spreadCount(); ++number) {
         out_ << "  spread " << number << "\n";
         for (const Box& box : document->spread(number)->boxes)
-            out_ << "    " << BoxSummary(box) << "\n";
+            out_ << "    " << BoxSummary(box, document->layout()) << "\n";
     }
     if (document->selectedBox() != 0)
         out_ << "  selected: box " << document->selectedBox() << "\n";
