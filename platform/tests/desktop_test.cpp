@@ -16,6 +16,7 @@
 #include <platform/MimeApps.h>
 #include <platform/RecordingBackend.h>
 
+#include "support/CommandLine.h"
 #include "support/OwnHome.h"
 #include "support/desktop_sandbox.h"
 #include "support/session_bus.h"
@@ -102,7 +103,9 @@ DesktopError ErrorNamed(const std::string& name)
 DesktopResult<std::string> AskGioChild(const XdgSandbox& sandbox, const std::string& op,
                                        const std::string& arg)
 {
-    auto out = zptest::RunProgram({SelfPath(), kChildFlag, op, arg}, sandbox.Environment());
+    std::vector<std::string> argv = zptest::ProgramWords(SelfPath());
+    argv.insert(argv.end(), {kChildFlag, op, arg});
+    auto out = zptest::RunProgram(argv, sandbox.Environment());
     if (!out) {
         ADD_FAILURE() << "the GIO child for " << op << " " << arg << " failed";
         return {DesktopError::unavailable, {}};
