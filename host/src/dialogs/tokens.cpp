@@ -13,6 +13,31 @@ std::string EchoText(std::string_view text)
     return std::string(text.substr(0, end)) + "\xE2\x80\xA6";
 }
 
+bool ReadScriptLine(std::istream& in, std::string* line, bool* tooLong)
+{
+    *tooLong = false;
+    line->clear();
+    std::istream::sentry ready(in, true);
+    if (!ready)
+        return false;
+    std::streambuf* bytes = in.rdbuf();
+    for (;;) {
+        const int c = bytes->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(line->empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+            return !line->empty();
+        }
+        if (c == '\n')
+            return true;
+        if (line->size() == kMaxScriptLine) {
+            *tooLong = true;
+            line->clear();
+            return false;
+        }
+        line->push_back(char(c));
+    }
+}
+
 void DropCarriageReturn(std::string* line)
 {
     if (!line->empty() && line->back() == '\r')
