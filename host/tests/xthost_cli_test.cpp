@@ -486,4 +486,19 @@ TEST(ScriptLineTest, ALineLongerThanALineCanBeIsAClearError)
     }
 }
 
+// A control byte in an argument is shown, not passed to the terminal: "1"
+// followed by a NUL is no valid box id and must not look like one.
+TEST(ScriptLineTest, AControlByteInAnArgumentIsShownInTheMessage)
+{
+    zptest::TempDir folder;
+    folder.write("nul.session", std::string("select 1\0\n", 10));
+    const zptest::CommandOutput run = zptest::RunCommand(
+        kXthost + " run " + Quote(std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json") +
+        " --config-home " + Quote(folder / "config") + " --script " +
+        Quote(folder / "nul.session") + " 2>&1 >/dev/null");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("1\\x00"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\0'), std::string::npos);
+}
+
 }  // namespace

@@ -23,9 +23,10 @@ bool Tokenize(std::string_view line, std::vector<Token>* tokens, std::string* er
 // transcript, in bytes.
 inline constexpr std::size_t kEchoLimit = 120;
 
-// `text` as repeated in a message: at most kEchoLimit bytes, cut at a UTF-8
-// character boundary and ended with "…" when cut, so that a huge line gives
-// a short message and a cut never splits a character.
+// `text` as repeated in a message: its control bytes as \xNN (a tab as it
+// is), at most kEchoLimit bytes, cut at a UTF-8 character boundary and ended
+// with "…" when cut, so that a huge line gives a short message, a cut never
+// splits a character and what is shown is what was written.
 std::string EchoText(std::string_view text);
 
 // The longest line a session or dialog script may have, in bytes.
