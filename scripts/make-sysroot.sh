@@ -12,7 +12,7 @@ arch=${1:?usage: make-sysroot.sh ARCH DIR}
 dir=${2:?usage: make-sysroot.sh ARCH DIR}
 # What the project links (cmake/Dependencies.cmake), with the C and C++
 # runtimes' headers and libraries.
-packages="libc6-dev,libstdc++-12-dev,libedit-dev,libgtest-dev,libgmock-dev,nlohmann-json3-dev,libglib2.0-dev,libcairo2-dev,librsvg2-dev,liblcms2-dev,libtiff-dev,libjpeg-dev,libpng-dev,zlib1g-dev"
+packages="libc6-dev,libstdc++-12-dev,libedit-dev,libgtest-dev,libgmock-dev,nlohmann-json3-dev,libglib2.0-dev,libcairo2-dev,librsvg2-dev,liblcms2-dev,libtiff-dev,libjpeg-dev,libpng-dev,zlib1g-dev,libxml2-dev"
 stamp="$dir/.zp-sysroot"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$arch $packages" ]; then
     exit 0
