@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 
 #include "apps/Preferences.h"
+#include "support/CaseName.h"
 #include "support/LinkedPlugin.h"
 
 namespace {
@@ -138,7 +139,7 @@ const IgnoredFileCase kIgnored[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IgnoredPrefsFileTest, ::testing::ValuesIn(kIgnored),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST_F(PreferencesTest, CountOfThirtyIsRead)
 {
@@ -291,7 +292,7 @@ TEST_P(FailedLoadTest, KeepsTheDefaultsAndIsNotSavedOver)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedLoadTest, ::testing::ValuesIn(kLoadFaults),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 const FaultCase kSaveFaults[] = {
     {"OpenOnce", macsys::Call::FSOpenFork, false},
@@ -333,7 +334,7 @@ TEST_P(FailedSaveTest, AnswersTheErrorAndLeavesTheFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveTest, ::testing::ValuesIn(kSaveFaults),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 // Every File Manager and Memory Manager call of a load and of a save fails
 // in turn, once and from then on, in the manner of SQLite's fault tests:

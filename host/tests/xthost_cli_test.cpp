@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
 #include "support/CommandLine.h"
 #include "support/PluginHost.h"
 #include "support/TempDir.h"
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"RunWithoutLayout", "run", 2}, StatusCase{"LoadWithoutPlugin", "load", 2},
         StatusCase{"Help", "--help", 0}, StatusCase{"InspectHelp", "inspect --help", 0},
         StatusCase{"AFileNamedHelp", "inspect --json -- --help", 1}),
-    [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 TEST(InspectCommandLineTest, EachFileKeepsItsPlaceAndNamesItselfAsGiven)
 {
@@ -194,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "load --plugin " + Quote(zptest::PluginModulePath().string()), 1},
                       StatusCase{"Help", "--help", 1},
                       StatusCase{"InspectHelp", "inspect --help", 1}),
-    [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 TEST(CommandHelpTest, EachCommandHasItsOwnHelp)
 {
