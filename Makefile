@@ -15,9 +15,9 @@ build: deps
 
 # ctest runs each test case in a process of its own; then every test program
 # runs whole, its tests shuffled, so a test that passes only alone fails.
+# Both run with HOME at an empty folder that must stay empty.
 test: build
-	ctest --preset dev
-	sh scripts/run-tests-shuffled.sh build/dev
+	sh scripts/with-empty-home.sh sh -c 'ctest --preset dev && sh scripts/run-tests-shuffled.sh build/dev'
 
 release: deps
 	cmake --preset release

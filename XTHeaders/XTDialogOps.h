@@ -387,7 +387,7 @@ enum : SInt32 {
     kXDButtonRounded = 0,  // look: the rounded push button
     kXDButtonBevel = 2,    // look: a square bevel button
     kXDButtonPlain = 0,    // kind: reports its click
-    kXDButtonDefault = 1,  // kind: drawn as the window's default action
+    kXDButtonDefault = 1,  // kind: the window's default action (one a window: the last so made)
     kXDButtonCloses = 2,   // kind: reports its click, then closes the window
 };
 

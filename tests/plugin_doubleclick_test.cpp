@@ -338,3 +338,33 @@ TEST_F(DoubleClickTest, TheFrontWindowIsNeverAPalette)
 }
 
 }  // namespace
+
+namespace {
+
+// A click on a real display that the plug-in leaves alone is the host's:
+// the frontmost box under it becomes the selection, the pasteboard selects
+// none, and a double-click on the box then opens the window.
+TEST_F(DoubleClickTest, TheHostSelectsTheBoxUnderAClickThePluginLeaves)
+{
+    host().screen().useSystemClock();
+    document_->select(0);
+    const Point onFive = centreOf(5);
+    EXPECT_EQ(host().screen().selectAt(onFive), 5u) << "box 5 lies over box 1";
+    EXPECT_EQ(document_->selectedBox(), 5u);
+    EXPECT_EQ(host().screen().selectAt(centreOf(2)), 2u) << "a text box too";
+    const Point pasteboard = {SInt16(xthost::kLayoutWindowContent.top + 10),
+                              SInt16(xthost::kLayoutWindowContent.left + 10)};
+    EXPECT_EQ(host().screen().selectAt(pasteboard), 0u);
+    EXPECT_EQ(document_->selectedBox(), 0u);
+    EXPECT_EQ(host().screen().selectAt({-5, -5}), 0u) << "outside the window: unchanged";
+
+    const Point onFour = centreOf(4);
+    EXPECT_NE(click(onFour).what, nullEvent) << "not selected yet: the host's click";
+    EXPECT_EQ(host().screen().selectAt(onFour), 4u);
+    const UInt32 now = TickCount();
+    EXPECT_LE(host().screen().clock() - now, 1u) << "the system's clock";
+    EXPECT_EQ(host().screen().mouseDown(onFour, 0, now + 2).what, nullEvent);
+    EXPECT_EQ(windowsShown(), 1);
+}
+
+}  // namespace

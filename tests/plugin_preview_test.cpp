@@ -146,16 +146,20 @@ TEST_F(PreviewTest, AWindowClosedUnreadDrawsNothing)
     EXPECT_EQ(macsys::PortDrawingsRun(), run);
 }
 
-TEST_F(PreviewTest, APictureWithoutPixelsLeavesTheAreaBlack)
+// Black lies only behind a preview: an area with none is an empty frame on
+// the window's background, never a black picture.
+TEST_F(PreviewTest, APictureWithoutPixelsLeavesAnEmptyFrame)
 {
     startOnPages(zptest::PictureBox(1, kPlainEPS));
     openWindow(1, [&](xthost::DialogSession&) {
         EXPECT_EQ(calls("XTGetPreviewImage").size(), 2u) << "asked again after the detour";
         EXPECT_EQ(calls("XTGoToBox").size(), 1u);
         EXPECT_TRUE(calls("XTDrawImageInRect").empty());
-        EXPECT_EQ(PortPixel(116, 116), kBlack);
-        EXPECT_EQ(PortPixel(16, 16), kBlack);
-        EXPECT_EQ(PortPixel(215, 215), kBlack);
+        const UInt32 background = PortPixel(4, 4);
+        EXPECT_NE(background, kBlack);
+        EXPECT_EQ(PortPixel(116, 116), background);
+        EXPECT_EQ(PortPixel(16, 16), background);
+        EXPECT_EQ(PortPixel(215, 215), background);
     });
 }
 
@@ -210,7 +214,7 @@ TEST_P(UntouchedTest, Item20KeepsWhatItShowed)
         for (const std::string& item : calls("XTGetItemPortRect"))
             EXPECT_NE(item, "20");
         EXPECT_NE(PortPixel(kIconH, kIconV), kBlack) << "the window's background";
-        EXPECT_EQ(PortPixel(116, 20), kBlack) << "item 17 is painted all the same";
+        EXPECT_EQ(calls("XTGetItemPortRect").front(), "17") << "item 17 is drawn all the same";
     });
 }
 
@@ -245,13 +249,15 @@ TEST_F(PreviewTest, Item20ShowsTheApplicationsIconAndTheNextOneWhenAnotherIsPick
     });
 }
 
-TEST_F(PreviewTest, WithoutAnApplicationItem20StaysBlack)
+TEST_F(PreviewTest, WithoutAnApplicationItem20IsAnEmptyFrame)
 {
     // No desktop entry opens TIFF files here.
     startOnPages(zptest::PictureBox(1, kTIFF));
     openWindow(1, [&](xthost::DialogSession&) {
-        EXPECT_EQ(PortPixel(kIconH, kIconV), kBlack);
-        EXPECT_EQ(PortPixel(kIconLeft, kIconTop), kBlack);
+        const UInt32 background = PortPixel(4, 4);
+        EXPECT_NE(background, kBlack);
+        EXPECT_EQ(PortPixel(kIconH, kIconV), background);
+        EXPECT_EQ(PortPixel(kIconLeft, kIconTop), background);
     });
 }
 

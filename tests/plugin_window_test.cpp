@@ -79,7 +79,10 @@ TEST_F(WindowTest, OpensOnTheSelectedBoxWithItsItemsSetUp)
         ASSERT_TRUE(counter->backColor);
         EXPECT_EQ(counter->backColor->red, 0xEEEE);
         EXPECT_EQ(window.item(kFullResLabel)->style, 12);
+        // Picture Usage is made a default button before Open is: Open, made
+        // so last, is the window's one default button.
         EXPECT_EQ(window.item(kOpenButton)->buttonKind, kXDButtonDefault);
+        EXPECT_EQ(window.item(kPictureUsageButton)->buttonKind, kXDButtonPlain);
         EXPECT_EQ(window.item(kCloseButton)->buttonKind, kXDButtonCloses);
         EXPECT_NE(window.item(kPreviewItem)->imageOptions & kXDImageClickable, 0u);
         EXPECT_EQ(window.item(kFullResOffRadio)->radioGroup,

@@ -76,14 +76,11 @@ bool ShowBox(const Document& document, LayoutView& view, BoxID box)
     return false;
 }
 
-// The spread the window has at its top: the one of the page shown.
-static int ShownSpread(const Document& document, const LayoutView& view)
+int ShownSpread(const Document& document, const LayoutView& view)
 {
     int spread = SpreadOfPage(document, view.displayedPage);
     return spread == 0 ? 1 : spread;
 }
-
-static constexpr int kSpreadPitch = kPageHeight + kSpreadGap;
 
 ViewPoint SpreadOrigin(const Document& document, const LayoutView& view, int spread)
 {
@@ -122,8 +119,13 @@ static bool FrameHolds(const FixedRect& frame, ViewPoint point)
 
 BoxID BoxAt(const Spread& spread, ViewPoint point, bool frontmost)
 {
+    return BoxAt(spread.boxes, point, frontmost);
+}
+
+BoxID BoxAt(const std::vector<Box>& boxes, ViewPoint point, bool frontmost)
+{
     BoxID found = 0;
-    for (const Box& box : spread.boxes) {
+    for (const Box& box : boxes) {
         if (!FrameHolds(box.frame, point))
             continue;
         found = box.id;

@@ -106,12 +106,39 @@ EventRecord Screen::send(EventRecord event)
 
 EventRecord Screen::mouseDown(Point where, EventModifiers modifiers)
 {
-    layoutWindow();
-    mouse_ = where;
-    return send({::mouseDown, 0, clock_, where, modifiers});
+    return mouseDown(where, modifiers, clock());
 }
 
-EventRecord Screen::nullEvent() { return send({::nullEvent, 0, clock_, mouse_, 0}); }
+EventRecord Screen::mouseDown(Point where, EventModifiers modifiers, UInt32 when)
+{
+    layoutWindow();
+    mouse_ = where;
+    return send({::mouseDown, 0, when, where, modifiers});
+}
+
+EventRecord Screen::nullEvent() { return send({::nullEvent, 0, clock(), mouse_, 0}); }
+
+BoxID Screen::selectAt(Point where)
+{
+    Document* front = host_.documents().current();
+    if (front == nullptr || !PtInRect(where, &kLayoutWindowContent))
+        return front != nullptr ? front->selectedBox() : 0;
+    LayoutView& view = host_.view(*front);
+    const ViewPoint point = {where.h - kLayoutWindowContent.left,
+                             where.v - kLayoutWindowContent.top};
+    BoxID box = 0;
+    if (view.shownMaster != 0) {
+        const auto& masters = front->layout().masters;
+        if (view.shownMaster <= SInt16(masters.size()))
+            box = BoxAt(masters[view.shownMaster - 1].boxes,
+                        {point.h - kPasteboardMargin, point.v - kPasteboardMargin}, true);
+    } else if (const PagePlace place = PageAt(*front, view, point); place.spread != 0) {
+        const ViewPoint origin = SpreadOrigin(*front, view, place.spread);
+        box = BoxAt(*front->spread(place.spread), {point.h - origin.h, point.v - origin.v}, true);
+    }
+    front->select(box);
+    return box;
+}
 
 std::optional<Point> Screen::boxCentre(BoxID box)
 {

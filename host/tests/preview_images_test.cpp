@@ -3,6 +3,8 @@
 // formats without pixels get none, and large pictures are reduced to at
 // most 512 pixels a side by averaging.
 #include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -322,5 +324,66 @@ TEST_P(LaterTest, APreviewDecodedLateShowsTheFileAsImported)
 
 INSTANTIATE_TEST_SUITE_P(Afterwards, LaterTest, ::testing::ValuesIn(kLaterCases),
                          zptest::CaseName());
+
+}  // namespace
+
+namespace {
+
+// A picture file larger than the import holds whole: its preview is
+// decoded from the file when first asked for, only while the file is the
+// one imported.
+enum class LargeAfterwards { nothing, touched, removed };
+
+struct LargeLaterCase {
+    const char* name;
+    LargeAfterwards afterwards;
+    bool pixels;
+};
+
+const LargeLaterCase kLargeLaterCases[] = {
+    {"Unchanged", LargeAfterwards::nothing, true},
+    // The same bytes at another time may be another picture by now.
+    {"Touched", LargeAfterwards::touched, false},
+    {"Removed", LargeAfterwards::removed, false},
+};
+
+class LargeLaterTest : public ::testing::TestWithParam<LargeLaterCase> {};
+
+TEST_P(LargeLaterTest, APreviewIsDecodedFromTheFileAsImportedOnly)
+{
+    const LargeLaterCase& c = GetParam();
+    zptest::TempDir temp;
+    // libjpeg stops at the picture's end: what follows only makes the file
+    // too large to be held whole.
+    std::string bytes = zptest::ReadFile(Fixture("inspect/gray-200dpi.jpg"));
+    bytes.append(100 * 1024, '\0');
+    const std::filesystem::path file = temp.write("large.jpg", bytes);
+    std::string error;
+    auto picture = xthost::ImportPictureFile(file, &error);
+    ASSERT_TRUE(picture) << error;
+    ASSERT_TRUE(picture->preview);
+    const xthost::Preview& preview = *picture->preview;
+    EXPECT_FALSE(preview.decoded()) << "nothing is decoded at import";
+    EXPECT_EQ(preview.width(), 30u);
+    EXPECT_EQ(preview.height(), 20u);
+    switch (c.afterwards) {
+    case LargeAfterwards::nothing: break;
+    case LargeAfterwards::touched: {
+        const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+        break;
+    }
+    case LargeAfterwards::removed: std::filesystem::remove(file); break;
+    }
+    auto pixels = preview.pixels();
+    EXPECT_TRUE(preview.decoded());
+    EXPECT_EQ(pixels != nullptr, c.pixels);
+    if (pixels) {
+        EXPECT_EQ(pixels->argb.size(), 30u * 20u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Afterwards, LargeLaterTest, ::testing::ValuesIn(kLargeLaterCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

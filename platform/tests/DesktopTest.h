@@ -20,6 +20,7 @@
 
 #include "support/CaseName.h"
 #include "support/FileEdits.h"
+#include "support/OwnHome.h"
 #include "support/desktop_sandbox.h"
 #include "support/session_bus.h"
 
@@ -264,6 +265,7 @@ inline int DesktopTestMain(int argc, char** argv)
 {
     if (argc >= 2 && std::string(argv[1]) == kChildFlag)
         return RunGioChild(argc, argv);
+    zptest::UseOwnHome();
     zptest::IsolateDesktopEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

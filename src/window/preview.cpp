@@ -1,7 +1,8 @@
-// The picture window's preview and application icon: both areas are
-// painted black, the host's preview image of the box is drawn into item 17
-// with the picture's proportions, and the Finder icon of the Open-With
-// application into item 20.
+// The picture window's preview and application icon: the host's preview
+// image of the box is drawn into item 17 with the picture's proportions, on
+// black, and the Finder icon of the Open-With application into item 20, on
+// black. An area with nothing to show is erased to the window's background,
+// so it reads as an empty frame, not as a black picture or icon.
 #include "window/Preview.h"
 
 #include <FixMath.h>
@@ -16,15 +17,31 @@
 
 namespace {
 
-// Plots the Finder icon of `file` into `area`; nothing when it has none.
-void PlotFileIcon(const FSSpec* file, const Rect& area)
+// Plots `icon` into `area` and releases it; nothing for none.
+void PlotIcon(IconRef icon, const Rect& area)
+{
+    if (icon == nullptr)
+        return;
+    PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon);
+    ReleaseIconRef(icon);
+}
+
+// The Finder icon of `file`; null when it has none.
+IconRef FileIcon(const FSSpec* file)
 {
     IconRef icon = nullptr;
     SInt16 label = 0;
-    if (GetIconRefFromFile(file, &icon, &label) == noErr) {
-        PlotIconRef(&area, kAlignNone, kTransformNone, kIconServicesNormalUsageFlag, icon);
-        ReleaseIconRef(icon);
-    }
+    return GetIconRefFromFile(file, &icon, &label) == noErr ? icon : nullptr;
+}
+
+// Erases the item's rectangle to the window's background; gives the
+// rectangle.
+Rect EraseItem(SInt32 item)
+{
+    Rect area = {};
+    XTGetItemPortRect(item, &area);
+    EraseRect(&area);
+    return area;
 }
 
 #if HOST_GENERATION >= 8
@@ -98,8 +115,10 @@ void DrawPictPreview()
         GoToBoxAndReturn(G_INFO.boxID);
         error = AskForPreview(G_INFO.boxID, &image, &empty);
     }
-    if (!empty && error == 0 && image != nullptr)
+    if (!empty && error == 0 && image != nullptr) {
+        PaintItemBlack(kPreviewItem);
         DrawImage(image, destination);
+    }
     if (image != nullptr)
         XTImageRelease(image);
     disposextbox(record, 1);
@@ -110,16 +129,6 @@ void DrawPictPreview()
 // one of the plug-in's pictures for a picture whose file is missing or not
 // on disk.
 enum : SInt16 { kMissingFilePicture = 23334, kNoDiskFilePicture = 23335 };
-
-// Erases the item's rectangle to the window's background; gives the
-// rectangle.
-Rect EraseItem(SInt32 item)
-{
-    Rect area = {};
-    XTGetItemPortRect(item, &area);
-    EraseRect(&area);
-    return area;
-}
 
 // The image item shows `picture` of the plug-in's resources, or nothing
 // for 0, through its metalist (reused when it has one).
@@ -159,11 +168,13 @@ Rect FitPreviewToArea(const Rect& area, int width, int height)
 void DrawFileAndOpenWithIcons()
 {
     SetPortWindowPort(G_DIALOGWPTR);
-    PaintItemBlack(kPreviewItem);
+    EraseItem(kPreviewItem);
     DrawPictPreview();
     if (G_INFO.pictureKind == 1 || G_INFO.isNoDiskPicture)
         return;  // item 20 keeps what it shows
-    PlotFileIcon(&G_USERPREFS.openWithApp, PaintItemBlack(kApplicationIconItem));
+    IconRef icon = FileIcon(&G_USERPREFS.openWithApp);
+    PlotIcon(icon, icon != nullptr ? PaintItemBlack(kApplicationIconItem)
+                                   : EraseItem(kApplicationIconItem));
 }
 #else
 void DrawFileAndOpenWithIcons()
@@ -177,7 +188,7 @@ void DrawFileAndOpenWithIcons()
         return;  // item 20 keeps what it shows
     }
     ShowItemPicture(kPreviewItem, 0);
-    PlotFileIcon(&G_INFO.fileRef, fileArea);
-    PlotFileIcon(&G_USERPREFS.openWithApp, EraseItem(kApplicationIconItem));
+    PlotIcon(FileIcon(&G_INFO.fileRef), fileArea);
+    PlotIcon(FileIcon(&G_USERPREFS.openWithApp), EraseItem(kApplicationIconItem));
 }
 #endif

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+typedef struct _cairo cairo_t;
+
 namespace xthost {
 
 struct Dialog;
@@ -28,5 +30,16 @@ struct SnapshotOptions {
 bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
                     const std::filesystem::path& file, std::string* error,
                     SnapshotOptions options = {});
+
+// Paints the window's content (what the plug-in drew into its port, its
+// items on top) at the origin of `cr`, one unit a window pixel: the drawing
+// of the PNG snapshot, inside its frame, so a window on a screen shows the
+// snapshot's pixels. False when the window has closed or has no pixels.
+bool PaintDialogContent(cairo_t* cr, const Dialog& dialog, const DialogRuntime& runtime);
+
+// The size in pixels of the snapshot's frame around the content: its left
+// and right edges, and above the content the title bar with the top edge.
+inline constexpr int kSnapshotFrame = 1;
+inline constexpr int kSnapshotTitleBar = 22;
 
 }  // namespace xthost

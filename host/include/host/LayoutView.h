@@ -33,6 +33,8 @@ inline constexpr int kPasteboardMargin = 36;
 inline constexpr int kSpreadGap = 36;
 inline constexpr int kPageWidth = 612;
 inline constexpr int kPageHeight = 792;
+// From the top of one spread to the top of the next.
+inline constexpr int kSpreadPitch = kPageHeight + kSpreadGap;
 
 // A point of the window, or of a spread, in whole points; wider than
 // QuickDraw's 16 bits, so far spreads have coordinates too.
@@ -48,6 +50,9 @@ struct PagePlace {
     SInt16 spread = 0;
 };
 
+// The spread the window has at its top: the one of the page shown (1 when
+// no page is).
+int ShownSpread(const Document& document, const LayoutView& view);
 // The top-left corner of spread `spread`'s first page, in the window's
 // coordinates.
 ViewPoint SpreadOrigin(const Document& document, const LayoutView& view, int spread);
@@ -56,6 +61,8 @@ PagePlace PageAt(const Document& document, const LayoutView& view, ViewPoint poi
 // The box of `spread` whose frame holds `point` (spread coordinates): the
 // frontmost (last in host order) or the backmost; 0 for none.
 BoxID BoxAt(const Spread& spread, ViewPoint point, bool frontmost);
+// The same among `boxes` (a master page's, in its coordinates).
+BoxID BoxAt(const std::vector<Box>& boxes, ViewPoint point, bool frontmost);
 // The centre of the box's frame in the window's coordinates; nullopt when
 // the box is not on a spread, its frame is empty or its centre is outside
 // the window.

@@ -94,8 +94,9 @@ struct PreviewPixels {
 // A picture's preview: its size is known from the import, its pixels are
 // made when they are first asked for. A small file's preview is decoded
 // then from the bytes the import read, so it shows the file as it was
-// imported whatever became of the file since; other previews are decoded
-// at import.
+// imported whatever became of the file since; a larger file's from the file
+// while it is the file imported (same inode, size and time), and none once
+// it changed. A DOS binary EPS file's TIFF preview is decoded at import.
 class Preview {
 public:
     using Decode = std::function<std::shared_ptr<const PreviewPixels>()>;

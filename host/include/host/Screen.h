@@ -5,9 +5,11 @@
 //
 // The event clock counts ticks (1/60 s) like TickCount, but only as the
 // user's actions advance it (wait, the pause inside a double-click), so a
-// scripted session means the same on a slow machine. The host does nothing
-// with a click the plug-in leaves alone: it draws no page and selects no box
-// by clicking (a session selects with `select BOX`).
+// scripted session means the same on a slow machine; on a real display it
+// is the system's clock (useSystemClock). A session does nothing with a
+// click the plug-in leaves alone (it selects with `select BOX`); a window on
+// a display hands such a click to selectAt, as a layout program selects the
+// box clicked.
 #pragma once
 
 #include <Events.h>
@@ -50,8 +52,10 @@ public:
     SInt16 toolMode() const { return toolMode_; }
     void setToolMode(SInt16 mode) { toolMode_ = mode; }
 
-    UInt32 clock() const { return clock_; }
+    UInt32 clock() const { return systemClock_ ? TickCount() : clock_; }
     void setClock(UInt32 ticks) { clock_ = ticks; }
+    // From now on the clock is TickCount: events carry the real time.
+    void useSystemClock() { systemClock_ = true; }
     // Lets time pass; the counter wraps as TickCount does.
     void wait(UInt32 ticks) { clock_ += ticks; }
     // Where the mouse is, in global coordinates: where the last mouse-down was.
@@ -67,6 +71,14 @@ public:
     // plug-in took the click). A callback that leaves `where` changed is a
     // misuse of the host.
     EventRecord mouseDown(Point where, EventModifiers modifiers);
+    // The same at the time `when` (ticks): a click of a real mouse.
+    EventRecord mouseDown(Point where, EventModifiers modifiers, UInt32 when);
+    // The host's own answer to a click the plug-in left alone: the
+    // frontmost box under the global point becomes the selection of the
+    // front document (none for the pasteboard or a page's empty place, and
+    // nothing changes outside the layout window's content). The box
+    // selected, 0 for none.
+    BoxID selectAt(Point where);
     // A null event, as the host sends while the user does nothing.
     EventRecord nullEvent();
 
@@ -86,6 +98,7 @@ private:
     WindowRef alert_ = nullptr;
     SInt16 toolMode_;
     UInt32 clock_;
+    bool systemClock_ = false;
     Point mouse_ = {0, 0};
     SInt16 originSpread_ = 0;
 };

@@ -19,8 +19,8 @@ namespace xthost {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kTitleBar = 22;
-constexpr double kFrame = 1;
+constexpr double kTitleBar = kSnapshotTitleBar;
+constexpr double kFrame = kSnapshotFrame;
 constexpr const char* kFontFamily = "DejaVu Sans";
 
 struct Colour {
@@ -360,6 +360,34 @@ void DrawFrame(cairo_t* cr, const Dialog& dialog, double width, double height)
 
 }  // namespace
 
+bool PaintDialogContent(cairo_t* cr, const Dialog& dialog, const DialogRuntime& runtime)
+{
+    if (dialog.window == nullptr)
+        return false;
+    cairo_surface_t* port = macsys::PortSurface(GetWindowPort(dialog.window));
+    if (port == nullptr)
+        return false;
+    cairo_save(cr);
+    cairo_set_source_surface(cr, port, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    Pictures pictures(dialog, runtime);
+    for (const auto& item : dialog.items) {
+        if (!item.visible())
+            continue;
+        if (item.enabled()) {
+            DrawItem(cr, item, pictures);
+            continue;
+        }
+        cairo_push_group(cr);
+        DrawItem(cr, item, pictures);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.45);
+    }
+    cairo_restore(cr);
+    return true;
+}
+
 bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
                     const std::filesystem::path& file, std::string* error, SnapshotOptions options)
 {
@@ -382,24 +410,7 @@ bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
     cairo_scale(cr, scale, scale);
     DrawFrame(cr, dialog, width, height);
     cairo_translate(cr, kFrame, kFrame + kTitleBar);
-    cairo_set_source_surface(cr, port, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    {
-        Pictures pictures(dialog, runtime);
-        for (const auto& item : dialog.items) {
-            if (!item.visible())
-                continue;
-            if (item.enabled()) {
-                DrawItem(cr, item, pictures);
-                continue;
-            }
-            cairo_push_group(cr);
-            DrawItem(cr, item, pictures);
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, 0.45);
-        }
-    }
+    PaintDialogContent(cr, dialog, runtime);
     cairo_destroy(cr);
     cairo_status_t status = cairo_surface_write_to_png(out, file.c_str());
     cairo_surface_destroy(out);

@@ -346,6 +346,17 @@ XTError ButtonSetOptions(SInt32 itemID, SInt32 look, SInt32 kind)
         return call.misuse("look " + std::to_string(look) + " (0 rounded, 2 bevel)");
     if (kind != kXDButtonPlain && kind != kXDButtonDefault && kind != kXDButtonCloses)
         return call.misuse("kind " + std::to_string(kind) + " (0 plain, 1 default, 2 closes)");
+    // A window has one default button, the one Return presses: the button
+    // made the default last takes that role from the one before it, as a
+    // dialog's default item does.
+    if (kind == kXDButtonDefault)
+        for (DialogItem& other : call.dialog().items)
+            if (&other != &call.item() && other.kind == K::pushButton &&
+                other.buttonKind == kXDButtonDefault) {
+                other.buttonKind = kXDButtonPlain;
+                other.noteChange("XTButtonSetOptions",
+                                 "no longer the default: item " + std::to_string(itemID) + " is");
+            }
     call.item().look = look;
     call.item().buttonKind = kind;
     call.changed("look " + std::to_string(look) + " kind " + std::to_string(kind));

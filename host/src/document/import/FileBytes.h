@@ -14,6 +14,14 @@
 
 namespace xthost::import {
 
+// What tells one file from another, and a file from itself changed: its
+// device and inode, size and modification time.
+struct FileIdentity {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 class FileBytes {
 public:
     // Opens `path` for reading; ok() tells whether it worked, error() why not.
@@ -32,6 +40,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
     const std::string& error() const { return error_; }
     std::uint64_t size() const { return size_; }
+    // The file's identity when it was opened (all zero for bytes held
+    // without the file, or taken from a look).
+    const FileIdentity& identity() const { return identity_; }
 
     // Files up to this size are held whole from the open on.
     static constexpr std::uint64_t kHeldWhole = 64 * 1024;
@@ -60,6 +71,7 @@ private:
     std::filesystem::path path_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
+    FileIdentity identity_;
     std::string error_;
     std::shared_ptr<const std::vector<unsigned char>> whole_;  // the bytes when held whole
     bool held_ = false;

@@ -1,8 +1,10 @@
 // Preview images of imported pictures: the picture's pixels decoded once and
 // reduced to at most kPreviewMaxSide on the longer side while they are read,
 // so decoding a large picture holds only a few rows (or one strip or tile
-// row of a TIFF) at a time. A small TIFF's are decoded when first asked for
-// (from the bytes the import read), the others' at import.
+// row of a TIFF) at a time. Previews are decoded when their pixels are first
+// asked for, not at import: a small file's from the bytes the import read, a
+// larger file's from the file opened again while it is still the file that
+// was imported. The import only finds out that there is one, and its size.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +18,12 @@
 
 namespace xthost::import {
 
-// The preview of a picture that was just imported from `file`, read from
-// the file the import opened and checked (never its path again): JPEG and
+// The preview of a picture that was just imported from `file`: JPEG and
 // PNG through their libraries (a TIFF's comes from ReadTIFF), the composite
-// image of a Photoshop file, the TIFF preview of a DOS binary EPS file. Null
-// when the format has no pixels to decode or they cannot be read.
-std::shared_ptr<const PreviewPixels> DecodePreview(const FileBytes& file,
-                                                   const ImportedPicture& picture);
+// image of a Photoshop file, decoded when first asked for; the TIFF preview
+// of a DOS binary EPS file, decoded now. Null when the format has no pixels
+// to decode or what the import read shows that they cannot be.
+std::shared_ptr<const Preview> PreviewFor(const FileBytes& file, const ImportedPicture& picture);
 
 // The size of the preview of a width x height picture.
 struct PreviewSize {
@@ -79,5 +80,11 @@ std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, st
 std::shared_ptr<const PreviewPixels> DecodeJPEGPreview(const FileBytes& file);
 std::shared_ptr<const PreviewPixels> DecodePNGPreview(const FileBytes& file);
 std::shared_ptr<const PreviewPixels> DecodePhotoshopPreview(const FileBytes& file);
+// The size of the image each of those decoders reduces into the preview
+// (a JPEG's after libjpeg's own reduction), from the header alone; none
+// when the header already shows that it makes no preview.
+std::optional<PreviewSize> JPEGPreviewSize(std::uint32_t width, std::uint32_t height);
+std::optional<PreviewSize> PNGPreviewSize(const FileBytes& file);
+std::optional<PreviewSize> PhotoshopPreviewSize(const FileBytes& file);
 
 }  // namespace xthost::import

@@ -39,6 +39,8 @@ FileBytes::FileBytes(const std::filesystem::path& path) : path_(path)
     }
     // O_NONBLOCK stays: reads of a regular file never wait on it.
     size_ = static_cast<std::uint64_t>(info.st_size);
+    identity_ = {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), size_,
+                 std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_mtim.tv_nsec)};
     if (size_ <= kHeldWhole) {
         auto whole = std::make_shared<std::vector<unsigned char>>(static_cast<std::size_t>(size_));
         whole->resize(readInto(0, whole->size(), whole->data()));

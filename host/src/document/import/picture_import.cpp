@@ -72,10 +72,8 @@ std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& pa
         picture.bounds = {0, 0, PointsFromPixels(picture.pixelHeight, picture.verticalResolution),
                           PointsFromPixels(picture.pixelWidth, picture.horizontalResolution)};
     }
-    if (!picture.preview) {  // a TIFF's reader makes it on the TIFF it opened
-        if (std::shared_ptr<const PreviewPixels> pixels = import::DecodePreview(file, picture))
-            picture.preview = std::make_shared<const Preview>(std::move(pixels));
-    }
+    if (!picture.preview)  // a TIFF's reader makes it on the TIFF it opened
+        picture.preview = import::PreviewFor(file, picture);
     return picture;
 }
 

@@ -122,21 +122,68 @@ std::shared_ptr<const PreviewPixels> PreviewReducer::finish()
     return out_;
 }
 
-std::shared_ptr<const PreviewPixels> DecodePreview(const FileBytes& file,
-                                                   const ImportedPicture& picture)
+namespace {
+
+using Decoder = std::shared_ptr<const PreviewPixels> (*)(const FileBytes&);
+
+// A preview of `size` that `decode` makes when it is first asked for: from
+// the bytes held when the import read the file whole, else from the file
+// opened again, only while it is the same file at the same size and time
+// (a picture changed since shows nothing rather than another picture).
+std::shared_ptr<const Preview> Deferred(const FileBytes& file, PreviewSize size, Decoder decode)
 {
+    PreviewSize shown = PreviewSizeFor(size.width, size.height);
+    if (std::shared_ptr<const std::vector<unsigned char>> bytes = file.heldBytes()) {
+        return std::make_shared<const Preview>(
+            shown.width, shown.height, [path = file.path(), bytes = std::move(bytes), decode]() {
+                FileBytes held(path, bytes);
+                return decode(held);
+            });
+    }
+    return std::make_shared<const Preview>(shown.width, shown.height,
+                                           [path = file.path(), identity = file.identity(),
+                                            decode]() -> std::shared_ptr<const PreviewPixels> {
+                                               FileBytes again(path);
+                                               if (!again.ok() || !(again.identity() == identity))
+                                                   return nullptr;
+                                               return decode(again);
+                                           });
+}
+
+}  // namespace
+
+std::shared_ptr<const Preview> PreviewFor(const FileBytes& file, const ImportedPicture& picture)
+{
+    std::optional<PreviewSize> size;
+    Decoder decode = nullptr;
     switch (picture.fileType) {
-    case kTIFFType: return nullptr;  // ReadTIFF decoded it on the TIFF it opened
-    case kJPEGType: return DecodeJPEGPreview(file);
-    case kPNGType: return DecodePNGPreview(file);
-    case kPhotoshopType: return DecodePhotoshopPreview(file);
+    case kTIFFType: return nullptr;  // ReadTIFF made it on the TIFF it opened
+    case kJPEGType:
+        size = JPEGPreviewSize(picture.pixelWidth, picture.pixelHeight);
+        decode = DecodeJPEGPreview;
+        break;
+    case kPNGType:
+        size = PNGPreviewSize(file);
+        decode = DecodePNGPreview;
+        break;
+    case kPhotoshopType:
+        size = PhotoshopPreviewSize(file);
+        decode = DecodePhotoshopPreview;
+        break;
     case kEPSType:
-        // Only a DOS binary EPS file carries pixels: its TIFF preview.
-        if (picture.eps && picture.eps->previewLength != 0)
-            return DecodeTIFFPreview(file, picture.eps->previewOffset, picture.eps->previewLength);
+        // Only a DOS binary EPS file carries pixels: its TIFF preview, whose
+        // size is known only once it is read.
+        if (picture.eps && picture.eps->previewLength != 0) {
+            std::shared_ptr<const PreviewPixels> pixels =
+                DecodeTIFFPreview(file, picture.eps->previewOffset, picture.eps->previewLength);
+            return pixels ? std::make_shared<const Preview>(std::move(pixels)) : nullptr;
+        }
         return nullptr;
     default: return nullptr;  // GIF and PICT: no decoder here
     }
+    if (!size)
+        return nullptr;
+    return Deferred(file, *size, decode);
 }
 
 }  // namespace import

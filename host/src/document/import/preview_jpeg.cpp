@@ -93,6 +93,19 @@ void Decode(Decoding* d, std::FILE* file)
 
 }  // namespace
 
+std::optional<PreviewSize> JPEGPreviewSize(std::uint32_t width, std::uint32_t height)
+{
+    if (!PreviewableSize(width, height))
+        return std::nullopt;
+    // libjpeg rounds a reduced side up.
+    const unsigned denominator = ScaleDenominator(width, height);
+    PreviewSize decoded{(width + denominator - 1) / denominator,
+                        (height + denominator - 1) / denominator};
+    if (!PreviewableSize(decoded.width, decoded.height))
+        return std::nullopt;
+    return decoded;
+}
+
 std::shared_ptr<const PreviewPixels> DecodeJPEGPreview(const FileBytes& bytes)
 {
     std::FILE* file = bytes.openStream();

@@ -136,56 +136,97 @@ unsigned Sample(const std::vector<unsigned char>& row, std::uint16_t depth, std:
     }
 }
 
+// The layout of a composite image this reader decodes, and its compression
+// (0 raw, 1 PackBits); false when the header shows it is not one.
+bool ReadableComposite(const FileBytes& file, Layout* layout, std::uint16_t* compression)
+{
+    if (!file.ok() || !ReadLayout(file, layout) || !PreviewableSize(layout->width, layout->height))
+        return false;
+    int used = ChannelsOf(layout->mode);
+    bool depthFits =
+        layout->mode == kBitmap ? layout->depth == 1 : layout->depth == 8 || layout->depth == 16;
+    if (used == 0 || used > layout->channels || !depthFits ||
+        (layout->mode == kIndexed && layout->depth != 8))
+        return false;
+    unsigned char compressionField[2];
+    if (!file.readExact(layout->imageData, 2, compressionField))
+        return false;
+    *compression = BigEndian16(compressionField);
+    return *compression <= 1;  // ZIP-compressed composites are not read
+}
+
+// Where each row of the channels used starts in the file, and its packed
+// length; false when the rows do not fit in the file.
+struct CompositeRows {
+    std::vector<std::uint64_t> start;
+    std::vector<std::uint32_t> packed;
+};
+bool LocateRows(const FileBytes& file, const Layout& layout, std::uint16_t compression,
+                std::uint64_t rowBytes, CompositeRows* rows)
+{
+    const int used = ChannelsOf(layout.mode);
+    const std::uint64_t allRows = std::uint64_t(layout.height) * layout.channels;
+    const std::uint64_t data = layout.imageData + 2;
+    rows->start.resize(std::size_t(used) * layout.height);
+    rows->packed.resize(rows->start.size());
+    if (compression == 0) {
+        if (allRows * rowBytes > file.size() - std::min(file.size(), data))
+            return false;
+        for (std::size_t r = 0; r < rows->start.size(); ++r) {
+            rows->start[r] = data + r * rowBytes;
+            rows->packed[r] = static_cast<std::uint32_t>(rowBytes);
+        }
+        return true;
+    }
+    const int countSize = layout.large ? 4 : 2;
+    if (allRows * countSize > file.size() - std::min(file.size(), data))
+        return false;
+    std::vector<unsigned char> counts = file.read(data, std::size_t(allRows) * countSize);
+    std::uint64_t at = data + allRows * countSize;
+    for (std::size_t r = 0; r < rows->start.size(); ++r) {
+        const unsigned char* field = &counts[r * countSize];
+        std::uint32_t length = countSize == 4 ? BigEndian32(field) : BigEndian16(field);
+        if (length > file.size() - std::min(file.size(), at))
+            return false;
+        rows->start[r] = at;
+        rows->packed[r] = length;
+        at += length;
+    }
+    return true;
+}
+
+std::uint64_t RowBytes(const Layout& layout)
+{
+    return layout.depth == 1 ? (std::uint64_t(layout.width) + 7) / 8
+                             : std::uint64_t(layout.width) * (layout.depth / 8);
+}
+
 }  // namespace
+
+std::optional<PreviewSize> PhotoshopPreviewSize(const FileBytes& file)
+{
+    // The rows are located too, as a file cut short shows by them.
+    Layout layout;
+    std::uint16_t compression = 0;
+    CompositeRows rows;
+    if (!ReadableComposite(file, &layout, &compression) ||
+        !LocateRows(file, layout, compression, RowBytes(layout), &rows))
+        return std::nullopt;
+    return PreviewSize{layout.width, layout.height};
+}
 
 std::shared_ptr<const PreviewPixels> DecodePhotoshopPreview(const FileBytes& file)
 {
     Layout layout;
-    if (!file.ok() || !ReadLayout(file, &layout) || !PreviewableSize(layout.width, layout.height))
+    std::uint16_t compression = 0;
+    CompositeRows rows;
+    if (!ReadableComposite(file, &layout, &compression) ||
+        !LocateRows(file, layout, compression, RowBytes(layout), &rows))
         return nullptr;
-    int used = ChannelsOf(layout.mode);
-    bool depthFits =
-        layout.mode == kBitmap ? layout.depth == 1 : layout.depth == 8 || layout.depth == 16;
-    if (used == 0 || used > layout.channels || !depthFits ||
-        (layout.mode == kIndexed && layout.depth != 8))
-        return nullptr;
-    unsigned char compressionField[2];
-    if (!file.readExact(layout.imageData, 2, compressionField))
-        return nullptr;
-    std::uint16_t compression = BigEndian16(compressionField);
-    if (compression > 1)
-        return nullptr;  // ZIP-compressed composites are not read
-    std::uint64_t rowBytes = layout.depth == 1 ? (std::uint64_t(layout.width) + 7) / 8
-                                               : std::uint64_t(layout.width) * (layout.depth / 8);
-    std::uint64_t rows = std::uint64_t(layout.height) * layout.channels;
-    std::uint64_t data = layout.imageData + 2;
-
-    // Where each row of the channels used starts, and its packed length.
-    std::vector<std::uint64_t> start(std::size_t(used) * layout.height);
-    std::vector<std::uint32_t> packed(start.size());
-    if (compression == 0) {
-        if (rows * rowBytes > file.size() - std::min(file.size(), data))
-            return nullptr;
-        for (std::size_t r = 0; r < start.size(); ++r) {
-            start[r] = data + r * rowBytes;
-            packed[r] = static_cast<std::uint32_t>(rowBytes);
-        }
-    } else {
-        int countSize = layout.large ? 4 : 2;
-        if (rows * countSize > file.size() - std::min(file.size(), data))
-            return nullptr;
-        std::vector<unsigned char> counts = file.read(data, std::size_t(rows) * countSize);
-        std::uint64_t at = data + rows * countSize;
-        for (std::size_t r = 0; r < start.size(); ++r) {
-            const unsigned char* field = &counts[r * countSize];
-            std::uint32_t length = countSize == 4 ? BigEndian32(field) : BigEndian16(field);
-            if (length > file.size() - std::min(file.size(), at))
-                return nullptr;
-            start[r] = at;
-            packed[r] = length;
-            at += length;
-        }
-    }
+    const std::uint64_t rowBytes = RowBytes(layout);
+    const int used = ChannelsOf(layout.mode);
+    const std::vector<std::uint64_t>& start = rows.start;
+    const std::vector<std::uint32_t>& packed = rows.packed;
 
     PreviewReducer reducer(layout.width, layout.height);
     std::vector<std::vector<unsigned char>> channel(used, std::vector<unsigned char>(rowBytes));

@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "document/import/PreviewDecode.h"
@@ -72,6 +73,20 @@ void Decode(Decoding* d, std::FILE* file)
 }
 
 }  // namespace
+
+std::optional<PreviewSize> PNGPreviewSize(const FileBytes& file)
+{
+    // The signature, then the IHDR chunk: its length and type, width,
+    // height, bit depth, colour type, compression, filter and interlace.
+    unsigned char header[29];
+    if (!file.readExact(0, sizeof header, header) || std::memcmp(header + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const std::uint32_t width = BigEndian32(header + 16), height = BigEndian32(header + 20);
+    if (!PreviewableSize(width, height) ||
+        (header[28] != 0 && std::uint64_t(width) * height > kLargestInterlaced))
+        return std::nullopt;
+    return PreviewSize{width, height};
+}
 
 std::shared_ptr<const PreviewPixels> DecodePNGPreview(const FileBytes& bytes)
 {
