@@ -10,7 +10,7 @@ if [ "${1:-}" = "--one" ]; then
     # (--gtest_random_seed=N runs the same order again).
     program=$2
     log=$(mktemp)
-    if ZP_TEST=1 "$program" --gtest_shuffle > "$log" 2>&1; then
+    if "$program" --gtest_shuffle > "$log" 2>&1; then
         echo "shuffled: $(basename "$program") passed"
         rm -f "$log"
         exit 0
