@@ -2,6 +2,8 @@
 // desktop entry's Icon for an application, its content type's icon for
 // anything else, the built-in generic icons when the theme has none), and
 // drawing it into the current port (run when the port's pixels are read).
+// Which image that is is found out at the first drawing, not when the icon
+// is asked for: a window that is never looked at reads no icon theme.
 #include <Icons.h>
 
 #include <cairo.h>
@@ -26,10 +28,13 @@
 #include "windows/SvgLibrary.h"
 #include "windows/WindowObjects.h"
 
+namespace {
+struct LazyIcon;
+}
+
 struct OpaqueIconRef {
     long references = 1;
-    cairo_surface_t* bitmap = nullptr;  // a PNG icon
-    RsvgHandle* drawing = nullptr;      // an SVG icon
+    std::shared_ptr<LazyIcon> icon;  // shared with the drawings made of it
 };
 
 namespace {
@@ -44,16 +49,6 @@ bool EndsWith(const std::string& text, const char* suffix)
     std::string tail(suffix);
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// A new icon holding references of its own to the image.
-IconRef Adopt(cairo_surface_t* bitmap, RsvgHandle* drawing)
-{
-    auto* icon = new OpaqueIconRef;
-    icon->bitmap = bitmap != nullptr ? cairo_surface_reference(bitmap) : nullptr;
-    icon->drawing = drawing != nullptr ? static_cast<RsvgHandle*>(g_object_ref(drawing)) : nullptr;
-    gLiveIcons.insert(icon);
-    return icon;
 }
 
 // A decoded image, shared by the icons made from it; neither is changed
@@ -72,10 +67,7 @@ struct Image {
         if (drawing != nullptr)
             g_object_unref(drawing);
     }
-    IconRef NewIcon() const
-    {
-        return bitmap != nullptr || drawing != nullptr ? Adopt(bitmap, drawing) : nullptr;
-    }
+    bool empty() const { return bitmap == nullptr && drawing == nullptr; }
 };
 
 // The image in an image file, PNG or SVG; none when it cannot be read.
@@ -100,22 +92,19 @@ void Decode(const std::string& file, Image* image)
 // again once it changed.
 macsys::KeptReadings<std::shared_ptr<const Image>> gKeptImages(32);
 
-// The icon in an image file; null when it cannot be read as PNG or SVG.
-IconRef LoadIconFile(const std::string& file)
+// The image in an image file; empty when it cannot be read as PNG or SVG.
+std::shared_ptr<const Image> LoadIconFile(const std::string& file)
 {
-    return gKeptImages
-        .Get(file,
-             [&](macsys::FileStamps* stamps) {
-                 stamps->Add(file);
-                 auto image = std::make_shared<Image>();
-                 Decode(file, image.get());
-                 return std::shared_ptr<const Image>(std::move(image));
-             })
-        ->NewIcon();
+    return gKeptImages.Get(file, [&](macsys::FileStamps* stamps) {
+        stamps->Add(file);
+        auto image = std::make_shared<Image>();
+        Decode(file, image.get());
+        return std::shared_ptr<const Image>(std::move(image));
+    });
 }
 
 // The built-in generic icons, made once.
-IconRef GenericIcon(bool application)
+const Image& GenericImage(bool application)
 {
     static const auto made = [](std::string_view svg) {
         auto* image = new Image;  // kept for the process
@@ -126,7 +115,7 @@ IconRef GenericIcon(bool application)
     };
     static const Image* applicationIcon = made(macsys::kGenericApplicationIcon);
     static const Image* documentIcon = made(macsys::kGenericDocumentIcon);
-    return (application ? applicationIcon : documentIcon)->NewIcon();
+    return *(application ? applicationIcon : documentIcon);
 }
 
 // An application is a desktop entry of type Application.
@@ -154,8 +143,8 @@ std::vector<std::string> ContentTypeIconNames(const std::string& path)
     return names;
 }
 
-// The icon the desktop shows for the item at `path`, or null.
-IconRef DesktopIcon(const std::string& path, bool application)
+// The image the desktop shows for the item at `path`, or null.
+std::shared_ptr<const Image> DesktopImage(const std::string& path, bool application)
 {
     macsys::DesktopBackend& desktop = macsys::CurrentDesktopBackend();
     if (application) {
@@ -179,22 +168,43 @@ OpaqueIconRef* LiveIcon(IconRef icon, const char* call)
     return nullptr;
 }
 
-// What an icon shows, held by reference for a drawing run when the port's
-// pixels are read: the icon may be released long before.
+// What an icon shows, held by reference: the kept image may be decoded
+// again after a change while a drawing made of it waits.
 struct IconPicture {
     std::shared_ptr<cairo_surface_t> bitmap;
     std::shared_ptr<RsvgHandle> drawing;
 };
 
-IconPicture PictureOf(const OpaqueIconRef& icon)
+IconPicture PictureOf(const Image& image)
 {
     IconPicture picture;
-    if (icon.bitmap != nullptr)
-        picture.bitmap = {cairo_surface_reference(icon.bitmap), cairo_surface_destroy};
-    if (icon.drawing != nullptr)
-        picture.drawing = {static_cast<RsvgHandle*>(g_object_ref(icon.drawing)), g_object_unref};
+    if (image.bitmap != nullptr)
+        picture.bitmap = {cairo_surface_reference(image.bitmap), cairo_surface_destroy};
+    if (image.drawing != nullptr)
+        picture.drawing = {static_cast<RsvgHandle*>(g_object_ref(image.drawing)), g_object_unref};
     return picture;
 }
+
+// The icon of an item, found when it is first drawn: the desktop's image
+// for it, else the generic one. Held by the icon and by every drawing made
+// of it, so it lives on after the icon is released.
+struct LazyIcon {
+    std::string path;
+    bool application = false;
+    bool found = false;
+    IconPicture picture;
+
+    const IconPicture& Picture()
+    {
+        if (!found) {
+            found = true;
+            std::shared_ptr<const Image> image = DesktopImage(path, application);
+            picture =
+                PictureOf(image != nullptr && !image->empty() ? *image : GenericImage(application));
+        }
+        return picture;
+    }
+};
 
 void Draw(const IconPicture& icon, cairo_t* cr, const Rect& r)
 {
@@ -258,12 +268,11 @@ OSErr GetIconRefFromFile(const FSSpec* theFile, IconRef* theIconRef, SInt16* the
         return error;
     if (macsys::files::FileStatus info; macsys::files::sysStatPath(path.c_str(), &info) != 0)
         return fnfErr;
-    bool application = IsApplicationEntry(path);
-    IconRef icon = DesktopIcon(path, application);
-    if (icon == nullptr)
-        icon = GenericIcon(application);
-    if (icon == nullptr)
-        return memFullErr;
+    auto* icon = new OpaqueIconRef;
+    icon->icon = std::make_shared<LazyIcon>();
+    icon->icon->path = std::move(path);
+    icon->icon->application = IsApplicationEntry(icon->icon->path);
+    gLiveIcons.insert(icon);
     *theIconRef = icon;
     return noErr;
 }
@@ -290,11 +299,10 @@ OSErr PlotIconRef(const Rect* theRect, IconAlignmentType align, IconTransformTyp
     const Rect r = *theRect;
     macsys::PortDrawing plot;
     plot.touched = macsys::TouchedPixels(r.left, r.top, r.right, r.bottom);
-    IconPicture picture = PictureOf(*icon);
-    if (picture.bitmap != nullptr)
-        plot.held = std::size_t(cairo_image_surface_get_stride(icon->bitmap)) *
-                    std::size_t(cairo_image_surface_get_height(icon->bitmap));
-    plot.draw = [picture = std::move(picture), r](cairo_surface_t* surface) {
+    plot.draw = [lazy = icon->icon, r](cairo_surface_t* surface) {
+        const IconPicture& picture = lazy->Picture();
+        if (picture.bitmap == nullptr && picture.drawing == nullptr)
+            return;  // not even the generic icon (no SVG library)
         cairo_t* cr = cairo_create(surface);
         cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
         cairo_clip(cr);
@@ -322,10 +330,6 @@ OSErr ReleaseIconRef(IconRef theIconRef)
     if (--icon->references > 0)
         return noErr;
     gLiveIcons.erase(icon);
-    if (icon->bitmap != nullptr)
-        cairo_surface_destroy(icon->bitmap);
-    if (icon->drawing != nullptr)
-        g_object_unref(icon->drawing);
     delete icon;
     return noErr;
 }

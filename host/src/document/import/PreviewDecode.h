@@ -31,6 +31,17 @@ struct PreviewSize {
 };
 PreviewSize PreviewSizeFor(std::uint32_t width, std::uint32_t height);
 
+// A decoder of a whole picture file's preview.
+using PreviewDecoder = std::shared_ptr<const PreviewPixels> (*)(const FileBytes&);
+
+// The preview of `file` that `decode` makes, of an image of `size` reduced,
+// decoded when it is first asked for: from the bytes held when the import
+// read the file whole, else from the file opened again, only while it is the
+// same file at the same size and time (a picture changed since shows
+// nothing rather than another picture's pixels).
+std::shared_ptr<const Preview> DeferredPreview(const FileBytes& file, PreviewSize size,
+                                               PreviewDecoder decode);
+
 // Box-filters rows of a source image into a preview of at most
 // kPreviewMaxSide on its longer side. Rows arrive top to bottom as 8-bit
 // RGB triples.
@@ -71,9 +82,9 @@ bool PreviewableSize(std::uint64_t width, std::uint64_t height);
 // DecodeOpenTIFF decodes the first directory of a TIFF already open.
 std::shared_ptr<const PreviewPixels> DecodeOpenTIFF(struct tiff* tiff);
 // The preview of the first directory of a TIFF already open, when the
-// checks made before any pixel is read pass: decoded now, or for a file
-// held whole, a preview of the size those checks give that decodes the
-// held bytes when its pixels are asked for. Null when it has none.
+// checks made before any pixel is read pass: of the size those checks give,
+// decoded when its pixels are asked for (DeferredPreview). Null when it has
+// none.
 std::shared_ptr<const Preview> TIFFPreview(struct tiff* tiff, const FileBytes& file);
 std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
                                                        std::uint64_t length);

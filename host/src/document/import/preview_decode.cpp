@@ -122,15 +122,8 @@ std::shared_ptr<const PreviewPixels> PreviewReducer::finish()
     return out_;
 }
 
-namespace {
-
-using Decoder = std::shared_ptr<const PreviewPixels> (*)(const FileBytes&);
-
-// A preview of `size` that `decode` makes when it is first asked for: from
-// the bytes held when the import read the file whole, else from the file
-// opened again, only while it is the same file at the same size and time
-// (a picture changed since shows nothing rather than another picture).
-std::shared_ptr<const Preview> Deferred(const FileBytes& file, PreviewSize size, Decoder decode)
+std::shared_ptr<const Preview> DeferredPreview(const FileBytes& file, PreviewSize size,
+                                               PreviewDecoder decode)
 {
     PreviewSize shown = PreviewSizeFor(size.width, size.height);
     if (std::shared_ptr<const std::vector<unsigned char>> bytes = file.heldBytes()) {
@@ -150,12 +143,10 @@ std::shared_ptr<const Preview> Deferred(const FileBytes& file, PreviewSize size,
                                            });
 }
 
-}  // namespace
-
 std::shared_ptr<const Preview> PreviewFor(const FileBytes& file, const ImportedPicture& picture)
 {
     std::optional<PreviewSize> size;
-    Decoder decode = nullptr;
+    PreviewDecoder decode = nullptr;
     switch (picture.fileType) {
     case kTIFFType: return nullptr;  // ReadTIFF made it on the TIFF it opened
     case kJPEGType:
@@ -183,7 +174,7 @@ std::shared_ptr<const Preview> PreviewFor(const FileBytes& file, const ImportedP
     }
     if (!size)
         return nullptr;
-    return Deferred(file, *size, decode);
+    return DeferredPreview(file, *size, decode);
 }
 
 }  // namespace import

@@ -167,26 +167,10 @@ std::shared_ptr<const Preview> TIFFPreview(TIFF* tiff, const FileBytes& file)
     std::optional<PreviewSize> size = PictureSize(tiff);
     if (!size)
         return nullptr;
-    std::shared_ptr<const std::vector<unsigned char>> bytes = file.heldBytes();
-    if (bytes == nullptr) {
-        std::shared_ptr<const PreviewPixels> pixels = Decode(tiff, *size);
-        return pixels ? std::make_shared<const Preview>(std::move(pixels)) : nullptr;
-    }
-    // Only the first directory is read again, from the same bytes: it is
-    // the one just checked.
-    PreviewSize shown = PreviewSizeFor(size->width, size->height);
-    return std::make_shared<const Preview>(
-        shown.width, shown.height,
-        [path = file.path(), bytes = std::move(bytes)]() -> std::shared_ptr<const PreviewPixels> {
-            FileBytes held(path, bytes);
-            TIFFByteRange range{&held, 0, held.size()};
-            TIFF* again = OpenQuiet(&range, held.path().c_str());
-            if (again == nullptr)
-                return nullptr;
-            std::shared_ptr<const PreviewPixels> pixels = DecodeOpenTIFF(again);
-            TIFFClose(again);
-            return pixels;
-        });
+    // Only the first directory is read again: it is the one just checked.
+    return DeferredPreview(file, *size, [](const FileBytes& again) {
+        return DecodeTIFFPreview(again, 0, again.size());
+    });
 }
 
 std::shared_ptr<const PreviewPixels> DecodeTIFFPreview(const FileBytes& file, std::uint64_t offset,
