@@ -26,6 +26,7 @@
 
 #include "support/CaseName.h"
 #include "support/FileEdits.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -254,7 +255,8 @@ TEST_F(MDItemTest, OtherAttributesAreAbsent)
 
 TEST_F(MDItemTest, AttributeIsReadWhenCopied)
 {
-    const std::string path = testing::TempDir() + "metadata_test_replaced.jpg";
+    zptest::TempDir temp;
+    const std::string path = temp / "replaced.jpg";
     const Bytes withProfile = ReadFile(kDir + "jpeg-v4.jpg");
     const Bytes without = ReadFile(kDir + "jpeg-none.jpg");
     std::ofstream(path, std::ios::binary)
@@ -297,7 +299,8 @@ TEST(MetadataFiles, PathsThatAreNoReadableFileGiveNothing)
     EXPECT_EQ(macsys::IccDescriptionFromFile(""), std::nullopt);
 
     // A FIFO must neither block the open nor be read.
-    std::string fifo = testing::TempDir() + "metadata_test_fifo";
+    zptest::TempDir temp;
+    std::string fifo = temp / "fifo";
     unlink(fifo.c_str());
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(macsys::IccDescriptionFromFile(fifo), std::nullopt);
@@ -346,7 +349,8 @@ class KeptDescription : public testing::TestWithParam<KeptChange> {};
 TEST_P(KeptDescription, IsReadAgainOnlyAfterAChange)
 {
     const KeptChange& c = GetParam();
-    const std::string path = testing::TempDir() + "metadata_test_kept_" + c.name + ".tif";
+    zptest::TempDir temp;  // of its own: runs of other programs share testing::TempDir()
+    const std::string path = temp / (std::string("kept-") + c.name + ".tif");
     unlink(path.c_str());
     const std::optional<std::string> before =
         c.before ? std::optional<std::string>(kV4Name) : std::nullopt;
