@@ -1,6 +1,6 @@
 # The README's two commands. Each one installs the Debian packages the build
 # needs when they are missing, configures, builds and runs.
-.PHONY: all deps build test demo bench compare fuzz format format-check clean
+.PHONY: all deps build test relwithdebinfo demo bench compare fuzz deb format format-check clean
 
 JOBS ?= $(shell nproc)
 
@@ -15,24 +15,35 @@ build: deps
 
 # ctest runs each test case in a process of its own; then every test program
 # runs whole, its tests shuffled, so a test that passes only alone fails.
-# Both run with HOME at an empty folder that must stay empty.
+# Both run with HOME at an empty folder that must stay empty. The last line
+# gives the totals of both.
 test: build
-	sh scripts/with-empty-home.sh sh -c 'ctest --preset dev && sh scripts/run-tests-shuffled.sh build/dev'
+	sh scripts/with-empty-home.sh sh scripts/run-all-tests.sh build/dev
 
-release: deps
-	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+relwithdebinfo: deps
+	cmake --preset relwithdebinfo
+	cmake --build --preset relwithdebinfo -j $(JOBS)
 
-demo: release
-	sh examples/demo.sh build/release
+# Only what the demo runs: xthost and the two plug-in builds it loads.
+demo: deps
+	cmake --preset relwithdebinfo
+	cmake --build --preset relwithdebinfo -j $(JOBS) --target xthost ZorvanePro35
+	sh examples/demo.sh build/relwithdebinfo
 
-bench: release
-	sh bench/run.sh build/release
+bench: relwithdebinfo
+	sh bench/run.sh build/relwithdebinfo
 
 # xthost and the TIFF reader against exiv2, ImageMagick, exiftool and
 # libtiff on this machine: one Markdown table (docs/performance.md).
-compare: release
-	sh bench/compare.sh build/release
+compare: relwithdebinfo
+	sh bench/compare.sh build/relwithdebinfo
+
+# A Debian package of xthost, its system library and the three plug-in
+# builds, installed under /usr: build/deb/xthost_VERSION_ARCH.deb.
+deb: deps
+	cmake --preset deb
+	cmake --build --preset deb -j $(JOBS) --target xthost zp_plugin_builds xthost_docs
+	cd build/deb && cpack -G DEB
 
 fuzz: deps
 	cmake --preset fuzz

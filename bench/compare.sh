@@ -14,7 +14,7 @@
 # - the TIFF reader (plugin_tiff_bench) and the picture window's walk
 #   (plugin_window_bench), Google Benchmark medians.
 #
-#   sh bench/compare.sh [BUILD_DIR]     (make compare: the release build)
+#   sh bench/compare.sh [BUILD_DIR]     (make compare: the relwithdebinfo build)
 #
 # Every timing comes from hyperfine: warm-up runs, then RUNS runs of each
 # command interleaved with the others' (hyperfine runs one command's runs
@@ -24,10 +24,10 @@
 # runs; made in a temporary folder otherwise).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-build/release}
+build=${1:-build/relwithdebinfo}
 xthost="$build/bin/xthost"
 for program in "$xthost" "$build/bench/plugin_tiff_bench" "$build/bench/plugin_window_bench"; do
-    [ -x "$program" ] || { echo "compare: $program is not built (make release)" >&2; exit 1; }
+    [ -x "$program" ] || { echo "compare: $program is not built (make relwithdebinfo)" >&2; exit 1; }
 done
 sh "$here/scripts/install-deps.sh" --compare >&2
 xthost=$(cd "$(dirname "$xthost")" && pwd)/xthost

@@ -3,7 +3,7 @@
 # For the TIFF reader it also counts, with strace, the system calls of one
 # parse of each file by each reader (a first parse in a fresh process).
 set -eu
-build=${1:-build/release}
+build=${1:-build/relwithdebinfo}
 status=0
 for bench in "$build"/bench/*_bench; do
     [ -x "$bench" ] || continue

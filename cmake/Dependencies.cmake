@@ -14,3 +14,5 @@ pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 pkg_check_modules(LIBTIFF REQUIRED IMPORTED_TARGET libtiff-4)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 find_package(JPEG REQUIRED)
+# The line editor of xthost run --interactive.
+pkg_check_modules(LIBEDIT REQUIRED IMPORTED_TARGET libedit)

@@ -3,9 +3,9 @@
 # the stand-in host with xthost's default plug-in build, then
 # examples/classic.session with the generation-7 build, printing each window
 # they show and writing snapshots (PNG and text) of the picture window.
-# Argument: the build folder (build/release).
+# Argument: the build folder (build/relwithdebinfo).
 set -eu
-build="${1:-build/release}"
+build="${1:-build/relwithdebinfo}"
 here=$(cd "$(dirname "$0")" && pwd)
 config="$build/demo-config"
 snapshots="$build/demo-snapshots"

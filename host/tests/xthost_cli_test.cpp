@@ -1,9 +1,11 @@
 // The xthost command line as scripts use it: exit status 0 (all shown),
 // 1 (a file refused, a run failed, standard output could not be written)
-// and 2 (a usage error); one JSON object a file of inspect, refused files
-// included; folders walked only when asked; --jobs printing what one
-// process prints, in the same order.
+// and 2 (a usage error, one line and a pointer to the help); options as
+// --opt=value and --opt value; one JSON object a file of inspect, refused
+// files included; folders walked only when asked; names read from a file;
+// --jobs printing what one process prints, in the same order.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -66,8 +68,71 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"NoCommand", "", 2}, StatusCase{"UnknownCommand", "frobnicate", 2},
         StatusCase{"RunWithoutLayout", "run", 2}, StatusCase{"LoadWithoutPlugin", "load", 2},
         StatusCase{"Help", "--help", 0}, StatusCase{"InspectHelp", "inspect --help", 0},
-        StatusCase{"AFileNamedHelp", "inspect --json -- --help", 1}),
+        StatusCase{"AFileNamedHelp", "inspect --json -- --help", 1},
+        StatusCase{"Version", "--version", 0},
+        StatusCase{"ValueAfterEquals", "inspect --units=3 " + Quote(kTIFF), 0},
+        StatusCase{"LetterValueJoined", "inspect -j2 " + Quote(kTIFF) + " " + Quote(kJPEG), 0},
+        StatusCase{"ValueOnAFlag", "inspect --json=yes " + Quote(kTIFF), 2},
+        StatusCase{"MissingValue", "inspect " + Quote(kTIFF) + " --units", 2},
+        StatusCase{"StandardInputAsAFile", "inspect -", 1},
+        StatusCase{"EmptyName", "inspect ''", 1},
+        StatusCase{"NulWithoutFilesFrom", "inspect -0 " + Quote(kTIFF), 2},
+        StatusCase{"LoadWithAnOperand", "load stray", 2}),
     zptest::CaseName());
+
+// A usage error is one line that names what is wrong, and a pointer to the
+// help, not the help itself.
+TEST(UsageErrorTest, SaysWhatIsWrongInOneLineAndPointsToTheHelp)
+{
+    const std::string kTry = "Try 'xthost --help' for more information.\n";
+    const struct {
+        std::string arguments;
+        std::string line;
+    } cases[] = {
+        {"frobnicate", "xthost: unknown command 'frobnicate'"},
+        {"--frobnicate", "xthost: unknown option --frobnicate"},
+        {"", "xthost: name a command (inspect, run or load)"},
+        {"inspect --bogus x.tif", "xthost inspect: unknown option --bogus"},
+        {"inspect -q x.tif", "xthost inspect: unknown option -q"},
+        {"inspect x.tif --jobs", "xthost inspect: --jobs needs a value (N)"},
+        {"inspect --jobs=0 x.tif", "xthost inspect: --jobs is a number of processes, 1 to 256"},
+        {"run --script", "xthost run: --script needs a value (FILE)"},
+        {"load --generation=6 --plugin x", "xthost load: --generation is 7, 8 or 9"},
+    };
+    for (const auto& c : cases) {
+        zptest::CommandOutput shown = RunCommand(kXthost + " " + c.arguments + " 2>&1");
+        EXPECT_EQ(shown.status, 2) << c.arguments;
+        EXPECT_EQ(shown.out, c.line + "\n" + kTry) << c.arguments;
+    }
+}
+
+TEST(VersionTest, NamesTheProgramItsVersionAndItsPlugin)
+{
+    zptest::CommandOutput shown = RunCommand(kXthost + " --version");
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.out.rfind("xthost (Tolme Zorvane Pro) 4.5\n", 0), 0u) << shown.out;
+    EXPECT_NE(shown.out.find(std::string("default plug-in: ") + ZP_BUNDLES_DIR), std::string::npos)
+        << shown.out;
+}
+
+// Each way of writing an option's value, and letters run together, read
+// the same command line.
+TEST(InspectCommandLineTest, EveryFormOfAnOptionReadsTheSame)
+{
+    const std::string files = " " + Quote(kTIFF) + " " + Quote(kJPEG);
+    zptest::CommandOutput spaced =
+        RunCommand(kXthost + " inspect --json --units 3 --scale 50,25 --jobs 2" + files);
+    ASSERT_EQ(spaced.status, 0);
+    for (const char* form : {"--json --units=3 --scale=50,25 --jobs=2",
+                             "--json --units=3 "
+                             "--scale 50,25 -j2",
+                             "--json --units 3 --scale=50,25 -j 2"}) {
+        zptest::CommandOutput other = RunCommand(kXthost + " inspect " + form + files);
+        EXPECT_EQ(other.status, 0) << form;
+        EXPECT_EQ(other.out, spaced.out) << form;
+    }
+    EXPECT_NE(spaced.out.find("\"scale\":\"50% x 25%\""), std::string::npos) << spaced.out;
+}
 
 TEST(InspectCommandLineTest, EachFileKeepsItsPlaceAndNamesItselfAsGiven)
 {
@@ -101,7 +166,7 @@ TEST(InspectCommandLineTest, AFolderIsRefusedUnlessAskedToWalkIt)
 }
 
 // A tree with pictures, a file of no picture format, a link to a picture
-// and a link to a folder (neither followed), and an empty folder.
+// (followed), a link to a folder (not walked), and an empty folder.
 class WalkTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -120,14 +185,49 @@ protected:
     fs::path root_;
 };
 
-TEST_F(WalkTest, WalksInSortedOrderWithoutFollowingLinks)
+TEST_F(WalkTest, WalksInSortedOrderFollowingLinksToFilesOnly)
 {
     std::string root = root_.string();
-    zptest::CommandOutput shown = RunCommand(kXthost + " inspect --json -r " + Quote(root));
+    std::string errors = (temp_.path() / "errors").string();
+    zptest::CommandOutput shown =
+        RunCommand(kXthost + " inspect --json -r " + Quote(root) + " 2>" + Quote(errors));
     EXPECT_EQ(shown.status, 0) << shown.out;
-    EXPECT_EQ(
-        SourceFiles(shown.out),
-        (std::vector<std::string>{root + "/b/a.jpg", root + "/b/inner/z.psd", root + "/c.tif"}));
+    EXPECT_EQ(SourceFiles(shown.out),
+              (std::vector<std::string>{root + "/a-link.tif", root + "/b/a.jpg",
+                                        root + "/b/inner/z.psd", root + "/c.tif"}));
+    EXPECT_EQ(zptest::ReadFile(errors),
+              "xthost inspect: " + root + "/b/linked-folder: a link to a folder, not walked\n");
+}
+
+// What the walk finds but cannot read may be a picture: it gets an error
+// object, and the batch goes on and fails.
+TEST_F(WalkTest, AFileThatCannotBeReadIsRefusedNotLeftOut)
+{
+    std::string root = root_.string();
+    fs::create_symlink(root_ / "gone.tif", root_ / "b" / "dangling.tif");
+    bool asRoot = geteuid() == 0;
+    if (!asRoot) {
+        fs::copy_file(kTIFF, root_ / "locked.tif");
+        fs::permissions(root_ / "locked.tif", fs::perms::none);
+    }
+    std::string errors = (temp_.path() / "errors").string();
+    zptest::CommandOutput shown =
+        RunCommand(kXthost + " inspect --json --summary -r " + Quote(root) + " 2>" + Quote(errors));
+    EXPECT_EQ(shown.status, 1);
+    std::vector<nlohmann::ordered_json> objects = JsonLines(shown.out);
+    std::vector<std::string> refused;
+    for (const auto& object : objects)
+        if (object.contains("error"))
+            refused.push_back(object["sourceFile"]);
+    std::vector<std::string> expected{root + "/b/dangling.tif"};
+    if (!asRoot)
+        expected.push_back(root + "/locked.tif");
+    EXPECT_EQ(refused, expected) << shown.out;
+    std::string summary =
+        asRoot ? "4 pictures shown, 1 refused\n" : "5 pictures shown, 2 refused\n";
+    std::string written = zptest::ReadFile(errors);
+    EXPECT_EQ(written.substr(written.size() - std::min(written.size(), summary.size())), summary)
+        << written;
 }
 
 TEST_F(WalkTest, AnOperandThatIsALinkIsFollowed)
@@ -138,6 +238,50 @@ TEST_F(WalkTest, AnOperandThatIsALinkIsFollowed)
     std::vector<std::string> files = SourceFiles(shown.out);
     ASSERT_FALSE(files.empty());
     EXPECT_EQ(files.front().rfind(link + "/", 0), 0u) << files.front();
+}
+
+// Names from a file or standard input, a line each or NUL-separated, come
+// after the operands; an empty name is reported as one.
+TEST(InspectCommandLineTest, NamesAreReadFromAFileOrStandardInput)
+{
+    zptest::TempDir temp;
+    temp.write("names", kJPEG + "\n\n" + kPSD + "\n");
+    temp.write("names0", kJPEG + std::string(1, '\0') + kPSD + std::string(1, '\0'));
+    const std::vector<std::string> expected{kTIFF, kJPEG, "", kPSD};
+    const std::string names = Quote((temp.path() / "names").string());
+    const std::string names0 = Quote((temp.path() / "names0").string());
+    for (const std::string& form :
+         {"--files-from " + names, "--files-from=" + names, "--files-from - <" + names}) {
+        zptest::CommandOutput shown =
+            RunCommand(kXthost + " inspect --json " + Quote(kTIFF) + " " + form + " 2>/dev/null");
+        EXPECT_EQ(shown.status, 1) << form;
+        EXPECT_EQ(SourceFiles(shown.out), expected) << form;
+        EXPECT_EQ(JsonLines(shown.out).at(2)["error"], "an empty name names no file");
+    }
+    for (const std::string& form :
+         {"-0 --files-from " + names0, "--null --files-from - <" + names0}) {
+        zptest::CommandOutput shown = RunCommand(kXthost + " inspect --json " + form);
+        EXPECT_EQ(shown.status, 0) << form;
+        EXPECT_EQ(SourceFiles(shown.out), (std::vector<std::string>{kJPEG, kPSD})) << form;
+    }
+    zptest::CommandOutput missing =
+        RunCommand(kXthost + " inspect --files-from /no/such/list 2>&1");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out,
+              "xthost inspect: --files-from /no/such/list: No such file or directory\n");
+}
+
+TEST(InspectCommandLineTest, TheSummaryCountsWhatWasShownAndRefused)
+{
+    zptest::CommandOutput shown = RunCommand(kXthost + " inspect --json --summary " + Quote(kTIFF) +
+                                             " /no/such.tif " + Quote(kJPEG) + " 2>&1 >/dev/null");
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.out, "xthost inspect: /no/such.tif: cannot be read: No such file or directory\n"
+                         "2 pictures shown, 1 refused\n");
+    // Not asked for, and standard error no terminal: no summary.
+    zptest::CommandOutput quiet =
+        RunCommand(kXthost + " inspect --json " + Quote(kTIFF) + " 2>&1 >/dev/null");
+    EXPECT_EQ(quiet.out, "");
 }
 
 TEST(InspectCommandLineTest, JobsPrintWhatOneProcessPrintsInTheSameOrder)
@@ -177,25 +321,69 @@ TEST_P(FullOutputTest, AWriteErrorOnStandardOutputIsAnError)
     zptest::CommandOutput shown =
         RunCommand(kXthost + " " + c.arguments + " 2>&1 >/dev/full </dev/null");
     EXPECT_EQ(shown.status, 1) << c.arguments;
-    EXPECT_NE(shown.out.find("xthost: cannot write to standard output"), std::string::npos)
+    EXPECT_NE(shown.out.find("xthost: cannot write to standard output: No space left on device"),
+              std::string::npos)
         << shown.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, FullOutputTest,
-    ::testing::Values(StatusCase{"InspectJson", "inspect --json " + Quote(kTIFF), 1},
-                      StatusCase{"InspectText", "inspect " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
-                      StatusCase{"InspectJobs",
-                                 "inspect --json --jobs 2 " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
-                      StatusCase{"Run",
-                                 "run " + Quote(ZP_SOURCE_DIR "/examples/sample-layout.json") +
-                                     " --script /dev/null",
-                                 1},
-                      StatusCase{"Load",
-                                 "load --plugin " + Quote(zptest::PluginModulePath().string()), 1},
-                      StatusCase{"Help", "--help", 1},
-                      StatusCase{"InspectHelp", "inspect --help", 1}),
+    ::testing::Values(
+        StatusCase{"InspectJson", "inspect --json " + Quote(kTIFF), 1},
+        StatusCase{"InspectText", "inspect " + Quote(kTIFF) + " " + Quote(kJPEG), 1},
+        StatusCase{"InspectJobs", "inspect --json --jobs 2 " + Quote(kTIFF) + " " + Quote(kJPEG),
+                   1},
+        StatusCase{"InspectWalk", "inspect --json -r " + Quote(kFixtures + "/window"), 1},
+        StatusCase{"Run",
+                   "run " + Quote(ZP_SOURCE_DIR "/examples/sample-layout.json") +
+                       " --script /dev/null",
+                   1},
+        StatusCase{"Load", "load --plugin " + Quote(zptest::PluginModulePath().string()), 1},
+        StatusCase{"Help", "--help", 1}, StatusCase{"InspectHelp", "inspect --help", 1}),
     zptest::CaseName());
+
+// run --help names every action the session reads, and the session's help
+// action prints the same list.
+TEST(CommandHelpTest, RunsHelpNamesEverySessionAction)
+{
+    zptest::CommandOutput help = RunCommand(kXthost + " run --help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* action : {"select BOX",     "menu style|utilities|item|ID",
+                               "context",        "choose N",
+                               "layout",         "chooser PATH",
+                               "alert N",        "double-click BOX",
+                               "mouse-down X Y", "wait TICKS",
+                               "tool N",         "front palette|modal|alert|layout",
+                               "click ITEM",     "press ITEM",
+                               "release ITEM",   "choose ITEM ROW",
+                               "close",          "show",
+                               "snapshot NAME",  "help",
+                               "quit",           "# ..."})
+        EXPECT_NE(help.out.find("\n  " + std::string(action)), std::string::npos) << action;
+    zptest::CommandOutput session =
+        RunCommand("printf 'help\\n' | " + kXthost + " run " +
+                   Quote(ZP_SOURCE_DIR "/examples/sample-layout.json") + " 2>&1");
+    EXPECT_EQ(session.status, 0);
+    size_t start = help.out.find("with no window up");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_NE(session.out.find(help.out.substr(start)), std::string::npos) << session.out;
+}
+
+// Typed at the terminal: the session says how it ends, goes on after an
+// error, and quit ends it before the lines that follow.
+TEST(InteractiveSessionTest, SaysHowToEndAndQuitEndsIt)
+{
+    zptest::TempDir temp;
+    zptest::CommandOutput shown =
+        RunCommand("printf 'frobnicate\\nselect 1\\nquit\\nlayout\\n' | " + kXthost + " run " +
+                   Quote(ZP_SOURCE_DIR "/examples/sample-layout.json") +
+                   " --interactive --config-home " + Quote(temp.path().string()) + " 2>&1");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("quit or Ctrl-D ends the session"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("cannot read \"frobnicate\""), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("selected box 1"), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("document \""), std::string::npos) << shown.out;
+}
 
 TEST(CommandHelpTest, EachCommandHasItsOwnHelp)
 {
@@ -232,7 +420,7 @@ std::vector<std::string> SynopsisOptions(const std::string& text, const std::str
         // A synopsis names its options in brackets; an example names none.
         if (synopsis.find('[') == std::string::npos)
             continue;
-        std::regex option(R"((^|[\s\[|])(--?[a-z][a-z-]*))");
+        std::regex option(R"((^|[\s\[|])(--?[a-z0-9][a-z0-9-]*))");
         for (auto it = std::sregex_iterator(synopsis.begin(), synopsis.end(), option);
              it != std::sregex_iterator(); ++it)
             options.push_back((*it)[2]);

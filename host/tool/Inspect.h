@@ -25,10 +25,17 @@ struct InspectOptions {
     xthost::HostOptions host;
     std::string stateHome;
     std::vector<std::string> operands;
+    std::string filesFrom;      // --files-from FILE ("-": standard input)
+    bool nulSeparated = false;  // -0: its names end with a NUL, not a newline
+    bool summary = false;       // the closing count even when stderr is no terminal
     // A process of --jobs: reads its files from standard input and writes
     // framed results (inspect_jobs.cpp).
     bool worker = false;
 };
+
+// Reads the command line into *options: -1 to go on, else the exit status
+// (0 after the help, 2 after a usage error).
+int ParseInspectCommandLine(const std::vector<std::string>& args, InspectOptions* options);
 
 // One file to inspect.
 struct InspectInput {
@@ -49,6 +56,12 @@ InspectInput CheckedOperand(const std::string& operand);
 // processes of --jobs look at them, not the one that deals them out (a
 // look at each of 10,000 files before any process starts).
 std::vector<InspectInput> UncheckedOperands(const std::vector<std::string>& operands);
+
+// Appends the names in `file` ("-": standard input) to *names, each ended
+// by a newline, or by a NUL when `nulSeparated` (the last one's end may be
+// missing). False with *error when the file cannot be read.
+bool ReadNames(const std::string& file, bool nulSeparated, std::vector<std::string>* names,
+               std::string* error);
 
 // What inspecting one file printed.
 struct InspectResult {
@@ -111,13 +124,16 @@ public:
     }
     // False once standard output cannot be written.
     bool print(const InspectResult& result);
-    bool anyRefused() const { return refused_; }
+    bool anyRefused() const { return refused_ != 0; }
+    std::size_t shown() const { return shown_; }
+    std::size_t refused() const { return refused_; }
 
 private:
     const InspectOptions& options_;
     ProgressLine& progress_;
     bool first_ = true;
-    bool refused_ = false;
+    std::size_t shown_ = 0;
+    std::size_t refused_ = 0;
 };
 
 // Runs the inputs in `jobs` worker processes and prints their results in

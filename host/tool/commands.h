@@ -8,11 +8,11 @@
 
 namespace xthosttool {
 
-// The value that follows option args[i]: stores it in *out and moves `i` on
-// to it. False, with a message naming the command and the option, when the
-// option is the last argument.
-bool TakeOptionValue(const char* command, const std::vector<std::string>& args, size_t& i,
-                     std::string* out);
+// Records why a write to standard output failed (errno at the failure),
+// for the message the command ends with; returns false.
+bool StandardOutputFailed();
+// The reason StandardOutputFailed recorded first; 0 when none.
+int StandardOutputError();
 
 // Where the File Manager keeps its state (the directory ids of folders, in
 // macsys/directory-ids): under `stateHome` when given, else under
@@ -21,11 +21,16 @@ bool TakeOptionValue(const char* command, const std::vector<std::string>& args, 
 // --state-home writes nothing outside the folders it was given.
 void KeepStateUnder(const std::string& stateHome, const std::filesystem::path& configHome);
 
+// Each command: its help, made from its option table, and its run from the
+// arguments after its name, returning the exit status.
 // xthost load: loads a plug-in build and prints what its life cycle did.
+std::string LoadHelp();
 int RunLoad(const std::vector<std::string>& args);
 // xthost run: a session with a layout and a plug-in.
+std::string RunHelp();
 int RunSession(const std::vector<std::string>& args);
 // xthost inspect: the picture window's rows for picture files.
+std::string InspectHelp();
 int RunInspect(const std::vector<std::string>& args);
 
 // The generation-9 plug-in of this build.

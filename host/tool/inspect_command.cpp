@@ -3,6 +3,8 @@
 // the picture window is opened on the box through the plug-in's own item of
 // the Style menu, its rows are printed as the window shows them, and the
 // layout is closed, so that nothing of a printed file stays in memory.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,106 +43,6 @@ constexpr WindowRow kRows[] = {
     {39, 40, "colourProfile"}, {7, 8, "modified"}, {9, 10, "kind"},        {11, 31, "application"},
 };
 constexpr SInt32 kPathPopUp = 4;
-
-bool ParsePercent(const std::string& text, Fixed* out)
-{
-    char* end = nullptr;
-    double percent = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !(percent >= 0.1 && percent <= 32767.0))
-        return false;
-    *out = static_cast<Fixed>(percent / 100.0 * 65536.0 + 0.5);
-    return true;
-}
-
-bool ParseInspectOptions(const std::vector<std::string>& args, InspectOptions* options)
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string* out) {
-            return TakeOptionValue("xthost inspect", args, i, out);
-        };
-        std::string text;
-        if (arg == "--json") {
-            options->json = true;
-        } else if (arg == "--units") {
-            if (!value(&text))
-                return false;
-            char* end = nullptr;
-            long row = std::strtol(text.c_str(), &end, 10);
-            if (end == text.c_str() || *end != '\0' || row < 0 || row > 6 || row == 1) {
-                std::fprintf(stderr,
-                             "xthost inspect: --units is a row of the units pop-up: 0 document "
-                             "units, 2 inches, 3 millimetres, 4 centimetres, 5 points, 6 picas\n");
-                return false;
-            }
-            options->units = SInt32(row);
-        } else if (arg == "--scale") {
-            if (!value(&options->scaleText))
-                return false;
-            const std::string& scale = options->scaleText;
-            size_t comma = scale.find(',');
-            std::string horizontal = scale.substr(0, comma);
-            std::string vertical =
-                comma == std::string::npos ? horizontal : scale.substr(comma + 1);
-            if (!ParsePercent(horizontal, &options->horizontalScale) ||
-                !ParsePercent(vertical, &options->verticalScale)) {
-                std::fprintf(stderr,
-                             "xthost inspect: --scale is H[,V], percentages from 0.1 to 32767: "
-                             "%s\n",
-                             scale.c_str());
-                return false;
-            }
-        } else if (arg == "-r" || arg == "--recursive") {
-            options->recursive = true;
-        } else if (arg == "--jobs" || arg == "-j") {
-            if (!value(&text))
-                return false;
-            char* end = nullptr;
-            unsigned long jobs = std::strtoul(text.c_str(), &end, 10);
-            if (end == text.c_str() || *end != '\0' || jobs < 1 || jobs > 256) {
-                std::fprintf(stderr, "xthost inspect: --jobs is a number of processes, 1 to 256\n");
-                return false;
-            }
-            options->jobs = unsigned(jobs);
-        } else if (arg == "--plugin") {
-            if (!value(&options->plugin))
-                return false;
-        } else if (arg == "--config-home") {
-            if (!value(&text))
-                return false;
-            options->host.configHome = text;
-        } else if (arg == "--trace") {
-            if (!value(&options->trace))
-                return false;
-        } else if (arg == "--worker") {
-            options->worker = true;
-        } else if (arg == "--state-home") {
-            if (!value(&options->stateHome))
-                return false;
-        } else if (arg == "--") {
-            options->operands.insert(options->operands.end(), args.begin() + i + 1, args.end());
-            break;
-        } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "xthost inspect: unknown option %s\n", arg.c_str());
-            return false;
-        } else {
-            options->operands.push_back(arg);
-        }
-    }
-    if (options->operands.empty() && !options->worker) {
-        std::fprintf(stderr, "xthost inspect: name at least one picture file\n");
-        return false;
-    }
-    if (!options->trace.empty() && options->jobs > 1) {
-        std::fprintf(stderr, "xthost inspect: --trace follows one host process: use it with "
-                             "--jobs 1\n");
-        return false;
-    }
-    if (options->plugin.empty())
-        options->plugin = DefaultPluginPath();
-    options->host.generation = GenerationForPlugin(options->plugin);
-    return true;
-}
 
 // A folder of its own for the preferences the window saves as it closes,
 // so that inspecting leaves the user's preferences alone.
@@ -284,15 +186,18 @@ std::string OpenPictureWindow(xthost::Host& host, bool* fatal)
     return {};
 }
 
-// Whether the file's first bytes are those of a picture format the host
-// imports (asked only of a walked file that failed to import).
-bool IsPictureFile(const std::filesystem::path& path)
+// Whether a walked file that failed to import is passed over: it can be
+// read, and its first bytes are those of no picture format the host
+// imports. A file that cannot be read may be a picture: it is refused.
+bool IsPassedOver(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
     std::vector<unsigned char> head(1024);
     in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
     head.resize(size_t(std::max<std::streamsize>(in.gcount(), 0)));
-    return xthost::SniffPictureType(head) != 0;
+    return !in.bad() && xthost::SniffPictureType(head) == 0;
 }
 
 // Why the import failed, without the file's name that heads the host's text
@@ -414,7 +319,7 @@ InspectResult Inspector::inspect(const InspectInput& input)
     }
     xthost::ImportPictureOfBox(picture);
     if (!picture.importedOK) {
-        if (input.walked && !IsPictureFile(picture.file))
+        if (input.walked && IsPassedOver(picture.file))
             return {};  // passed over: a folder's other files are no concern of inspect
         return Refusal(options_, input.path, ImportFault(picture));
     }
@@ -463,22 +368,12 @@ std::optional<std::string> Inspector::misuse() const
     return state_->host ? state_->host->log().firstMisuse() : std::nullopt;
 }
 
-int RunInspect(const std::vector<std::string>& args)
+namespace {
+
+// Shows the inputs one after the other in this process: the exit status.
+int RunInOneProcess(const InspectOptions& options, const std::vector<InspectInput>& inputs,
+                    ResultPrinter& printer, ProgressLine& progress)
 {
-    InspectOptions options;
-    if (!ParseInspectOptions(args, &options))
-        return 2;
-    if (options.worker)
-        return RunInspectWorker(options);
-
-    std::vector<InspectInput> inputs = options.jobs > 1 && !options.recursive
-                                           ? UncheckedOperands(options.operands)
-                                           : ExpandOperands(options.operands, options.recursive);
-    ProgressLine progress(inputs.size());
-    ResultPrinter printer(options, progress);
-    if (options.jobs > 1 && inputs.size() > 1)
-        return RunInspectJobs(options, inputs, printer, progress);
-
     Inspector inspector(options);
     std::string error;
     if (!inspector.start(&error)) {
@@ -497,6 +392,37 @@ int RunInspect(const std::vector<std::string>& args)
         return 1;
     }
     return printer.anyRefused() ? 1 : 0;
+}
+
+}  // namespace
+
+int RunInspect(const std::vector<std::string>& args)
+{
+    InspectOptions options;
+    if (int done = ParseInspectCommandLine(args, &options); done >= 0)
+        return done;
+    if (options.worker)
+        return RunInspectWorker(options);
+    if (!options.filesFrom.empty()) {
+        std::string error;
+        if (!ReadNames(options.filesFrom, options.nulSeparated, &options.operands, &error)) {
+            std::fprintf(stderr, "xthost inspect: --files-from %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    std::vector<InspectInput> inputs = options.jobs > 1 && !options.recursive
+                                           ? UncheckedOperands(options.operands)
+                                           : ExpandOperands(options.operands, options.recursive);
+    ProgressLine progress(inputs.size());
+    ResultPrinter printer(options, progress);
+    int status = options.jobs > 1 && inputs.size() > 1
+                     ? RunInspectJobs(options, inputs, printer, progress)
+                     : RunInOneProcess(options, inputs, printer, progress);
+    if (options.summary || isatty(STDERR_FILENO) == 1)
+        std::fprintf(stderr, "%zu picture%s shown, %zu refused\n", printer.shown(),
+                     printer.shown() == 1 ? "" : "s", printer.refused());
+    return status;
 }
 
 }  // namespace xthosttool

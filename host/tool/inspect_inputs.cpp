@@ -1,7 +1,13 @@
 // The files of xthost inspect: each operand as given, a folder walked when
-// -r asks (sorted, symbolic links not followed).
+// -r asks (sorted; a link to a file followed, a link to a folder not), and
+// the names --files-from reads.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <system_error>
 
 #include "Inspect.h"
@@ -15,10 +21,11 @@ std::string Joined(const std::string& folder, const std::string& name)
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// The regular files below `folder` in sorted order, each folder's files and
-// subfolders in one order of names. A symbolic link is never followed,
-// neither to a file nor to a folder, so the walk stays inside the tree it
-// was given and cannot loop.
+// The files below `folder` in sorted order, each folder's files and
+// subfolders in one order of names. A symbolic link to a file is followed,
+// as the file's name was found in the tree; a link to a folder is not, so
+// the walk stays inside the tree it was given and cannot loop, and it is
+// named on standard error so that nothing is left out unsaid.
 void Walk(const std::string& folder, std::vector<InspectInput>* inputs)
 {
     namespace fs = std::filesystem;
@@ -35,12 +42,24 @@ void Walk(const std::string& folder, std::vector<InspectInput>* inputs)
     for (const std::string& name : names) {
         std::string path = Joined(folder, name);
         fs::file_status status = fs::symlink_status(path, error);
-        if (error || fs::is_symlink(status))
+        if (error) {
+            inputs->push_back({path, false, "cannot be read: " + error.message()});
             continue;
-        if (fs::is_directory(status))
-            Walk(path, inputs);
-        else if (fs::is_regular_file(status))
+        }
+        if (fs::is_symlink(status)) {
+            fs::file_status target = fs::status(path, error);
+            if (fs::is_directory(target)) {
+                std::fprintf(stderr, "xthost inspect: %s: a link to a folder, not walked\n",
+                             path.c_str());
+                continue;
+            }
+            // A link to a file, or to nothing: the import says which.
             inputs->push_back({path, true, {}});
+        } else if (fs::is_directory(status)) {
+            Walk(path, inputs);
+        } else if (fs::is_regular_file(status)) {
+            inputs->push_back({path, true, {}});
+        }
     }
 }
 
@@ -48,6 +67,11 @@ void Walk(const std::string& folder, std::vector<InspectInput>* inputs)
 
 InspectInput CheckedOperand(const std::string& operand)
 {
+    if (operand.empty())
+        return {operand, false, "an empty name names no file"};
+    if (operand == "-")
+        return {operand, false,
+                "\"-\" is no picture file (--files-from - reads names from standard input)"};
     // An operand is followed when it is a link: the user named it.
     std::error_code error;
     if (std::filesystem::is_directory(operand, error))
@@ -60,7 +84,7 @@ std::vector<InspectInput> ExpandOperands(const std::vector<std::string>& operand
     std::vector<InspectInput> inputs;
     for (const std::string& operand : operands) {
         std::error_code error;
-        if (recursive && std::filesystem::is_directory(operand, error))
+        if (recursive && !operand.empty() && std::filesystem::is_directory(operand, error))
             Walk(operand, &inputs);
         else
             inputs.push_back(CheckedOperand(operand));
@@ -75,6 +99,29 @@ std::vector<InspectInput> UncheckedOperands(const std::vector<std::string>& oper
     for (const std::string& operand : operands)
         inputs.push_back({operand, false, {}, true});
     return inputs;
+}
+
+bool ReadNames(const std::string& file, bool nulSeparated, std::vector<std::string>* names,
+               std::string* error)
+{
+    std::ifstream opened;
+    std::istream* in = &std::cin;
+    if (file != "-") {
+        opened.open(file, std::ios::binary);
+        if (!opened) {
+            *error = file + ": " + std::strerror(errno);
+            return false;
+        }
+        in = &opened;
+    }
+    const char end = nulSeparated ? '\0' : '\n';
+    for (std::string name; std::getline(*in, name, end);)
+        names->push_back(name);
+    if (in->bad()) {
+        *error = (file == "-" ? std::string("standard input") : file) + ": cannot be read";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace xthosttool

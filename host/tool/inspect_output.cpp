@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Inspect.h"
+#include "commands.h"
 
 namespace xthosttool {
 
@@ -50,7 +51,8 @@ void ProgressLine::clear()
 
 bool ResultPrinter::print(const InspectResult& result)
 {
-    refused_ = refused_ || result.refused;
+    refused_ += result.refused ? 1 : 0;
+    shown_ += result.shown ? 1 : 0;
     if (!result.err.empty()) {
         progress_.clear();
         WriteAll(result.err, stderr);
@@ -59,10 +61,10 @@ bool ResultPrinter::print(const InspectResult& result)
         return true;
     // Text blocks are set apart by an empty line; JSON is one object a line.
     if (!options_.json && result.shown && !first_ && std::fputc('\n', stdout) == EOF)
-        return false;
+        return StandardOutputFailed();
     if (result.shown)
         first_ = false;
-    return WriteAll(result.out, stdout) && !std::ferror(stdout);
+    return (WriteAll(result.out, stdout) && !std::ferror(stdout)) || StandardOutputFailed();
 }
 
 }  // namespace xthosttool

@@ -1,7 +1,11 @@
+// xthost load: a plug-in build loaded as the host would, and what its life
+// cycle did.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "OptionTable.h"
 #include "commands.h"
 #include "host/Host.h"
 
@@ -23,74 +27,91 @@ struct LoadOptions {
     xthost::HostOptions host;
     std::string stateHome;
     std::vector<std::pair<UInt32, xthost::XTensionPresence>> xtensions;
+    bool generationGiven = false;
 };
 
-bool ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options)
+std::string ParseGeneration(const std::string& text, LoadOptions* options)
 {
-    bool generationGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string* out) { return TakeOptionValue("xthost load", args, i, out); };
-        std::string text;
-        if (arg == "--plugin") {
-            if (!value(&options->plugin))
-                return false;
-        } else if (arg == "--generation") {
-            if (!value(&text))
-                return false;
-            options->host.generation = std::atoi(text.c_str());
-            generationGiven = true;
-            if (options->host.generation < 7 || options->host.generation > 9) {
-                std::fprintf(stderr, "xthost load: --generation is 7, 8 or 9\n");
-                return false;
-            }
-        } else if (arg == "--without-group") {
-            if (!value(&text))
-                return false;
-            char* end = nullptr;
-            unsigned long id = std::strtoul(text.c_str(), &end, 0);
-            if (end == text.c_str() || *end != '\0') {
-                std::fprintf(stderr, "xthost load: --without-group takes a number: %s\n",
-                             text.c_str());
-                return false;
-            }
-            options->host.withheldGroups.insert(static_cast<XTFunctionGroupID>(id));
-        } else if (arg == "--xtension") {
-            if (!value(&text))
-                return false;
-            size_t equals = text.find('=');
-            UInt32 code = 0;
-            auto presence = equals == std::string::npos
-                                ? std::nullopt
-                                : xthost::XTensionRegistry::ParsePresence(text.substr(equals + 1));
-            if (!presence || !ParseFourCharCode(text.substr(0, equals), &code)) {
-                std::fprintf(stderr,
-                             "xthost load: --xtension is CODE=absent|present|no-settings|"
-                             "no-callback|short-settings: %s\n",
-                             text.c_str());
-                return false;
-            }
-            options->xtensions.emplace_back(code, *presence);
-        } else if (arg == "--config-home") {
-            if (!value(&text))
-                return false;
-            options->host.configHome = text;
-        } else if (arg == "--state-home") {
-            if (!value(&options->stateHome))
-                return false;
-        } else {
-            std::fprintf(stderr, "xthost load: unknown option %s\n", arg.c_str());
-            return false;
-        }
-    }
-    if (options->plugin.empty()) {
-        std::fprintf(stderr, "xthost load: --plugin PATH is required\n");
-        return false;
-    }
+    char* end = nullptr;
+    long generation = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || generation < 7 || generation > 9)
+        return "--generation is 7, 8 or 9";
+    options->host.generation = int(generation);
+    options->generationGiven = true;
+    return {};
+}
+
+std::string ParseWithheldGroup(const std::string& text, LoadOptions* options)
+{
+    char* end = nullptr;
+    unsigned long id = std::strtoul(text.c_str(), &end, 0);
+    if (end == text.c_str() || *end != '\0')
+        return "--without-group takes a number: " + text;
+    options->host.withheldGroups.insert(static_cast<XTFunctionGroupID>(id));
+    return {};
+}
+
+std::string ParseXTension(const std::string& text, LoadOptions* options)
+{
+    size_t equals = text.find('=');
+    UInt32 code = 0;
+    auto presence = equals == std::string::npos
+                        ? std::nullopt
+                        : xthost::XTensionRegistry::ParsePresence(text.substr(equals + 1));
+    if (!presence || !ParseFourCharCode(text.substr(0, equals), &code))
+        return "--xtension is CODE=absent|present|no-settings|no-callback|short-settings: " + text;
+    options->xtensions.emplace_back(code, *presence);
+    return {};
+}
+
+CommandLine LoadCommandLine(LoadOptions* options)
+{
+    auto store = [](std::string* field) {
+        return [field](const std::string& value) {
+            *field = value;
+            return std::string();
+        };
+    };
+    CommandLine line{"load",
+                     "",
+                     "Loads a plug-in build as the host would, and prints what its life cycle\n"
+                     "did: the activation, the set-up, its lookups, resource files, preference\n"
+                     "files and callbacks, and the first misuse of the host, if any.\n",
+                     {}};
+    line.options = {
+        {"--plugin", 0, "PATH", "the plug-in build to load (required)", store(&options->plugin)},
+        {"--generation", 0, "7|8|9", "the host generation (default: the bundle's)",
+         [options](const std::string& value) { return ParseGeneration(value, options); }},
+        {"--without-group", 0, "ID", "the host offers no function group ID",
+         [options](const std::string& value) { return ParseWithheldGroup(value, options); }, true},
+        {"--xtension", 0, "CODE=STATE",
+         "how the host has the XTension CODE: STATE is absent,\npresent, no-settings, "
+         "no-callback or short-settings",
+         [options](const std::string& value) { return ParseXTension(value, options); }, true},
+        {"--config-home", 0, "DIR", "keeps the plug-in's preferences under DIR",
+         [options](const std::string& value) {
+             options->host.configHome = value;
+             return std::string();
+         }},
+        {"--state-home", 0, "DIR", "keeps the folder ids under DIR (as for run)",
+         store(&options->stateHome)},
+    };
+    return line;
+}
+
+int ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options)
+{
+    std::vector<std::string> operands;
+    if (int done = ParseCommandLine(LoadCommandLine(options), args, &operands); done >= 0)
+        return done;
+    if (!operands.empty())
+        return UsageError("load", "takes no operand: " + operands.front());
+    if (options->plugin.empty())
+        return UsageError("load", "--plugin PATH is required");
     // A host of the generation the bundle is for, unless told otherwise.
-    if (!generationGiven)
+    if (!options->generationGiven)
         options->host.generation = GenerationForPlugin(options->plugin);
-    return true;
+    return -1;
 }
 
 void PrintLifeCycle(xthost::Host& host)
@@ -125,11 +146,17 @@ void PrintLifeCycle(xthost::Host& host)
 
 }  // namespace
 
+std::string LoadHelp()
+{
+    LoadOptions options;
+    return HelpText(LoadCommandLine(&options));
+}
+
 int RunLoad(const std::vector<std::string>& args)
 {
     LoadOptions options;
-    if (!ParseLoadOptions(args, &options))
-        return 2;
+    if (int done = ParseLoadOptions(args, &options); done >= 0)
+        return done;
     // The life cycle is printed from the host's record of calls.
     options.host.recordCalls = true;
     KeepStateUnder(options.stateHome, options.host.configHome);

@@ -10,6 +10,8 @@
 
 #include <platform/DesktopBackend.h>
 
+#include "LineEditor.h"
+#include "OptionTable.h"
 #include "commands.h"
 #include "host/Host.h"
 #include "host/RecordedDesktop.h"
@@ -31,66 +33,96 @@ struct RunOptions {
     std::string stateHome;
 };
 
-bool ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
+constexpr const char* kRunDescription =
+    "Loads the layout file (docs/layout-format.md) and the plug-in, then runs a\n"
+    "session read from FILE (--script), typed at the terminal (--interactive, with\n"
+    "line editing and history; the default when standard input is a terminal), or\n"
+    "read from standard input. Each window is printed as text when it is shown, and\n"
+    "after each action the items that changed.\n"
+    "Desktop: by default the plug-in's launches, reveals, opened URLs and beeps are\n"
+    "recorded and printed, never performed, so a script cannot start an application\n"
+    "by accident; the application that opens a file is still looked up in the real\n"
+    "desktop's settings. --real-desktop lets the requests reach the desktop.\n"
+    "The plug-in's preferences are kept under --config-home DIR (default\n"
+    "$XDG_CONFIG_HOME, else ~/.config) in xthost/XTension Files/. The folder ids\n"
+    "that stored file specifications name are kept under --state-home DIR in\n"
+    "macsys/directory-ids, else in --config-home DIR's xthost/state/, else under\n"
+    "$XDG_STATE_HOME (default ~/.local/state) in macsys/.\n";
+
+CommandLine RunCommandLine(RunOptions* options)
 {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string* out) { return TakeOptionValue("xthost run", args, i, out); };
-        std::string text;
-        if (arg == "--plugin") {
-            if (!value(&options->plugin))
-                return false;
-        } else if (arg == "--script") {
-            if (!value(&options->script))
-                return false;
-        } else if (arg == "--interactive") {
-            options->interactive = true;
-        } else if (arg == "--snapshot") {
-            if (!value(&options->snapshots))
-                return false;
-        } else if (arg == "--config-home") {
-            if (!value(&text))
-                return false;
-            options->host.configHome = text;
-        } else if (arg == "--trace") {
-            if (!value(&options->trace))
-                return false;
-        } else if (arg == "--state-home") {
-            if (!value(&options->stateHome))
-                return false;
-        } else if (arg == "--real-desktop") {
-            options->realDesktop = true;
-        } else if (!arg.empty() && arg[0] == '-') {
-            std::fprintf(stderr, "xthost run: unknown option %s\n", arg.c_str());
-            return false;
-        } else if (options->layout.empty()) {
-            options->layout = arg;
-        } else {
-            std::fprintf(stderr, "xthost run: one layout file only (%s)\n", arg.c_str());
-            return false;
-        }
-    }
-    if (options->layout.empty()) {
-        std::fprintf(stderr, "xthost run: LAYOUT.json is required\n");
-        return false;
-    }
-    if (options->interactive && !options->script.empty()) {
-        std::fprintf(stderr, "xthost run: --script and --interactive exclude each other\n");
-        return false;
-    }
+    auto store = [](std::string* field) {
+        return [field](const std::string& value) {
+            *field = value;
+            return std::string();
+        };
+    };
+    auto set = [](bool* field) {
+        return [field](const std::string&) {
+            *field = true;
+            return std::string();
+        };
+    };
+    CommandLine line{"run", "LAYOUT.json", kRunDescription, {}};
+    line.options = {
+        {"--plugin", 0, "PATH", "the plug-in build to load", store(&options->plugin)},
+        {"--script", 0, "FILE", "reads the session from FILE", store(&options->script)},
+        {"--interactive", 0, nullptr,
+         "a person types the session: a prompt, line editing,\n"
+         "and errors that do not end it",
+         set(&options->interactive)},
+        {"--snapshot", 0, "DIR", "where snapshot NAME writes NAME.png and NAME.txt",
+         store(&options->snapshots)},
+        {"--config-home", 0, "DIR", "keeps the plug-in's preferences under DIR",
+         [options](const std::string& value) {
+             options->host.configHome = value;
+             return std::string();
+         }},
+        {"--state-home", 0, "DIR", "keeps the folder ids under DIR", store(&options->stateHome)},
+        {"--real-desktop", 0, nullptr, "lets launches, reveals, URLs and beeps reach the\ndesktop",
+         set(&options->realDesktop)},
+        {"--trace", 0, "FILE",
+         "writes each host operation the plug-in calls to FILE\n(- for standard error) as it "
+         "is called",
+         store(&options->trace)},
+    };
+    line.epilogue = "the session: one action a line, a word or a text in double quotes (escapes\n"
+                    "\\\" \\\\ \\n) an argument\n" +
+                    xthost::SessionLanguageText();
+    return line;
+}
+
+int ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
+{
+    std::vector<std::string> operands;
+    if (int done = ParseCommandLine(RunCommandLine(options), args, &operands); done >= 0)
+        return done;
+    if (operands.empty())
+        return UsageError("run", "LAYOUT.json is required");
+    if (operands.size() > 1)
+        return UsageError("run", "one layout file only (" + operands[1] + ")");
+    options->layout = operands.front();
+    if (options->interactive && !options->script.empty())
+        return UsageError("run", "--script and --interactive exclude each other");
     if (options->plugin.empty())
         options->plugin = DefaultPluginPath();
     options->host.generation = GenerationForPlugin(options->plugin);
-    return true;
+    return -1;
 }
 
 }  // namespace
 
+std::string RunHelp()
+{
+    RunOptions options;
+    return HelpText(RunCommandLine(&options));
+}
+
 int RunSession(const std::vector<std::string>& args)
 {
     RunOptions options;
-    if (!ParseRunOptions(args, &options))
-        return 2;
+    if (int done = ParseRunOptions(args, &options); done >= 0)
+        return done;
     KeepStateUnder(options.stateHome, options.host.configHome);
 
     std::ifstream scriptFile;
@@ -140,12 +172,17 @@ int RunSession(const std::vector<std::string>& args)
         return 1;
     }
     std::printf("layout %s, plug-in %s\n", options.layout.c_str(), options.plugin.c_str());
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0)
+        StandardOutputFailed();
 
     xthost::Session::Options sessionOptions;
     sessionOptions.interactive = options.interactive;
     sessionOptions.snapshots = options.snapshots;  // none: snapshot lines are refused
     sessionOptions.desktop = recorded.get();
+    // A person at the terminal edits the lines; lines piped in are read as
+    // they come, prompts and all.
+    if (options.interactive && in == &std::cin && isatty(STDIN_FILENO))
+        sessionOptions.readLine = ReadEditedLine;
     bool done = false;
     {
         xthost::Session session(host, *in, std::cout, sourceName, sessionOptions);
@@ -154,6 +191,8 @@ int RunSession(const std::vector<std::string>& args)
             std::fprintf(stderr, "xthost run: %s\n", session.error().c_str());
     }
     std::cout.flush();
+    if (std::fflush(stdout) != 0)
+        StandardOutputFailed();
     if (const auto misuse = host.log().firstMisuse()) {
         std::fprintf(stderr, "xthost run: the plug-in misused the host: %s\n", misuse->c_str());
         return 1;

@@ -41,6 +41,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -60,6 +61,17 @@ class Document;
 struct Box;
 struct Token;
 
+// One action of the session language.
+struct SessionAction {
+    const char* words;  // as typed: "select BOX"
+    const char* what;   // what it does
+    bool window;        // acts on the front window (else: with no window up)
+};
+// Every action the session reads, those of no window first.
+const std::vector<SessionAction>& SessionActions();
+// The actions as text, a line each, for help texts and the help action.
+std::string SessionLanguageText();
+
 class Session final : public DialogDriver, private macsys::DialogDriver {
 public:
     struct Options {
@@ -71,6 +83,9 @@ public:
         // runs on the real desktop (then the chooser and alert lines answer
         // the real desktop's choosers and alerts).
         RecordedDesktop* desktop = nullptr;
+        // Reads the next line after showing the prompt (a line editor); false
+        // at the end of the input. Unset: the lines come from the stream.
+        std::function<bool(const std::string& prompt, std::string* line)> readLine;
     };
 
     // Becomes the host's dialog driver until it is destroyed.
@@ -96,7 +111,9 @@ private:
     // Records `why` (when not empty) as the error of the current line; in
     // an interactive session it is printed and the session goes on.
     void fail(const std::string& why);
-    bool stopped() const { return !options_.interactive && failed(); }
+    bool stopped() const { return quit_ || (!options_.interactive && failed()); }
+    // The actions of any moment: help and quit. False for any other line.
+    bool runSessionLine(const std::string& line);
 
     // The answers for the next file chooser or alert ("chooser PATH|cancel",
     // "alert N"), which a script may give while a window is up too: false
@@ -144,6 +161,7 @@ private:
 
     int line_ = 0;
     std::string error_;
+    bool quit_ = false;
     // The menu opened last, until an item of it is chosen.
     MenuRef openMenu_ = nullptr;
     bool contextMenuOpen_ = false;

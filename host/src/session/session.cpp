@@ -20,7 +20,7 @@ constexpr const char* kLayoutUsage =
     "with no window up: select BOX, menu style|utilities|item|ID, context, choose N|\"TEXT\", "
     "layout, chooser PATH|cancel, alert N, double-click BOX, "
     "mouse-down X Y [shift] [option] [command] [control], wait TICKS, tool N, "
-    "front palette|modal|alert|layout";
+    "front palette|modal|alert|layout, help, quit";
 
 bool Number(const Token& token, SInt32* value)
 {
@@ -116,10 +116,18 @@ Session::~Session()
 
 bool Session::readLine(std::string* line, const std::string& prompt)
 {
-    if (options_.interactive)
-        out_ << prompt << std::flush;
-    if (!std::getline(in_, *line))
+    if (quit_)
         return false;
+    if (options_.readLine) {
+        out_ << std::flush;
+        if (!options_.readLine(prompt, line))
+            return false;
+    } else {
+        if (options_.interactive)
+            out_ << prompt << std::flush;
+        if (!std::getline(in_, *line))
+            return false;
+    }
     DropCarriageReturn(line);
     ++line_;
     // A script's transcript shows each action before what it did.
@@ -139,10 +147,29 @@ void Session::fail(const std::string& why)
         error_ = error;
 }
 
+bool Session::runSessionLine(const std::string& line)
+{
+    std::vector<Token> tokens;
+    std::string ignored;
+    if (!Tokenize(line, &tokens, &ignored) || tokens.size() != 1 || tokens[0].quoted)
+        return false;
+    if (tokens[0].text == "help")
+        out_ << SessionLanguageText();
+    else if (tokens[0].text == "quit")
+        quit_ = true;
+    else
+        return false;
+    return true;
+}
+
 bool Session::run()
 {
+    if (options_.interactive)
+        out_ << "Type an action a line; help lists them, quit or Ctrl-D ends the session.\n";
     std::string line;
     while (!stopped() && readLine(&line, "layout> ")) {
+        if (runSessionLine(line))
+            continue;
         fail(runLayoutLine(line));
         report();
     }
@@ -160,6 +187,8 @@ void Session::drive(DialogSession& window)
     while (window.isOpen() && !stopped()) {
         if (!readLine(&line, prompt))
             break;
+        if (runSessionLine(line))
+            continue;
         std::string why;
         if (!runAnswerLine(line, &why))
             why = windowLines_.runLine(window, line);
@@ -170,7 +199,7 @@ void Session::drive(DialogSession& window)
     }
     if (window.isOpen())
         out_ << "window " << window.windowID() << ": closed by the host at the "
-             << (stopped() ? "error" : "end of the input") << "\n";
+             << (!quit_ && stopped() ? "error" : "end of the input") << "\n";
     else
         out_ << "window " << window.windowID() << " closed\n";
 }

@@ -39,7 +39,8 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
+#include <string>
+#include <string_view>
 
 namespace macsys {
 namespace {
@@ -67,13 +68,32 @@ void ReadPairs(const std::string& path, FileStamps* stamps,
                const std::function<void(std::string, std::string)>& add)
 {
     stamps->AddFileOrFolder(path);
-    std::istringstream in(RegularFileText(path).value_or(std::string()));
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string first, second;
-        if (words >> first >> second)
-            add(std::move(first), std::move(second));
+    const std::string text = RegularFileText(path).value_or(std::string());
+    // The words of a line, split at blanks as `>>` would, without a stream
+    // a line: the files hold a thousand lines and more.
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        std::string_view words[2];
+        std::size_t found = 0, i = 0;
+        while (found < 2 && i < line.size()) {
+            while (i < line.size() && blank(line[i]))
+                ++i;
+            std::size_t start = i;
+            while (i < line.size() && !blank(line[i]))
+                ++i;
+            if (i > start)
+                words[found++] = line.substr(start, i - start);
+        }
+        if (found == 2)
+            add(std::string(words[0]), std::string(words[1]));
     }
 }
 
