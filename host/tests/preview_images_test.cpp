@@ -384,6 +384,6 @@ TEST_P(LargeLaterTest, APreviewIsDecodedFromTheFileAsImportedOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Afterwards, LargeLaterTest, ::testing::ValuesIn(kLargeLaterCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         zptest::CaseName());
 
 }  // namespace
