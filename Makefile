@@ -39,11 +39,14 @@ compare: relwithdebinfo
 	sh bench/compare.sh build/relwithdebinfo
 
 # A Debian package of xthost, its system library and the three plug-in
-# builds, installed under /usr: build/deb/xthost_VERSION_ARCH.deb.
+# builds, installed under /usr: build/deb/xthost_VERSION_ARCH.deb, then run
+# from a scratch root. sudo apt install ./build/deb/xthost_*.deb installs it.
 deb: deps
 	cmake --preset deb
 	cmake --build --preset deb -j $(JOBS) --target xthost zp_plugin_builds xthost_docs
+	rm -f build/deb/xthost_*.deb
 	cd build/deb && cpack -G DEB
+	sh scripts/check-deb.sh build/deb/xthost_*.deb
 
 fuzz: deps
 	cmake --preset fuzz

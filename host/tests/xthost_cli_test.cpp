@@ -429,15 +429,15 @@ std::vector<std::string> SynopsisOptions(const std::string& text, const std::str
     return options;
 }
 
-TEST(CommandHelpTest, TheReadmesSynopsisNamesEveryOptionOfEachCommand)
+TEST(CommandHelpTest, TheReferencesSynopsisNamesEveryOptionOfEachCommand)
 {
-    std::string readme = zptest::ReadFile(ZP_SOURCE_DIR "/README.md");
-    ASSERT_FALSE(readme.empty());
+    std::string reference = zptest::ReadFile(ZP_SOURCE_DIR "/docs/xthost.md");
+    ASSERT_FALSE(reference.empty());
     for (const char* command : {"run", "inspect", "load"}) {
         zptest::CommandOutput help = RunCommand(kXthost + " " + command + " --help");
         std::vector<std::string> fromHelp = SynopsisOptions(help.out, command);
         EXPECT_GE(fromHelp.size(), 3u) << command;
-        EXPECT_EQ(SynopsisOptions(readme, command), fromHelp) << command;
+        EXPECT_EQ(SynopsisOptions(reference, command), fromHelp) << command;
     }
 }
 

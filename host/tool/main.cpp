@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,22 @@ namespace xthosttool {
 
 std::string DefaultPluginPath()
 {
-    return std::string(ZP_BUNDLES_DIR) + "/" ZP_DEFAULT_BUILD ".bundle/" ZP_DEFAULT_BUILD;
+    // An installed xthost takes the bundle installed beside it (the bundles
+    // folder's place relative to the program's), so it needs no build tree;
+    // the build's own xthost takes the build's bundle.
+    static const std::string path = [] {
+        const std::string bundle = "/" ZP_DEFAULT_BUILD ".bundle/" ZP_DEFAULT_BUILD;
+        std::error_code error;
+        std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (!error) {
+            std::filesystem::path installed =
+                program.parent_path() / ZP_INSTALLED_BUNDLES_DIR / (ZP_DEFAULT_BUILD ".bundle");
+            if (std::filesystem::is_regular_file(installed / ZP_DEFAULT_BUILD, error))
+                return (installed.lexically_normal() / ZP_DEFAULT_BUILD).string();
+        }
+        return std::string(ZP_BUNDLES_DIR) + bundle;
+    }();
+    return path;
 }
 
 int GenerationForPlugin(const std::string& pluginPath)

@@ -1,0 +1,109 @@
+// xthost as cmake --install lays it out under a prefix: the program finds
+// its system library and its default plug-in there, not in the build tree,
+// and the manual page and bash completion come with it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/CommandLine.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zptest::Quote;
+using zptest::RunCommand;
+
+class InstalledXthostTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        prefix_ = new zptest::TempDir;
+        installed_ =
+            RunCommand(std::string(ZP_CMAKE_COMMAND) + " --install " + Quote(ZP_BINARY_DIR) +
+                       " --prefix " + Quote(prefix_->path().string()) + " >/dev/null 2>&1")
+                .status == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete prefix_;
+        prefix_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(installed_) << "cmake --install failed"; }
+
+    static std::string Prefix() { return prefix_->path().string(); }
+    // A command line run from a folder outside the build tree, with the
+    // installed xthost.
+    static zptest::CommandOutput Run(const std::string& arguments)
+    {
+        zptest::TempDir elsewhere;
+        return RunCommand("cd " + Quote(elsewhere.path().string()) + " && " +
+                          Quote(Prefix() + "/bin/xthost") + " " + arguments);
+    }
+
+    static zptest::TempDir* prefix_;
+    static bool installed_;
+};
+zptest::TempDir* InstalledXthostTest::prefix_ = nullptr;
+bool InstalledXthostTest::installed_ = false;
+
+TEST_F(InstalledXthostTest, TakesItsLibraryAndDefaultPluginFromTheInstall)
+{
+    zptest::CommandOutput version = Run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find("default plug-in: " + Prefix() + "/"), std::string::npos)
+        << version.out;
+    EXPECT_EQ(version.out.find(ZP_BINARY_DIR), std::string::npos) << version.out;
+
+    zptest::CommandOutput linked = RunCommand("ldd " + Quote(Prefix() + "/bin/xthost"));
+    EXPECT_NE(linked.out.find("libmacsys.so => " + Prefix() + "/"), std::string::npos)
+        << linked.out;
+
+    zptest::CommandOutput shown =
+        Run("inspect --json " + Quote(ZP_FIXTURES_DIR "/window/photo-150dpi.jpg"));
+    EXPECT_EQ(shown.status, 0);
+    std::vector<nlohmann::ordered_json> objects = zptest::JsonLines(shown.out);
+    ASSERT_EQ(objects.size(), 1u) << shown.out;
+    EXPECT_EQ(objects[0]["fileName"], "photo-150dpi.jpg");
+    EXPECT_EQ(objects[0]["format"], "JPEG");
+}
+
+TEST_F(InstalledXthostTest, EveryBundleComesWithItsResources)
+{
+    for (const char* build : {"ZorvanePro45", "ZorvanePro40", "ZorvanePro35"}) {
+        std::string bundle;
+        for (const auto& entry : fs::recursive_directory_iterator(prefix_->path()))
+            if (entry.path().filename() == std::string(build) + ".bundle")
+                bundle = entry.path().string();
+        ASSERT_FALSE(bundle.empty()) << build;
+        EXPECT_TRUE(fs::is_regular_file(bundle + "/" + build)) << bundle;
+        EXPECT_TRUE(fs::is_directory(bundle + "/Resources")) << bundle;
+        EXPECT_TRUE(fs::is_regular_file(bundle + "/BundleName")) << bundle;
+        zptest::CommandOutput loaded = Run("load --plugin " + Quote(bundle + "/" + build));
+        EXPECT_EQ(loaded.status, 0) << build << "\n" << loaded.out;
+        EXPECT_EQ(loaded.out.find("misuse"), std::string::npos) << loaded.out;
+    }
+}
+
+TEST_F(InstalledXthostTest, TheManualAndTheCompletionCoverEveryCommand)
+{
+    std::string page = zptest::ReadFile(Prefix() + "/share/man/man1/xthost.1");
+    ASSERT_FALSE(page.empty());
+    for (const char* section : {".SS inspect", ".SS run", ".SS load", ".SH SESSION LANGUAGE"})
+        EXPECT_NE(page.find(section), std::string::npos) << section;
+
+    const std::string completion = Prefix() + "/share/bash-completion/completions/xthost";
+    auto complete = [&](const std::string& words, int index) {
+        return RunCommand("bash -c " + Quote("source " + Quote(completion) + "; COMP_WORDS=(" +
+                                             Quote(Prefix() + "/bin/xthost") + " " + words +
+                                             "); COMP_CWORD=" + std::to_string(index) +
+                                             "; _xthost; echo \"${COMPREPLY[*]}\""))
+            .out;
+    };
+    EXPECT_EQ(complete("ins", 1), "inspect\n");
+    EXPECT_EQ(complete("inspect --files", 2), "--files-from\n");
+    EXPECT_EQ(complete("run --inter", 2), "--interactive\n");
+}
+
+}  // namespace
