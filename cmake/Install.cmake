@@ -8,6 +8,12 @@
 # so an installed copy needs no build tree.
 include(GNUInstallDirs)
 
+# A build without the stand-in host (the plug-in modules alone) installs
+# nothing.
+if(NOT TARGET xthost)
+    return()
+endif()
+
 set(ZP_INSTALL_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/xthost)
 set(ZP_INSTALL_BUNDLES_DIR ${ZP_INSTALL_PRIVATE_DIR}/bundles)
 

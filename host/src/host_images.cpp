@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include "host/PictureImport.h"
 
 namespace xthost {
@@ -21,6 +23,39 @@ cairo_surface_t* PreviewSurface(const Preview& preview)
         delete static_cast<std::shared_ptr<const PreviewPixels>*>(kept);
     });
     return surface;
+}
+
+std::optional<std::string> PreviewPNG(const Preview& preview, int maxSide)
+{
+    cairo_surface_t* source = PreviewSurface(preview);
+    if (source == nullptr)
+        return std::nullopt;
+    const int width = cairo_image_surface_get_width(source);
+    const int height = cairo_image_surface_get_height(source);
+    const double scale =
+        std::min(1.0, double(std::max(maxSide, 1)) / double(std::max({width, height, 1})));
+    const int toWidth = std::max(1, int(width * scale + 0.5));
+    const int toHeight = std::max(1, int(height * scale + 0.5));
+    cairo_surface_t* reduced = cairo_image_surface_create(CAIRO_FORMAT_RGB24, toWidth, toHeight);
+    cairo_t* cr = cairo_create(reduced);
+    cairo_scale(cr, double(toWidth) / width, double(toHeight) / height);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(source);
+    std::string png;
+    cairo_status_t status = cairo_surface_write_to_png_stream(
+        reduced,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(reduced);
+    if (status != CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
+    return png;
 }
 
 ScaledCopies::~ScaledCopies()

@@ -91,7 +91,7 @@ TEST(UsageErrorTest, SaysWhatIsWrongInOneLineAndPointsToTheHelp)
     } cases[] = {
         {"frobnicate", "xthost: unknown command 'frobnicate'"},
         {"--frobnicate", "xthost: unknown option --frobnicate"},
-        {"", "xthost: name a command (inspect, run or load)"},
+        {"", "xthost: name a command (inspect, report, run or load)"},
         {"inspect --bogus x.tif", "xthost inspect: unknown option --bogus"},
         {"inspect -q x.tif", "xthost inspect: unknown option -q"},
         {"inspect x.tif --jobs", "xthost inspect: --jobs needs a value (N)"},
@@ -385,6 +385,27 @@ TEST(InteractiveSessionTest, SaysHowToEndAndQuitEndsIt)
     EXPECT_EQ(shown.out.find("document \""), std::string::npos) << shown.out;
 }
 
+// At a terminal (a pseudo-terminal made by script(1)) the lines are
+// edited: the cursor moves within the line, and the up arrow recalls the
+// line before.
+TEST(InteractiveSessionTest, TheTerminalsLinesAreEditedAndRecalled)
+{
+    if (RunCommand("script --version >/dev/null 2>&1").status != 0)
+        GTEST_SKIP() << "script(1) is not installed";
+    zptest::TempDir temp;
+    // "selct 1", four steps left, "e": "select 1"; then the up arrow.
+    zptest::CommandOutput shown = RunCommand(
+        "printf 'selct 1\\033[D\\033[D\\033[D\\033[De\\r\\033[A\\rquit\\r' | script -qec " +
+        Quote(kXthost + " run " + Quote(ZP_SOURCE_DIR "/examples/sample-layout.json") +
+              " --config-home " + Quote(temp.path().string())) +
+        " /dev/null");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    size_t first = shown.out.find("selected box 1");
+    ASSERT_NE(first, std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("selected box 1", first + 1), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("cannot read"), std::string::npos) << shown.out;
+}
+
 TEST(CommandHelpTest, EachCommandHasItsOwnHelp)
 {
     for (const char* command : {"run", "inspect", "load"}) {
@@ -433,7 +454,7 @@ TEST(CommandHelpTest, TheReferencesSynopsisNamesEveryOptionOfEachCommand)
 {
     std::string reference = zptest::ReadFile(ZP_SOURCE_DIR "/docs/xthost.md");
     ASSERT_FALSE(reference.empty());
-    for (const char* command : {"run", "inspect", "load"}) {
+    for (const char* command : {"run", "inspect", "report", "load"}) {
         zptest::CommandOutput help = RunCommand(kXthost + " " + command + " --help");
         std::vector<std::string> fromHelp = SynopsisOptions(help.out, command);
         EXPECT_GE(fromHelp.size(), 3u) << command;

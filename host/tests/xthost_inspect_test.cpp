@@ -91,10 +91,17 @@ TEST_P(InspectAgainstExiftoolTest, TheWindowsRowsMatchWhatExiftoolSays)
     std::vector<std::string> keys;
     for (const auto& [key, value] : window.items())
         keys.push_back(key);
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"sourceFile", "path", "fileName", "format", "fileSize",
-                                        "dimensions", "scale", "colourMode", "resolution",
-                                        "colourProfile", "modified", "kind", "application"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"sourceFile", "path", "fileName", "format",
+                                              "fileSize", "dimensions", "scale", "colourMode",
+                                              "resolution", "colourProfile", "modified", "kind",
+                                              "application", "values"}));
+    // The numbers behind the rows are the file's own, as exiftool reads them.
+    const nlohmann::ordered_json& values = window["values"];
+    EXPECT_EQ(values["bytes"], exif["FileSize"]);
+    if (exif.contains("ImageWidth") && !values["widthPixels"].is_null()) {
+        EXPECT_EQ(values["widthPixels"], exif["ImageWidth"]);
+        EXPECT_EQ(values["heightPixels"], exif["ImageHeight"]);
+    }
 
     EXPECT_EQ(window["sourceFile"], file);
     EXPECT_EQ(window["fileName"].get<std::string>(), exif["FileName"].get<std::string>());

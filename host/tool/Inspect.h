@@ -14,6 +14,7 @@ namespace xthosttool {
 
 struct InspectOptions {
     bool json = false;
+    bool csv = false;  // one line a file under a header row (wins over json)
     std::optional<SInt32> units;
     std::string scaleText;  // as given, for the worker processes
     Fixed horizontalScale = 0x00010000;
@@ -93,6 +94,9 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// The header row of --csv: sourceFile, the rows, the values, error.
+std::string InspectCsvHeader();
+
 // The result of a file that is refused, with `reason`.
 InspectResult Refusal(const InspectOptions& options, const std::string& path,
                       const std::string& reason);
@@ -101,7 +105,9 @@ InspectResult Refusal(const InspectOptions& options, const std::string& path,
 // only when standard error is a terminal and the batch has run for a second.
 class ProgressLine {
 public:
-    explicit ProgressLine(std::size_t total);
+    // "WHAT: 10 of 100 UNIT".
+    explicit ProgressLine(std::size_t total, const char* what = "xthost inspect",
+                          const char* unit = "files");
     ~ProgressLine() { clear(); }
     void advance(std::size_t done);
     // Takes the line away (before other text goes to standard error).
@@ -109,6 +115,8 @@ public:
 
 private:
     std::size_t total_;
+    const char* what_;
+    const char* unit_;
     bool enabled_;
     bool shown_ = false;
     std::chrono::steady_clock::time_point start_, last_;
@@ -124,6 +132,7 @@ public:
     }
     // False once standard output cannot be written.
     bool print(const InspectResult& result);
+    bool printHeader(const std::string& header);
     bool anyRefused() const { return refused_ != 0; }
     std::size_t shown() const { return shown_; }
     std::size_t refused() const { return refused_; }

@@ -32,6 +32,9 @@ int RunSession(const std::vector<std::string>& args);
 // xthost inspect: the picture window's rows for picture files.
 std::string InspectHelp();
 int RunInspect(const std::vector<std::string>& args);
+// xthost report: a preflight of the pictures of documents (Report.h).
+int RunReport(const std::vector<std::string>& args);
+std::string ReportHelp();
 
 // The generation-9 plug-in of this build.
 std::string DefaultPluginPath();

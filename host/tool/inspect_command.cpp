@@ -19,106 +19,43 @@
 #include <platform/PosixFiles.h>
 
 #include "Inspect.h"
+#include "ReadingOutput.h"
+#include "ScratchFolder.h"
 #include "commands.h"
 #include "host/PictureImport.h"
+#include "host/PictureWindowReading.h"
 #include "host/RecordedDesktop.h"
 
 namespace xthosttool {
 
 namespace {
 
-constexpr SInt16 kPictureWindowID = 23334;
 constexpr SInt32 kUnitsPopUp = 35;
 
-// The rows of the picture window: the item that labels a value, the item
-// that shows it, and the value's key in --json.
-struct WindowRow {
-    SInt32 label;
-    SInt32 value;
-    const char* key;
-};
-constexpr WindowRow kRows[] = {
-    {18, 19, "fileName"},      {5, 4, "path"},     {29, 30, "format"},     {21, 22, "fileSize"},
-    {23, 24, "dimensions"},    {37, 38, "scale"},  {25, 26, "colourMode"}, {27, 28, "resolution"},
-    {39, 40, "colourProfile"}, {7, 8, "modified"}, {9, 10, "kind"},        {11, 31, "application"},
-};
-constexpr SInt32 kPathPopUp = 4;
-
-// A folder of its own for the preferences the window saves as it closes,
-// so that inspecting leaves the user's preferences alone.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/xthost-inspect-XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data()) != nullptr)
-            path_ = buffer.data();
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
+// What the driver read of the window, as the output wants it.
 struct PictureRows {
     std::vector<std::pair<std::string, std::string>> labelled;  // label, value
     nlohmann::ordered_json json;
+    std::string csv;
 };
 
-std::string Label(const xthost::DialogSession& window, SInt32 item)
+PictureRows ReadRows(const xthost::DialogSession& window, const xthost::Document& document,
+                     xthost::Host& host, const std::string& sourceFile,
+                     const InspectOptions& options)
 {
-    std::string label = window.text(item);
-    while (!label.empty() && (label.back() == ':' || label.back() == ' '))
-        label.pop_back();
-    return label;
-}
-
-// The path pop-up lists the file and each folder above it, the file first;
-// read from the last row up, the rows spell the path.
-std::string PathRows(const xthost::DialogSession& window)
-{
-    const xthost::DialogItem* popUp = window.item(kPathPopUp);
-    std::string path;
-    if (popUp == nullptr)
-        return path;
-    for (auto row = popUp->rows.rbegin(); row != popUp->rows.rend(); ++row) {
-        if (row->separator)
-            continue;
-        if (!path.empty())
-            path += ":";
-        path += row->text;
-    }
-    return path;
-}
-
-PictureRows ReadRows(const xthost::DialogSession& window, const std::string& sourceFile)
-{
+    xthost::PictureWindowReading reading = xthost::ReadPictureWindow(window, document, 1, host);
     PictureRows rows;
-    rows.json["sourceFile"] = sourceFile;
-    rows.json["path"] = nullptr;  // keeps the key order of the window
-    for (const WindowRow& row : kRows) {
-        std::string value = row.value == kPathPopUp ? PathRows(window) : window.text(row.value);
-        rows.labelled.emplace_back(Label(window, row.label), value);
-        rows.json[row.key] = value;
-        if (row.value == 24)
-            rows.labelled.emplace_back(Label(window, 36), window.text(kUnitsPopUp));
+    for (const xthost::PictureWindowRow& row : reading.rows)
+        rows.labelled.emplace_back(row.label, row.text);
+    if (options.csv) {
+        std::vector<std::string> fields = ReadingFields(reading);
+        fields.insert(fields.begin(), sourceFile);
+        fields.emplace_back();  // no error
+        rows.csv = CsvLine(fields);
+    } else if (options.json) {
+        rows.json = ReadingObject(sourceFile, reading);
     }
     return rows;
-}
-
-std::string JsonLine(const nlohmann::ordered_json& object)
-{
-    return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 std::string TextBlock(const std::string& file, const PictureRows& rows)
@@ -133,57 +70,6 @@ std::string TextBlock(const std::string& file, const PictureRows& rows)
         text += "  " + labelled + "  " + value + "\n";
     }
     return text;
-}
-
-// The position of the plug-in's own item in the Style menu, 0 when it put
-// none there.
-MenuItemIndex PluginStyleItem(xthost::Host& host)
-{
-    MenuRef menu = host.menus().menu(xthost::kPictureStyleMenuID);
-    for (MenuItemIndex item = 1; menu != nullptr && item <= CountMenuItems(menu); ++item) {
-        MenuCommand command = 0;
-        if (!IsMenuItemSeparator(menu, item) &&
-            GetMenuItemCommandID(menu, item, &command) == noErr &&
-            host.menus().isPluginItemID(command))
-            return item;
-    }
-    return 0;
-}
-
-// Longer than any double-click interval: clicks this far apart are two
-// single clicks.
-constexpr UInt32 kClicksApart = 3600;
-
-// Asks the plug-in to open its window for box 1, the selected box, as a
-// user of the host's generation would: from the plug-in's item of the Style
-// menu, or in generation 7, whose build adds no menu item, by a double-click
-// on the box with the content tool (after a pause, so the clicks made for
-// the file before count for nothing). Empty when it was asked, else why
-// not; *fatal when no other file can fare better.
-std::string OpenPictureWindow(xthost::Host& host, bool* fatal)
-{
-    if (host.options().generation <= 7) {
-        std::optional<Point> centre = host.screen().boxCentre(1);
-        if (!centre)
-            return "the picture's box cannot be double-clicked";
-        host.screen().setToolMode(kXTToolContent);
-        host.screen().wait(kClicksApart);
-        host.screen().mouseDown(*centre, 0);
-        host.screen().wait(xthost::kDoubleClickPause);
-        host.screen().mouseDown(*centre, 0);
-        return {};
-    }
-    host.updateMenus();
-    MenuItemIndex item = PluginStyleItem(host);
-    MenuRef style = host.menus().menu(xthost::kPictureStyleMenuID);
-    if (item == 0) {
-        *fatal = true;
-        return "the plug-in put no item into the Style menu";
-    }
-    if (!IsMenuItemEnabled(style, item))
-        return "the plug-in's item is disabled for it";
-    host.performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-    return {};
 }
 
 // Whether a walked file that failed to import is passed over: it can be
@@ -213,13 +99,26 @@ std::string ImportFault(const xthost::Picture& picture)
 
 }  // namespace
 
+std::string InspectCsvHeader()
+{
+    std::vector<std::string> columns = ReadingColumns();
+    columns.insert(columns.begin(), "sourceFile");
+    columns.emplace_back("error");
+    return CsvLine(columns);
+}
+
 InspectResult Refusal(const InspectOptions& options, const std::string& path,
                       const std::string& reason)
 {
     InspectResult result;
     result.refused = true;
     result.err = "xthost inspect: " + path + ": " + reason + "\n";
-    if (options.json) {
+    if (options.csv) {
+        std::vector<std::string> fields(ReadingColumns().size() + 2);
+        fields.front() = path;
+        fields.back() = reason;
+        result.out = CsvLine(fields);
+    } else if (options.json) {
         nlohmann::ordered_json object;
         object["sourceFile"] = path;
         object["error"] = reason;
@@ -279,12 +178,13 @@ bool Inspector::start(std::string* error)
     state.host->log().traceTo(state.trace.get());
     if (!state.host->loadPlugin(options_.plugin, error))
         return false;
-    state.driver.on(kPictureWindowID, [&state, this](xthost::DialogSession& window) {
+    state.driver.on(xthost::kPictureWindowID, [&state, this](xthost::DialogSession& window) {
         if (options_.units) {
             if (xthost::ActionResult chosen = window.choose(kUnitsPopUp, *options_.units); !chosen)
                 state.driverError = "units: " + chosen.error;
         }
-        state.shown = ReadRows(window, state.sourceFile);
+        state.shown = ReadRows(window, *state.host->documents().current(), *state.host,
+                               state.sourceFile, options_);
         window.close();
     });
     state.host->dialogs().setDriver(&state.driver);
@@ -346,7 +246,7 @@ InspectResult Inspector::inspect(const InspectInput& input)
     state.shown.reset();
     state.driverError.clear();
     bool fatal = false;
-    if (std::string refused = OpenPictureWindow(host, &fatal); !refused.empty()) {
+    if (std::string refused = xthost::OpenPictureWindow(host, &fatal); !refused.empty()) {
         result = Refusal(options_, input.path, refused);
         result.fatal = fatal;
     } else if (!state.shown) {
@@ -355,8 +255,9 @@ InspectResult Inspector::inspect(const InspectInput& input)
         if (!state.driverError.empty())
             result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
         result.shown = true;
-        result.out =
-            options_.json ? JsonLine(state.shown->json) : TextBlock(input.path, *state.shown);
+        result.out = options_.csv    ? state.shown->csv
+                     : options_.json ? JsonLine(state.shown->json)
+                                     : TextBlock(input.path, *state.shown);
         state.shown.reset();
     }
     host.closeLayout(documentID);
@@ -416,6 +317,8 @@ int RunInspect(const std::vector<std::string>& args)
                                            : ExpandOperands(options.operands, options.recursive);
     ProgressLine progress(inputs.size());
     ResultPrinter printer(options, progress);
+    if (options.csv && !printer.printHeader(InspectCsvHeader()))
+        return 1;
     int status = options.jobs > 1 && inputs.size() > 1
                      ? RunInspectJobs(options, inputs, printer, progress)
                      : RunInOneProcess(options, inputs, printer, progress);

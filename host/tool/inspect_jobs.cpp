@@ -53,6 +53,8 @@ std::vector<std::string> WorkerArguments(const InspectOptions& options)
     std::vector<std::string> args{"xthost", "inspect", "--worker", "--plugin", options.plugin};
     if (options.json)
         args.push_back("--json");
+    if (options.csv)
+        args.push_back("--csv");
     if (options.units) {
         args.push_back("--units");
         args.push_back(std::to_string(*options.units));

@@ -20,9 +20,11 @@ constexpr const char* kInspectDescription =
     "(the FILE as given), path, fileName, format, fileSize, dimensions, scale,\n"
     "colourMode, resolution, colourProfile, modified, kind and application: each the\n"
     "text of its item as the window shows it (path: the rows of the path pop-up, from\n"
-    "the volume down to the file, joined by ':'). A file that cannot be shown gets\n"
-    "the object {\"sourceFile\": FILE, \"error\": REASON}, and the reason also goes to\n"
-    "standard error.\n"
+    "the volume down to the file, joined by ':'), and values: the numbers and\n"
+    "keywords behind the rows (docs/report.md), null where the window shows none.\n"
+    "A file that cannot be shown gets the object {\"sourceFile\": FILE, \"error\":\n"
+    "REASON}, and the reason also goes to standard error.\n"
+    "--csv prints the same as a table: a header row, then one line a file (RFC 4180).\n"
     "A folder is refused unless -r is given. -r walks it and its subfolders in sorted\n"
     "order: a link to a file is followed, a link to a folder is not walked (it is\n"
     "named on standard error), files of no picture format are passed over, and a\n"
@@ -115,6 +117,8 @@ CommandLine InspectCommandLine(InspectOptions* options)
     line.options = {
         {"--json", 0, nullptr, "one JSON object a line instead of text blocks",
          set(&options->json)},
+        {"--csv", 0, nullptr, "a table with a header row instead of text blocks",
+         set(&options->csv)},
         {"--units", 0, "ROW",
          "picks row ROW of the units pop-up: 0 document units,\n2 in, 3 mm, 4 cm, 5 pt, 6 pc",
          [options](const std::string& value) { return ParseUnits(value, options); }},

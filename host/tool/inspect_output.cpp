@@ -21,9 +21,9 @@ bool WriteAll(const std::string& text, std::FILE* out)
 
 }  // namespace
 
-ProgressLine::ProgressLine(std::size_t total)
-    : total_(total), enabled_(isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()),
-      last_(start_)
+ProgressLine::ProgressLine(std::size_t total, const char* what, const char* unit)
+    : total_(total), what_(what), unit_(unit), enabled_(isatty(STDERR_FILENO) == 1),
+      start_(std::chrono::steady_clock::now()), last_(start_)
 {
 }
 
@@ -36,7 +36,7 @@ void ProgressLine::advance(std::size_t done)
         return;
     last_ = now;
     shown_ = true;
-    std::fprintf(stderr, "\rxthost inspect: %zu of %zu files", done, total_);
+    std::fprintf(stderr, "\r%s: %zu of %zu %s", what_, done, total_, unit_);
     std::fflush(stderr);
 }
 
@@ -47,6 +47,11 @@ void ProgressLine::clear()
     shown_ = false;
     std::fputs("\r\033[K", stderr);
     std::fflush(stderr);
+}
+
+bool ResultPrinter::printHeader(const std::string& header)
+{
+    return WriteAll(header, stdout) && !std::ferror(stdout);
 }
 
 bool ResultPrinter::print(const InspectResult& result)
@@ -60,7 +65,8 @@ bool ResultPrinter::print(const InspectResult& result)
     if (result.out.empty())
         return true;
     // Text blocks are set apart by an empty line; JSON is one object a line.
-    if (!options_.json && result.shown && !first_ && std::fputc('\n', stdout) == EOF)
+    if (!options_.json && !options_.csv && result.shown && !first_ &&
+        std::fputc('\n', stdout) == EOF)
         return StandardOutputFailed();
     if (result.shown)
         first_ = false;

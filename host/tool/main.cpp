@@ -60,6 +60,8 @@ const Command kCommands[] = {
      xthosttool::RunInspect},
     {"run", "runs a session with a layout and the plug-in, from a script or typed",
      xthosttool::RunHelp, xthosttool::RunSession},
+    {"report", "a preflight of every picture of documents, through the picture window",
+     xthosttool::ReportHelp, xthosttool::RunReport},
     {"load", "loads a plug-in build and prints what its life cycle did", xthosttool::LoadHelp,
      xthosttool::RunLoad},
 };
@@ -118,7 +120,7 @@ int CheckStandardOutput(int status)
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return xthosttool::UsageError("", "name a command (inspect, run or load)");
+        return xthosttool::UsageError("", "name a command (inspect, report, run or load)");
     std::string first = argv[1];
     if (first == "--help" || first == "-h") {
         Usage(stdout);

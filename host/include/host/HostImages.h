@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "XTDrawOps.h"
 
@@ -63,6 +65,10 @@ private:
 // A surface over the preview's pixels that keeps them alive, a reference of
 // the caller's; null when they cannot be decoded.
 cairo_surface_t* PreviewSurface(const Preview& preview);
+
+// The preview as a PNG file's bytes, reduced to fit `maxSide` pixels (never
+// enlarged); nullopt when its pixels cannot be decoded or encoded.
+std::optional<std::string> PreviewPNG(const Preview& preview, int maxSide);
 
 class HostImages {
 public:
