@@ -98,6 +98,7 @@ TEST(UsageErrorTest, SaysWhatIsWrongInOneLineAndPointsToTheHelp)
         {"inspect --jobs=0 x.tif", "xthost inspect: --jobs is a number of processes, 1 to 256"},
         {"run --script", "xthost run: --script needs a value (FILE)"},
         {"load --generation=6 --plugin x", "xthost load: --generation is 7, 8 or 9"},
+        {"load --generation 8", "xthost load: --plugin PATH is required"},
     };
     for (const auto& c : cases) {
         zptest::CommandOutput shown = RunCommand(kXthost + " " + c.arguments + " 2>&1");

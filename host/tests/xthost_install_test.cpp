@@ -1,6 +1,7 @@
 // xthost as cmake --install lays it out under a prefix: the program finds
 // its system library and its default plug-in there, not in the build tree,
-// and the manual page and bash completion come with it.
+// inspects pictures and reports documents from any folder, and the manual
+// page and bash completion come with it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,6 +70,21 @@ TEST_F(InstalledXthostTest, TakesItsLibraryAndDefaultPluginFromTheInstall)
     EXPECT_EQ(objects[0]["format"], "JPEG");
 }
 
+TEST_F(InstalledXthostTest, ReportsADocumentFromTheInstall)
+{
+    zptest::TempDir config;
+    zptest::CommandOutput shown =
+        Run("report --json --config-home " + Quote(config.path().string()) + " " +
+            Quote(ZP_SOURCE_DIR "/examples/sample-layout.json"));
+    // The sample layout has missing and low-resolution pictures on purpose.
+    EXPECT_EQ(shown.status, 1) << shown.out;
+    std::vector<nlohmann::ordered_json> objects = zptest::JsonLines(shown.out);
+    ASSERT_GE(objects.size(), 2u) << shown.out;
+    EXPECT_EQ(objects.front()["rows"]["fileName"], "cover.tif");
+    EXPECT_EQ(objects.back()["summary"], true);
+    EXPECT_EQ(objects.back()["pictures"], objects.size() - 1);
+}
+
 TEST_F(InstalledXthostTest, EveryBundleComesWithItsResources)
 {
     for (const char* build : {"ZorvanePro45", "ZorvanePro40", "ZorvanePro35"}) {
@@ -90,7 +106,8 @@ TEST_F(InstalledXthostTest, TheManualAndTheCompletionCoverEveryCommand)
 {
     std::string page = zptest::ReadFile(Prefix() + "/share/man/man1/xthost.1");
     ASSERT_FALSE(page.empty());
-    for (const char* section : {".SS inspect", ".SS run", ".SS load", ".SH SESSION LANGUAGE"})
+    for (const char* section :
+         {".SS inspect", ".SS report", ".SS run", ".SS load", ".SH SESSION LANGUAGE"})
         EXPECT_NE(page.find(section), std::string::npos) << section;
 
     const std::string completion = Prefix() + "/share/bash-completion/completions/xthost";
@@ -102,6 +119,7 @@ TEST_F(InstalledXthostTest, TheManualAndTheCompletionCoverEveryCommand)
             .out;
     };
     EXPECT_EQ(complete("ins", 1), "inspect\n");
+    EXPECT_EQ(complete("help rep", 2), "report\n");
     EXPECT_EQ(complete("inspect --files", 2), "--files-from\n");
     EXPECT_EQ(complete("run --inter", 2), "--interactive\n");
 }

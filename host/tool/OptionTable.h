@@ -22,8 +22,9 @@ struct Option {
     // Stores the value ("" for an option without one); why it is refused,
     // empty when taken.
     std::function<std::string(const std::string& value)> take;
-    bool repeats = false;  // may be given more than once ("[--xtension CODE=...]...")
-    bool hidden = false;   // between xthost's own processes: not in the help
+    bool repeats = false;   // may be given more than once ("[--xtension CODE=...]...")
+    bool hidden = false;    // between xthost's own processes: not in the help
+    bool required = false;  // the command needs it: no brackets, a usage error without it
 };
 
 struct CommandLine {

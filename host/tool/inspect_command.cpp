@@ -315,6 +315,8 @@ int RunInspect(const std::vector<std::string>& args)
     std::vector<InspectInput> inputs = options.jobs > 1 && !options.recursive
                                            ? UncheckedOperands(options.operands)
                                            : ExpandOperands(options.operands, options.recursive);
+    // The inputs hold the names from here on: a batch keeps one copy of them.
+    std::vector<std::string>().swap(options.operands);
     ProgressLine progress(inputs.size());
     ResultPrinter printer(options, progress);
     if (options.csv && !printer.printHeader(InspectCsvHeader()))

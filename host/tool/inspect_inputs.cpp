@@ -82,6 +82,8 @@ InspectInput CheckedOperand(const std::string& operand)
 std::vector<InspectInput> ExpandOperands(const std::vector<std::string>& operands, bool recursive)
 {
     std::vector<InspectInput> inputs;
+    if (!recursive)
+        inputs.reserve(operands.size());
     for (const std::string& operand : operands) {
         std::error_code error;
         if (recursive && !operand.empty() && std::filesystem::is_directory(operand, error))

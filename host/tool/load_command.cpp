@@ -79,7 +79,8 @@ CommandLine LoadCommandLine(LoadOptions* options)
                      "files and callbacks, and the first misuse of the host, if any.\n",
                      {}};
     line.options = {
-        {"--plugin", 0, "PATH", "the plug-in build to load (required)", store(&options->plugin)},
+        {"--plugin", 0, "PATH", "the plug-in build to load", store(&options->plugin), false, false,
+         true},
         {"--generation", 0, "7|8|9", "the host generation (default: the bundle's)",
          [options](const std::string& value) { return ParseGeneration(value, options); }},
         {"--without-group", 0, "ID", "the host offers no function group ID",
@@ -106,8 +107,6 @@ int ParseLoadOptions(const std::vector<std::string>& args, LoadOptions* options)
         return done;
     if (!operands.empty())
         return UsageError("load", "takes no operand: " + operands.front());
-    if (options->plugin.empty())
-        return UsageError("load", "--plugin PATH is required");
     // A host of the generation the bundle is for, unless told otherwise.
     if (!options->generationGiven)
         options->host.generation = GenerationForPlugin(options->plugin);

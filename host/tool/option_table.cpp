@@ -39,6 +39,8 @@ std::string SynopsisWord(const Option& option)
                            : std::string(option.name);
     if (option.value != nullptr)
         word += std::string(" ") + option.value;
+    if (option.required)
+        return word + (option.repeats ? "..." : "");
     return "[" + word + "]" + (option.repeats ? "..." : "");
 }
 
@@ -63,6 +65,18 @@ public:
     // else the usage error.
     std::string parse(const std::vector<std::string>& args)
     {
+        if (std::string why = parseArguments(args); !why.empty())
+            return why;
+        for (const Option& option : line_.options)
+            if (option.required && std::find(seen_.begin(), seen_.end(), &option) == seen_.end())
+                return std::string(option.name) +
+                       (option.value ? std::string(" ") + option.value : "") + " is required";
+        return {};
+    }
+
+private:
+    std::string parseArguments(const std::vector<std::string>& args)
+    {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& arg = args[i];
             std::string why;
@@ -84,7 +98,6 @@ public:
         return {};
     }
 
-private:
     std::string longOption(const std::vector<std::string>& args, size_t* i)
     {
         const std::string& arg = args[*i];
@@ -96,6 +109,7 @@ private:
         if (option->value == nullptr) {
             if (equals != std::string::npos)
                 return name + " takes no value";
+            seen_.push_back(option);
             return option->take("");
         }
         if (equals != std::string::npos)
@@ -115,6 +129,7 @@ private:
             if (option == nullptr)
                 return "unknown option " + written;
             if (option->value == nullptr) {
+                seen_.push_back(option);
                 if (std::string why = option->take(""); !why.empty())
                     return why;
                 continue;
@@ -128,9 +143,9 @@ private:
         return {};
     }
 
-    static std::string taken(const Option& option, const std::string& written,
-                             const std::string& value)
+    std::string taken(const Option& option, const std::string& written, const std::string& value)
     {
+        seen_.push_back(&option);
         std::string why = option.take(value);
         if (why.empty() || why.rfind("--", 0) == 0 || why.rfind(written, 0) == 0)
             return why;
@@ -139,6 +154,7 @@ private:
 
     const CommandLine& line_;
     std::vector<std::string>* operands_;
+    std::vector<const Option*> seen_;
 };
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST_F(MDItemTest, OtherAttributesAreAbsent)
 
 TEST_F(MDItemTest, AttributeIsReadWhenCopied)
 {
-    zptest::TempDir temp;
+    const zptest::TempDir temp;
     const std::string path = temp / "replaced.jpg";
     const Bytes withProfile = ReadFile(kDir + "jpeg-v4.jpg");
     const Bytes without = ReadFile(kDir + "jpeg-none.jpg");
@@ -299,9 +299,8 @@ TEST(MetadataFiles, PathsThatAreNoReadableFileGiveNothing)
     EXPECT_EQ(macsys::IccDescriptionFromFile(""), std::nullopt);
 
     // A FIFO must neither block the open nor be read.
-    zptest::TempDir temp;
-    std::string fifo = temp / "fifo";
-    unlink(fifo.c_str());
+    const zptest::TempDir temp;
+    const std::string fifo = temp / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(macsys::IccDescriptionFromFile(fifo), std::nullopt);
     unlink(fifo.c_str());
@@ -349,9 +348,8 @@ class KeptDescription : public testing::TestWithParam<KeptChange> {};
 TEST_P(KeptDescription, IsReadAgainOnlyAfterAChange)
 {
     const KeptChange& c = GetParam();
-    zptest::TempDir temp;  // of its own: runs of other programs share testing::TempDir()
-    const std::string path = temp / (std::string("kept-") + c.name + ".tif");
-    unlink(path.c_str());
+    const zptest::TempDir temp;
+    const std::string path = temp / "kept.tif";
     const std::optional<std::string> before =
         c.before ? std::optional<std::string>(kV4Name) : std::nullopt;
     if (c.before)
