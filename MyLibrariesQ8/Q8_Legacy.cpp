@@ -1,8 +1,9 @@
 #include "Q8_Legacy.h"
+#include "XTBuildSwitches.h"
 
 // Generation 7's host takes these texts as length-prefixed strings: that
 // build has no setters of its own.
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
 
 // Runs `operation` with a host string of `text`; leaves the control
 // untouched when the host cannot make the string.

@@ -2,9 +2,10 @@
 // host string the control operation needs and disposes of it again.
 #pragma once
 
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
 void xd_lst_setrowtext(long control, long row, ConstStr255Param text);
 void xd_btn_settext(long control, ConstStr255Param text);
 void xmenu_AppendMenuItem(MenuRef menu, UInt16 itemID, ConstStr255Param text);

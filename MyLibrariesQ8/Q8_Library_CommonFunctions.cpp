@@ -1,4 +1,5 @@
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 
 #include <LaunchServices.h>
 #include <Resources.h>
@@ -8,17 +9,14 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Registration.h"
-
-#if HOST_GENERATION >= 8
+#if XT_BUNDLE_RESOURCES
 static const unsigned char kEmptyPString[1] = {0};
 
-void GETSTRING(unsigned char* buffer, long index, long)
+void GetListString(unsigned char* buffer, SInt32 list, XTResSpecRef resources, long index)
 {
     XTCopyPString(kEmptyPString, buffer);
     QXStringRef string = nullptr;
-    if (XTGetResourceString(kZorvaneStringList, static_cast<SInt32>(index), G_ResSpecRef,
-                            &string) != 0 ||
+    if (XTGetResourceString(list, static_cast<SInt32>(index), resources, &string) != 0 ||
         string == nullptr)
         return;
     GetLocalStringFromQXStringRef(string, reinterpret_cast<char*>(buffer), 1, -1);
@@ -27,9 +25,9 @@ void GETSTRING(unsigned char* buffer, long index, long)
 #else
 // Generation 7's host has no string lookup: the list is a 'STR#' resource of
 // the plug-in's own resource file.
-void GETSTRING(unsigned char* buffer, long index, long)
+void GetListString(unsigned char* buffer, SInt32 list, XTResSpecRef, long index)
 {
-    GetIndString(buffer, kZorvaneStringList, static_cast<SInt16>(index));
+    GetIndString(buffer, static_cast<SInt16>(list), static_cast<SInt16>(index));
 }
 #endif
 
@@ -39,7 +37,7 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
     pascal[0] = 0;
     if (text == nullptr)
         return;
-#if HOST_GENERATION == 8
+#if XT_ERROR_FRAMES
     // The host's Unicode helper writes the text in the local encoding, cut
     // to what a length-prefixed string holds; a failure of any of the calls
     // is raised in the frame and leaves the empty string.
@@ -128,7 +126,7 @@ void GetFileNameFromFileFSSpec(FSSpec file, unsigned char* name)
 
 Boolean StringsAreEqual(ConstStr255Param a, ConstStr255Param b)
 {
-#if HOST_GENERATION >= 9
+#if XT_HOST_NAME_COMPARE
     return XTComparePString(a, b) == 0;
 #else
     return CompareString(a, b, nullptr) == 0;
@@ -170,13 +168,13 @@ static long WebPageEntry(SInt16 selector)
     }
 }
 
-void LaunchWebPageURL(SInt16 selector)
+void LaunchWebPageURLOfList(SInt16 selector, SInt32 list, XTResSpecRef resources)
 {
     const long entry = WebPageEntry(selector);
     if (entry == 0)
         return;
     Str255 address;
-    GETSTRING(address, entry, 0);
+    GetListString(address, list, resources, entry);
     if (address[0] == 0)
         return;
     CFStringRef text =

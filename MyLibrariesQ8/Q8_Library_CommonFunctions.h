@@ -6,16 +6,12 @@
 
 #include "XTGroups.h"
 
-// The plug-in's localized string list.
-enum { kZorvaneStringList = 23333 };
-
-// Puts entry `index` of string list 23333 into `buffer` (room for 256
+// Puts entry `index` of string list `list` into `buffer` (room for 256
 // bytes) as a length-prefixed string; the empty string when the entry is
-// missing. `maxLength` is accepted for the callers' sake and not used. From
-// generation 8 on the host looks the entry up in the bundle's strings;
-// generation 7 reads the list, a 'STR#' resource of the plug-in's own
-// resource file, with GetIndString.
-void GETSTRING(unsigned char* buffer, long index, long maxLength);
+// missing. From generation 8 on the host looks the entry up in the resource
+// set `resources`; generation 7 reads the list, a 'STR#' resource of the
+// current resource file, with GetIndString (`resources` is not used).
+void GetListString(unsigned char* buffer, SInt32 list, XTResSpecRef resources, long index);
 
 // Converts a host string into a length-prefixed string of at most 255 bytes:
 // from generation 9 on as CFStringToPString gives it; before, the host's
@@ -52,10 +48,11 @@ Boolean MyIsBtnChecked(long item);
 Boolean IsADialogOpen();
 // True unless the host reports the XTension's status as 0 or -1.
 Boolean IsXTensionRunning(UInt32 xtensionCode);
-// Web pages of LaunchWebPageURL, and the string-list entries holding
-// their addresses.
+// Web pages of LaunchWebPageURLOfList, and the entries of the string list
+// holding their addresses.
 enum : SInt16 { kMakerHomePage = 0 };
 enum : long { kMakerHomePageEntry = 46 };
-// Opens the web page in the user's default browser; nothing for an
-// unknown selector or an address the string list does not have.
-void LaunchWebPageURL(SInt16 selector);
+// Opens the web page, whose address is an entry of string list `list` in
+// `resources`, in the user's default browser; nothing for an unknown
+// selector or an address the list does not have.
+void LaunchWebPageURLOfList(SInt16 selector, SInt32 list, XTResSpecRef resources);

@@ -4,6 +4,7 @@
 
 #include <Files.h>
 
+#include "XTBuildSwitches.h"
 #include "XTTypes.h"
 
 // A file the host links a picture to [the caller releases it with
@@ -128,7 +129,7 @@ inline XTError XTReleaseFile(XTFileRef file) { return xtfile_funchndl->releaseFi
 // Generation 7's build calls it through that generation's slot.
 inline XTError XTFSMakeFSSpecEX(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
 {
-#if defined(HOST_GENERATION) && HOST_GENERATION <= 7
+#if XT_CLASSIC_FSSPEC_SLOT
     return xtfile_funchndl->classicMakeFSSpecFromPath(volume, directory, path, spec);
 #else
     return xtfile_funchndl->makeFSSpecFromPath(volume, directory, path, spec);

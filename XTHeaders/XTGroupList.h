@@ -4,6 +4,8 @@
 // identifiers the host publishes for them.
 #pragma once
 
+#include "XTBuildSwitches.h"
+
 // XTLAYERGROUP(name, identifier): bound by setup_<name>_group into <name>_funchndl.
 #define XT_FOR_EACH_LAYER_GROUP(XTLAYERGROUP)                                                      \
     XTLAYERGROUP(xtbox, 0x58540101)                                                                \
@@ -38,14 +40,14 @@
 // Layer groups that only some generations' builds bind. The error frames
 // are bound by the generation-8 build alone; the host offers them in every
 // generation.
-#if !defined(HOST_GENERATION) || HOST_GENERATION == 8
+#if XT_EVERY_GENERATION || XT_ERROR_FRAMES
 #define XT_ERROR_FRAME_GROUP(XTLAYERGROUP) XTLAYERGROUP(xtxerr, 0x58541C01)
 #else
 #define XT_ERROR_FRAME_GROUP(XTLAYERGROUP)
 #endif
 // Generation 7's EPS records come from a group of their own, which only the
 // generation-7 host offers.
-#if !defined(HOST_GENERATION) || HOST_GENERATION <= 7
+#if XT_EVERY_GENERATION || XT_DCS_PLATES
 #define XT_EPS_RECORD_GROUP(XTLAYERGROUP) XTLAYERGROUP(xteps, 0x58541D01)
 #else
 #define XT_EPS_RECORD_GROUP(XTLAYERGROUP)
@@ -55,7 +57,7 @@
     XT_EPS_RECORD_GROUP(XTLAYERGROUP)
 
 // The graphics groups were revision 1 up to host generation 8, 2 from 9 on.
-#if !defined(HOST_GENERATION) || HOST_GENERATION >= 9
+#if XT_EVERY_GENERATION || XT_GXI_SECOND_REVISION
 #define XT_GXI_REVISION 0x02
 #else
 #define XT_GXI_REVISION 0x01

@@ -3,6 +3,7 @@
 // group-binding functions.
 #include <cstring>
 
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 #include "XTInterfaceVersion.h"
 
@@ -63,7 +64,7 @@ XTError initsetuprecord(xtsetuprec* record, SInt16 majorVersion, SInt16 revision
         xtcoreptr == nullptr || record->majorVersion != majorVersion ||
         record->revision != revision || record->interfaceVersion != interfaceVersion)
         return paramErr;
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_GROUP_COPIES
     if (record->copyFunctionGroup == nullptr)
         return paramErr;
 #endif

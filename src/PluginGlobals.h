@@ -9,7 +9,9 @@
 #include <MacWindows.h>
 #include <Menus.h>
 
+#include "XTBuildSwitches.h"
 #include "XTFullResOps.h"
+#include "XTGroups.h"
 
 struct picinfo;    // inspect/PictureInfo.h
 struct UserPrefs;  // apps/Preferences.h
@@ -113,6 +115,19 @@ extern SInt32 G_SPREADBOXESCOUNT;
     GLOBAL(G_LASTOPENWITHSELECTEDROW)                                                              \
     GLOBAL(G_SPREADBOXES)                                                                          \
     GLOBAL(G_SPREADBOXESCOUNT)
+
+// Generation 7's host copies each named group's table into storage of the
+// plug-in's own (core/setup.cpp), which then serves as the group's handle.
+// Those copies are globals of the list too: defined and reset with it.
+#define ZP_GROUP_COPY(handle) handle##Copy
+#if XT_CLASSIC_GROUP_COPIES
+#define ZP_DECLARE_GROUP_COPY(handle, type, id) extern type ZP_GROUP_COPY(handle);
+XT_FOR_EACH_NAMED_GROUP(ZP_DECLARE_GROUP_COPY)
+#undef ZP_DECLARE_GROUP_COPY
+#define ZP_FOR_EACH_GROUP_COPY(COPY) XT_FOR_EACH_NAMED_GROUP(COPY)
+#else
+#define ZP_FOR_EACH_GROUP_COPY(COPY)
+#endif
 
 // Puts every global of the list, and the host-interface layer's handles, back
 // to what they are when the module is loaded: all zero. For tests that run

@@ -4,6 +4,7 @@
 
 #include <platform/RecordingBackend.h>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "core/About.h"
 #include "core/Callbacks.h"

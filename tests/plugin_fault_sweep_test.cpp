@@ -127,7 +127,7 @@ InfoAnswer CollectInfo()
     std::memset(&G_INFO, 0xA5, sizeof G_INFO);
     G_INFO.boxID = 7;
     G_INFO.spreadNumber = 1;
-    InfoAnswer answer{GetPictureInfo(&G_INFO), {}};
+    InfoAnswer answer{GetPictureInfo(&G_INFO, FindApplicationFromDocument), {}};
     CleanUpRowFields(&G_INFO);
     for (const unsigned char* row :
          {G_INFO.fileName, G_INFO.fileSizeText, G_INFO.modifiedText, G_INFO.formatText,

@@ -16,6 +16,7 @@
 
 #include <cstring>
 
+#include "apps/Launch.h"
 #include "apps/Preferences.h"
 #include "inspect/ColourMode.h"
 #include "inspect/FieldFormatting.h"
@@ -154,7 +155,7 @@ protected:
     {
         G_INFO.boxID = 7;
         G_INFO.spreadNumber = 1;
-        EXPECT_EQ(GetPictureInfo(&G_INFO), noErr);
+        EXPECT_EQ(GetPictureInfo(&G_INFO, FindApplicationFromDocument), noErr);
         if (clean)
             CleanUpRowFields(&G_INFO);
         EXPECT_EQ(G_INFO.boxID, 7u) << "the caller's fields are kept";
@@ -725,9 +726,8 @@ TEST_P(DimensionsTest, WritesWidthAndHeightInTheChosenUnit)
     // 396 x 288 points: 5.5 x 4 inches. The document's units are
     // millimetres across and inches down.
     collect(R"({"pasted": {"width": 396, "height": 288}})");
-    G_USERPREFS.dimensionUnits = GetParam().units;
     Str255 text;
-    MakeDimensionsText(text);
+    MakeDimensionsText(GetParam().units, text);
     EXPECT_EQ(Row(text), GetParam().text);
 }
 

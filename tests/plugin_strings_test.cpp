@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "inspect/FieldFormatting.h"
 #include "support/CaseName.h"

@@ -5,12 +5,13 @@
 #include <Files.h>
 #include <Navigation.h>
 
+#include "XTBuildSwitches.h"
 #include "XTTypes.h"
 
 // The plug-in's type list that limits the application chooser.
 enum { kApplicationTypeListID = 23333 };
 
-#if HOST_GENERATION <= 7
+#if !XT_FILE_OBJECTS
 // Generation 7 knows the picture by FSSpec. The document's Finder creator
 // goes to *creator (once its Finder info is read); when Launch Services has
 // no application for the item, its Finder type and creator are tried, then

@@ -1,13 +1,11 @@
-// Where the picture file lives: the path pop-up of the picture window
-// (item 4) and revealing the file or a folder above it.
+// Revealing the picture file, or a folder above it, in the Finder.
 #pragma once
 
 #include <Files.h>
 
-// Fills pop-up `control` with the file name and each folder above it, up
-// to the volume (the last row), from the HFS path `path`.
-void BuildPicturePathInPopUp(ConstStr255Param path, SInt32 control);
-// The FSSpec of path level `row` of the path pop-up (0: the file itself).
-OSErr MyMakeFolderFSSpec(FSSpec* spec, SInt16 row, ConstStr255Param path);
+// The FSSpec of what the first `levels` names of the HFS path `path` name:
+// the path up to and with its `levels`-th colon (the volume for 1, a folder
+// further down), or the whole path when it has fewer colons (the file).
+OSErr MakePathLevelSpec(ConstStr255Param path, SInt32 levels, FSSpec* spec);
 // Asks the file manager to show the item; a failure beeps. Always 0.
 OSErr MyRevealFolder(FSSpec* item);

@@ -1,6 +1,7 @@
 // Application lookup and launch through Launch Services, and the
 // application chooser of Navigation Services.
 #include "apps/Launch.h"
+#include "XTBuildSwitches.h"
 
 #include <AppleEvents.h>
 #include <LaunchServices.h>
@@ -49,7 +50,7 @@ void LaunchWithDocument(const FSSpec& application, const FSRef& document)
 
 }  // namespace
 
-#if HOST_GENERATION <= 7
+#if !XT_FILE_OBJECTS
 OSErr FindApplicationFromDocument(const FSSpec* document, FSSpec* application, UInt32* creator)
 {
     FInfo info;
@@ -130,7 +131,7 @@ OSErr NavPickApplication(FInfo* info, FSSpec* application)
 
     NavReplyRecord reply;
     std::memset(&reply, 0, sizeof reply);
-#if HOST_GENERATION >= 9
+#if !XT_NAV_EVENT_UPP
     NavEventUPP eventProc = myNavWindowEventProc;
 #else
     NavEventUPP eventProc = NewNavEventUPP(myNavWindowEventProc);
@@ -152,7 +153,7 @@ OSErr NavPickApplication(FInfo* info, FSSpec* application)
         }
     }
     NavDisposeReply(&reply);
-#if HOST_GENERATION < 9
+#if XT_NAV_EVENT_UPP
     DisposeNavEventUPP(eventProc);
 #endif
     if (typeList != nullptr)

@@ -1,56 +1,18 @@
-// The Open-With pop-up (item 31): row 0 is the picture's default
-// application, then, after a separator, the applications picked before
-// (oldest first), then a separator and the row that browses for another.
-// The picked applications are kept in G_USERPREFS.postAppList, at most 30,
-// no two with the same name.
+// The Open-With list of the preferences record, and the rows of the
+// window's Open-With pop-up that show it.
 #include "apps/OpenWith.h"
 
 #include <Files.h>
-#include <Resources.h>
 
 #include <cstring>
 
-#include "Q8_Legacy.h"
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
-#include "apps/Launch.h"
-#include "apps/Preferences.h"
-#include "inspect/PictureInfo.h"
-#include "window/ControlHelpers.h"
-#include "window/Controller.h"
-#include "window/Preview.h"
 
 namespace {
 
 // Entry of the string list that labels the browse row.
 constexpr long kBrowseRowString = 45;
-// Rows before the first picked application: the default and a separator.
-constexpr SInt32 kFirstPostAppRow = 2;
-
-// Every row text of the pop-up is set here (generation-7 hosts take them
-// as length-prefixed strings).
-void SetRowText(SInt32 row, ConstStr255Param text)
-{
-#if HOST_GENERATION >= 8
-    xd_lst_setrowtext(kOpenWithPopUp, row, text);
-#else
-    XTListSetRowText(kOpenWithPopUp, row, text);  // the host takes the text as it is
-#endif
-}
-
-// Inserts a row with `text` at `position` (kXDListAppend: after the last).
-void InsertRow(SInt32 position, ConstStr255Param text)
-{
-    SInt32 row = -1;
-    if (XTListInsertRow(kOpenWithPopUp, position, &row) == 0)
-        SetRowText(row, text);
-}
-
-void InsertDisplayName(SInt32 position, const FSSpec& application)
-{
-    Str255 name;
-    GetFileNameFromFileFSSpec(application, name);
-    InsertRow(position, name);
-}
 
 // Whether the File Manager still finds the picked application.
 bool PostAppExists(const FSSpec& entry)
@@ -67,8 +29,18 @@ bool PostAppExists(const FSSpec& entry)
     return PBGetCatInfoSync(&pb) == noErr;
 }
 
-// Drops the picked applications whose files are gone, keeping the order of
-// the others. The slot freed at the end keeps its stale copy.
+bool SameName(const FSSpec& a, const FSSpec& b) { return StringsAreEqual(a.name, b.name); }
+
+OpenWithRow& AddRow(OpenWithRow rows[], SInt32* count, bool separator)
+{
+    OpenWithRow& row = rows[(*count)++];
+    row.separator = separator;
+    row.text[0] = 0;
+    return row;
+}
+
+}  // namespace
+
 void DropMissingPostApps()
 {
     SInt16 count = G_USERPREFS.postAppCount;
@@ -85,101 +57,71 @@ void DropMissingPostApps()
     G_USERPREFS.postAppCount = count;
 }
 
-bool SameName(const FSSpec& a, const FSSpec& b) { return StringsAreEqual(a.name, b.name); }
+void PostAppRowText(SInt16 index, Str255 text)
+{
+    GetFileNameFromFileFSSpec(G_USERPREFS.postAppList[index], text);
+}
 
-// The index of the picked application named like openWithApp, -1 when none.
-SInt16 PostAppNamedLikeOpenWithApp()
+SInt32 MakeOpenWithRows(ConstStr255Param applicationName, OpenWithRow rows[kMaxOpenWithRows])
+{
+    SInt32 count = 0;
+    OpenWithRow& first = AddRow(rows, &count, false);
+    XTCopyPString(applicationName, first.text);
+    static const unsigned char kDefaultSuffix[] = "\x0A (Default)";
+    XTAppendPString(kDefaultSuffix, first.text);
+    if (G_USERPREFS.postAppCount > 0) {
+        AddRow(rows, &count, true);
+        for (SInt16 i = 0; i < G_USERPREFS.postAppCount; ++i)
+            PostAppRowText(i, AddRow(rows, &count, false).text);
+    }
+    AddRow(rows, &count, true);
+    GETSTRING(AddRow(rows, &count, false).text, kBrowseRowString, 255);
+    return count;
+}
+
+SInt16 PostAppNamedLike(const FSSpec& application)
 {
     for (SInt16 i = 0; i < G_USERPREFS.postAppCount; ++i)
-        if (SameName(G_USERPREFS.postAppList[i], G_USERPREFS.openWithApp))
+        if (SameName(G_USERPREFS.postAppList[i], application))
             return i;
     return -1;
 }
 
-}  // namespace
-
-void LoadOpenWithListPopUp()
+SInt32 OpenWithRowOf(const FSSpec& application)
 {
-    MyEmptyPopUp(kOpenWithPopUp);
-    Str255 text;
-    XTCopyPString(G_INFO.applicationName, text);
-    static const unsigned char kDefaultSuffix[] = "\x0A (Default)";
-    XTAppendPString(kDefaultSuffix, text);
-    InsertRow(kXDListAppend, text);
-
-    DropMissingPostApps();
-    if (G_USERPREFS.postAppCount > 0) {
-        XTListInsertSeparator(kOpenWithPopUp, kXDListAppend, 0);
-        for (SInt16 i = 0; i < G_USERPREFS.postAppCount; ++i)
-            InsertDisplayName(kXDListAppend, G_USERPREFS.postAppList[i]);
-    }
-    XTListInsertSeparator(kOpenWithPopUp, kXDListAppend, 0);
-    GETSTRING(text, kBrowseRowString, 255);
-    InsertRow(kXDListAppend, text);
+    const SInt16 index = PostAppNamedLike(application);
+    return index >= 0 ? index + kFirstPostAppRow : -1;
 }
 
-void UpdatePostAppList()
+PostAppAddition AddPostApp(const FSSpec& application)
 {
-    const SInt16 same = PostAppNamedLikeOpenWithApp();
+    const SInt16 same = PostAppNamedLike(application);
     if (same >= 0) {
         // The same application found elsewhere: its new place replaces the
         // old one, and its row stays where it is.
-        G_USERPREFS.postAppList[same] = G_USERPREFS.openWithApp;
-        return;
+        G_USERPREFS.postAppList[same] = application;
+        return PostAppAddition::Replaced;
     }
     SInt16& count = G_USERPREFS.postAppCount;
     if (count < kPostAppListMax) {
-        G_USERPREFS.postAppList[count] = G_USERPREFS.openWithApp;
-        if (count == 0)
-            XTListInsertSeparator(kOpenWithPopUp, kFirstPostAppRow - 1, 0);
-        ++count;
-        // Just after the last picked application, before the separator.
-        InsertDisplayName(count + 1, G_USERPREFS.openWithApp);
-        return;
+        G_USERPREFS.postAppList[count++] = application;
+        return PostAppAddition::Appended;
     }
-    // Full: the oldest goes, and the rows are built again.
     std::memmove(&G_USERPREFS.postAppList[0], &G_USERPREFS.postAppList[1],
                  sizeof(FSSpec) * (kPostAppListMax - 1));
-    G_USERPREFS.postAppList[kPostAppListMax - 1] = G_USERPREFS.openWithApp;
-    LoadOpenWithListPopUp();
-    SetPostAppListPopUpSelection();
+    G_USERPREFS.postAppList[kPostAppListMax - 1] = application;
+    return PostAppAddition::OldestDropped;
 }
 
-void SetPostAppListPopUpSelection()
+OpenWithChoice OpenWithChoiceOfRow(SInt32 row, SInt32 rowCount)
 {
-    XTListSetSelectedRow(kOpenWithPopUp, -1);
-    const SInt16 index = PostAppNamedLikeOpenWithApp();
-    if (index >= 0)
-        XTListSetSelectedRow(kOpenWithPopUp, index + kFirstPostAppRow);
-}
-
-void HandleOpenWithPopUpSelection()
-{
-    Enable1Control(kAlwaysOpenWithCheckBox);
-    SInt32 row = -1;
-    SInt32 count = 0;
-    XTListGetSelectedRow(kOpenWithPopUp, &row);
-    XTListGetRowCount(kOpenWithPopUp, &count);
-    if (row == count - 1) {
-        if (NavPickApplication(&G_USERPREFS.openWithAppInfo, &G_USERPREFS.openWithApp) != noErr) {
-            XTListSetSelectedRow(kOpenWithPopUp, G_LASTOPENWITHSELECTEDROW);
-            return;
-        }
-        UpdatePostAppList();
-        SetPostAppListPopUpSelection();
-    } else if (row == 0) {
-        G_USERPREFS.openWithApp = G_INFO.applicationSpec;
-        Disable1Control(kAlwaysOpenWithCheckBox);
-        G_ALWAYSOPENWITH = false;
-        XTButtonSetValue(kAlwaysOpenWithCheckBox, 0);
-    } else {
-        // Separators cannot be chosen, so the row is a picked application's.
-        const SInt32 index = row - kFirstPostAppRow;
-        if (index < 0 || index >= G_USERPREFS.postAppCount)
-            return;
-        G_USERPREFS.openWithApp = G_USERPREFS.postAppList[index];
-        GetApplicationInfo(&G_USERPREFS.openWithApp, &G_USERPREFS.openWithAppInfo);
-    }
-    XTListGetSelectedRow(kOpenWithPopUp, &G_LASTOPENWITHSELECTEDROW);
-    DrawFileAndOpenWithIcons();
+    if (row == rowCount - 1)
+        return {OpenWithChoice::kBrowse, -1};
+    if (row == 0)
+        return {OpenWithChoice::kDefault, -1};
+    // Separators cannot be chosen, so the row is a picked application's.
+    const SInt32 index = row - kFirstPostAppRow;
+    if (index < 0 || index >= G_USERPREFS.postAppCount)
+        return {OpenWithChoice::kNothing, -1};
+    return {OpenWithChoice::kPostApp, static_cast<SInt16>(index)};
 }

@@ -6,7 +6,9 @@
 
 #include <cstring>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 
 bool IsDimensionUnitsRow(SInt32 row)
 {
@@ -31,7 +33,7 @@ static SInt16 UseOwnResFile()
     return previous;
 }
 
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
 // Makes a host string of the preferences file's name; null when the host
 // cannot make one. The caller disposes of it.
 static QXStringRef NewPrefsFileName()
@@ -55,7 +57,7 @@ static void GetPrefsFileName(Str255 name)
 OSErr OpenPrefsFile(long* refNum)
 {
     SInt16 previous = UseOwnResFile();
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
     QXStringRef name = NewPrefsFileName();
 #else
     Str255 name;
@@ -69,7 +71,7 @@ OSErr OpenPrefsFile(long* refNum)
         *refNum = opened;
 
     UseResFile(previous);
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
     if (name != nullptr)
         XTDisposeString(name);
 #endif
@@ -79,7 +81,7 @@ OSErr OpenPrefsFile(long* refNum)
 // Creates the empty preferences file.
 static void CreatePrefsFile()
 {
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
     QXStringRef name = NewPrefsFileName();
     XTCreateNamedFile(name);
     if (name != nullptr)

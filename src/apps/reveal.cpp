@@ -10,10 +10,7 @@
 
 #include <cstring>
 
-#include "Q8_Legacy.h"
-#include "inspect/PictureInfo.h"
-#include "window/ControlHelpers.h"
-#include "window/Controller.h"
+#include "XTGroups.h"
 
 namespace {
 
@@ -23,19 +20,6 @@ constexpr OSType kFinderSignature = FOUR_CHAR_CODE("MACS");
 constexpr UInt32 kProcessInfoLength = 60;
 // No reply, the Finder may interact with the user and come to the front.
 constexpr AESendMode kRevealSendMode = kAENoReply | kAEAlwaysInteract | kAECanSwitchLayer;
-
-// Puts a new row at the top of the pop-up with `text`; every row text of
-// the pop-up is set here (generation-7 hosts take them as length-prefixed
-// strings).
-void InsertRowAtTop(SInt32 control, ConstStr255Param text)
-{
-    if (XTListInsertRow(control, kXDListAtTop, nullptr) == 0)
-#if HOST_GENERATION >= 8
-        xd_lst_setrowtext(control, 0, text);
-#else
-        XTListSetRowText(control, 0, text);
-#endif
-}
 
 // The serial number of the Finder's process; false when it is not running.
 bool FindFinderProcess(ProcessSerialNumber* psn)
@@ -110,34 +94,8 @@ void DisposeAlias(AliasHandle alias)
 
 }  // namespace
 
-void BuildPicturePathInPopUp(ConstStr255Param path, SInt32 control)
+OSErr MakePathLevelSpec(ConstStr255Param path, SInt32 levels, FSSpec* spec)
 {
-    MyEmptyPopUp(control);
-    Str255 component;
-    component[0] = 0;
-    if (G_INFO.isNoDiskPicture) {
-        std::memcpy(component, G_INFO.fileName, size_t(G_INFO.fileName[0]) + 1);
-    } else {
-        // Every row goes in at the top, so the volume ends up last and the
-        // file name first.
-        for (int i = 1; i <= path[0]; ++i) {
-            if (path[i] == ':') {
-                InsertRowAtTop(control, component);
-                component[0] = 0;
-            } else {
-                component[++component[0]] = path[i];
-            }
-        }
-    }
-    InsertRowAtTop(control, component);
-}
-
-OSErr MyMakeFolderFSSpec(FSSpec* spec, SInt16 row, ConstStr255Param path)
-{
-    SInt32 rows = 0;
-    XTListGetRowCount(kPathPopUp, &rows);
-    // Row 0 is the whole path, the last row the volume alone.
-    const SInt32 levels = rows - row;
     char copy[256];
     SInt32 colons = 0;
     size_t length = 0;

@@ -2,10 +2,11 @@
 // About window.
 #pragma once
 
+#include "XTBuildSwitches.h"
 #include "XTTypes.h"
 
 XTResult addmenuitems_callback(void* record);
-#if HOST_GENERATION >= 8
+#if XT_MENU_COMMANDS
 XTResult createcontextmenu_callback(void* record);
 XTResult HandleCommandCallback(void* record);
 XTResult updatemenuitems_callback(void* record);

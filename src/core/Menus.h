@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PluginGlobals.h"
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 
 // The host's menus and commands the plug-in drives.
@@ -14,7 +15,7 @@ enum : UInt16 {
     kXTensionsManagerItem = 911,
 };
 
-#if HOST_GENERATION >= 8
+#if XT_MENU_COMMANDS
 Boolean IsValidSelectionForZorvane();
 #endif
 SInt32 GetZorvaneMenuPosition();

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "core/About.h"
 #include "core/Callbacks.h"
 #include "core/Menus.h"
@@ -27,7 +29,7 @@ XTResult AboutWap(void* record)
     case kXDMsgDescribeWindow: {
         xdwindowrequest* request = xdwindowrequestof(message);
         request->windowID = kAboutWindowID;
-#if HOST_GENERATION >= 8
+#if XT_BUNDLE_RESOURCES
         request->resSpec = G_ResSpecRef;
 #endif
         message->result = 1;
@@ -36,7 +38,7 @@ XTResult AboutWap(void* record)
     case kXDMsgInitItems:
         XTTextSetStyle(kAboutText, kAboutTextStyle);
         XTPictureButtonSetOptions(kAboutWebButton, 0, kAboutWebButtonOptions, 0);
-#if HOST_GENERATION >= 8
+#if !XT_CLASSIC_WINDOW
         XTButtonSetOptions(kAboutOKButton, kXDButtonRounded, kXDButtonCloses);
 #else
         XTButtonSetOptions(kAboutOKButton, kXDButtonBevel, kXDButtonCloses);

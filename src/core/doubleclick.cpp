@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 #include "core/Registration.h"
 #include "window/Navigation.h"
@@ -15,7 +16,7 @@ static constexpr int kDoubleClickSlop = 4;
 
 void HandleIdleMouseDown(EventRecord* event)
 {
-#if HOST_GENERATION >= 8
+#if XT_TOOL_MODE
     if (event->what != mouseDown)
         return;
 #else
@@ -26,7 +27,7 @@ void HandleIdleMouseDown(EventRecord* event)
 #endif
     if ((event->modifiers & (shiftKey | optionKey | cmdKey)) != 0)
         return;
-#if HOST_GENERATION >= 8
+#if XT_TOOL_MODE
     if (XTGetToolMode() != kXTToolContent)
         return;
 #endif

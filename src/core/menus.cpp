@@ -8,6 +8,7 @@
 
 #include "Q8_Legacy.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "core/Callbacks.h"
 #include "core/Registration.h"
 #include "window/Navigation.h"
@@ -24,7 +25,7 @@ XTResult addmenuitems_callback(void* record)
 {
     auto* menus = static_cast<xtaddmenuitemsrec*>(record);
     G_UTILITIESMENU = XTGetMenuRef(static_cast<SInt32>(menus->utilitiesMenuID));
-#if HOST_GENERATION <= 7
+#if !XT_MENU_COMMANDS
     // Generation 7 adds no item: its window opens by double-click only.
     return kXTSuccess;
 #else
@@ -39,7 +40,7 @@ XTResult addmenuitems_callback(void* record)
 
 // Generation 7 has no menu item of its own: no selection test, menu
 // update, command or context menu.
-#if HOST_GENERATION >= 8
+#if XT_MENU_COMMANDS
 Boolean IsValidSelectionForZorvane()
 {
     DocID document = -1;
@@ -106,7 +107,7 @@ static SInt32 FindMenuItemByText(MenuRef menu, ConstStr255Param label)
 {
     for (SInt32 position = 1; position <= kLastSearchedPosition; ++position) {
         Str255 text;
-#if HOST_GENERATION >= 9
+#if XT_SYSTEM_MENU_TEXT
         GetMenuItemText(menu, static_cast<MenuItemIndex>(position), text);
 #else
         GetMenuItemLabel(menu, static_cast<UInt16>(position), text);

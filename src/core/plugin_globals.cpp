@@ -8,6 +8,9 @@
 #define ZP_DEFINE_GLOBAL(name) decltype(name) name{};
 ZP_FOR_EACH_PLUGIN_GLOBAL(ZP_DEFINE_GLOBAL)
 #undef ZP_DEFINE_GLOBAL
+#define ZP_DEFINE_GROUP_COPY(handle, type, id) type ZP_GROUP_COPY(handle){};
+ZP_FOR_EACH_GROUP_COPY(ZP_DEFINE_GROUP_COPY)
+#undef ZP_DEFINE_GROUP_COPY
 
 namespace {
 
@@ -30,6 +33,9 @@ void ResetPluginGlobals()
 #define ZP_RESET_GLOBAL(name) ResetToZero(name);
     ZP_FOR_EACH_PLUGIN_GLOBAL(ZP_RESET_GLOBAL)
 #undef ZP_RESET_GLOBAL
+#define ZP_RESET_GROUP_COPY(handle, type, id) ResetToZero(ZP_GROUP_COPY(handle));
+    ZP_FOR_EACH_GROUP_COPY(ZP_RESET_GROUP_COPY)
+#undef ZP_RESET_GROUP_COPY
     xtcoreptr = nullptr;
     xtsetupptr = nullptr;
 #define XT_RESET_HANDLE(name, id) name##_funchndl = nullptr;

@@ -4,6 +4,7 @@
 #include <TextUtils.h>
 
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTInterfaceVersion.h"
 #include "apps/Preferences.h"
 #include "core/About.h"
@@ -12,33 +13,41 @@
 #include "core/Registration.h"
 #include "window/Controller.h"
 
+#if !XT_CLASSIC_GROUP_COPIES
+// The host hands out each table; a typed group must also be complete, as
+// the layer's groups are checked.
 static XTError BindNamedServiceGroups()
 {
     XTError err = 0;
-#if HOST_GENERATION >= 8
-    // A typed group must also be complete, as the layer's groups are checked.
 #define XT_BIND_NAMED(handle, type, id)                                                            \
     if ((err = XTGetFunctionGroup(id, &handle, 0, 0)) != 0)                                        \
         return err;                                                                                \
     if (!xtgroupiscomplete(handle, xtgroupsize<type>(HOST_GENERATION)))                            \
         return paramErr;
-#else
-    // The generation-7 host copies each table into storage of the plug-in's
-    // own, which then serves as the group's handle.
-#define XT_BIND_NAMED(handle, type, id)                                                            \
-    static type handle##Copy;                                                                      \
-    if ((err = xtsetupptr->copyFunctionGroup(id, &handle##Copy, sizeof(type))) != 0)               \
-        return err;                                                                                \
-    if (!xtgroupiscomplete(&handle##Copy, sizeof(type)))                                           \
-        return paramErr;                                                                           \
-    handle = &handle##Copy;
-#endif
     XT_FOR_EACH_NAMED_GROUP(XT_BIND_NAMED)
 #undef XT_BIND_NAMED
     return err;
 }
+#else
+// The generation-7 host copies each table into storage of the plug-in's
+// own (a global of the plug-in's list), which then serves as the group's
+// handle.
+static XTError BindNamedServiceGroups()
+{
+    XTError err = 0;
+#define XT_BIND_NAMED(handle, type, id)                                                            \
+    if ((err = xtsetupptr->copyFunctionGroup(id, &ZP_GROUP_COPY(handle), sizeof(type))) != 0)      \
+        return err;                                                                                \
+    if (!xtgroupiscomplete(&ZP_GROUP_COPY(handle), sizeof(type)))                                  \
+        return paramErr;                                                                           \
+    handle = &ZP_GROUP_COPY(handle);
+    XT_FOR_EACH_NAMED_GROUP(XT_BIND_NAMED)
+#undef XT_BIND_NAMED
+    return err;
+}
+#endif
 
-#if HOST_GENERATION >= 8
+#if XT_BUNDLE_RESOURCES
 static void MakeHostString(const char* text, QXStringRef* out)
 {
     Str255 pascal;
@@ -78,7 +87,7 @@ static void RegisterCallbacks()
         {gXtmainwapcbcode, ZorvaneProWap},
         {kXTSetLanguageCallback, setlanguage_callback},
         {kXTAddMenuItemsCallback, addmenuitems_callback},
-#if HOST_GENERATION >= 8
+#if XT_MENU_COMMANDS
         {kXTCreateContextMenuCallback, createcontextmenu_callback},
         {kXTCommandCallback, HandleCommandCallback},
         {kXTUpdateMenuItemsCallback, updatemenuitems_callback},
@@ -108,7 +117,7 @@ static void LookUpFullResPreview()
     G_FULLRESPREVIEWPRESENT = true;
 }
 
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 static void LookUpDropShadow()
 {
     G_DROPSHADOWXTPRESENT = false;
@@ -130,27 +139,25 @@ XTResult setup_callback(void* record)
     if (initsetuprecord(setup, kInterface.majorVersion, kInterface.revision,
                         kInterface.setupVersion) != 0)
         return kXTCallbackFailed;
-#if HOST_GENERATION == 8
-    // Generation 8 binds the layer's groups before the named groups.
-    if (setup_all_layer_groups() != 0 || BindNamedServiceGroups() != 0)
+    if constexpr (XT_LAYER_GROUPS_FIRST) {
+        if (setup_all_layer_groups() != 0 || BindNamedServiceGroups() != 0)
+            return kXTCallbackFailed;
+    } else if (BindNamedServiceGroups() != 0 || setup_all_layer_groups() != 0) {
         return kXTCallbackFailed;
-#else
-    if (BindNamedServiceGroups() != 0 || setup_all_layer_groups() != 0)
-        return kXTCallbackFailed;
-#endif
-#if HOST_GENERATION >= 8
+    }
+#if XT_BUNDLE_RESOURCES
     AttachBundleResources();
 #endif
     RegisterCallbacks();
     LookUpFullResPreview();
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     LookUpDropShadow();
 #endif
     GetPreferences();
     return kXTSuccess;
 }
 
-#if HOST_GENERATION <= 8
+#if XT_EDITORIGINAL_IDLE_LOOK
 // The look at EditOriginal of the first idle call, made once whatever it
 // finds. Generation 8 asks for its status and reports the conflict nowhere;
 // generation 7 warns with the conflict alert while it runs with status 4.
@@ -160,7 +167,7 @@ static void LookAtEditOriginalOnce()
         return;
     G_EDITORIGINALCHECKED = true;
     SInt32 status = 0;
-#if HOST_GENERATION == 8
+#if !XT_CONFLICT_ALERT
     XTGetXTensionStatus(kEditOriginalXTCode, &status);
 #else
     if (!IsXTensionRunning(kEditOriginalXTCode))
@@ -174,14 +181,12 @@ static void LookAtEditOriginalOnce()
 
 XTResult idle_callback(void* record)
 {
-#if HOST_GENERATION <= 8
+#if XT_EDITORIGINAL_IDLE_LOOK
     LookAtEditOriginalOnce();
 #endif
-#if HOST_GENERATION >= 8
     // Generation 7 hands every event to the filter, window open or not.
-    if (G_ZORVANEDIALOGOPEN)
+    if (XT_WINDOW_OPEN_FLAG && G_ZORVANEDIALOGOPEN)
         return kXTSuccess;
-#endif
     auto* idle = static_cast<xtidlerec*>(record);
     if (idle != nullptr && idle->event != nullptr)
         HandleIdleMouseDown(idle->event);

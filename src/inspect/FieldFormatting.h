@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "inspect/PictureInfo.h"
 
@@ -42,10 +43,11 @@ void AppendEntryToRow(PictureInfoRow& row, long entry);
 // Puts " ? " into the rows that the record's flags cover.
 void CleanUpRowFields(picinfo* info);
 
-// The dimensions of G_INFO.pictureBounds in the unit of
-// G_USERPREFS.dimensionUnits: width + " x " + height, the unit written once
-// after the height for the units whose text ends in a 3-character suffix.
-void MakeDimensionsText(Str255 text);
+// The dimensions of G_INFO.pictureBounds in the unit of row `unitsRow` of
+// the dimension-units pop-up (the preferences' dimensionUnits): width +
+// " x " + height, the unit written once after the height for the units
+// whose text ends in a 3-character suffix.
+void MakeDimensionsText(SInt32 unitsRow, Str255 text);
 
 // `text` becomes the four characters of `code`, most significant first.
 void MyOSTypeToString(OSType code, unsigned char* text);

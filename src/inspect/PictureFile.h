@@ -2,11 +2,13 @@
 // data fork.
 #pragma once
 
+#include "XTBuildSwitches.h"
+
 #include <Files.h>
 
 // Hosts from generation 8 on name a picture's file by FSRef; generation 7's
 // hosts by FSSpec.
-#if HOST_GENERATION >= 8
+#if XT_FILE_OBJECTS
 typedef FSRef PictureFileRef;
 #else
 typedef FSSpec PictureFileRef;

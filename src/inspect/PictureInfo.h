@@ -6,15 +6,25 @@
 #include <Files.h>
 
 #include "PluginGlobals.h"
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 #include "inspect/PictureFile.h"
+
+// Finds the application that opens a picture file: 0 and the application,
+// or an error. Generation 7 knows the file by FSSpec and is also told the
+// file's Finder creator.
+#if XT_FILE_OBJECTS
+using ApplicationFinder = OSErr (*)(FSRef document, FSSpec* application);
+#else
+using ApplicationFinder = OSErr (*)(const FSSpec* document, FSSpec* application, UInt32* creator);
+#endif
 
 // A text row of the record: a length byte and up to 254 characters.
 typedef unsigned char PictureInfoRow[255];
 
 struct picinfo {
     UInt32 boxID;  // the box to inspect; set by the caller
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     SInt32 spreadNumber;  // its spread; set by the window and the navigation
 #endif
     Boolean isNoDiskPicture;
@@ -64,7 +74,9 @@ enum : long {
 // Fills `info` for the picture box info->boxID (which must name a picture
 // box of the current document): every row and flag is rebuilt. Always 0;
 // what could not be found is left as " – " or flagged for CleanUpRowFields.
-OSErr GetPictureInfo(picinfo* info);
+// `findApplication` finds the application that opens the picture's file
+// (the window passes FindApplicationFromDocument of apps/Launch.h).
+OSErr GetPictureInfo(picinfo* info, ApplicationFinder findApplication);
 
 // True when the box is a picture box whose picture has no file on disk.
 Boolean IsNoDiskPicture(UInt32 boxID);

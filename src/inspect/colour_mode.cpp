@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/photoshop_eps_reader.h"
 #include "inspect/tiff_header_reader.h"
@@ -157,7 +159,7 @@ bool GetEPSRecordOfBox(UInt32 boxID, xtepsinfo* record)
 {
     XTClearMemory(record, sizeof *record);
     SInt16 status = 0;
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
     XTError err = XTGetEPSRecord(boxID, record, &status);
 #else
     XTError err = XTGetBoxEPSInfo(boxID, kXTEPSInfoValues | kXTEPSInfoPlateNames, record, &status);
@@ -167,14 +169,14 @@ bool GetEPSRecordOfBox(UInt32 boxID, xtepsinfo* record)
 
 void ReleaseEPSRecord(xtepsinfo* record)
 {
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
     XTDisposeEPSRecord(record);
 #else
     XTReleaseEPSInfo(record);
 #endif
 }
 
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
 // A plate count as its row shows it: a leading blank below 10.
 void SetPlateCountRow(PictureInfoRow& row, SInt16 count)
 {
@@ -242,7 +244,7 @@ void EPSRows(const BOX* box, picinfo* info)
         SetRowToEntry(info->formatText, kDCSFormatString);
     if (record.previewOffset != 0 && record.previewLength != 0)
         SetRowToEntry(info->formatText, kEPSWithPreviewFormatString);
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
     SetPlateCountRows(record, info);
 #endif
 
@@ -250,7 +252,7 @@ void EPSRows(const BOX* box, picinfo* info)
     Str255 cyanPlateName;
     OSErr parsed = MyParsePhotoshopEPS(record.postScriptOffset, info->fileRef, &width, &depth,
                                        &mode, &padChannels, &blockSize, cyanPlateName);
-#if HOST_GENERATION <= 7
+#if XT_DCS_PLATES
     if (parsed == kCommentNotFound && (record.flags & (kXTEPSDCS1 | kXTEPSDCS2)))
         parsed = ParsePlateFiles(info->fileRef, cyanPlateName, &width, &depth, &mode, &padChannels,
                                  &blockSize);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "apps/Preferences.h"
-
 void SetRowToEntry(PictureInfoRow& row, long entry)
 {
     Str255 text;
@@ -79,9 +77,9 @@ const unsigned char kTimes[] = {3, ' ', 'x', ' '};
 
 }  // namespace
 
-void MakeDimensionsText(Str255 text)
+void MakeDimensionsText(SInt32 unitsRow, Str255 text)
 {
-    DimensionKinds kinds = KindsOfRow(G_USERPREFS.dimensionUnits);
+    DimensionKinds kinds = KindsOfRow(unitsRow);
     const xtfixedrect& bounds = G_INFO.pictureBounds;
     Str255 width, height;
     width[0] = height[0] = 0;

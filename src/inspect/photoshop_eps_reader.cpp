@@ -11,6 +11,7 @@
 #include <Resources.h>
 #include <TextUtils.h>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 
 #include <cstring>

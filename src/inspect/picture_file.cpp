@@ -1,8 +1,9 @@
+#include "XTBuildSwitches.h"
 #include "inspect/PictureFile.h"
 
 OSErr OpenPictureDataFork(const PictureFileRef& file, FSIORefNum* refNum)
 {
-#if HOST_GENERATION >= 8
+#if XT_FILE_OBJECTS
     HFSUniStr255 forkName;
     if (FSGetDataForkName(&forkName) != noErr)
         forkName.length = 0;  // the data fork's name is the empty name

@@ -13,8 +13,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
-#include "apps/Launch.h"
+#include "XTBuildSwitches.h"
 #include "inspect/ColourMode.h"
 #include "inspect/FieldFormatting.h"
 
@@ -77,7 +78,7 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
                            Long2Fix(r.right)};
 }
 
-#if HOST_GENERATION <= 7
+#if !XT_FILE_OBJECTS
 // The file name row: the last name of an HFS path ("Volume:folder:name").
 void SetFileNameRowFromPath(ConstStr255Param path, picinfo* info)
 {
@@ -104,11 +105,8 @@ void SetModifiedRow(XTError dateError, UInt32 date, picinfo* info)
     if (date == 0)
         return;
     Str255 text, time, comma;
-#if HOST_GENERATION <= 7
-    const DateForm form = abbrevDate;  // generation 7's window has the shorter form
-#else
-    const DateForm form = longDate;
-#endif
+    // Generation 7's window has the shorter form.
+    constexpr DateForm form = XT_CLASSIC_ROWS ? abbrevDate : longDate;
     DateString(static_cast<long>(date), form, text, nullptr);
     TimeString(static_cast<long>(date), true, time, nullptr);
     CopyCStringToPascal(", ", comma);
@@ -162,7 +160,7 @@ bool FileIsReachable(XTFileRef file, picinfo* info)
     Boolean linked = false, available = false, valid = false;
     XTFileIsLinked(file, &linked);  // the answer counts, its error code does not
     XTError availableError = XTFileIsAvailable(file, &available);
-#if HOST_GENERATION >= 8
+#if XT_FILE_OBJECTS
     XTError refError = XTGetFileFSRef(file, &info->fileRef);
     XTError validError = XTFSRefIsValid(&info->fileRef, &valid);
 #else
@@ -174,7 +172,7 @@ bool FileIsReachable(XTFileRef file, picinfo* info)
     return linked && availableError == 0 && available && refError == 0 && validError == 0 && valid;
 }
 
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_ROWS
 // No application: entry 21, then the file's creator between single quotes,
 // "????" when the file has none.
 void SetNoApplicationRow(UInt32 creator, picinfo* info)
@@ -192,16 +190,16 @@ void SetNoApplicationRow(UInt32 creator, picinfo* info)
 }
 #endif
 
-void SetApplicationRow(picinfo* info)
+void SetApplicationRow(ApplicationFinder findApplication, picinfo* info)
 {
-#if HOST_GENERATION <= 7
+#if XT_CLASSIC_ROWS
     UInt32 creator = 0;
-    if (FindApplicationFromDocument(&info->fileRef, &info->applicationSpec, &creator) != noErr) {
+    if (findApplication(&info->fileRef, &info->applicationSpec, &creator) != noErr) {
         SetNoApplicationRow(creator, info);
         return;
     }
 #else
-    if (FindApplicationFromDocument(info->fileRef, &info->applicationSpec) != noErr) {
+    if (findApplication(info->fileRef, &info->applicationSpec) != noErr) {
         SetRowToEntry(info->applicationName, kNoApplicationString);
         return;
     }
@@ -219,7 +217,7 @@ void SetApplicationRow(picinfo* info)
 // when there is none.
 void SetColourProfileRow(picinfo* info)
 {
-#if HOST_GENERATION >= 8
+#if XT_FILE_OBJECTS
     const FSRef& file = info->fileRef;
 #else
     FSRef file;
@@ -243,9 +241,76 @@ void SetColourProfileRow(picinfo* info)
             CFRelease(object);
 }
 
+// What the picture gives of its file: path, name, bounds and date. False
+// when a step fails, and the rows that need the file stay as they are.
+struct PictureDate {
+    UInt32 date = 0;
+    XTError error = 0;
+};
+
+#if XT_FILE_OBJECTS
+// The picture object gives its bounds, its file object, the file's path as a
+// host string (released by the caller), the name reduced from it, and the
+// date.
+bool CollectFileFromPicture(XTPictureRef picture, picinfo* info, XTFileRef* file, QXStringRef* path,
+                            PictureDate* date)
+{
+    xtfixedrect bounds;
+    if (XTGetPictureBounds(picture, &bounds) != 0)
+        return false;
+    info->pictureBounds = bounds;
+
+    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
+        return false;
+    Boolean linked = false;
+    if (XTFileIsLinked(*file, &linked) != 0 || !linked)
+        return false;
+    if (XTGetFilePath(*file, path) != 0 || *path == nullptr)
+        return false;
+    GetLocalStringFromQXStringRef(*path, reinterpret_cast<char*>(info->filePath), 1, -1);
+
+    QXMutableStringRef copy = nullptr;
+    if (XTNewMutableStringCopy(*path, &copy) != 0 || copy == nullptr)
+        return false;
+    QXStringRef name = nullptr;
+    bool named = XTReduceToFileName(copy) == 0 && XTMutableStringAsString(copy, &name) == 0;
+    if (named)
+        GetLocalStringFromQXStringRef(name, reinterpret_cast<char*>(info->fileName), 1, -1);
+    XTDisposeMutableString(copy);
+    if (!named)
+        return false;
+    date->error = XTGetPictureModDate(picture, &date->date);
+    return true;
+}
+#else
+// Generation 7's host gives the file, its path, the bounds and the date in
+// the box's picture record.
+bool CollectFileFromPicture(XTPictureRef picture, picinfo* info, XTFileRef* file, QXStringRef*,
+                            PictureDate* date)
+{
+    xtboxpicturerecord record;
+    if (XTGetBoxPictureRecord(info->boxID, &record) != 0)
+        return false;
+    info->pictureBounds = record.bounds;
+
+    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
+        return false;
+    Boolean linked = false;
+    if (XTFileIsLinked(*file, &linked) != 0 || !linked || record.filePath[0] == 0)
+        return false;
+    info->fileRef = record.fileSpec;
+    SetRow(info->filePath, record.filePath);
+    SetFileNameRowFromPath(record.filePath, info);
+    date->date = record.modDate;
+    date->error = record.modDateOutOfRange ? XTError(paramErr) : 0;
+    return true;
+}
+#endif
+
 // The rows that need the picture and its file, once the box record is
 // there. The file and path it obtains are released by the caller.
-void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXStringRef* path)
+void CollectFromPicture(const BOX* box, ApplicationFinder findApplication, picinfo* info,
+                        XTFileRef* file, QXStringRef* path)
 {
     XTPictureRef picture = nullptr;
     if (XTGetBoxPicture(info->boxID, &picture) != 0 || picture == nullptr)
@@ -253,55 +318,11 @@ void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXString
     Boolean empty = true;
     if (XTIsPictureEmpty(picture, &empty) != 0 || empty)
         return;
-#if HOST_GENERATION >= 8
-    xtfixedrect bounds;
-    if (XTGetPictureBounds(picture, &bounds) != 0)
+    PictureDate modified;
+    if (!CollectFileFromPicture(picture, info, file, path, &modified))
         return;
-    info->pictureBounds = bounds;
-
-    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
-        return;
-    Boolean linked = false;
-    if (XTFileIsLinked(*file, &linked) != 0 || !linked)
-        return;
-    if (XTGetFilePath(*file, path) != 0 || *path == nullptr)
-        return;
-    GetLocalStringFromQXStringRef(*path, reinterpret_cast<char*>(info->filePath), 1, -1);
-
-    QXMutableStringRef copy = nullptr;
-    if (XTNewMutableStringCopy(*path, &copy) != 0 || copy == nullptr)
-        return;
-    QXStringRef name = nullptr;
-    bool named = XTReduceToFileName(copy) == 0 && XTMutableStringAsString(copy, &name) == 0;
-    if (named)
-        GetLocalStringFromQXStringRef(name, reinterpret_cast<char*>(info->fileName), 1, -1);
-    XTDisposeMutableString(copy);
-    if (!named)
-        return;
-
-    UInt32 date = 0;
-    XTError dateError = XTGetPictureModDate(picture, &date);
-#else
-    // Generation 7's host gives the file, its path, the bounds and the date
-    // in the box's picture record.
-    (void)path;
-    xtboxpicturerecord record;
-    if (XTGetBoxPictureRecord(info->boxID, &record) != 0)
-        return;
-    info->pictureBounds = record.bounds;
-
-    if (XTGetPictureFile(picture, file) != 0 || *file == nullptr)
-        return;
-    Boolean linked = false;
-    if (XTFileIsLinked(*file, &linked) != 0 || !linked || record.filePath[0] == 0)
-        return;
-    info->fileRef = record.fileSpec;
-    SetRow(info->filePath, record.filePath);
-    SetFileNameRowFromPath(record.filePath, info);
-
-    UInt32 date = record.modDate;
-    XTError dateError = record.modDateOutOfRange ? XTError(paramErr) : 0;
-#endif
+    const UInt32 date = modified.date;
+    const XTError dateError = modified.error;
     info->modifiedDate = dateError == 0 ? date : 0;
     SetModifiedRow(dateError, info->modifiedDate, info);
     OSType type = 0;
@@ -336,7 +357,7 @@ void CollectFromPicture(const BOX* box, picinfo* info, XTFileRef* file, QXString
         info->fileUnreachable = true;
         return;
     }
-    SetApplicationRow(info);
+    SetApplicationRow(findApplication, info);
     SetColourProfileRow(info);
     GetColourModeAndResolution(type, picture, box, info);
 }
@@ -355,7 +376,7 @@ Boolean IsNoDiskPicture(UInt32 boxID)
     return status == kNoFileOnDiskStatus;
 }
 
-OSErr GetPictureInfo(picinfo* info)
+OSErr GetPictureInfo(picinfo* info, ApplicationFinder findApplication)
 {
     ResetRecord(info);
     BOX* box = XTGetBoxRecord(0, info->boxID, 0);
@@ -368,7 +389,7 @@ OSErr GetPictureInfo(picinfo* info)
         if (IsNoDiskPicture(info->boxID))
             SetNoDiskPictureRows(box, info);
         else
-            CollectFromPicture(box, info, &file, &path);
+            CollectFromPicture(box, findApplication, info, &file, &path);
     }
     disposextbox(box, 1);
     if (file != nullptr)

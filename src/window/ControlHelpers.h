@@ -2,6 +2,7 @@
 // helpers.
 #pragma once
 
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 
 // The item's metalist, emptied, or a new one when it has none.
@@ -9,7 +10,7 @@ XTMetalistRef ReusedMetalist(XTMetalistRef existing);
 
 // Generation 7's host takes item texts as length-prefixed strings, and its
 // window has no picture buttons: that build has neither helper.
-#if HOST_GENERATION >= 8
+#if XT_METALISTS
 void SetOneMetalistTextField(SInt32 item, ConstStr255Param text, SInt16 flags);
 void SetOnePCBItemPictureMetalist(SInt32 item, SInt16 picture);
 #endif

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PluginGlobals.h"
+#include "XTBuildSwitches.h"
 #include "XTGroups.h"
 
 // The list (PluginGlobals.h) holds at most kMaxSpreadBoxes boxes; further
@@ -19,7 +20,7 @@ enum { kMasterPageSpread = 0 };
 // Generation 7's build has IsEmptyPictureBox only.
 Boolean IsEmptyPictureBox(const BOX* record);
 
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 void LoadSpreadPictureBoxes(SInt16 spread);
 UInt32 GetPreviousPictureBoxInSpread();
 UInt32 GetNextPictureBoxInSpread();

@@ -1,5 +1,6 @@
 // Tests on boxes, and showing a box in the layout for a moment.
 #include "PluginGlobals.h"
+#include "XTBuildSwitches.h"
 #include "window/Navigation.h"
 
 Boolean IsEmptyPictureBox(const BOX* record)
@@ -9,7 +10,7 @@ Boolean IsEmptyPictureBox(const BOX* record)
 }
 
 // Generation 7 tests boxes for its double-click only.
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 Boolean PictureBoxIDIsEmpty(UInt32 box)
 {
     if (box == 0)

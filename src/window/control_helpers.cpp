@@ -1,3 +1,4 @@
+#include "XTBuildSwitches.h"
 #include "window/ControlHelpers.h"
 
 XTMetalistRef ReusedMetalist(XTMetalistRef existing)
@@ -12,7 +13,7 @@ XTMetalistRef ReusedMetalist(XTMetalistRef existing)
 }
 
 // Generation 7 sets texts directly and has no picture buttons.
-#if HOST_GENERATION >= 8
+#if XT_METALISTS
 void SetOneMetalistTextField(SInt32 item, ConstStr255Param text, SInt16 flags)
 {
     XTMetalistRef existing = nullptr;

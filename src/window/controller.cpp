@@ -4,6 +4,7 @@
 
 #include "PluginGlobals.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTensionCodes.h"
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
@@ -15,22 +16,18 @@
 
 namespace {
 
-#if HOST_GENERATION >= 8
 constexpr RGBColor kWhite = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
 constexpr RGBColor kLightGrey = {0xEEEE, 0xEEEE, 0xEEEE};
-#endif
 
 // Host text styles and text flags of the window's static texts.
 enum : SInt32 { kValueStyle = 264, kCounterStyle = 266, kLabelStyle = 12 };
-#if HOST_GENERATION <= 7
 enum : SInt32 { kClassicValueStyle = 1, kClassicUnitsLabelStyle = 5, kDimensionUnitsLabel = 36 };
-#endif
 
 // Window attributes the window gains and loses once it exists.
 enum : WindowAttributes { kCloseBoxAttribute = 1, kResizableAttribute = 16 };
 
-#if HOST_GENERATION >= 9
+#if XT_CONFLICT_MESSAGE
 constexpr char kConflictMessage[] =
     "Remove EditOriginal XT from the XTensions folder to avoid conflict with Zorvane Pro";
 
@@ -50,14 +47,13 @@ void DescribeWindow(xdwapparamrec* record)
     xdwindowrequest* request = xdwindowrequestof(record);
     if (request != nullptr) {
         request->windowID = kPictureWindowID;
-#if HOST_GENERATION >= 8
+#if XT_BUNDLE_RESOURCES
         request->resSpec = G_ResSpecRef;
 #endif
     }
     record->result = 1;
 }
 
-#if HOST_GENERATION <= 7
 // Generation 7's window: the labels in the label style, the values in the
 // system style and the units label emphasised; no colours.
 void SetClassicItemStyles()
@@ -72,14 +68,11 @@ void SetClassicItemStyles()
         XTTextSetStyle(item, kClassicValueStyle);
     XTTextSetStyle(kDimensionUnitsLabel, kClassicUnitsLabelStyle);
 }
-#endif
 
-// Message 0x80000002: styles, colours and options of the items.
-void InitialiseItems(xdwapparamrec* record)
+// The later window's value items in the value style on white (the file
+// name on yellow), and the position counter on light grey.
+void SetValueItemStyles()
 {
-#if HOST_GENERATION <= 7
-    SetClassicItemStyles();
-#else
     static const SInt32 kValueItems[] = {
         kFileNameItem,   kFileSizeItem,   kScaleItem,    kFormatItem,        kColourModeItem,
         kDimensionsItem, kResolutionItem, kModifiedItem, kColourProfileItem, kPictureKindItem};
@@ -89,8 +82,16 @@ void InitialiseItems(xdwapparamrec* record)
     }
     XTTextSetStyle(kPositionCounterItem, kCounterStyle);
     XTTextSetBackColor(kPositionCounterItem, &kLightGrey);
-#endif
-#if HOST_GENERATION >= 9
+}
+
+// Message 0x80000002: styles, colours and options of the items.
+void InitialiseItems(xdwapparamrec* record)
+{
+    if constexpr (XT_CLASSIC_WINDOW)
+        SetClassicItemStyles();
+    else
+        SetValueItemStyles();
+#if XT_CONFLICT_MESSAGE
     XTTextSetStyle(kConflictMessageItem, kCounterStyle);
     XTTextSetBackColor(kConflictMessageItem, &kYellow);
     SetConflictMessageText();
@@ -106,19 +107,15 @@ void InitialiseItems(xdwapparamrec* record)
     };
     for (const auto& button : kButtons)
         XTButtonSetOptions(button.item, kXDButtonBevel, button.kind);
-#if HOST_GENERATION >= 8
-    XTTextSetStyle(kFullResLabel, kLabelStyle);
-#endif
+    if constexpr (!XT_CLASSIC_WINDOW)
+        XTTextSetStyle(kFullResLabel, kLabelStyle);
     XTButtonGroupRadios(kFullResOffRadio, kFullResOnRadio, 1);
-#if HOST_GENERATION >= 8
-    XTImageItemSetOptions(kPreviewItem, kXDImageClickable | kXDImageFramed | kXDImageScaleToFit, 0,
-                          0);
-#else
     // Generation 7 shows the picture file's icon in item 17, not clickable.
-    XTImageItemSetOptions(kPreviewItem, kXDImageFramed, 0, 0);
-#endif
+    constexpr UInt32 kPreviewOptions =
+        XT_PREVIEW ? kXDImageClickable | kXDImageFramed | kXDImageScaleToFit : kXDImageFramed;
+    XTImageItemSetOptions(kPreviewItem, kPreviewOptions, 0, 0);
     XTImageItemSetOptions(kApplicationIconItem, kXDImageFramed, 0, 0);
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     constexpr UInt32 kStepButtonOptions =
         kXDPictureReportsPress | kXDPictureBorderless | kXDPictureShowsPicture;
     XTPictureButtonSetOptions(kStepForwardButton, 0, kStepButtonOptions, 0);
@@ -137,7 +134,7 @@ void InitialiseItems(xdwapparamrec* record)
 // running.
 void ShowConflictMessageIfNeeded()
 {
-#if HOST_GENERATION >= 9
+#if XT_CONFLICT_MESSAGE
     XTSetItemState(kConflictMessageItem, kXDItemHidden);
     SInt32 status = 0;
     XTGetXTensionStatus(kEditOriginalXTCode, &status);
@@ -168,16 +165,15 @@ void OpenWindow(xdwapparamrec* record)
 {
     ShowConflictMessageIfNeeded();
     G_ISPICTUREUSAGEBUTTONACTION = false;
-#if HOST_GENERATION >= 8
-    G_ZORVANEDIALOGOPEN = true;
-#endif
+    if constexpr (XT_WINDOW_OPEN_FLAG)
+        G_ZORVANEDIALOGOPEN = true;
     XTListSetMenu(kDimensionUnitsPopUp, 0, kDimensionUnitsMenuID);
     XTListInsertSeparator(kDimensionUnitsPopUp, 1, 0);
     SelectDimensionUnitsRow();
     XTGetDialogID(&G_DIALOGID);
     XTGetDialogWindow(&G_DIALOGWPTR);
     XTGetCurrentBox(&G_INFO.boxID);
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     SInt16 spread = 0;
     XTGetBoxSpreadNumber(G_INFO.boxID, 0, &spread);
     G_INFO.spreadNumber = spread;
@@ -208,9 +204,8 @@ void AfterDrawing()
 void CloseWindow()
 {
     SavePreferences();
-#if HOST_GENERATION >= 8
-    G_ZORVANEDIALOGOPEN = false;
-#endif
+    if constexpr (XT_WINDOW_OPEN_FLAG)
+        G_ZORVANEDIALOGOPEN = false;
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 #include "PluginGlobals.h"
 #include "Q8_Legacy.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTensionCodes.h"
-#include "apps/OpenWith.h"
+#include "apps/Launch.h"
 #include "apps/Preferences.h"
 #include "apps/Reveal.h"
 #include "core/Menus.h"
@@ -17,6 +18,8 @@
 #include "window/Controller.h"
 #include "window/Display.h"
 #include "window/Navigation.h"
+#include "window/OpenWithPopUp.h"
+#include "window/PathPopUp.h"
 
 namespace {
 
@@ -27,17 +30,11 @@ enum : SInt16 {
     kPictureKindFlags = kXDTextEmphasis | kXDTextTruncate,  // the picture kind's name
 };
 
-#if HOST_GENERATION >= 9
-constexpr SInt16 kCounterFlags = kEmphasisFlags;
-#elif HOST_GENERATION == 8
-constexpr SInt16 kCounterFlags = kValueFlags;
-#endif
+constexpr SInt16 kCounterFlags = XT_EMPHASISED_COUNTER ? kEmphasisFlags : kValueFlags;
 
-#if HOST_GENERATION >= 8
 constexpr RGBColor kGreen = {0x0000, 0xFFFF, 0x0000};
 constexpr RGBColor kRed = {0xFFFF, 0x0000, 0x0000};
 constexpr RGBColor kYellow = {0xFFFF, 0xFFFF, 0x0000};
-#endif
 
 // A literal as a length-prefixed text.
 template <std::size_t N>
@@ -60,7 +57,7 @@ void AppendLiteral(const char (&text)[N], Str255 to)
 // host draws without flags.
 void ShowText(SInt32 item, ConstStr255Param text, SInt16 flags)
 {
-#if HOST_GENERATION >= 8
+#if XT_METALISTS
     SetOneMetalistTextField(item, text, flags);
 #else
     (void)flags;
@@ -70,7 +67,7 @@ void ShowText(SInt32 item, ConstStr255Param text, SInt16 flags)
 
 Boolean IsUpdatableKind(SInt16 kind) { return kind == 2 || kind == 6 || kind == 8; }
 
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 void AppendNumber(long number, Str255 to)
 {
     Str255 digits;
@@ -113,12 +110,9 @@ void SetControlStates()
         kPathPopUp,       kRevealButton,   kOpenWithPopUp, kAlwaysOpenWithCheckBox,
         kFullResOffRadio, kFullResOnRadio, kOpenButton,    kUpdateButton};
     // Generation 7 starts from the states the items were given.
-#if HOST_GENERATION >= 8
-    for (SInt32 item : kEnabledFirst)
-        XTSetItemState(item, kXDItemEnabled);
-#else
-    (void)kEnabledFirst;
-#endif
+    if constexpr (!XT_CLASSIC_WINDOW)
+        for (SInt32 item : kEnabledFirst)
+            XTSetItemState(item, kXDItemEnabled);
     if (G_INFO.isNoDiskPicture) {
         static const SInt32 kFileItems[] = {kPathPopUp,       kRevealButton,
                                             kOpenWithPopUp,   kAlwaysOpenWithCheckBox,
@@ -133,7 +127,7 @@ void SetControlStates()
         for (SInt32 item : kDetailItems)
             XTSetItemState(item, kXDItemDisabled);
     }
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     SetOnePCBItemPictureMetalist(kStepForwardButton, kStepForwardPicture);
     SetOnePCBItemPictureMetalist(kStepBackwardButton, kStepBackwardPicture);
 #endif
@@ -184,12 +178,12 @@ void ShowPictureKind()
     ShowText(kPictureKindItem, text, kPictureKindFlags);
     if (name != nullptr)
         XTDisposeString(name);
-#if HOST_GENERATION >= 8
-    const RGBColor* colour = G_INFO.pictureKind == 0                     ? &kGreen
-                             : G_INFO.pictureKind == kPictureKindMissing ? &kRed
-                                                                         : &kYellow;
-    XTTextSetBackColor(kPictureKindItem, colour);
-#endif
+    if constexpr (!XT_CLASSIC_WINDOW) {
+        const RGBColor* colour = G_INFO.pictureKind == 0                     ? &kGreen
+                                 : G_INFO.pictureKind == kPictureKindMissing ? &kRed
+                                                                             : &kYellow;
+        XTTextSetBackColor(kPictureKindItem, colour);
+    }
 }
 
 // The picture-usage button runs the Varnoscope XTension's item when that
@@ -206,7 +200,7 @@ void TitlePictureUsageButton()
         return;
     Str255 title;
     Literal("Varnoscope\xC9", title);
-#if HOST_GENERATION >= 8
+#if XT_HOST_STRINGS
     xd_btn_settext(kPictureUsageButton, title);
 #else
     XTButtonSetTitle(kPictureUsageButton, title);
@@ -250,15 +244,15 @@ void ShowOpenWith()
 void HandleDimensionsUnitsChange()
 {
     Str255 text;
-    MakeDimensionsText(text);
+    MakeDimensionsText(G_USERPREFS.dimensionUnits, text);
     ShowText(kDimensionsItem, text, kValueFlags);
 }
 
 void HandleDisplayPictureInfo()
 {
-    GetPictureInfo(&G_INFO);
+    GetPictureInfo(&G_INFO, FindApplicationFromDocument);
     CleanUpRowFields(&G_INFO);
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     ShowPositionCounter();
 #endif
     ShowPathPopUp();

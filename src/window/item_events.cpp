@@ -5,9 +5,9 @@
 
 #include "PluginGlobals.h"
 #include "Q8_Library_CommonFunctions.h"
+#include "XTBuildSwitches.h"
 #include "XTensionCodes.h"
 #include "apps/Launch.h"
-#include "apps/OpenWith.h"
 #include "apps/Preferences.h"
 #include "apps/Reveal.h"
 #include "core/Menus.h"
@@ -17,6 +17,8 @@
 #include "window/Controller.h"
 #include "window/Display.h"
 #include "window/Navigation.h"
+#include "window/OpenWithPopUp.h"
+#include "window/PathPopUp.h"
 #include "window/Preview.h"
 
 namespace {
@@ -68,7 +70,7 @@ void UpdatePicture()
     DrawFileAndOpenWithIcons();
 }
 
-#if HOST_GENERATION >= 8
+#if XT_PREVIEW
 // The layout scrolls to the window's picture box.
 void GoToShownBox()
 {
@@ -83,7 +85,7 @@ void GoToShownBox()
 
 void AlwaysOpenWithChanged()
 {
-#if HOST_GENERATION >= 9
+#if XT_BUTTON_VALUE_CALL
     SInt32 value = 0;
     XTButtonGetValue(kAlwaysOpenWithCheckBox, &value);
     G_ALWAYSOPENWITH = value == 1;
@@ -100,7 +102,7 @@ void DimensionUnitsChanged()
     HandleDimensionsUnitsChange();
 }
 
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 // A step button released inside: shows its normal picture again and steps;
 // no further picture box sounds a beep and leaves the window as it was.
 void Step(SInt32 button, SInt16 normalPicture, UInt32 (*step)())
@@ -147,7 +149,7 @@ void HandleZorvaneItemEvent(SInt32 item, SInt32 event)
     case kPictureUsageButton: G_ISPICTUREUSAGEBUTTONACTION = true; break;
     case kFullResOffRadio: XTSetFullResPreview(G_INFO.boxID, false); break;
     case kFullResOnRadio: XTSetFullResPreview(G_INFO.boxID, true); break;
-#if HOST_GENERATION >= 8
+#if XT_PREVIEW
     case kPreviewItem: GoToShownBox(); break;
 #endif
     case kOpenWithPopUp:
@@ -159,7 +161,7 @@ void HandleZorvaneItemEvent(SInt32 item, SInt32 event)
         if (event == kXDEventValueChanged)
             DimensionUnitsChanged();
         break;
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
     case kStepForwardButton:
         StepButtonEvent(event, kStepForwardButton, kStepForwardPressedPicture, kStepForwardPicture,
                         GetPreviousPictureBoxInSpread);

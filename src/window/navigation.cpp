@@ -2,10 +2,11 @@
 // the steps to the neighbouring picture box, across one neighbouring spread.
 #include "window/Navigation.h"
 #include "PluginGlobals.h"
+#include "XTBuildSwitches.h"
 #include "inspect/PictureInfo.h"
 
 // Generation 7's window has no spread navigation.
-#if HOST_GENERATION >= 8
+#if XT_SPREAD_NAVIGATION
 
 // A box the window lists: a picture box, no drop-shadow box, not empty.
 static bool IsListedBox(UInt32 box)

@@ -9,6 +9,7 @@
 #include <Icons.h>
 #include <QuickDraw.h>
 
+#include "XTBuildSwitches.h"
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
 #include "window/ControlHelpers.h"
@@ -44,7 +45,7 @@ Rect EraseItem(SInt32 item)
     return area;
 }
 
-#if HOST_GENERATION >= 8
+#if XT_PREVIEW
 constexpr RGBColor kBlack = {0x0000, 0x0000, 0x0000};
 
 // Paints the item's rectangle black, keeping the port's pen colour; gives
@@ -145,7 +146,7 @@ void ShowItemPicture(SInt32 item, SInt16 picture)
 
 }  // namespace
 
-#if HOST_GENERATION >= 8
+#if XT_PREVIEW
 Rect FitPreviewToArea(const Rect& area, int width, int height)
 {
     Rect destination = area;

@@ -105,7 +105,7 @@ protected:
         }
         started_ = true;
         G_INFO.boxID = 7;
-        EXPECT_EQ(GetPictureInfo(&G_INFO), noErr);
+        EXPECT_EQ(GetPictureInfo(&G_INFO, FindApplicationFromDocument), noErr);
         CleanUpRowFields(&G_INFO);
     }
 
@@ -360,7 +360,7 @@ TEST_F(Generation7PictureInfoTest, EveryFailureGivesTheRowOrItsUnknownFormAndLea
     auto run = [&] {
         std::memset(&G_INFO, 0xA5, sizeof G_INFO);
         G_INFO.boxID = 7;
-        GetPictureInfo(&G_INFO);
+        GetPictureInfo(&G_INFO, FindApplicationFromDocument);
         CleanUpRowFields(&G_INFO);
         const std::size_t launches = backend_.records().launches.size();
         const std::size_t beeps = backend_.records().beeps.size();

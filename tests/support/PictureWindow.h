@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "apps/OpenWith.h"
 #include "support/LinkedPlugin.h"
 #include "support/WindowLayouts.h"
 #include "window/Controller.h"
+#include "window/OpenWithPopUp.h"
 
 namespace zptest {
 
