@@ -4,6 +4,7 @@
 
 #include <MacTypes.h>
 
+#include <bit>
 #include <cstddef>
 
 // Every host callback and entry point answers with a 32-bit result.
@@ -20,15 +21,20 @@ enum : XTResult {
 // code under which it was registered.
 typedef XTResult (*xtcallbackproc)(void* record);
 
-// An XTension code or key as the host receives it: the value's bytes, read in
-// memory order, spell the code ('TLZP' is 0x505A4C54 on this machine).
+// An XTension code or key as the host receives it: in the host's own byte
+// order, so the value's bytes, read in memory order, spell the code on every
+// architecture ('TLZP' is 0x505A4C54 on a little-endian machine, 0x544C5A50
+// on a big-endian one).
 constexpr UInt32 XTCODE(const char (&code)[5])
 {
-    return UInt32(UInt8(code[0])) | (UInt32(UInt8(code[1])) << 8) | (UInt32(UInt8(code[2])) << 16) |
-           (UInt32(UInt8(code[3])) << 24);
+    const UInt32 c0 = UInt8(code[0]), c1 = UInt8(code[1]), c2 = UInt8(code[2]), c3 = UInt8(code[3]);
+    if constexpr (std::endian::native == std::endian::little)
+        return c0 | (c1 << 8) | (c2 << 16) | (c3 << 24);
+    else
+        return (c0 << 24) | (c1 << 16) | (c2 << 8) | c3;
 }
-static_assert(XTCODE("TLZP") == 0x505A4C54);
-static_assert(XTCODE("QPRF") == 0x46525051);
+static_assert(std::endian::native == std::endian::little ? XTCODE("TLZP") == 0x505A4C54
+                                                         : XTCODE("TLZP") == 0x544C5A50);
 
 // Host objects are opaque to the plug-in.
 typedef struct QXString* QXStringRef;

@@ -1,8 +1,18 @@
 # Every dependency is a Debian package (scripts/install-deps.sh installs them).
+find_package(Threads REQUIRED)
+if(NOT ZP_DESKTOP_LIBRARIES)
+    # An architecture Debian ships only the C and C++ runtimes for: GoogleTest
+    # is built from the sources libgtest-dev installs, and nothing else is used.
+    find_package(GTest QUIET)
+    if(NOT GTest_FOUND)
+        set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+        add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    endif()
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(GTest REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
-find_package(Threads REQUIRED)
 if(ZP_BENCH)
     find_package(benchmark REQUIRED)
 endif()

@@ -22,3 +22,8 @@ if(ZP_FUZZ)
     get_filename_component(zp_asan_runtime_dir ${zp_asan_runtime} DIRECTORY)
     target_link_options(zp_options INTERFACE -shared-libasan -Wl,-rpath,${zp_asan_runtime_dir})
 endif()
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # A 32-bit build (PowerPC) takes 64-bit file offsets, inode numbers and
+    # times, or stat and readdir fail on files of today's file systems.
+    add_compile_definitions(_FILE_OFFSET_BITS=64 _TIME_BITS=64)
+endif()

@@ -672,8 +672,8 @@ TEST_P(ClassicWindowTest, ClosingTheWindowWritesThePreferencesFile)
 CommandOutput RunXthost(const std::string& arguments, const std::filesystem::path& configHome)
 {
     return zptest::RunCommand("XDG_CONFIG_HOME=" + zptest::Quote(configHome.string()) + " " +
-                              zptest::Quote(ZP_BINARY_DIR "/bin/xthost") + " " + arguments +
-                              " 2>&1");
+                              zptest::ProgramCommand(ZP_BINARY_DIR "/bin/xthost") + " " +
+                              arguments + " 2>&1");
 }
 
 TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "XTTypes.h"
+#include "host/ModuleArchitecture.h"
 
 namespace xthost {
 
@@ -29,17 +30,21 @@ int ReadBundleGeneration(const std::filesystem::path& bundleFolder)
 std::unique_ptr<PluginModule> PluginModule::open(const std::filesystem::path& path,
                                                  std::string* error)
 {
+    // A bundle may hold a module for each of several architectures.
+    std::optional<std::filesystem::path> own = SelectModuleForHost(path, error);
+    if (!own)
+        return nullptr;
     std::unique_ptr<PluginModule> module(new PluginModule);
-    module->path_ = std::filesystem::absolute(path);
+    module->path_ = std::filesystem::absolute(*own);
     // RTLD_LOCAL: a plug-in's symbols never satisfy another module's.
     module->handle_ = dlopen(module->path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module->handle_ == nullptr) {
-        *error = path.string() + ": cannot load the module: " + dlerror();
+        *error = own->string() + ": cannot load the module: " + dlerror();
         return nullptr;
     }
     void* entry = dlsym(module->handle_, "XTActivateCallback");
     if (entry == nullptr) {
-        *error = path.string() + ": the module does not export XTActivateCallback";
+        *error = own->string() + ": the module does not export XTActivateCallback";
         return nullptr;
     }
     module->activate_ = reinterpret_cast<XTResult (*)(xtactivaterec*)>(entry);

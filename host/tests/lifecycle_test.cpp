@@ -1,12 +1,15 @@
 // The plug-in module's life with the stand-in host: what it exports, the
 // order of its start-up and how set-up fails.
 #include <dlfcn.h>
+#include <elf.h>
 
 #include <gtest/gtest.h>
 
 #include "XTGroups.h"
+#include "host/ModuleArchitecture.h"
 #include "support/ElfSymbols.h"
 #include "support/PluginHost.h"
+#include "support/TempDir.h"
 
 using zptest::PluginHostTest;
 using zptest::PluginModulePath;
@@ -43,6 +46,75 @@ TEST_F(PluginHostTest, RefusesAModuleWithoutTheEntryPoint)
     EXPECT_FALSE(host().loadPlugin(notAPlugin, &error));
     EXPECT_NE(error.find("does not export XTActivateCallback"), std::string::npos) << error;
     EXPECT_NE(error.find("libmacsys.so"), std::string::npos) << error;
+}
+
+// The first bytes of a module built for an architecture that is not this
+// host's: 32-bit big-endian PowerPC, or x86-64 on a PowerPC host.
+std::string ForeignModuleHeader()
+{
+    std::string header(64, '\0');
+    header.replace(0, 4,
+                   "\x7f"
+                   "ELF");
+    const bool onPowerPC = xthost::HostArchitecture().machine == EM_PPC;
+    header[EI_CLASS] = onPowerPC ? ELFCLASS64 : ELFCLASS32;
+    header[EI_DATA] = onPowerPC ? ELFDATA2LSB : ELFDATA2MSB;
+    header[EI_VERSION] = EV_CURRENT;
+    header[16] = onPowerPC ? ET_DYN : 0;  // e_type, in the file's byte order
+    header[17] = onPowerPC ? 0 : ET_DYN;
+    header[18] = onPowerPC ? char(EM_X86_64) : 0;
+    header[19] = onPowerPC ? 0 : char(EM_PPC);
+    return header;
+}
+
+TEST(ModuleArchitectureTest, TheBuiltModuleIsTheHostsOwn)
+{
+    auto built = xthost::ReadModuleArchitecture(PluginModulePath());
+    ASSERT_TRUE(built.has_value());
+    EXPECT_EQ(*built, xthost::HostArchitecture());
+    auto foreign = zptest::TempDir();
+    auto described = xthost::ReadModuleArchitecture(foreign.write("m", ForeignModuleHeader()));
+    ASSERT_TRUE(described.has_value());
+    EXPECT_NE(*described, xthost::HostArchitecture());
+    EXPECT_EQ(xthost::ReadModuleArchitecture(foreign.write("t", "not a module at all")),
+              std::nullopt);
+}
+
+TEST_F(PluginHostTest, LoadsTheModuleOfItsOwnArchitectureFromABundleOfTwo)
+{
+    // The bundle's module of the plain name is another architecture's; the
+    // host's own sits beside it under a suffix, as ZorvanePro40.ppc does.
+    zptest::TempDir dir;
+    std::filesystem::path bundle = dir.path() / "Both.bundle";
+    std::filesystem::path built = PluginModulePath();
+    std::filesystem::copy(built.parent_path(), bundle, std::filesystem::copy_options::recursive);
+    std::filesystem::path module = bundle / built.filename();
+    std::filesystem::rename(module, module.string() + ".own");
+    dir.write("Both.bundle/" + built.filename().string(), ForeignModuleHeader());
+
+    makeHost();
+    std::string error;
+    ASSERT_TRUE(host().loadPlugin(module, &error)) << error;
+    EXPECT_EQ(host().plugin()->path(), module.string() + ".own");
+    EXPECT_EQ(host().plugin()->bundleIdentifier(),
+              xthost::ReadBundleIdentifier(built.parent_path()));
+}
+
+TEST_F(PluginHostTest, NamesWhatItFoundWhenNoModuleIsItsOwn)
+{
+    zptest::TempDir dir;
+    std::filesystem::path module = dir.write("Other.bundle/ZorvanePro40", ForeignModuleHeader());
+    dir.write("Other.bundle/ZorvanePro40.notes", "a text file beside it");
+    makeHost();
+    std::string error;
+    EXPECT_FALSE(host().loadPlugin(module, &error));
+    const std::string foreign =
+        xthost::DescribeArchitecture(*xthost::ReadModuleArchitecture(module));
+    for (const std::string& part :
+         {module.string(), std::string("no module for this host's architecture"),
+          xthost::DescribeArchitecture(xthost::HostArchitecture()),
+          "ZorvanePro40 (" + foreign + ")", std::string("ZorvanePro40.notes (not a module)")})
+        EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
 }
 
 TEST_F(PluginHostTest, StartsUpInOrderAndRegistersItsCallbacks)

@@ -24,7 +24,7 @@ using zptest::JsonLines;
 using zptest::Quote;
 using zptest::RunCommand;
 
-const std::string kXthost = zptest::Quote(ZP_BINARY_DIR "/bin/xthost");
+const std::string kXthost = zptest::ProgramCommand(ZP_BINARY_DIR "/bin/xthost");
 const std::string kFixtures = ZP_FIXTURES_DIR;
 const std::string kTIFF = kFixtures + "/window/photo-300dpi-lzw.tif";
 const std::string kJPEG = kFixtures + "/window/photo-150dpi.jpg";

@@ -25,7 +25,7 @@
 
 namespace {
 
-const std::string kXthost = ZP_BINARY_DIR "/bin/xthost";
+const std::string kXthost = zptest::ProgramCommand(ZP_BINARY_DIR "/bin/xthost");
 const std::string kFixtures = ZP_FIXTURES_DIR;
 
 using zptest::JsonLines;
@@ -80,7 +80,7 @@ TEST_P(InspectAgainstExiftoolTest, TheWindowsRowsMatchWhatExiftoolSays)
     const std::string& file = GetParam().file;
     // Points (row 5 of the units pop-up): the dimensions come out as the
     // pixel size over the resolution, or the bounding box.
-    Output shown = RunCommand(Quote(kXthost) + " inspect --json --units 5 " + Quote(file));
+    Output shown = RunCommand(kXthost + " inspect --json --units 5 " + Quote(file));
     ASSERT_EQ(shown.status, 0) << shown.out;
     std::vector<nlohmann::ordered_json> rows = JsonLines(shown.out);
     ASSERT_EQ(rows.size(), 1u);
@@ -187,7 +187,7 @@ TEST(InspectTest, TextsOutsideMacRomanAndLongTextsAreShownAsSpelt)
         {emoji, std::string(300, 'p'), std::string(254, 'p')},
         {longName, "caf\u00E9", "caf\u00E9"},
     };
-    std::string command = Quote(kXthost) + " inspect --json";
+    std::string command = kXthost + " inspect --json";
     for (const auto& c : cases) {
         std::filesystem::path file = temp.write(
             c.file, zptest::EpsWithProfile(zptest::ProfileWithDescription(c.description)));
@@ -205,7 +205,7 @@ TEST(InspectTest, TextsOutsideMacRomanAndLongTextsAreShownAsSpelt)
 
 TEST(InspectTest, TheScaleOfTheBoxGivesTheEffectiveResolution)
 {
-    Output shown = RunCommand(Quote(kXthost) + " inspect --json --scale 50,25 " +
+    Output shown = RunCommand(kXthost + " inspect --json --scale 50,25 " +
                               Quote(kFixtures + "/window/photo-300dpi-lzw.tif"));
     ASSERT_EQ(shown.status, 0);
     nlohmann::ordered_json window = JsonLines(shown.out).at(0);
@@ -218,7 +218,7 @@ TEST(InspectTest, PrintsTheRowsUnderTheWindowsLabelsForEachFile)
 {
     std::string tiff = kFixtures + "/window/photo-300dpi-lzw.tif";
     std::string jpeg = kFixtures + "/window/photo-150dpi.jpg";
-    Output shown = RunCommand(Quote(kXthost) + " inspect " + Quote(tiff) + " " + Quote(jpeg));
+    Output shown = RunCommand(kXthost + " inspect " + Quote(tiff) + " " + Quote(jpeg));
     ASSERT_EQ(shown.status, 0);
     EXPECT_NE(shown.out.find(tiff + "\n"), std::string::npos);
     EXPECT_NE(shown.out.find(jpeg + "\n"), std::string::npos);
@@ -233,8 +233,8 @@ TEST(InspectTest, AFileThatIsNoPictureIsRefusedAndTheOthersAreShown)
     std::string notes = ZP_SOURCE_DIR "/README.md";
     std::string missing = kFixtures + "/window/no-such-file.tif";
     std::string tiff = kFixtures + "/window/photo-300dpi-lzw.tif";
-    Output shown = RunCommand(Quote(kXthost) + " inspect --json " + Quote(notes) + " " +
-                              Quote(missing) + " " + Quote(tiff) + " 2>/dev/null");
+    Output shown = RunCommand(kXthost + " inspect --json " + Quote(notes) + " " + Quote(missing) +
+                              " " + Quote(tiff) + " 2>/dev/null");
     EXPECT_EQ(shown.status, 1);
     // One object a file, in the order given; a refused file's says why.
     std::vector<nlohmann::ordered_json> rows = JsonLines(shown.out);
@@ -265,7 +265,9 @@ TEST(InspectTest, ThePathAndTheApplicationOfEachSamplePicture)
         defaults += rest.substr(0, rest.find(';')) + "=viewer.desktop\n";
     desktop.WriteMimeApps(Scope::userConfig, defaults);
 
-    std::vector<std::string> argv = {kXthost, "inspect", "--json"};
+    std::vector<std::string> argv = zptest::ProgramWords(ZP_BINARY_DIR "/bin/xthost");
+    const size_t words = argv.size() + 2;
+    argv.insert(argv.end(), {"inspect", "--json"});
     for (const char* name :
          {"cover.tif", "diagram.eps", "grey.png", "logo.psd", "portrait.jpg", "print-cmyk.tif"})
         argv.push_back(ZP_SOURCE_DIR "/examples/pictures/" + std::string(name));
@@ -273,9 +275,9 @@ TEST(InspectTest, ThePathAndTheApplicationOfEachSamplePicture)
     std::optional<std::string> out = zptest::RunProgram(argv, desktop.Environment());
     ASSERT_TRUE(out);
     std::vector<nlohmann::ordered_json> rows = JsonLines(*out);
-    ASSERT_EQ(rows.size(), argv.size() - 3);
+    ASSERT_EQ(rows.size(), argv.size() - words);
     for (size_t i = 0; i < rows.size(); ++i) {
-        const std::string& file = argv[i + 3];
+        const std::string& file = argv[i + words];
         SCOPED_TRACE(file);
         std::string hfs;
         ASSERT_EQ(macsys::HFSPathFromPosixPath(file, &hfs), noErr);
@@ -290,11 +292,11 @@ TEST(InspectTest, BadOptionsAreRefusedWithUsage)
 {
     for (const char* options :
          {"--units 1", "--units 7", "--scale 0", "--scale 50,x", "--bogus", ""}) {
-        Output shown = RunCommand(Quote(kXthost) + " inspect " + options + " " +
+        Output shown = RunCommand(kXthost + " inspect " + options + " " +
                                   Quote(kFixtures + "/window/photo-150dpi.jpg") + " 2>&1");
         EXPECT_EQ(shown.status, std::string(options).empty() ? 0 : 2) << options;
     }
-    EXPECT_EQ(RunCommand(Quote(kXthost) + " inspect 2>/dev/null").status, 2);
+    EXPECT_EQ(RunCommand(kXthost + " inspect 2>/dev/null").status, 2);
 }
 
 // Pictures as cameras, editors and converters write them
@@ -313,7 +315,7 @@ class InspectWrittenByTest : public ::testing::TestWithParam<WrittenByCase> {};
 TEST_P(InspectWrittenByTest, IsImportedAtItsResolution)
 {
     const WrittenByCase& c = GetParam();
-    Output shown = RunCommand(Quote(kXthost) + " inspect --json --units 5 " +
+    Output shown = RunCommand(kXthost + " inspect --json --units 5 " +
                               Quote(kFixtures + "/hostile/" + c.file));
     ASSERT_EQ(shown.status, 0) << shown.out;
     nlohmann::ordered_json window = JsonLines(shown.out).at(0);
@@ -355,13 +357,13 @@ TEST(StateFolderTest, ConfigAndStateHomesKeepTheFolderIds)
     const std::string env =
         "HOME=" + Quote(root + "/home") + " XDG_STATE_HOME=" + Quote(root + "/user-state") + " ";
     const std::string picture = Quote(kFixtures + "/window/photo-150dpi.jpg");
-    EXPECT_EQ(RunCommand(env + Quote(kXthost) + " inspect --config-home " +
-                         Quote(root + "/config") + " " + picture + " >/dev/null")
+    EXPECT_EQ(RunCommand(env + kXthost + " inspect --config-home " + Quote(root + "/config") + " " +
+                         picture + " >/dev/null")
                   .status,
               0);
     EXPECT_TRUE(std::filesystem::exists(root + "/config/xthost/state/directory-ids"));
-    EXPECT_EQ(RunCommand(env + Quote(kXthost) + " inspect --state-home " + Quote(root + "/state") +
-                         " " + picture + " >/dev/null")
+    EXPECT_EQ(RunCommand(env + kXthost + " inspect --state-home " + Quote(root + "/state") + " " +
+                         picture + " >/dev/null")
                   .status,
               0);
     EXPECT_TRUE(std::filesystem::exists(root + "/state/macsys/directory-ids"));
@@ -379,7 +381,7 @@ TEST(RunTest, ASnapshotLineWithoutASnapshotFolderIsRefused)
             << R"("picture": {"file": ")" << kFixtures << R"(/window/photo-150dpi.jpg"}}]}]})";
         std::ofstream(root + "/script") << "select 1\nmenu style\nchoose 14\nsnapshot one\n";
     }
-    Output shown = RunCommand("cd " + Quote(root) + " && " + Quote(kXthost) + " run layout.json" +
+    Output shown = RunCommand("cd " + Quote(root) + " && " + kXthost + " run layout.json" +
                               " --config-home config --script script 2>&1");
     EXPECT_EQ(shown.status, 1) << shown.out;
     EXPECT_NE(shown.out.find("script:4: no snapshot folder"), std::string::npos) << shown.out;

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "BuildEmulator.h"
 #include "Inspect.h"
 #include "commands.h"
 
@@ -39,6 +40,21 @@ constexpr unsigned kShown = 1, kRefused = 2, kFatal = 4;
 
 // How a worker finds the program it runs.
 constexpr const char* kSelf = "/proc/self/exe";
+
+// The emulator's words and this program's own path before the worker's
+// arguments, when a cross build runs under an emulator: the kernel cannot
+// start this program's architecture by itself.
+std::vector<std::string> EmulatedWorkerArguments(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words;
+    for (const char* const* word = kBuildEmulator; *word != nullptr; ++word)
+        words.push_back(*word);
+    char self[4096];
+    ssize_t n = readlink(kSelf, self, sizeof self - 1);
+    words.push_back(n > 0 ? std::string(self, size_t(n)) : std::string(kSelf));
+    words.insert(words.end(), arguments.begin() + 1, arguments.end());
+    return words;
+}
 
 struct Worker {
     pid_t pid = -1;
@@ -120,11 +136,16 @@ bool StartWorker(const std::vector<std::string>& arguments, int list, Worker* wo
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, list, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    const bool emulated = kBuildEmulator[0] != nullptr;
+    const std::vector<std::string> words =
+        emulated ? EmulatedWorkerArguments(arguments) : arguments;
     std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& word : words)
+        argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
-    int failed = posix_spawn(&worker->pid, kSelf, &actions, nullptr, argv.data(), environ);
+    int failed = emulated
+                     ? posix_spawnp(&worker->pid, argv[0], &actions, nullptr, argv.data(), environ)
+                     : posix_spawn(&worker->pid, kSelf, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (failed != 0) {

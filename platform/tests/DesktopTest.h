@@ -19,6 +19,7 @@
 #include <platform/RecordingBackend.h>
 
 #include "support/CaseName.h"
+#include "support/CommandLine.h"
 #include "support/FileEdits.h"
 #include "support/OwnHome.h"
 #include "support/desktop_sandbox.h"
@@ -108,7 +109,9 @@ inline DesktopError ErrorNamed(const std::string& name)
 inline DesktopResult<std::string> AskGioChild(const XdgSandbox& sandbox, const std::string& op,
                                               const std::string& arg)
 {
-    auto out = zptest::RunProgram({SelfPath(), kChildFlag, op, arg}, sandbox.Environment());
+    std::vector<std::string> argv = zptest::ProgramWords(SelfPath());
+    argv.insert(argv.end(), {kChildFlag, op, arg});
+    auto out = zptest::RunProgram(argv, sandbox.Environment());
     if (!out) {
         ADD_FAILURE() << "the GIO child for " << op << " " << arg << " failed";
         return {DesktopError::unavailable, {}};

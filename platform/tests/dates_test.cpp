@@ -34,7 +34,7 @@ std::string Formatted(Call call)
 
 struct DateCase {
     const char* name;
-    long seconds;
+    long long seconds;  // wider than a 32-bit build's long, for the case past 32 bits
     const char* longText;
     const char* abbrevText;
     const char* shortText;
@@ -48,6 +48,8 @@ class DateStringTest : public testing::TestWithParam<DateCase> {};
 TEST_P(DateStringTest, EnglishForms)
 {
     const auto& c = GetParam();
+    if (sizeof(long) < 8 && c.seconds > 0xFFFFFFFFLL)
+        GTEST_SKIP() << "a count past 32 bits needs a 64-bit long";
     EXPECT_EQ(Formatted([&](StringPtr s) { DateString(c.seconds, longDate, s, nullptr); }),
               c.longText);
     EXPECT_EQ(Formatted([&](StringPtr s) { DateString(c.seconds, abbrevDate, s, nullptr); }),

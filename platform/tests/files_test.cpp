@@ -653,10 +653,20 @@ struct ReaderResult {
     bool operator==(const ReaderResult&) const = default;
 };
 
+// A 2- or 4-byte value of the little-endian ("II") file, on any machine.
 OSErr readValue(FSIORefNum refNum, void* out, long size)
 {
+    unsigned char bytes[4] = {};
     long count = size;
-    return FSRead(refNum, &count, out);
+    OSErr err = FSRead(refNum, &count, bytes);
+    UInt32 value = 0;
+    for (long i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    if (size == 2)
+        *static_cast<UInt16*>(out) = UInt16(value);
+    else
+        *static_cast<UInt32*>(out) = value;
+    return err;
 }
 
 ReaderResult smallReader(const FSRef& ref)

@@ -15,6 +15,11 @@ struct CommandOutput {
 
 // `text` quoted for the shell.
 std::string Quote(const std::string& text);
+// The words that start the program of this build at `path`: the path, after
+// the emulator's words when a cross build runs under one.
+std::vector<std::string> ProgramWords(const std::string& path);
+// The same, quoted for the shell.
+std::string ProgramCommand(const std::string& path);
 // Runs a command line through the shell; its standard error goes to the
 // test's own unless the command line redirects it.
 CommandOutput RunCommand(const std::string& command);

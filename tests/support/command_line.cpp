@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "BuildEmulator.h"
+
 namespace zptest {
 
 std::string Quote(const std::string& text)
@@ -13,6 +15,23 @@ std::string Quote(const std::string& text)
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+std::vector<std::string> ProgramWords(const std::string& path)
+{
+    std::vector<std::string> words;
+    for (const char* const* word = kBuildEmulator; *word != nullptr; ++word)
+        words.push_back(*word);
+    words.push_back(path);
+    return words;
+}
+
+std::string ProgramCommand(const std::string& path)
+{
+    std::string command;
+    for (const std::string& word : ProgramWords(path))
+        command += (command.empty() ? "" : " ") + Quote(word);
+    return command;
 }
 
 CommandOutput RunCommand(const std::string& command)

@@ -18,8 +18,11 @@ int ReadBundleGeneration(const std::filesystem::path& bundleFolder);
 
 class PluginModule {
 public:
-    // Loads the module and finds XTActivateCallback. Null with `error`
-    // naming the file and the step that failed.
+    // Loads the module of the host's own architecture among `path` and the
+    // modules beside it named after it (ZorvanePro40.ppc), and finds
+    // XTActivateCallback. Null with `error` naming the file and the step that
+    // failed, or each module found and its architecture when none is the
+    // host's.
     static std::unique_ptr<PluginModule> open(const std::filesystem::path& path,
                                               std::string* error);
     ~PluginModule();
