@@ -4,7 +4,7 @@
 # files, both writing JSON: the report's cost over inspect's, in one run on
 # this machine. The target is at most 1.5 times.
 #
-#   sh bench/report.sh [BUILD_DIR]        (default build/release, else build/dev)
+#   sh bench/report.sh [BUILD_DIR]   (default build/relwithdebinfo, else build/dev)
 #
 # hyperfine -N, one warm-up and RUNS runs a command (default 5); hyperfine
 # runs one command's runs together, so the pair runs ROUNDS times (default
@@ -14,7 +14,7 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-}
 if [ -z "$build" ]; then
-    build=build/release
+    build=build/relwithdebinfo
     [ -x "$build/bin/xthost" ] || build=build/dev
 fi
 xthost="$build/bin/xthost"

@@ -2,6 +2,7 @@
 # (make deb). The layout under the prefix:
 #   bin/xthost
 #   LIBDIR/xthost/libmacsys.so                the system library, private to xthost
+#   LIBDIR/xthost/xthost-window.so            the window of run --window (GTK 3)
 #   LIBDIR/xthost/bundles/NAME.bundle/        each plug-in build with its resources
 #   share/man/man1/xthost.1, share/doc/xthost/, share/bash-completion/completions/xthost
 # xthost finds its default plug-in from where it runs (host/tool/main.cpp),
@@ -20,6 +21,11 @@ set(ZP_INSTALL_BUNDLES_DIR ${ZP_INSTALL_PRIVATE_DIR}/bundles)
 install(TARGETS xthost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set_target_properties(xthost PROPERTIES INSTALL_RPATH "$ORIGIN/../${ZP_INSTALL_PRIVATE_DIR}")
 install(TARGETS macsys LIBRARY DESTINATION ${ZP_INSTALL_PRIVATE_DIR})
+# The window library of run --window, beside the system library it uses.
+if(TARGET xthost_window)
+    install(TARGETS xthost_window LIBRARY DESTINATION ${ZP_INSTALL_PRIVATE_DIR})
+    set_target_properties(xthost_window PROPERTIES INSTALL_RPATH "$ORIGIN")
+endif()
 
 # A bundle is its module and the folder the build laid out beside it
 # (Resources/, BundleName, HostGeneration). The module is installed as a

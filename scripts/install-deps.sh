@@ -17,7 +17,7 @@ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 libglib2.0-dev libcairo2-dev librsvg2-dev liblcms2-dev libtiff-dev libjpeg-dev libpng-dev zlib1g-dev
 xdg-utils desktop-file-utils libtiff-tools clang-format
 ccache ninja-build libedit-dev dpkg-dev file strace shared-mime-info tzdata dbus-daemon fonts-dejavu-core
-chromium scribus-template"
+chromium scribus-template libgtk-3-dev xvfb xauth xdotool imagemagick"
 COMPARE_PACKAGES="exiv2 imagemagick libimage-exiftool-perl time hyperfine"
 
 case "${1:-}" in

@@ -158,4 +158,38 @@ std::optional<Point> Screen::boxCentre(BoxID box)
                  static_cast<SInt16>(kLayoutWindowContent.left + centre->h)};
 }
 
+std::optional<Point> Screen::uncoveredPointOf(BoxID box)
+{
+    std::optional<Point> centre = boxCentre(box);
+    Document* front = host_.documents().current();
+    if (!centre || front == nullptr)
+        return centre;
+    const Box* found = front->findBox(box);
+    std::optional<BoxPlace> place = front->placeOf(box);
+    if (found == nullptr || !place || place->spread == 0)
+        return std::nullopt;
+    const Spread& spread = *front->spread(place->spread);
+    const LayoutView& view = host_.view(*front);
+    const ViewPoint origin = SpreadOrigin(*front, view, place->spread);
+    // The centre first, then the points of a grid over the frame.
+    const int left = found->frame.left >> 16, top = found->frame.top >> 16;
+    const int width = (found->frame.right >> 16) - left, height = (found->frame.bottom >> 16) - top;
+    const ViewPoint middle = {centre->h - kLayoutWindowContent.left - origin.h,
+                              centre->v - kLayoutWindowContent.top - origin.v};
+    std::vector<ViewPoint> tried = {middle};
+    for (int i = 1; i < 8; ++i)
+        for (int j = 1; j < 8; ++j)
+            tried.push_back({left + width * i / 8, top + height * j / 8});
+    for (const ViewPoint& point : tried) {
+        if (BoxAt(spread, point, true) != box)
+            continue;
+        const int h = kLayoutWindowContent.left + origin.h + point.h;
+        const int v = kLayoutWindowContent.top + origin.v + point.v;
+        if (h >= kLayoutWindowContent.left && h < kLayoutWindowContent.right &&
+            v >= kLayoutWindowContent.top && v < kLayoutWindowContent.bottom)
+            return Point{SInt16(v), SInt16(h)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace xthost

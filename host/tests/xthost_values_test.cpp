@@ -3,6 +3,7 @@
 // pictures of the examples, the benchmarks and the fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -18,6 +19,7 @@
 #include <platform/MacRoman.h>
 
 #include "support/CommandLine.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ using zptest::RunCommand;
 
 const std::string kXthost = ZP_BINARY_DIR "/bin/xthost";
 
-// Every picture file of the folders that hold the project's pictures.
+// Every picture file of the folders that hold the project's pictures: the
+// examples' and the fixtures the benchmarks read.
 std::vector<std::string> ProjectPictures()
 {
     const char* folders[] = {"examples/pictures", "tests/fixtures/window", "tests/fixtures/inspect",
@@ -46,6 +49,26 @@ std::vector<std::string> ProjectPictures()
                 files.push_back(entry.path().string());
         }
     }
+    return files;
+}
+
+// A few pictures of each kind that the benchmarks measure with, made by
+// their script into `folder` (none when ImageMagick and tiffcp are missing:
+// scripts/install-deps.sh --compare installs them).
+std::vector<std::string> BenchmarkPictures(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    if (RunCommand("test -x /usr/bin/convert && command -v tiffcp >/dev/null").status != 0)
+        return files;
+    for (const char* kind : {"tiff", "jpeg", "psd", "eps"}) {
+        zptest::CommandOutput made =
+            RunCommand("sh " + Quote(ZP_SOURCE_DIR "/bench/make-pictures.sh") + " " +
+                       Quote(folder.string()) + " " + kind + " 5 >/dev/null 2>&1");
+        EXPECT_EQ(made.status, 0) << kind;
+    }
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
     return files;
 }
 
@@ -217,6 +240,9 @@ TEST(PictureValuesTest, EveryValueAgreesWithItsRow)
 {
     std::vector<std::string> files = ProjectPictures();
     ASSERT_GE(files.size(), 10u);
+    zptest::TempDir bench;
+    std::vector<std::string> made = BenchmarkPictures(bench.path());
+    files.insert(files.end(), made.begin(), made.end());
     // At 100 %, and stretched: 250 % across and 40 % down.
     for (const char* scale : {"", "--scale 250,40"}) {
         SCOPED_TRACE(scale);

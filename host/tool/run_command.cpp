@@ -1,4 +1,5 @@
 // xthost run: a layout, a plug-in and a session with them.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "host/Host.h"
 #include "host/RecordedDesktop.h"
 #include "host/Session.h"
+#include "host/WindowMode.h"
 
 namespace xthosttool {
 
@@ -31,6 +33,7 @@ struct RunOptions {
     std::string trace;
     xthost::HostOptions host;
     std::string stateHome;
+    bool window = false;  // on a real display
 };
 
 constexpr const char* kRunDescription =
@@ -47,7 +50,10 @@ constexpr const char* kRunDescription =
     "$XDG_CONFIG_HOME, else ~/.config) in xthost/XTension Files/. The folder ids\n"
     "that stored file specifications name are kept under --state-home DIR in\n"
     "macsys/directory-ids, else in --config-home DIR's xthost/state/, else under\n"
-    "$XDG_STATE_HOME (default ~/.local/state) in macsys/.\n";
+    "$XDG_STATE_HOME (default ~/.local/state) in macsys/.\n"
+    "--window shows the layout and the plug-in's windows on the display (GTK 3 on\n"
+    "X11), worked with the mouse and the keyboard, on the real desktop; with\n"
+    "--script the session's lines play on the windows (docs/xthost.md).\n";
 
 CommandLine RunCommandLine(RunOptions* options)
 {
@@ -85,6 +91,10 @@ CommandLine RunCommandLine(RunOptions* options)
          "writes each host operation the plug-in calls to FILE\n(- for standard error) as it "
          "is called",
          store(&options->trace)},
+        {"--window", 0, nullptr,
+         "shows the layout and the plug-in's windows on the\ndisplay, worked with the mouse "
+         "and the keyboard",
+         set(&options->window)},
     };
     line.epilogue = "the session: one action a line, a word or a text in double quotes (escapes\n"
                     "\\\" \\\\ \\n) an argument\n" +
@@ -104,10 +114,60 @@ int ParseRunOptions(const std::vector<std::string>& args, RunOptions* options)
     options->layout = operands.front();
     if (options->interactive && !options->script.empty())
         return UsageError("run", "--script and --interactive exclude each other");
+    if (options->interactive && options->window)
+        return UsageError("run", "--window and --interactive exclude each other");
     if (options->plugin.empty())
         options->plugin = DefaultPluginPath();
     options->host.generation = GenerationForPlugin(options->plugin);
     return -1;
+}
+
+// The window library: the one installed beside the program (LIBDIR/xthost/
+// under the folder above bin/), else the build's own. Null, with the reason
+// printed, when it cannot be loaded.
+xthost::RunWindowModeFunction LoadWindowMode()
+{
+    std::error_code ec;
+    std::filesystem::path library = ZP_BUILT_WINDOW_LIBRARY;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = program.parent_path() / ZP_INSTALLED_WINDOW_LIBRARY;
+        if (std::filesystem::is_regular_file(installed, ec))
+            library = installed.lexically_normal();
+    }
+    void* module = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (module == nullptr) {
+        std::fprintf(stderr, "xthost run: --window: %s\n", dlerror());
+        return nullptr;
+    }
+    auto function = reinterpret_cast<xthost::RunWindowModeFunction>(
+        dlsym(module, xthost::kRunWindowModeSymbol));
+    if (function == nullptr)
+        std::fprintf(stderr, "xthost run: --window: %s: no %s\n", library.c_str(),
+                     xthost::kRunWindowModeSymbol);
+    // The library stays loaded to the end: its windows' code is in it.
+    return function;
+}
+
+// The layout window on the display, with the session's lines played on it
+// when `script` is given. True when the window ran (and the script to its
+// end).
+bool RunWindow(xthost::Host& host, xthost::RunWindowModeFunction runWindow, std::istream* script,
+               const std::string& sourceName, const xthost::Session::Options& sessionOptions)
+{
+    std::optional<xthost::Session> session;
+    if (script != nullptr)
+        session.emplace(host, *script, std::cout, sourceName, sessionOptions);
+    xthost::WindowModeOptions windowOptions;
+    windowOptions.out = &std::cout;
+    windowOptions.session = session ? &*session : nullptr;
+    std::string error;
+    const int status = runWindow(host, windowOptions, &error);
+    if (status == 1)
+        std::fprintf(stderr, "xthost run: --window: %s\n", error.c_str());
+    if (status == 2)
+        std::fprintf(stderr, "xthost run: %s\n", session->error().c_str());
+    return status == 0;
 }
 
 }  // namespace
@@ -136,7 +196,7 @@ int RunSession(const std::vector<std::string>& args)
         }
         in = &scriptFile;
         sourceName = options.script;
-    } else if (!options.interactive && isatty(STDIN_FILENO)) {
+    } else if (!options.interactive && !options.window && isatty(STDIN_FILENO)) {
         // Nothing piped in: a person at the terminal.
         options.interactive = true;
     }
@@ -148,11 +208,17 @@ int RunSession(const std::vector<std::string>& args)
         return 1;
     }
 
+    // The window library first: without it nothing else is done.
+    xthost::RunWindowModeFunction runWindow = nullptr;
+    if (options.window && !(runWindow = LoadWindowMode()))
+        return 1;
+
     // The desktop is recorded unless the person asks for the real one, so a
-    // script never starts an application by accident.
+    // script never starts an application by accident; a window on a display
+    // works the real desktop, as the person at it expects.
     std::unique_ptr<xthost::RecordedDesktop> recorded;
     std::optional<macsys::ScopedDesktopBackend> scope;
-    if (!options.realDesktop) {
+    if (!options.realDesktop && !options.window) {
         recorded = std::make_unique<xthost::RecordedDesktop>();
         scope.emplace(*recorded);
     }
@@ -183,8 +249,15 @@ int RunSession(const std::vector<std::string>& args)
     // they come, prompts and all.
     if (options.interactive && in == &std::cin && isatty(STDIN_FILENO))
         sessionOptions.readLine = ReadEditedLine;
+    sessionOptions.clickToSelect = options.window;
+    // A snapshot on a display shows the screen's pixels at 100 %.
+    if (options.window)
+        sessionOptions.snapshotScale = 1;
     bool done = false;
-    {
+    if (options.window) {
+        done = RunWindow(host, runWindow, options.script.empty() ? nullptr : in, sourceName,
+                         sessionOptions);
+    } else {
         xthost::Session session(host, *in, std::cout, sourceName, sessionOptions);
         done = session.run();
         if (!done && !options.interactive)

@@ -121,7 +121,9 @@ public:
 
     // The window as a person reads it (see DialogSnapshot.h).
     std::string snapshotText() const;
-    bool writeSnapshotPNG(const std::filesystem::path& file, std::string* error) const;
+    // `scale`: device pixels a window pixel.
+    bool writeSnapshotPNG(const std::filesystem::path& file, std::string* error,
+                          int scale = 2) const;
 
 private:
     DialogRuntime& runtime_;

@@ -21,6 +21,11 @@ class DialogRuntime;
 //     2 static text     "Tolme Zorvane Pro"  enabled, style 3
 std::string RenderDialogText(const Dialog& dialog);
 
+// The lines of the text rendering `after` that differ from `before`, each
+// with its newline: one line an item, in the same order each time, so they
+// are the items that changed.
+std::string ChangedLines(const std::string& before, const std::string& after);
+
 struct SnapshotOptions {
     int scale = 2;  // device pixels per window pixel
 };

@@ -87,6 +87,10 @@ public:
     // the box is not on a spread of the front document or its frame is
     // empty.
     std::optional<Point> boxCentre(BoxID box);
+    // A point of the box's frame, in global coordinates, where no box in
+    // front of it lies (its centre when nothing covers that), showing its
+    // page first as boxCentre does; nullopt when there is none.
+    std::optional<Point> uncoveredPointOf(BoxID box);
 
 private:
     EventRecord send(EventRecord event);

@@ -37,6 +37,9 @@ public:
                  bool interactive = false);
 
     void setSnapshotFolder(std::filesystem::path folder) { snapshots_ = std::move(folder); }
+    // Device pixels a window pixel in the PNG snapshots (2 unless set; 1 on
+    // a display at 100 %, whose pixels the snapshot then shows).
+    void setSnapshotScale(int scale) { snapshotScale_ = scale; }
     void drive(DialogSession& window) override;
 
     // Runs one window line on `window` (the actions above); empty on
@@ -61,6 +64,7 @@ private:
     std::string source_;
     bool interactive_;
     std::filesystem::path snapshots_;  // none: snapshot lines are refused
+    int snapshotScale_ = 2;
     std::string error_;
     int line_ = 0;
 };

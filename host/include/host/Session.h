@@ -30,8 +30,8 @@
 //   # ...                    a comment (blank lines too)
 // While a window is up, the window lines of host/ScriptDriver.h (click,
 // press, release, choose ITEM ROW|"TEXT", close, show, snapshot NAME) act on
-// the front window; a window that a line opens takes the lines that follow
-// until it closes.
+// the front window, and wait TICKS lets time pass; a window that a line opens takes the lines that
+// follow until it closes.
 //
 // The session prints each window as text when it is shown, the items that
 // changed after each action in it, a line when it closes, the host commands that ran, and every
@@ -83,10 +83,20 @@ public:
         // runs on the real desktop (then the chooser and alert lines answer
         // the real desktop's choosers and alerts).
         RecordedDesktop* desktop = nullptr;
+        // On a real display: `select BOX` is a click on a place of the box
+        // that no box in front of it covers (the host selects what the
+        // plug-in leaves), and `pause` lets the display show what each line
+        // did for about the ticks it is given (after each line, in wait,
+        // between the clicks of a double-click).
+        bool clickToSelect = false;
+        int snapshotScale = 2;  // device pixels a window pixel in snapshots
+        std::function<void(UInt32 ticks)> pause;
         // Reads the next line after showing the prompt (a line editor); false
         // at the end of the input. Unset: the lines come from the stream.
         std::function<bool(const std::string& prompt, std::string* line)> readLine;
     };
+    // The pause after each line on a real display, in ticks.
+    static constexpr UInt32 kLinePause = 24;
 
     // Becomes the host's dialog driver until it is destroyed.
     // `sourceName` names the input in errors ("demo.session:12: why").
@@ -106,11 +116,16 @@ public:
     // The host's dialog driver: the window lines.
     void drive(DialogSession& window) override;
 
+    // The display's pause (Options::pause), for a window that plays the
+    // session's lines.
+    void setPause(std::function<void(UInt32 ticks)> pause) { options_.pause = std::move(pause); }
+
 private:
     bool readLine(std::string* line, const std::string& prompt);
     // Records `why` (when not empty) as the error of the current line; in
     // an interactive session it is printed and the session goes on.
     void fail(const std::string& why);
+    void pause(UInt32 ticks);
     bool stopped() const { return quit_ || (!options_.interactive && failed()); }
     // The actions of any moment: help and quit. False for any other line.
     bool runSessionLine(const std::string& line);
@@ -119,6 +134,9 @@ private:
     // "alert N"), which a script may give while a window is up too: false
     // for any other line.
     bool runAnswerLine(const std::string& line, std::string* error);
+    // `wait TICKS`, which a script may give while a window is up too: false
+    // for any other line.
+    bool runWaitLine(const std::string& line, std::string* error);
     // The lines of no window; empty on success, else why not.
     std::string runLayoutLine(const std::string& line);
     // The box the argument names in the front document; empty on success,

@@ -568,9 +568,10 @@ ActionResult DialogSession::close() { return runtime_.closeBox(dialog_); }
 
 std::string DialogSession::snapshotText() const { return RenderDialogText(dialog_); }
 
-bool DialogSession::writeSnapshotPNG(const std::filesystem::path& file, std::string* error) const
+bool DialogSession::writeSnapshotPNG(const std::filesystem::path& file, std::string* error,
+                                     int scale) const
 {
-    return WriteDialogPNG(dialog_, runtime_, file, error);
+    return WriteDialogPNG(dialog_, runtime_, file, error, SnapshotOptions{scale});
 }
 
 FunctionDriver& FunctionDriver::on(SInt16 windowID, Function function)

@@ -94,7 +94,7 @@ std::string ScriptDriver::run(DialogSession& window, const std::string& line)
         if (snapshots_.empty())
             return "no snapshot folder (xthost run --snapshot DIR) for \"" + EchoText(name) + "\"";
         std::filesystem::path file = snapshots_ / (name + ".png");
-        if (!window.writeSnapshotPNG(file, &error))
+        if (!window.writeSnapshotPNG(file, &error, snapshotScale_))
             return error;
         std::filesystem::path textFile = snapshots_ / (name + ".txt");
         std::ofstream text(textFile, std::ios::binary | std::ios::trunc);

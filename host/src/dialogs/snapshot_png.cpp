@@ -425,9 +425,16 @@ bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
 
 // Text drawing loads fontconfig's configuration once and keeps it for the
 // life of the process; LeakSanitizer would report those allocations at exit
-// in every sanitized program that drew a snapshot. Read only by the
-// sanitizer runtime.
+// in every sanitized program that drew a snapshot. The toolkit of the window
+// library (run --window) keeps its display, types and bus connection the
+// same way. Read only by the sanitizer runtime.
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:libdbus-1.so\n";
 }

@@ -168,4 +168,25 @@ std::string RenderDialogText(const Dialog& dialog)
     return out;
 }
 
+std::string ChangedLines(const std::string& before, const std::string& after)
+{
+    auto lines = [](const std::string& text) {
+        std::vector<std::string_view> out;
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            size_t end = rest.find('\n');
+            out.push_back(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        }
+        return out;
+    };
+    std::vector<std::string_view> old = lines(before);
+    std::vector<std::string_view> now = lines(after);
+    std::string changed;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (i >= old.size() || old[i] != now[i])
+            (changed += now[i]) += "\n";
+    return changed;
+}
+
 }  // namespace xthost

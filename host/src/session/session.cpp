@@ -9,7 +9,9 @@
 #include <platform/MacRoman.h>
 
 #include "dialogs/Tokens.h"
+#include "host/DialogSnapshot.h"
 #include "host/Host.h"
+#include "host/MenuChoice.h"
 #include "host/RecordedDesktop.h"
 
 namespace xthost {
@@ -40,13 +42,7 @@ bool UnsignedNumber(const std::string& text, UInt32* value)
     return ec == std::errc() && stop == end;
 }
 
-std::string ItemText(MenuRef menu, MenuItemIndex item)
-{
-    Str255 text = {0};
-    GetMenuItemText(menu, item, text);
-    return macsys::MacRomanToUTF8(
-        std::string_view(reinterpret_cast<const char*>(text + 1), text[0]));
-}
+std::string ItemText(MenuRef menu, MenuItemIndex item) { return MenuItemTextUTF8(menu, item); }
 
 // The texts of a menu's items, for a choice that matches none: "A", "B".
 std::string ItemList(MenuRef menu)
@@ -94,6 +90,7 @@ Session::Session(Host& host, std::istream& in, std::ostream& out, std::string so
       previousDesktopDriver_(macsys::SetDialogDriver(this))
 {
     windowLines_.setSnapshotFolder(options_.snapshots);
+    windowLines_.setSnapshotScale(options_.snapshotScale);
     host_.dialogs().setDriver(this);
     commandsReported_ = host_.menus().performed().size();
     if (options_.desktop != nullptr) {
@@ -136,6 +133,12 @@ bool Session::readLine(std::string* line, const std::string& prompt)
     return true;
 }
 
+void Session::pause(UInt32 ticks)
+{
+    if (options_.pause)
+        options_.pause(ticks);
+}
+
 void Session::fail(const std::string& why)
 {
     if (why.empty())
@@ -172,6 +175,7 @@ bool Session::run()
             continue;
         fail(runLayoutLine(line));
         report();
+        pause(kLinePause);
     }
     if (options_.interactive)
         out_ << "\n";
@@ -190,12 +194,13 @@ void Session::drive(DialogSession& window)
         if (runSessionLine(line))
             continue;
         std::string why;
-        if (!runAnswerLine(line, &why))
+        if (!runAnswerLine(line, &why) && !runWaitLine(line, &why))
             why = windowLines_.runLine(window, line);
         fail(why);
         report();
         if (window.isOpen())
             shown = printChanges(shown, window.snapshotText());
+        pause(kLinePause);
     }
     if (window.isOpen())
         out_ << "window " << window.windowID() << ": closed by the host at the "
@@ -206,23 +211,7 @@ void Session::drive(DialogSession& window)
 
 std::string Session::printChanges(const std::string& before, const std::string& after)
 {
-    // One line an item, in the same order each time: the lines that differ
-    // are the items that changed.
-    auto lines = [](const std::string& text) {
-        std::vector<std::string_view> out;
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            size_t end = rest.find('\n');
-            out.push_back(rest.substr(0, end));
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        }
-        return out;
-    };
-    std::vector<std::string_view> old = lines(before);
-    std::vector<std::string_view> now = lines(after);
-    for (size_t i = 0; i < now.size(); ++i)
-        if (i >= old.size() || old[i] != now[i])
-            out_ << now[i] << "\n";
+    out_ << ChangedLines(before, after);
     return after;
 }
 
@@ -238,6 +227,17 @@ bool Session::runAnswerLine(const std::string& line, std::string* error)
         *error = queueAlert(tokens[1].text);
     else
         return false;
+    return true;
+}
+
+bool Session::runWaitLine(const std::string& line, std::string* error)
+{
+    std::vector<Token> tokens;
+    std::string ignored;
+    if (!Tokenize(line, &tokens, &ignored) || tokens.size() != 2 || tokens[0].quoted ||
+        tokens[0].text != "wait")
+        return false;
+    *error = wait(tokens[1].text);
     return true;
 }
 
@@ -307,6 +307,14 @@ std::string Session::select(const std::string& argument)
     if (std::string why = findBox(argument, &document, &box); !why.empty())
         return why;
     const BoxID id = box->id;
+    if (options_.clickToSelect && document->selectedBox() != id) {
+        if (std::optional<Point> where = host_.screen().uncoveredPointOf(id)) {
+            out_ << "click on box " << id << "\n";
+            click(*where, 0);
+            if (host_.documents().current() == document && document->selectedBox() != id)
+                host_.screen().selectAt(*where);
+        }
+    }
     document->select(id);
     std::optional<BoxPlace> place = document->placeOf(id);
     std::string where = place && place->spread != 0 ? "spread " + std::to_string(place->spread)
@@ -398,33 +406,9 @@ std::string Session::chooseMenuItem(const std::string& argument, bool quoted)
     // The menu closes as the item is chosen: what the command opens reads
     // the lines that follow.
     openMenu_ = nullptr;
-    if (!contextMenuOpen_) {
-        XTError err = host_.performMenuCommand((SInt32(GetMenuID(menu)) << 16) | chosen);
-        return err == 0 ? std::string()
-                        : "the host could not perform the item (" + std::to_string(err) + ")";
-    }
+    const bool context = contextMenuOpen_;
     contextMenuOpen_ = false;
-    // A context item of a plug-in carries its command; the host's own items
-    // stand for the items of its menus that the item map names.
-    MenuCommand command = 0;
-    GetMenuItemCommandID(menu, chosen, &command);
-    Handle map = host_.menus().contextItemMap();
-    xtcontextmapentry entry = {0, 0};
-    if (map != nullptr && Size(chosen * sizeof entry) <= GetHandleSize(map))
-        std::memcpy(&entry, *map + (chosen - 1) * sizeof entry, sizeof entry);
-    std::string why;
-    if (host_.menus().isPluginItemID(command)) {
-        xthandlecommandrec record = {sizeof record, static_cast<UInt16>(command)};
-        host_.invoke(kXTCommandCallback, &record);
-    } else if (entry.menuID != 0) {
-        XTError err = host_.performMenuCommand((SInt32(entry.menuID) << 16) | entry.position);
-        if (err != 0)
-            why = "the host could not perform the item (" + std::to_string(err) + ")";
-    } else {
-        why = "the context item stands for no menu item";
-    }
-    host_.closeContextMenu();
-    return why;
+    return PerformMenuChoice(host_, menu, chosen, context);
 }
 
 std::string Session::queueChooser(const std::string& argument)
@@ -489,6 +473,7 @@ std::string Session::doubleClick(const std::string& argument)
     out_ << "double-click on box " << id << "\n";
     click(*centre, 0);
     host_.screen().wait(kDoubleClickPause);
+    pause(kDoubleClickPause);
     click(*centre, 0);
     return {};
 }
@@ -524,6 +509,7 @@ std::string Session::wait(const std::string& argument)
     if (!UnsignedNumber(argument, &ticks))
         return "wait takes a number of ticks (1/60 s), a whole number from 0: " + argument;
     host_.screen().wait(ticks);
+    pause(ticks);
     host_.screen().nullEvent();
     return {};
 }

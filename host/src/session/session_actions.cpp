@@ -10,7 +10,7 @@ namespace xthost {
 const std::vector<SessionAction>& SessionActions()
 {
     static const std::vector<SessionAction> actions = {
-        {"select BOX", "selects the box with that id", false},
+        {"select BOX", "selects the box with that id (with --window: a\nclick on it)", false},
         {"menu style|utilities|item|ID", "updates and opens a host menu (11, 9, 13, ID)", false},
         {"context", "opens the selected box's context menu", false},
         {"choose N | choose \"TEXT\"", "chooses an item of the menu opened last", false},
@@ -18,7 +18,7 @@ const std::vector<SessionAction>& SessionActions()
         {"double-click BOX", "two mouse-downs on the box, 6 ticks apart", false},
         {"mouse-down X Y [shift] [option] [command] [control]",
          "a mouse-down at a global point, keys held", false},
-        {"wait TICKS", "lets TICKS ticks (1/60 s) pass", false},
+        {"wait TICKS", "lets TICKS ticks (1/60 s) pass (window up too)", false},
         {"tool N", "the host's tool mode N (16: the content tool)", false},
         {"front palette|modal|alert|layout", "puts a window kind in front of the layout", false},
         {"chooser PATH | chooser cancel", "answers the next file chooser (window up too)", false},
