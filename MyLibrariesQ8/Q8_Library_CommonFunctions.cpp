@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if XT_BUNDLE_RESOURCES
@@ -59,6 +60,101 @@ void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long
     CFRelease(cf);
 #endif
 }
+
+// The path's names joined by colons into `pascal` when the whole path fits
+// in `maxBytes`; else the names from the volume down that fit, each with its
+// colon, the last name (the item itself) never among them, and false.
+static Boolean JoinPathNames(const std::vector<std::string>& names, unsigned char* pascal,
+                             long maxBytes)
+{
+    std::string path;
+    for (size_t i = 0; i < names.size(); ++i)
+        path += (i == 0 ? "" : ":") + names[i];
+    const bool whole = long(path.size()) <= maxBytes;
+    if (!whole) {
+        path.clear();
+        for (size_t i = 0; i + 1 < names.size(); ++i) {
+            if (long(path.size() + names[i].size() + 1) > maxBytes)
+                break;
+            path += names[i] + ":";
+        }
+    }
+    std::memcpy(pascal + 1, path.data(), path.size());
+    pascal[0] = static_cast<unsigned char>(path.size());
+    return whole;
+}
+
+// Each name of a path in UTF-16, split at its colons, as `encode` writes it.
+template <class Encode>
+static std::vector<std::string> EncodePathNames(const UniChar* units, size_t length, Encode encode)
+{
+    std::vector<std::string> names;
+    size_t begin = 0;
+    for (size_t i = 0; i <= length; ++i) {
+        if (i == length || units[i] == ':') {
+            names.push_back(encode(units + begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    return names;
+}
+
+#if XT_ERROR_FRAMES
+Boolean GetLocalPathFromQXStringRef(QXStringRef path, unsigned char* pascal, long maxBytes)
+{
+    pascal[0] = 0;
+    maxBytes = std::clamp(maxBytes, 0L, 255L);
+    if (path == nullptr)
+        return true;
+    // The host's Unicode helper writes each name in the local encoding on its
+    // own; a failure of any of the calls is raised in the frame and leaves
+    // the empty string.
+    xterrorframe frame = {sizeof frame, 0};
+    if (XTPushErrorFrame(&frame) != 0)
+        return true;
+    std::vector<std::string> names;
+    UInt32 length = 0;
+    const UniChar* units = nullptr;
+    if (XTGetStringLength(path, &length) == 0 && XTGetUniCharBuffer(path, &units) == 0)
+        names = EncodePathNames(units, length, [](const UniChar* name, size_t count) {
+            char local[256] = {0};
+            XTUniCharsToLocalText(name, UInt32(count), local, sizeof local, nullptr);
+            return std::string(local);
+        });
+    if (XTPopErrorFrame(&frame) != 0)
+        return true;
+    return JoinPathNames(names, pascal, maxBytes);
+}
+#else
+// A name in Mac Roman when it can be spelt so, else in UTF-8.
+static std::string EncodeName(const UniChar* name, size_t count)
+{
+    CFStringRef text = CFStringCreateWithCharacters(kCFAllocatorDefault, name, CFIndex(count));
+    if (text == nullptr)
+        return {};
+    std::vector<char> bytes(
+        size_t(CFStringGetMaximumSizeForEncoding(CFIndex(count), kCFStringEncodingUTF8)) + 1);
+    std::string encoded;
+    if (CFStringGetCString(text, bytes.data(), CFIndex(bytes.size()), kCFStringEncodingMacRoman) ||
+        CFStringGetCString(text, bytes.data(), CFIndex(bytes.size()), kCFStringEncodingUTF8))
+        encoded = bytes.data();
+    CFRelease(text);
+    return encoded;
+}
+
+Boolean GetLocalPathFromQXStringRef(QXStringRef path, unsigned char* pascal, long maxBytes)
+{
+    pascal[0] = 0;
+    maxBytes = std::clamp(maxBytes, 0L, 255L);
+    CFStringRef cf = nullptr;
+    if (path == nullptr || XTCopyCFString(path, &cf) != 0 || cf == nullptr)
+        return true;
+    std::vector<UniChar> units(size_t(CFStringGetLength(cf)));
+    CFStringGetCharacters(cf, CFRangeMake(0, CFIndex(units.size())), units.data());
+    CFRelease(cf);
+    return JoinPathNames(EncodePathNames(units.data(), units.size(), EncodeName), pascal, maxBytes);
+}
+#endif
 
 // The end of the last whole UTF-8 character within the first `limit` of
 // `length` bytes: a cut never leaves the lead bytes of a character without

@@ -19,6 +19,15 @@ void GetListString(unsigned char* buffer, SInt32 list, XTResSpecRef resources, l
 // boundary.
 void GetLocalStringFromQXStringRef(QXStringRef text, char* buffer, unsigned long, long);
 
+// Converts a host string holding an HFS path ("Volume:folder:name") into a
+// length-prefixed string of at most `maxBytes` (up to 255) bytes, each name
+// on its own as the file manager reads a path's names: Mac Roman when the
+// name can be spelt in it, else its UTF-8. True when the whole path fits;
+// a longer one keeps the whole names from the volume down that fit, each
+// followed by its colon (never the last name, the item itself), and gives
+// false.
+Boolean GetLocalPathFromQXStringRef(QXStringRef path, unsigned char* pascal, long maxBytes);
+
 // Puts `text` into `pascal` as a length-prefixed string of at most
 // `maxBytes` (up to 255) bytes: Mac Roman when every character of it is in
 // Mac Roman, else its UTF-8, which the host tells from Mac Roman by its

@@ -80,6 +80,16 @@ TEST_F(AboutTest, NamesItsWindowDescriptionAndResources)
     EXPECT_NE(G_ResSpecRef, 0u);
 }
 
+// A record or a window-description request that is not there is passed
+// over, as the picture window's procedure does: nothing is written.
+TEST_F(AboutTest, PassesOverAMissingRecordOrRequest)
+{
+    EXPECT_EQ(AboutWap(nullptr), kXTSuccess);
+    xdwapparamrec record = {kXDMsgDescribeWindow, 0, 0, kPoisonResult};
+    EXPECT_EQ(AboutWap(&record), kXTSuccess);
+    EXPECT_EQ(record.result, 1);
+}
+
 TEST_F(AboutTest, TheWebButtonOpensTheHomePageAndLeavesTheWindowOpen)
 {
     xthost::FunctionDriver driver;

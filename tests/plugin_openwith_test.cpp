@@ -143,6 +143,11 @@ TEST_F(OpenWithTest, ACancelledBrowseGoesBackToTheRowChosenBefore)
     start(Layout({PictureBox(1, kTIFF)}));
     openWindow(1, [&](xthost::DialogSession& window) {
         Browse(window, painter);
+        // A picked application's row: the check box stays enabled.
+        Browse(window, "");
+        EXPECT_EQ(Selected(window), 2);
+        EXPECT_TRUE(window.item(kAlwaysOpenWithCheckBox)->enabled());
+
         ASSERT_TRUE(window.choose(kOpenWithPopUp, 0));
         const FSSpec chosen = G_USERPREFS.openWithApp;
         Browse(window, "");
@@ -150,6 +155,10 @@ TEST_F(OpenWithTest, ACancelledBrowseGoesBackToTheRowChosenBefore)
         EXPECT_EQ(G_LASTOPENWITHSELECTEDROW, 0);
         EXPECT_EQ(std::memcmp(&G_USERPREFS.openWithApp, &chosen, sizeof chosen), 0);
         EXPECT_EQ(Rows(window).size(), 5u);
+        // The default row's check box is disabled again, and unchecked: it
+        // cannot be ticked to keep an application that was never chosen.
+        EXPECT_FALSE(window.item(kAlwaysOpenWithCheckBox)->enabled());
+        EXPECT_FALSE(G_ALWAYSOPENWITH);
     });
 }
 
@@ -323,6 +332,29 @@ TEST_F(OpenWithTest, TheKeptListSurvivesARestartThroughThePreferencesFile)
     start(Layout({PictureBox(1, kTIFF)}));
     EXPECT_EQ(G_USERPREFS.postAppCount, 2);
     EXPECT_EQ(Name(G_USERPREFS.openWithApp), "Editor.desktop");
+    openWindow(1, [&](xthost::DialogSession& window) {
+        EXPECT_EQ(Rows(window),
+                  (RowTexts{kDefaultRow, kSeparator, "Painter", "Editor", kSeparator, kBrowseRow}));
+    });
+}
+
+// A record whose list names one application several times (written by
+// hand, or by an older build) shows each name once: the first entry of a
+// name keeps its place, and the list saved next holds no duplicate.
+TEST_F(OpenWithTest, ALoadedListKeepsTheFirstEntryOfEachName)
+{
+    const std::string painter = App("Painter"), editor = App("Editor");
+    const std::string painterElsewhere = App("Painter", "elsewhere");
+    start(Layout({PictureBox(1, kTIFF)}));
+    Keep({painter, editor, painter, painterElsewhere, editor, painter});
+    ASSERT_EQ(SavePreferences(), noErr);
+
+    std::memset(&G_USERPREFS, 0, sizeof G_USERPREFS);
+    start(Layout({PictureBox(1, kTIFF)}));
+    ASSERT_EQ(G_USERPREFS.postAppCount, 2);
+    const FSSpec first = SpecOf(painter), second = SpecOf(editor);
+    EXPECT_EQ(std::memcmp(&G_USERPREFS.postAppList[0], &first, sizeof first), 0);
+    EXPECT_EQ(std::memcmp(&G_USERPREFS.postAppList[1], &second, sizeof second), 0);
     openWindow(1, [&](xthost::DialogSession& window) {
         EXPECT_EQ(Rows(window),
                   (RowTexts{kDefaultRow, kSeparator, "Painter", "Editor", kSeparator, kBrowseRow}));

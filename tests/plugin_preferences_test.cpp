@@ -145,6 +145,12 @@ TEST_F(PreferencesTest, CountOfThirtyIsRead)
 {
     UserPrefs prefs;
     std::memset(&prefs, 0, sizeof prefs);
+    // Thirty applications of thirty names (the list keeps no two of a name).
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "App " + std::to_string(i);
+        prefs.postAppList[i].name[0] = static_cast<unsigned char>(name.size());
+        std::memcpy(prefs.postAppList[i].name + 1, name.data(), name.size());
+    }
     prefs.postAppCount = 30;
     makeHost();
     writePrefsFile(Image(prefs));

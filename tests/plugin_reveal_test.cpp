@@ -174,6 +174,78 @@ TEST_F(RevealTest, AFileGoneSinceItWasShownBeeps)
     EXPECT_EQ(reveals(), Strings{file.parent_path().string()});
 }
 
+// Each name of the path is spelt on its own: a folder that Mac Roman cannot
+// spell does not turn the other names into UTF-8, and every row reveals
+// what it names.
+TEST_F(RevealTest, NamesMacRomanCannotSpellLeaveTheOtherNamesAsTheyAre)
+{
+    const fs::path file = Picture("g/\u03B1\u03B2\u03B3 \u65E5\u672C/caf\u00E9.tif");
+    start(Layout({PictureBox(1, file.string())}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        const Strings rows = PathRows(window);
+        ASSERT_GE(rows.size(), 4u);
+        EXPECT_EQ(rows[0], "caf\u00E9.tif");
+        EXPECT_EQ(rows[1], "\u03B1\u03B2\u03B3 \u65E5\u672C");
+        EXPECT_EQ(rows[2], "g");
+        fs::path expected = file;
+        for (SInt32 row = 0; row < SInt32(rows.size()); ++row, expected = expected.parent_path()) {
+            ASSERT_TRUE(window.choose(kPathPopUp, row));
+            ASSERT_EQ(reveals().size(), size_t(row + 1)) << "row " << row;
+            EXPECT_EQ(reveals().back(), expected.string()) << "row " << row;
+        }
+    });
+    EXPECT_TRUE(beeps().empty());
+}
+
+// A path longer than its 255-byte row keeps the folders from the volume down
+// that fit; an ellipsis row stands for the ones left out, the file's row
+// holds its own name, and it and Reveal reveal the file itself.
+TEST_F(RevealTest, APathTooLongForItsRowShowsTheFileAndTheFoldersThatFit)
+{
+    std::string relative;
+    for (int i = 1; i <= 6; ++i)
+        relative += "folder-number-" + std::to_string(i) + "-" + std::string(45, 'w') + "/";
+    const fs::path file = Picture(relative + "a.tif");
+    std::string hfs;
+    ASSERT_EQ(macsys::HFSPathFromPosixPath(file.string(), &hfs), noErr);
+    ASSERT_GT(hfs.size(), 255u);
+    Strings names = HFSComponents(file);
+    names.pop_back();
+    // The whole names that fit in 254 bytes, each with its colon.
+    Strings kept;
+    size_t used = 0;
+    for (const std::string& name : names) {
+        if (used + name.size() + 1 > 254)
+            break;
+        kept.push_back(name);
+        used += name.size() + 1;
+    }
+    ASSERT_LT(kept.size(), names.size());
+    start(Layout({PictureBox(1, file.string())}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        Strings expected = {"a.tif", "\u2026"};
+        expected.insert(expected.end(), kept.rbegin(), kept.rend());
+        EXPECT_EQ(PathRows(window), expected);
+        EXPECT_EQ(G_INFO.filePath[G_INFO.filePath[0]], 0xC9);
+
+        ASSERT_TRUE(window.choose(kPathPopUp, 0));
+        ASSERT_TRUE(window.click(kRevealButton));
+        EXPECT_EQ(reveals(), (Strings{file.string(), file.string()}));
+        // The deepest folder kept, and the volume.
+        fs::path deepest = "/";
+        for (size_t i = 1; i < kept.size(); ++i)
+            deepest /= kept[i];
+        ASSERT_TRUE(window.choose(kPathPopUp, 2));
+        ASSERT_TRUE(window.choose(kPathPopUp, SInt32(expected.size() - 1)));
+        EXPECT_EQ(reveals(), (Strings{file.string(), file.string(), deepest.string(), "/"}));
+        EXPECT_TRUE(beeps().empty());
+        // The ellipsis row names no folder.
+        ASSERT_TRUE(window.choose(kPathPopUp, 1));
+        EXPECT_EQ(beeps(), std::vector<short>{5});
+        EXPECT_EQ(reveals().size(), 4u);
+    });
+}
+
 // ---------------------------------------------------------------------------
 // Over a real file manager service on a private session bus
 

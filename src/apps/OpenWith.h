@@ -26,6 +26,10 @@ struct OpenWithRow {
 // Drops the picked applications whose files are gone, keeping the order of
 // the others. The slot freed at the end keeps its stale copy.
 void DropMissingPostApps();
+// Drops every picked application named like one before it, keeping the
+// first of each name in its place: the list holds no two entries of one
+// name, whatever the record read from the file held.
+void DropDuplicatePostApps();
 // The rows of the pop-up, top to bottom, for the picture's default
 // application named `applicationName` and the picked applications as they
 // stand: the default, a separator and the picked ones when there are any, a

@@ -57,6 +57,19 @@ void DropMissingPostApps()
     G_USERPREFS.postAppCount = count;
 }
 
+void DropDuplicatePostApps()
+{
+    SInt16 kept = 0;
+    for (SInt16 i = 0; i < G_USERPREFS.postAppCount; ++i) {
+        bool seen = false;
+        for (SInt16 j = 0; j < kept && !seen; ++j)
+            seen = SameName(G_USERPREFS.postAppList[j], G_USERPREFS.postAppList[i]);
+        if (!seen)
+            G_USERPREFS.postAppList[kept++] = G_USERPREFS.postAppList[i];
+    }
+    G_USERPREFS.postAppCount = kept;
+}
+
 void PostAppRowText(SInt16 index, Str255 text)
 {
     GetFileNameFromFileFSSpec(G_USERPREFS.postAppList[index], text);

@@ -9,6 +9,7 @@
 #include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "XTBuildSwitches.h"
+#include "apps/OpenWith.h"
 
 bool IsDimensionUnitsRow(SInt32 row)
 {
@@ -153,6 +154,7 @@ void GetPreferences()
     if (refNum == -1)
         return;
     G_PREFSLOADERROR = ReadPrefsImage(static_cast<FSIORefNum>(refNum));
+    DropDuplicatePostApps();
     // The record is read or the error kept; a failed close changes neither.
     ClosePrefsFile(refNum);
 }

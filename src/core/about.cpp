@@ -25,24 +25,26 @@ static constexpr UInt32 kAboutWebButtonOptions = kXDPictureShowsPicture | kXDPic
 XTResult AboutWap(void* record)
 {
     auto* message = static_cast<xdwapparamrec*>(record);
+    if (message == nullptr)
+        return kXTSuccess;
     switch (message->message) {
     case kXDMsgDescribeWindow: {
         xdwindowrequest* request = xdwindowrequestof(message);
-        request->windowID = kAboutWindowID;
+        if (request != nullptr) {
+            request->windowID = kAboutWindowID;
 #if XT_BUNDLE_RESOURCES
-        request->resSpec = G_ResSpecRef;
+            request->resSpec = G_ResSpecRef;
 #endif
+        }
         message->result = 1;
         break;
     }
     case kXDMsgInitItems:
         XTTextSetStyle(kAboutText, kAboutTextStyle);
         XTPictureButtonSetOptions(kAboutWebButton, 0, kAboutWebButtonOptions, 0);
-#if !XT_CLASSIC_WINDOW
-        XTButtonSetOptions(kAboutOKButton, kXDButtonRounded, kXDButtonCloses);
-#else
-        XTButtonSetOptions(kAboutOKButton, kXDButtonBevel, kXDButtonCloses);
-#endif
+        // Generation 7's classic window has a bevel button.
+        XTButtonSetOptions(kAboutOKButton, XT_CLASSIC_WINDOW ? kXDButtonBevel : kXDButtonRounded,
+                           kXDButtonCloses);
         message->result = 1;
         break;
     case kXDMsgOpened: message->result = 1; break;

@@ -17,3 +17,5 @@ typedef FSSpec PictureFileRef;
 // Opens the file's data fork for reading: FSOpenFork, or FSpOpenDF for an
 // FSSpec. The File Manager's error, *refNum untouched, on a failure.
 OSErr OpenPictureDataFork(const PictureFileRef& file, FSIORefNum* refNum);
+// The FSSpec of the file: its catalog's, or the FSSpec itself.
+OSErr MakePictureFileSpec(const PictureFileRef& file, FSSpec* spec);

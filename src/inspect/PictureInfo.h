@@ -78,5 +78,13 @@ enum : long {
 // (the window passes FindApplicationFromDocument of apps/Launch.h).
 OSErr GetPictureInfo(picinfo* info, ApplicationFinder findApplication);
 
+// A path too long for its row keeps the whole names from the volume down
+// that fit, then this mark as its last name: "Volume:folder:…" (Mac Roman
+// ellipsis).
+constexpr unsigned char kCutPathMark = 0xC9;
+// True when `path` is the cut path of the file named `fileName` (whose own
+// name is not the mark).
+bool IsCutPath(ConstStr255Param path, ConstStr255Param fileName);
+
 // True when the box is a picture box whose picture has no file on disk.
 Boolean IsNoDiskPicture(UInt32 boxID);

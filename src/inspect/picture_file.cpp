@@ -12,3 +12,13 @@ OSErr OpenPictureDataFork(const PictureFileRef& file, FSIORefNum* refNum)
     return FSpOpenDF(&file, fsRdPerm, refNum);
 #endif
 }
+
+OSErr MakePictureFileSpec(const PictureFileRef& file, FSSpec* spec)
+{
+#if XT_FILE_OBJECTS
+    return FSGetCatalogInfo(&file, kFSCatInfoNone, nullptr, nullptr, spec, nullptr);
+#else
+    *spec = file;
+    return noErr;
+#endif
+}

@@ -78,18 +78,68 @@ void SetNoDiskPictureRows(const BOX* box, picinfo* info)
                            Long2Fix(r.right)};
 }
 
-#if !XT_FILE_OBJECTS
-// The file name row: the last name of an HFS path ("Volume:folder:name").
-void SetFileNameRowFromPath(ConstStr255Param path, picinfo* info)
+// Marks a path cut to its whole names from the volume down ("Volume:a:")
+// as cut: "Volume:a:…".
+void MarkCutPath(Str255 path)
 {
-    const unsigned char* end = path + 1 + path[0];
-    const unsigned char* name = end;
+    if (path[0] < 255)
+        path[++path[0]] = kCutPathMark;
+}
+
+// Where the last name of an HFS path ("Volume:folder:name") starts.
+const unsigned char* LastNameOfPath(ConstStr255Param path)
+{
+    const unsigned char* name = path + 1 + path[0];
     while (name > path + 1 && name[-1] != ':')
         --name;
-    Str255 text;
-    text[0] = static_cast<unsigned char>(end - name);
-    std::memcpy(text + 1, name, text[0]);
-    SetRow(info->fileName, text);
+    return name;
+}
+
+bool PathEndsWithName(ConstStr255Param path, ConstStr255Param name)
+{
+    const unsigned char* last = LastNameOfPath(path);
+    const long length = path + 1 + path[0] - last;
+    return length == name[0] && std::memcmp(last, name + 1, size_t(length)) == 0;
+}
+
+#if !XT_FILE_OBJECTS
+// The file name row from the file's own name in its folder; a file that is
+// gone has its name from the path.
+void SetFileNameRowFromFile(const FSSpec& file, picinfo* info)
+{
+    FSRef ref;
+    HFSUniStr255 name;
+    if (FSpMakeFSRef(&file, &ref) == noErr &&
+        FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, &name, nullptr, nullptr) == noErr) {
+        CFStringRef text =
+            CFStringCreateWithCharacters(kCFAllocatorDefault, name.unicode, CFIndex(name.length));
+        if (text != nullptr) {
+            Str255 row;
+            CFStringToPString(text, row, 255);
+            CFRelease(text);
+            SetRow(info->fileName, row);
+            return;
+        }
+    }
+    const unsigned char* last = LastNameOfPath(info->filePath);
+    Str255 row;
+    row[0] = static_cast<unsigned char>(info->filePath + 1 + info->filePath[0] - last);
+    std::memcpy(row + 1, last, row[0]);
+    SetRow(info->fileName, row);
+}
+
+// The host cuts a path longer than a Str255 inside a name: a full-length
+// path that does not end with the file's name keeps its whole names, then
+// the cut's mark.
+void CutPathAtWholeNames(picinfo* info)
+{
+    Str255& path = info->filePath;
+    if (path[0] < 255 || PathEndsWithName(path, info->fileName))
+        return;
+    do
+        path[0] = static_cast<unsigned char>(LastNameOfPath(path) - (path + 1));
+    while (path[0] == 255);
+    MarkCutPath(path);
 }
 #endif
 
@@ -267,7 +317,9 @@ bool CollectFileFromPicture(XTPictureRef picture, picinfo* info, XTFileRef* file
         return false;
     if (XTGetFilePath(*file, path) != 0 || *path == nullptr)
         return false;
-    GetLocalStringFromQXStringRef(*path, reinterpret_cast<char*>(info->filePath), 1, -1);
+    // One byte is kept back for the mark of a path cut to fit.
+    if (!GetLocalPathFromQXStringRef(*path, info->filePath, sizeof info->filePath - 2))
+        MarkCutPath(info->filePath);
 
     QXMutableStringRef copy = nullptr;
     if (XTNewMutableStringCopy(*path, &copy) != 0 || copy == nullptr)
@@ -300,7 +352,8 @@ bool CollectFileFromPicture(XTPictureRef picture, picinfo* info, XTFileRef* file
         return false;
     info->fileRef = record.fileSpec;
     SetRow(info->filePath, record.filePath);
-    SetFileNameRowFromPath(record.filePath, info);
+    SetFileNameRowFromFile(record.fileSpec, info);
+    CutPathAtWholeNames(info);
     date->date = record.modDate;
     date->error = record.modDateOutOfRange ? XTError(paramErr) : 0;
     return true;
@@ -363,6 +416,13 @@ void CollectFromPicture(const BOX* box, ApplicationFinder findApplication, picin
 }
 
 }  // namespace
+
+bool IsCutPath(ConstStr255Param path, ConstStr255Param fileName)
+{
+    static const unsigned char kMark[] = {1, kCutPathMark};
+    return path[0] >= 2 && path[path[0] - 1] == ':' && PathEndsWithName(path, kMark) &&
+           !PathEndsWithName(kMark, fileName);
+}
 
 Boolean IsNoDiskPicture(UInt32 boxID)
 {

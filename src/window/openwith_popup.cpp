@@ -34,6 +34,17 @@ void InsertRow(SInt32 position, ConstStr255Param text)
         SetRowText(row, text);
 }
 
+// A cancelled or failed browse: the row chosen before is selected again,
+// and the check box goes back to that row's state. The default row's check
+// box is disabled (as choosing that row and showing a picture leave it), so
+// a cancelled browse never lets it keep an application that is not chosen.
+void RestoreRowBeforeBrowse()
+{
+    XTListSetSelectedRow(kOpenWithPopUp, G_LASTOPENWITHSELECTEDROW);
+    if (G_LASTOPENWITHSELECTEDROW == 0 && !G_ALWAYSOPENWITH)
+        Disable1Control(kAlwaysOpenWithCheckBox);
+}
+
 }  // namespace
 
 void LoadOpenWithListPopUp()
@@ -90,7 +101,7 @@ void HandleOpenWithPopUpSelection()
     switch (choice.kind) {
     case OpenWithChoice::kBrowse:
         if (NavPickApplication(&G_USERPREFS.openWithAppInfo, &G_USERPREFS.openWithApp) != noErr) {
-            XTListSetSelectedRow(kOpenWithPopUp, G_LASTOPENWITHSELECTEDROW);
+            RestoreRowBeforeBrowse();
             return;
         }
         UpdatePostAppList();

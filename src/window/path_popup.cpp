@@ -7,6 +7,7 @@
 #include "Q8_Legacy.h"
 #include "XTBuildSwitches.h"
 #include "apps/Reveal.h"
+#include "inspect/PictureFile.h"
 #include "inspect/PictureInfo.h"
 #include "window/ControlHelpers.h"
 #include "window/Controller.h"
@@ -46,12 +47,21 @@ void BuildPicturePathInPopUp(ConstStr255Param path, SInt32 control)
                 component[++component[0]] = path[i];
             }
         }
+        // A path cut to fit its row: the mark stands for the folders left
+        // out, and the file's own name is the first row.
+        if (IsCutPath(path, G_INFO.fileName)) {
+            InsertRowAtTop(control, component);
+            std::memcpy(component, G_INFO.fileName, size_t(G_INFO.fileName[0]) + 1);
+        }
     }
     InsertRowAtTop(control, component);
 }
 
 OSErr MyMakeFolderFSSpec(FSSpec* spec, SInt16 row, ConstStr255Param path)
 {
+    // The file of a path cut to fit is named by its own reference.
+    if (row == 0 && IsCutPath(path, G_INFO.fileName))
+        return MakePictureFileSpec(G_INFO.fileRef, spec);
     SInt32 rows = 0;
     XTListGetRowCount(kPathPopUp, &rows);
     // Row 0 is the whole path, the last row the volume alone.

@@ -297,6 +297,31 @@ TEST_F(Generation7PictureInfoTest, FindsTheApplicationByFinderTypeThenByExtensio
 
 // ---- The date row ---------------------------------------------------------------
 
+// The host cuts a path longer than a Str255 inside a name: the file name
+// row is the file's own name, never the tail of the cut path, and the path
+// keeps its whole names followed by the cut's mark.
+TEST_F(Generation7PictureInfoTest, TheFileNameRowIsTheFilesOwnNameWhateverThePathsLength)
+{
+    std::string folders;
+    for (int i = 1; i <= 8; ++i)
+        folders += "folder-number-" + std::to_string(i) + "-" + std::string(40, 'w') + "/";
+    const std::string longName = std::string(240, 'n') + ".tif";
+    for (const std::string& name : {folders + "a.tif", longName, folders + longName}) {
+        write(name, kTIFF);
+        collect(name);
+        const std::string base = name.substr(name.rfind('/') + 1);
+        EXPECT_EQ(Row(G_INFO.fileName), base) << name.size();
+        const std::string path = Row(G_INFO.filePath);
+        const bool whole =
+            path.size() > base.size() &&
+            path.compare(path.size() - base.size() - 1, std::string::npos, ":" + base) == 0;
+        if (!whole) {
+            EXPECT_EQ(path.substr(path.size() - 4), ":\u2026") << path;
+        }
+        EXPECT_EQ(whole, name.size() < 100) << path;
+    }
+}
+
 TEST_F(Generation7PictureInfoTest, TheModifiedRowHasTheAbbreviatedDate)
 {
     write("photo.tif", kTIFF);
