@@ -26,6 +26,7 @@
 #include "host/WindowDescriptions.h"
 #include "support/CaseName.h"
 #include "support/PluginHost.h"
+#include "support/TempDir.h"
 
 // The handles a plug-in binds at set-up; here bound to the host's tables so
 // that the test's window procedures call the XT... layer as a plug-in does.

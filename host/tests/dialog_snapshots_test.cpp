@@ -100,6 +100,28 @@ TEST_F(DialogTest, PNGSnapshotLaysItemsOverWhatThePluginDrew)
     cairo_surface_destroy(png);
 }
 
+// A one-line text too long for its item is cut with an ellipsis whether or
+// not the plug-in asked for it: the snapshot shows what the truncating flag
+// shows, not a letter cut in two at the item's edge.
+TEST_F(DialogTest, ALineTooLongForItsItemEndsInAnEllipsis)
+{
+    const std::string longText = "a-picture-file-with-a-name-far-too-long-for-its-item.tif";
+    auto snapshot = [&](SInt32 flags, const char* name) {
+        main_.onInit = [&, flags] { SetText(2, longText, flags); };
+        std::filesystem::path file = temp().path() / name;
+        driver_.on(500, [&](DialogSession& window) {
+            std::string error;
+            EXPECT_TRUE(window.writeSnapshotPNG(file, &error, 1)) << error;
+            window.close();
+        });
+        EXPECT_EQ(Run(), 0);
+        return zptest::ReadFile(file);
+    };
+    const std::string asked = snapshot(kXDTextTruncate, "asked.png");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(snapshot(0, "plain.png"), asked);
+}
+
 // The pixel of the window's port at (h, v), as 0xRRGGBB.
 UInt32 PortPixel(WindowRef window, int h, int v)
 {

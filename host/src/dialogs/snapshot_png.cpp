@@ -127,8 +127,8 @@ std::vector<std::string> Wrapped(cairo_t* cr, const std::string& text, double wi
     return lines;
 }
 
-// Draws `text` in `b`: one line centred vertically when only one fits,
-// otherwise wrapped from the top; clipped to the box.
+// Draws `text` in `b`: one line centred vertically when only one fits (cut
+// to the width), otherwise wrapped from the top; clipped to the box.
 void DrawText(cairo_t* cr, const std::string& text, Box b, TextAlign align, TextStyle style,
               SInt32 flags, Colour colour)
 {
@@ -146,10 +146,10 @@ void DrawText(cairo_t* cr, const std::string& text, Box b, TextAlign align, Text
     double width = b.w - 2 * inset;
     bool oneLine = (flags & kXDTextTruncate) || (!(flags & kXDTextWrap) && b.h < 2 * font.height &&
                                                  text.find('\n') == std::string::npos);
+    // A line that does not fit is cut with an ellipsis at a character
+    // boundary, asked for or not: never in the middle of a letter.
     std::vector<std::string> lines =
-        oneLine ? std::vector<std::string>{(flags & kXDTextTruncate) ? Truncated(cr, text, width)
-                                                                     : text}
-                : Wrapped(cr, text, width);
+        oneLine ? std::vector<std::string>{Truncated(cr, text, width)} : Wrapped(cr, text, width);
     double y = oneLine ? b.y + (b.h - font.height) / 2 + font.ascent : b.y + font.ascent + 1;
     SetColour(cr, colour);
     for (const auto& line : lines) {
