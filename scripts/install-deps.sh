@@ -14,10 +14,10 @@ set -eu
 
 PACKAGES="cmake make g++ pkg-config clang libclang-rt-14-dev
 libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-libglib2.0-dev libcairo2-dev librsvg2-dev liblcms2-dev libtiff-dev libjpeg-dev libpng-dev zlib1g-dev
+libglib2.0-dev libcairo2-dev librsvg2-dev liblcms2-dev libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libxml2-dev
 xdg-utils desktop-file-utils libtiff-tools clang-format
 ccache ninja-build libedit-dev dpkg-dev file strace shared-mime-info tzdata dbus-daemon fonts-dejavu-core
-chromium scribus-template libgtk-3-dev xvfb xauth xdotool imagemagick"
+chromium scribus-template scribus-data libgtk-3-dev xvfb xauth xdotool imagemagick"
 COMPARE_PACKAGES="exiv2 imagemagick libimage-exiftool-perl time hyperfine"
 
 case "${1:-}" in

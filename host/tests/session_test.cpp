@@ -291,4 +291,71 @@ TEST_F(SessionTest, RevealsAndTheBrowseDialogWorkWhileTheWindowIsUp)
     EXPECT_TRUE(printed("\"Painter\"")) << "the picked application's row is shown";
 }
 
+// A Scribus document: boxes named by their item names, the layers and
+// names in the layout line, and the window's rows for scaled, stretched and
+// rotated frames (the effective resolution is Scribus's 72 / LOCALSCX).
+TEST_F(SessionTest, WorksAScribusDocumentByItemNames)
+{
+    const std::string document = R"(<SCRIBUSUTF8NEW Version="1.4.7">
+ <DOCUMENT PAGEWIDTH="600" PAGEHEIGHT="800" UNITS="0">
+  <LAYERS NUMMER="0" LEVEL="0" NAME="Background"/>
+  <LAYERS NUMMER="1" LEVEL="1" NAME="Notes" SICHTBAR="0" DRUCKEN="0" EDIT="0"/>
+  <PAGE PAGEXPOS="100" PAGEYPOS="20" NUM="0"/>
+  <PAGEOBJECT PTYPE="2" OwnPage="0" XPOS="136" YPOS="56" WIDTH="200" HEIGHT="100" ANNAME="Scaled" PFILE=")" +
+                                 kJPEG + R"(" LOCALSCX="0.5" LOCALSCY="0.5"/>
+  <PAGEOBJECT PTYPE="2" OwnPage="0" XPOS="136" YPOS="256" WIDTH="200" HEIGHT="100" ANNAME="Stretched" PFILE=")" +
+                                 kJPEG + R"(" LOCALSCX="0.5" LOCALSCY="0.25"/>
+  <PAGEOBJECT PTYPE="2" OwnPage="0" XPOS="136" YPOS="456" WIDTH="200" HEIGHT="100" ROT="30" LAYER="1" ANNAME="Turned" PFILE=")" +
+                                 kJPEG + R"(" LOCALSCX="0.75" LOCALSCY="0.75"/>
+  <PAGEOBJECT PTYPE="4" OwnPage="0" XPOS="136" YPOS="656" WIDTH="200" HEIGHT="20" ANNAME="Twin"/>
+  <PAGEOBJECT PTYPE="6" OwnPage="0" XPOS="136" YPOS="700" WIDTH="200" HEIGHT="20" ANNAME="Twin"/>
+ </DOCUMENT>
+</SCRIBUSUTF8NEW>
+)";
+    std::string error;
+    ASSERT_TRUE(host().openLayoutFile(temp().write("edge.sla", document), &error)) << error;
+    const std::string open = "menu style\nchoose " + kLabel + "\nclose\n";
+    ASSERT_TRUE(run("layout\nselect \"Scaled\"\n" + open + "select \"Stretched\"\n" + open +
+                    "select \"Turned\"\n" + open))
+        << error_ << output_.str();
+    EXPECT_TRUE(printed("  layer \"Notes\": hidden, not printable, locked\n")) << output_.str();
+    EXPECT_TRUE(printed("    box 1 \"Scaled\": picture box, \"gray-200dpi.jpg\", OK, layer "
+                        "\"Background\"\n"));
+    EXPECT_TRUE(printed("box 3 \"Turned\": picture box, \"gray-200dpi.jpg\", OK, rotated 30 "
+                        "degrees, locked, layer \"Notes\" (hidden, not printable, locked)"));
+    EXPECT_TRUE(printed("    box 5 \"Twin\": box of no content, layer \"Background\"\n"));
+    // 200 dpi at 0.5 points a pixel: 72 / 0.5 = 144 dpi; at 0.75, 96 dpi.
+    EXPECT_TRUE(printed("\"138.9%\""));
+    EXPECT_TRUE(printed("\"138.9% x 69.4%\""));
+    EXPECT_TRUE(printed("\"208.3%\""));
+    EXPECT_TRUE(printed("\"200 dpi (Effective: 144 dpi)\""));
+    EXPECT_TRUE(printed("\"200 dpi (Effective: 96 dpi)\""));
+    EXPECT_FALSE(run("select \"Twin\"\n"));
+    EXPECT_NE(error_.find("2 boxes are named \"Twin\": name it by its id"), std::string::npos)
+        << error_;
+    EXPECT_FALSE(run("select \"Nobody\"\n"));
+    EXPECT_NE(error_.find("\"edge\" has no box named \"Nobody\""), std::string::npos) << error_;
+}
+
+// A template Debian ships, its rows checked by hand against the document
+// and the pictures: br2's sunset.jpg is 1024 x 768 pixels at 240 dpi,
+// placed at LOCALSCX 0.53 (Scribus: 72 / 0.53 = 135.8 dpi); moon.jpg is
+// 800 x 600 at 96 dpi, at 1.01 (71.3 dpi); the document is in millimetres.
+TEST_F(SessionTest, ShowsTheRowsOfAShippedTemplatesPictures)
+{
+    const std::filesystem::path br2 = "/usr/share/scribus/templates/br2/br2-a4-3cols.sla.gz";
+    if (!std::filesystem::exists(br2))
+        GTEST_SKIP() << br2 << " is not installed (scripts/install-deps.sh)";
+    std::string error;
+    ASSERT_TRUE(host().openLayoutFile(br2, &error)) << error;
+    const std::string open = "menu style\nchoose " + kLabel + "\nclose\n";
+    ASSERT_TRUE(run("select 2\n" + open + "select 18\n" + open)) << error_;
+    for (const char* row :
+         {"\"sunset.jpg\"", "\"JPEG\"", "\"150 KB\"", "\"108.373 mm x 81.28 mm\"", "\"176.7%\"",
+          "\"240 dpi (Effective: 136 dpi)\"", "\"Spread 1 - Image 1 of 2\"", "\"moon.jpg\"",
+          "\"70 KB\"", "\"211.667 mm x 158.75 mm\"", "\"134.7%\"", "\"96 dpi (Effective: 71 dpi)\"",
+          "\"Spread 1 - Image 2 of 2\""})
+        EXPECT_TRUE(printed(row)) << row << "\n" << output_.str();
+}
+
 }  // namespace

@@ -33,7 +33,9 @@ using BoxID = UInt32;  // unique within a document; 0 names no box
 // Units of measure of a document and of the host's fixed-unit formatting.
 enum class MeasureUnit { inches, millimetres, centimetres, points, picas };
 
-enum class BoxType { picture, text };
+// A box holds a picture or text, or no content at all (a shape or line of
+// a document that the host keeps so that its box order is the document's).
+enum class BoxType { picture, text, none };
 
 // The host's picture kinds, as XTGetPictureKind gives them. 2, 6 and 8 are
 // pictures that the user can update from their file.
@@ -127,6 +129,12 @@ struct Picture {
         return {0, 0, WholePoints(b.top, b.bottom), WholePoints(b.left, b.right)};
     }
 
+    // How the picture sits in its box, as the document says: its top-left
+    // corner from the frame's in points, and its rotation in degrees
+    // (clockwise). The host's box record has no place for them.
+    double offsetH = 0, offsetV = 0;
+    double rotation = 0;
+
     // Last, what a box record holds of the picture (see Box).
     // What the last import learnt; `imported.fileType` 0 when it failed.
     ImportedPicture imported;
@@ -139,7 +147,15 @@ struct Picture {
 // (the picture's parts end it, and whether there is one follows them), so
 // a walk reads a line or two of memory a box, not one for each part.
 struct Box {
-    std::string text;  // text boxes only
+    std::string name;  // the item's name in its document; empty for none
+    // Its layer among the layout's layers; -1 when the layout has none.
+    int layer = -1;
+    // The page of its spread it stands on (0 the first); -1 for a box that
+    // stands wholly on the pasteboard.
+    int page = 0;
+    double rotation = 0;  // degrees, clockwise, about the frame's top-left corner
+    bool locked = false;  // the item, or its layer, is locked
+    std::string text;     // text boxes only
     // Extra data that XTensions attach to a box, by four-character key (in
     // the host's byte order). None at all: the box has no extra data.
     std::optional<std::map<UInt32, bool>> extraFlags;
@@ -153,6 +169,23 @@ struct Box {
 
 struct Page {
     std::string master;  // the name of its master page; empty for none
+    // Its size in points; the pages of a spread stand side by side, tops
+    // aligned, the first one's top-left corner the spread's origin.
+    double width = 612;
+    double height = 792;
+};
+
+// A layer of a document: each box names the one it stands on.
+struct Layer {
+    std::string name;
+    bool visible = true;
+    bool printable = true;
+    bool locked = false;
+};
+
+// The room around the pages, in points.
+struct Pasteboard {
+    double top = 0, left = 0, bottom = 0, right = 0;
 };
 
 struct Spread {
@@ -162,7 +195,9 @@ struct Spread {
 
 struct MasterPage {
     std::string name;
-    std::vector<Box> boxes;  // in host order
+    std::vector<Box> boxes;  // in host order, frames on the master page
+    double width = 612;      // points
+    double height = 792;
 };
 
 struct Layout {
@@ -170,6 +205,8 @@ struct Layout {
     MeasureUnit verticalUnit = MeasureUnit::inches;
     std::vector<Spread> spreads;  // spread n is spreads[n - 1]
     std::vector<MasterPage> masters;
+    std::vector<Layer> layers;  // bottom first; none for a layout without layers
+    Pasteboard pasteboard;
 };
 
 // Where a box is: on spread `spread` (from 1), or on the master page

@@ -150,6 +150,12 @@ OSType SniffPictureType(std::span<const unsigned char> head);
 std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& path,
                                                  std::string* error);
 
+// The same over a picture's bytes held in memory (a picture embedded in a
+// document); `name` stands for a file in errors.
+std::optional<ImportedPicture>
+ImportPictureBytes(std::shared_ptr<const std::vector<unsigned char>> bytes, const std::string& name,
+                   std::string* error);
+
 // The bounds of a picture of `pixels` across at `resolution` dots per inch,
 // in 16.16 points; a resolution that is not a positive number counts as 72.
 Fixed PointsFromPixels(UInt32 pixels, double resolution);

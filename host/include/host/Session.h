@@ -5,7 +5,7 @@
 // (escapes \" \\ \n) per argument.
 //
 // While no window is up:
-//   select BOX               selects the box with that id in the front document
+//   select BOX               selects the box with that id or item name in the front document
 //   menu style|utilities|item|ID
 //                            opens a host menu (11, 9, 13 or ID), after the
 //                            host's menu update, and lists its items

@@ -3,6 +3,8 @@
 // are used inside this file only and never leave ParseLayout.
 #include "host/LayoutFile.h"
 
+#include "host/ScribusFile.h"
+
 #include <FixMath.h>
 
 #include <cmath>
@@ -586,11 +588,18 @@ std::optional<LoadedLayout> LoadLayoutFile(const std::filesystem::path& path, La
         error->fault = "cannot be read: " + code.message();
         return std::nullopt;
     }
+    std::ifstream in(path, std::ios::binary);
+    // A Scribus document (which may be larger) goes to its own reader.
+    char head[512];
+    in.read(head, sizeof head);
+    if (LooksLikeScribusDocument(std::string_view(head, static_cast<std::size_t>(in.gcount()))))
+        return LoadScribusFile(path, error);
     if (size > kMaxLayoutSize) {
         error->fault = "larger than a layout file can be (16 MB)";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    in.clear();
+    in.seekg(0);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         error->fault = "cannot be read";

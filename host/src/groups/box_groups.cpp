@@ -17,6 +17,8 @@ using access::BoxText;
 {
     record.size = sizeof record;
     record.boxID = box.id;
+    // The interface names picture and text boxes only: a box of no content
+    // (a shape of a document) is no picture box, which is what is asked.
     record.boxType = box.isPictureBox() ? kXTPictureBox : kXTTextBox;
     record.spread = spread;
     record.frameTop = box.frame.top;

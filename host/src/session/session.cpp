@@ -68,17 +68,86 @@ std::string PictureSummary(const Box& box)
     return out;
 }
 
-std::string BoxSummary(const Box& box)
+// A number of degrees with at most two decimals.
+std::string Degrees(double degrees)
 {
-    std::string out = "box " + std::to_string(box.id) + ": ";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", degrees);
+    std::string number = text;
+    number.erase(number.find_last_not_of('0') + 1);
+    if (number.back() == '.')
+        number.pop_back();
+    return number;
+}
+
+// A layer's flags that differ from a plain layer's: "hidden, locked".
+std::string LayerFlags(const Layer& layer)
+{
+    std::string flags;
+    auto add = [&flags](const char* flag) {
+        flags += (flags.empty() ? "" : ", ") + std::string(flag);
+    };
+    if (!layer.visible)
+        add("hidden");
+    if (!layer.printable)
+        add("not printable");
+    if (layer.locked)
+        add("locked");
+    return flags;
+}
+
+std::string BoxSummary(const Box& box, const Layout& layout)
+{
+    std::string out = "box " + std::to_string(box.id);
+    if (!box.name.empty())
+        out += " \"" + EchoText(box.name) + "\"";
+    out += ": ";
     if (box.isPictureBox())
         out += PictureSummary(box);
-    else
+    else if (box.type == BoxType::text)
         out += "text box";
+    else
+        out += "box of no content";
     if (box.extraFlags && box.extraFlags->count(XTCODE("SHDQ")) != 0 &&
         box.extraFlags->at(XTCODE("SHDQ")))
         out += ", drop shadow";
+    if (box.rotation != 0)
+        out += ", rotated " + Degrees(box.rotation) + " degrees";
+    if (box.page < 0)
+        out += ", on the pasteboard";
+    if (box.locked)
+        out += ", locked";
+    if (box.layer >= 0 && static_cast<std::size_t>(box.layer) < layout.layers.size()) {
+        const Layer& layer = layout.layers[static_cast<std::size_t>(box.layer)];
+        out += ", layer \"" + EchoText(layer.name) + "\"";
+        if (std::string flags = LayerFlags(layer); !flags.empty())
+            out += " (" + flags + ")";
+    }
     return out;
+}
+
+// The one box whose item name is `name`; an error when none or several are.
+std::string FindBoxNamed(const Document& document, const std::string& name, const Box** box)
+{
+    const Box* found = nullptr;
+    int count = 0;
+    auto look = [&](const std::vector<Box>& boxes) {
+        for (const Box& candidate : boxes)
+            if (!candidate.name.empty() && candidate.name == name && count++ == 0)
+                found = &candidate;
+    };
+    for (const MasterPage& master : document.layout().masters)
+        look(master.boxes);
+    for (const Spread& spread : document.layout().spreads)
+        look(spread.boxes);
+    if (count == 0)
+        return "a box is named by its id, a whole number from 1, or its name: \"" +
+               document.name() + "\" has no box named \"" + EchoText(name) + "\"";
+    if (count > 1)
+        return std::to_string(count) + " boxes are named \"" + EchoText(name) +
+               "\": name it by its id";
+    *box = found;
+    return {};
 }
 
 }  // namespace
@@ -292,8 +361,12 @@ std::string Session::findBox(const std::string& argument, Document** document, c
     if (*document == nullptr)
         return "no document is open";
     UInt32 id = 0;
-    if (!UnsignedNumber(argument, &id) || id == 0)
-        return "a box is named by its id, a whole number from 1: " + EchoText(argument);
+    if (!UnsignedNumber(argument, &id) || id == 0) {
+        // A box is named by its item name too, as the document has it.
+        if (std::string why = FindBoxNamed(**document, argument, box); !why.empty())
+            return why;
+        return {};
+    }
     *box = (*document)->findBox(id);
     if (*box == nullptr)
         return "\"" + (*document)->name() + "\" has no box " + EchoText(argument);
@@ -319,7 +392,7 @@ std::string Session::select(const std::string& argument)
     std::optional<BoxPlace> place = document->placeOf(id);
     std::string where = place && place->spread != 0 ? "spread " + std::to_string(place->spread)
                                                     : "master page \"" + place->master + "\"";
-    out_ << "selected " << BoxSummary(*box) << " (" << where << ")\n";
+    out_ << "selected " << BoxSummary(*box, document->layout()) << " (" << where << ")\n";
     return {};
 }
 
@@ -552,15 +625,20 @@ void Session::listLayout()
     }
     out_ << "document \"" << document->name() << "\", " << document->spreadCount()
          << (document->spreadCount() == 1 ? " spread\n" : " spreads\n");
+    for (const Layer& layer : document->layout().layers) {
+        std::string flags = LayerFlags(layer);
+        out_ << "  layer \"" << EchoText(layer.name) << "\"" << (flags.empty() ? "" : ": " + flags)
+             << "\n";
+    }
     for (const MasterPage& master : document->layout().masters) {
         out_ << "  master page \"" << master.name << "\"\n";
         for (const Box& box : master.boxes)
-            out_ << "    " << BoxSummary(box) << "\n";
+            out_ << "    " << BoxSummary(box, document->layout()) << "\n";
     }
     for (int number = 1; number <= document->spreadCount(); ++number) {
         out_ << "  spread " << number << "\n";
         for (const Box& box : document->spread(number)->boxes)
-            out_ << "    " << BoxSummary(box) << "\n";
+            out_ << "    " << BoxSummary(box, document->layout()) << "\n";
     }
     if (document->selectedBox() != 0)
         out_ << "  selected: box " << document->selectedBox() << "\n";

@@ -35,14 +35,13 @@ Fixed PointsFromPixels(UInt32 pixels, double resolution)
     return X2Fix(double(pixels) * 72.0 / UsableResolution(resolution));
 }
 
-std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& path,
-                                                 std::string* error)
+namespace {
+
+// The import proper, over a file opened or bytes held; `name` names them in
+// errors.
+std::optional<ImportedPicture> ImportOpened(const import::FileBytes& file, const std::string& name,
+                                            std::string* error)
 {
-    import::FileBytes file(path);
-    if (!file.ok()) {
-        *error = path.string() + ": cannot be read: " + file.error();
-        return std::nullopt;
-    }
     std::vector<unsigned char> head = file.read(0, kHeadSize);
     ImportedPicture picture;
     picture.fileType = SniffPictureType(head);
@@ -59,7 +58,7 @@ std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& pa
     default: fault = "no picture format the host imports"; break;
     }
     if (!read) {
-        *error = path.string() + ": " + fault;
+        *error = name + ": " + fault;
         return std::nullopt;
     }
     picture.horizontalResolution = UsableResolution(picture.horizontalResolution);
@@ -75,6 +74,27 @@ std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& pa
     if (!picture.preview)  // a TIFF's reader makes it on the TIFF it opened
         picture.preview = import::PreviewFor(file, picture);
     return picture;
+}
+
+}  // namespace
+
+std::optional<ImportedPicture> ImportPictureFile(const std::filesystem::path& path,
+                                                 std::string* error)
+{
+    import::FileBytes file(path);
+    if (!file.ok()) {
+        *error = path.string() + ": cannot be read: " + file.error();
+        return std::nullopt;
+    }
+    return ImportOpened(file, path.string(), error);
+}
+
+std::optional<ImportedPicture>
+ImportPictureBytes(std::shared_ptr<const std::vector<unsigned char>> bytes, const std::string& name,
+                   std::string* error)
+{
+    const import::FileBytes file(name, std::move(bytes));
+    return ImportOpened(file, name, error);
 }
 
 }  // namespace xthost
