@@ -10,7 +10,8 @@ namespace xthost {
 const std::vector<SessionAction>& SessionActions()
 {
     static const std::vector<SessionAction> actions = {
-        {"select BOX", "selects the box with that id or item name (with\n--window: a click on it)", false},
+        {"select BOX", "selects the box with that id or item name (with\n--window: a click on it)",
+         false},
         {"menu style|utilities|item|ID", "updates and opens a host menu (11, 9, 13, ID)", false},
         {"context", "opens the selected box's context menu", false},
         {"choose N | choose \"TEXT\"", "chooses an item of the menu opened last", false},
