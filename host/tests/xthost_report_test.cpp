@@ -233,6 +233,101 @@ TEST_F(ReportTest, TableIsColouredOnlyAtATerminalWithoutNoColor)
     EXPECT_EQ(atTerminal("NO_COLOR=1").find('\033'), std::string::npos);
 }
 
+// A Scribus document of the edge cases: facing pages whose first page is a
+// right page (page 1 alone on spread 1, pages 2 and 3 on spread 2), a
+// master page, a hidden layer and a visible one that does not print, a
+// picture on the pasteboard and one whose file is gone.
+TEST_F(ReportTest, ScribusDocumentsPicturesApartFromWhatPrints)
+{
+    for (const char* name : {"cmyk-300dpi.jpg", "gray-200dpi.jpg", "rgb-300dpi.tif"})
+        fs::copy_file(kFixtures + "/inspect/" + name, temp_.path() / name);
+    auto item = [](const char* element, int page, int x, int y, const std::string& more) {
+        return std::string("  <") + element + " PTYPE=\"2\" OwnPage=\"" + std::to_string(page) +
+               "\" XPOS=\"" + std::to_string(x) + "\" YPOS=\"" + std::to_string(y) +
+               "\" WIDTH=\"200\" HEIGHT=\"100\" " +
+               (more.find("LAYER=") == std::string::npos ? "LAYER=\"0\" " : "") + more + "/>\n";
+    };
+    const std::string document =
+        R"(<?xml version="1.0" encoding="UTF-8"?>
+<SCRIBUSUTF8NEW Version="1.4.7">
+ <DOCUMENT ANZPAGES="3" PAGEWIDTH="600" PAGEHEIGHT="800" BOOK="1" UNITS="1"
+   ScratchLeft="100" ScratchRight="100" ScratchTop="20" ScratchBottom="20" TITLE="Edges">
+  <LAYERS NUMMER="0" LEVEL="0" NAME="Background" SICHTBAR="1" DRUCKEN="1" EDIT="1"/>
+  <LAYERS NUMMER="1" LEVEL="1" NAME="Notes" SICHTBAR="0" DRUCKEN="1" EDIT="1"/>
+  <LAYERS NUMMER="2" LEVEL="2" NAME="Proofing" SICHTBAR="1" DRUCKEN="0" EDIT="1"/>
+  <PageSets>
+   <Set Name="Single Page" FirstPage="0" Rows="1" Columns="1"/>
+   <Set Name="Double Sided" FirstPage="1" Rows="1" Columns="2"/>
+  </PageSets>
+  <MASTERPAGE PAGEXPOS="100" PAGEYPOS="20" PAGEWIDTH="600" PAGEHEIGHT="800" NUM="0" NAM="Folio" MNAM=""/>
+  <PAGE PAGEXPOS="700" PAGEYPOS="20" PAGEWIDTH="600" PAGEHEIGHT="800" NUM="0" NAM="" MNAM="Folio"/>
+  <PAGE PAGEXPOS="100" PAGEYPOS="860" PAGEWIDTH="600" PAGEHEIGHT="800" NUM="1" NAM="" MNAM=""/>
+  <PAGE PAGEXPOS="700" PAGEYPOS="860" PAGEWIDTH="600" PAGEHEIGHT="800" NUM="2" NAM="" MNAM="Folio"/>
+)" +
+        item("MASTEROBJECT", 0, 150, 100,
+             R"(OnMasterPage="Folio" ANNAME="Logo" PFILE="gray-200dpi.jpg")") +
+        item("PAGEOBJECT", 0, 736, 56,
+             R"(ANNAME="Cover" PFILE="cmyk-300dpi.jpg" LOCALSCX="0.24" LOCALSCY="0.24")") +
+        item("PAGEOBJECT", 0, 736, 300, R"(ANNAME="Note photo" LAYER="1" PFILE="rgb-300dpi.tif")") +
+        item("PAGEOBJECT", 1, 136, 896, R"(ANNAME="Proof" LAYER="2" PFILE="cmyk-300dpi.jpg")") +
+        item("PAGEOBJECT", -1, -90, 900, R"(ANNAME="Offcut" PFILE="cmyk-300dpi.jpg")") +
+        item("PAGEOBJECT", 2, 736, 896, R"(ANNAME="Gone" PFILE="gone.tif")") + R"(
+ </DOCUMENT>
+</SCRIBUSUTF8NEW>
+)";
+    const std::string sla = temp_.write("edges.sla", document).string();
+    int status = -1;
+    std::vector<nlohmann::ordered_json> objects = Json(Quote(sla), &status);
+    EXPECT_EQ(status, 1);  // the missing picture, and the master's grey one at 200 ppi
+    std::map<std::string, nlohmann::ordered_json> byName;
+    for (const auto& object : objects)
+        if (object.contains("name") && object["name"].is_string())
+            byName[object["name"]] = object;
+    ASSERT_EQ(byName.size(), 6u) << objects.size();
+    EXPECT_EQ(byName["Cover"]["page"], "1");
+    EXPECT_EQ(byName["Cover"]["printed"], true);
+    EXPECT_EQ(byName["Cover"]["problems"].size(), 0u) << byName["Cover"].dump();
+    EXPECT_EQ(byName["Note photo"]["notPrinted"], "on the hidden layer \"Notes\"");
+    EXPECT_EQ(byName["Proof"]["page"], "2");
+    EXPECT_EQ(byName["Proof"]["notPrinted"], "on the non-printing layer \"Proofing\"");
+    EXPECT_EQ(byName["Offcut"]["notPrinted"], "wholly on the pasteboard");
+    EXPECT_EQ(byName["Gone"]["page"], "3");
+    EXPECT_EQ(byName["Gone"]["problems"][0]["check"], "missingPicture");
+    EXPECT_EQ(byName["Logo"]["page"], "Folio");
+    EXPECT_EQ(byName["Logo"]["problems"][0]["check"], "lowResolution");
+    const nlohmann::ordered_json& summary = objects.back();
+    EXPECT_EQ(summary["pictures"], 3);
+    EXPECT_EQ(summary["notPrinted"], 3);
+    EXPECT_EQ(summary["errors"], 2);
+}
+
+// A template Debian ships with Scribus: five photographs, each at its own
+// scale.
+TEST_F(ReportTest, ReportsADebianScribusTemplate)
+{
+    const std::string brochure = "/usr/share/scribus/templates/br2/br2-a4-3cols.sla.gz";
+    if (!fs::exists(brochure))
+        GTEST_SKIP() << "scribus-template is not installed (scripts/install-deps.sh installs it)";
+    int status = -1;
+    std::vector<nlohmann::ordered_json> objects = Json(Quote(brochure), &status);
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(objects.size(), 6u);
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i + 1 < objects.size(); ++i) {
+        files.push_back(objects[i]["rows"]["fileName"]);
+        // Each value stands behind its row here too.
+        EXPECT_EQ(
+            objects[i]["rows"]["resolution"],
+            std::to_string(objects[i]["values"]["resolution"].get<int>()) + " dpi (Effective: " +
+                std::to_string(objects[i]["values"]["effectiveResolution"].get<int>()) + " dpi)");
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"sunset.jpg", "moon.jpg", "halfmoon.jpg",
+                                               "nature.jpg", "brightness.jpg"}));
+    EXPECT_EQ(objects[0]["problems"][0]["reason"],
+              "effective 136 \u00D7 136 ppi, below 300 for colour pictures");
+    EXPECT_EQ(objects.back()["errors"], 3);
+}
+
 // The pixels of a PNG file that are close to one colour.
 int PixelsNear(const std::string& png, UInt32 rgb)
 {

@@ -67,15 +67,25 @@ std::size_t PictureBoxCount(const xthost::Document& document)
     return count;
 }
 
-// Where a box stands: its page as the document numbers it, and whether it
-// stands wholly on the pasteboard. The pages of a spread stand side by
-// side, tops aligned.
+// Where a box stands: its page as the document numbers it, its name, and
+// why it does not print, if it does not: it stands wholly on the pasteboard
+// (as the document reader found it, or by its frame: the pages of a spread
+// stand side by side, tops aligned), or on a hidden or non-printing layer.
 void PlaceEntry(const xthost::Document& document, xthost::BoxID id, ReportEntry* entry)
 {
     std::optional<xthost::Document::BoxLocation> location = document.locate(id);
     if (!location)
         return;
     const xthost::Box& box = document.boxAt(*location);
+    entry->boxName = box.name;
+    const std::vector<xthost::Layer>& layers = document.layout().layers;
+    if (box.layer >= 0 && std::size_t(box.layer) < layers.size()) {
+        const xthost::Layer& layer = layers[std::size_t(box.layer)];
+        if (!layer.visible)
+            entry->notPrinted = "on the hidden layer \"" + layer.name + "\"";
+        else if (!layer.printable)
+            entry->notPrinted = "on the non-printing layer \"" + layer.name + "\"";
+    }
     if (location->spread == 0) {
         entry->master = true;
         entry->page = document.layout().masters[location->master].name;
@@ -83,19 +93,26 @@ void PlaceEntry(const xthost::Document& document, xthost::BoxID id, ReportEntry*
         return;
     }
     const xthost::Spread& spread = document.layout().spreads[std::size_t(location->spread - 1)];
-    const int pages = std::max<int>(1, int(spread.pages.size()));
     const double left = box.frame.left / 65536.0, right = box.frame.right / 65536.0;
     const double top = box.frame.top / 65536.0, bottom = box.frame.bottom / 65536.0;
-    const double width = double(pages) * xthost::kPageWidth;
-    const bool offPages =
-        right <= 0 || left >= width || bottom <= 0 || top >= double(xthost::kPageHeight);
-    // The page under the frame's centre, the first or last page beside it.
     const double centre = (left + right) / 2;
-    const int index = std::clamp(int(centre / xthost::kPageWidth), 0, pages - 1);
+    // The page under the frame's centre, or the first or last page beside it.
+    int index = 0;
+    double start = 0, overlapped = 0;
+    for (std::size_t i = 0; i < spread.pages.size(); ++i) {
+        const xthost::Page& page = spread.pages[i];
+        if (centre >= start)
+            index = int(i);
+        double across = std::min(right, start + page.width) - std::max(left, start);
+        double down = std::min(bottom, page.height) - std::max(top, 0.0);
+        if (across > 0 && down > 0)
+            overlapped += across * down;
+        start += page.width;
+    }
     const int number = xthost::FirstPageOfSpread(document, location->spread) + index;
     entry->page = std::to_string(number);
     entry->pageOrder = number;
-    if (offPages)
+    if (entry->notPrinted.empty() && (box.page < 0 || overlapped <= 0))
         entry->notPrinted = "wholly on the pasteboard";
 }
 
