@@ -322,6 +322,57 @@ TEST_P(Generation7BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleC
     EXPECT_EQ(host().log().details("XTDoMenuCommand").size(), 1u);
 }
 
+// The opening message asks for the selected box and collects its record
+// before it asks for the window; generation 7 fills the items itself, in
+// that order. The later builds ask for the window first.
+TEST_P(BuildTest, OpeningAsksForTheBoxAndTheWindowInItsGenerationsOrder)
+{
+    start({ZP_FIXTURES_DIR "/inspect/rgb-300dpi.tif"});
+    openWindow(1, [](xthost::DialogSession&) {});
+    // From the opening's units pop-up on, which comes before both.
+    std::vector<std::string> order;
+    bool opening = false;
+    for (const xthost::LoggedCall& call : host().log().calls())
+        if ((opening = opening || call.operation == "XTListSetMenu") &&
+            (call.operation == "XTGetCurrentBox" || call.operation == "XTGetPictureKind" ||
+             call.operation == "XTGetDialogID" || call.operation == "XTGetDialogWindow"))
+            if (std::find(order.begin(), order.end(), call.operation) == order.end())
+                order.push_back(call.operation);
+    const std::vector<std::string> classic = {"XTGetCurrentBox", "XTGetPictureKind",
+                                              "XTGetDialogID", "XTGetDialogWindow"};
+    const std::vector<std::string> later = {"XTGetDialogID", "XTGetDialogWindow", "XTGetCurrentBox",
+                                            "XTGetPictureKind"};
+    EXPECT_EQ(order, GetParam().generation == 7 ? classic : later);
+}
+
+// EditOriginal loaded in another state than 4 (or reported as 0 or -1):
+// generation 7 shows no alert, and does not look again later in the run.
+TEST_P(BuildTest, Generation7ShowsNoConflictAlertForAnotherStatus)
+{
+    if (GetParam().generation != 7)
+        GTEST_SKIP() << "only generation 7 shows the alert";
+    for (SInt32 status : {1, 2, 3, 5, 0, -1}) {
+        xthost::HostOptions options;
+        options.generation = 7;
+        makeHost(zptest::WithCallRecord(options));
+        host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
+        host().xtensions().find(XTCODE("QREO"))->status = status;
+        std::string error;
+        ASSERT_TRUE(load(&error, GetParam().name)) << error;
+        for (int call = 0; call < 2; ++call) {
+            xtidlerec idle = {sizeof idle, 0, nullptr};
+            EXPECT_EQ(host().invoke(10, &idle), kXTSuccess);
+        }
+        // Set to 4 after the first idle call: the check is not made again.
+        host().xtensions().find(XTCODE("QREO"))->status = 4;
+        xtidlerec idle = {sizeof idle, 0, nullptr};
+        EXPECT_EQ(host().invoke(10, &idle), kXTSuccess);
+        EXPECT_TRUE(desktop_.records().alerts.empty()) << "status " << status;
+        EXPECT_TRUE(desktop_.records().beeps.empty()) << "status " << status;
+        EXPECT_TRUE(host().log().details("XTDoMenuCommand").empty()) << "status " << status;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // What the builds share, each build's window opened as its user opens it
 

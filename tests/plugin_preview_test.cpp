@@ -163,33 +163,20 @@ TEST_F(PreviewTest, APictureWithoutPixelsLeavesAnEmptyFrame)
     });
 }
 
-TEST_F(PreviewTest, AZeroDestinationDrawsNothingAndSucceeds)
+// A picture far wider than high fits the area as a rectangle of no height:
+// the window paints the area black and has the host draw into that
+// rectangle, which draws nothing, so the area stays black.
+TEST_F(PreviewTest, APictureFittedToNoHeightLeavesTheAreaBlack)
 {
-    startOnPages(zptest::PictureBox(1, kTIFF));
+    const std::string wide =
+        temp().write("wide.png", zptest::OneColourPNG(0xFFFFFF, 1000, 1)).string();
+    startOnPages(zptest::PictureBox(1, wide));
     openWindow(1, [&](xthost::DialogSession&) {
-        XTPictureRef picture = nullptr;
-        ASSERT_EQ(XTGetBoxPicture(1, &picture), 0);
-        XTImageRef image = nullptr;
-        ASSERT_EQ(XTGetPreviewImage(picture, &image), 0);
-        ASSERT_NE(image, nullptr);
-        SetPortWindowPort(G_DIALOGWPTR);
-        Rect area = {16, 16, 216, 216};
-        RGBColor black = {0, 0, 0};
-        RGBForeColor(&black);
-        PaintRect(&area);
-        Rect none = FitPreviewToArea(area, 0, 0);
-        XTDrawContextRef context = nullptr;
-        XTDrawerRef drawer = nullptr;
-        ASSERT_EQ(XTDrawNewPortContext(GetWindowPort(G_DIALOGWPTR), &context), 0);
-        ASSERT_EQ(XTDrawNewDrawer(context, &drawer), 0);
-        xtdrawrect destination = {double(none.left), double(none.top), double(none.right),
-                                  double(none.bottom)};
-        EXPECT_EQ(XTDrawImageInRect(drawer, &destination, image), 0);
+        ASSERT_EQ(calls("XTDrawImageInRect").size(), 1u);
+        // 1000 x 1 points in the 200-point area: 200 wide, 0.2 high.
+        EXPECT_EQ(calls("XTDrawImageInRect")[0], "16 116 216 116");
         for (int v : {16, 115, 116, 117, 215})
             EXPECT_EQ(PortPixel(116, v), kBlack) << v;
-        EXPECT_EQ(XTDrawReleaseDrawer(drawer), 0);
-        EXPECT_EQ(XTDrawReleaseContext(context), 0);
-        EXPECT_EQ(XTImageRelease(image), 0);
     });
 }
 

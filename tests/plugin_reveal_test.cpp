@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <platform/AEStore.h>
 #include <platform/HFSPaths.h>
 #include <platform/MacRoman.h>
 #include <unistd.h>
@@ -172,6 +173,27 @@ TEST_F(RevealTest, AFileGoneSinceItWasShownBeeps)
     });
     EXPECT_EQ(beeps(), std::vector<short>{5});
     EXPECT_EQ(reveals(), Strings{file.parent_path().string()});
+}
+
+// The Finder's reveal event: sent without waiting for a reply, allowed to
+// interact and to come to the front (mode 0x71), the item as an alias in the
+// direct object and again, in a list, as the selection.
+TEST_F(RevealTest, TheRevealEventNamesTheItemTwiceAndWaitsForNoReply)
+{
+    const fs::path file = Picture("Pictures/a.tif");
+    start(Layout({PictureBox(1, file.string())}));
+    macsys::ForgetSentRevealEvent();
+    openWindow(1, [&](xthost::DialogSession& window) {
+        ASSERT_TRUE(window.click(kRevealButton));
+        const macsys::SentRevealEvent& sent = macsys::LastSentRevealEvent();
+        EXPECT_EQ(sent.mode, AESendMode(0x71));
+        EXPECT_EQ(sent.directType, DescType(typeAlias));
+        EXPECT_EQ(sent.direct, Strings{file.string()});
+        EXPECT_EQ(sent.selectionType, DescType(typeAEList));
+        EXPECT_EQ(sent.selectionItemTypes, std::vector<DescType>{typeAlias});
+        EXPECT_EQ(sent.selection, Strings{file.string()});
+    });
+    EXPECT_EQ(reveals(), Strings{file.string()});
 }
 
 // Each name of the path is spelt on its own: a folder that Mac Roman cannot

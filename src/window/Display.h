@@ -7,6 +7,10 @@
 // the picture kind's colour, the control states and the picture-usage
 // button's title. The window's items must exist.
 void HandleDisplayPictureInfo();
+// Its two halves: the record collected and cleaned up, and then shown.
+// Generation 7's opening message asks for the window between them.
+void CollectShownPicture();
+void ShowCollectedPicture();
 
 // Shows MakeDimensionsText in the picture window's dimensions item (24).
 void HandleDimensionsUnitsChange();

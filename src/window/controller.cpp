@@ -160,6 +160,38 @@ void SelectDimensionUnitsRow()
     XTListSetSelectedRow(kDimensionUnitsPopUp, row);
 }
 
+// The window and its id, for its attributes and for drawing.
+void TakeDialog()
+{
+    XTGetDialogID(&G_DIALOGID);
+    XTGetDialogWindow(&G_DIALOGWPTR);
+}
+
+// The window's picture: the selected box, its spread's list, and the
+// display of it.
+void ShowSelectedBox()
+{
+    TakeDialog();
+    XTGetCurrentBox(&G_INFO.boxID);
+#if XT_SPREAD_NAVIGATION
+    SInt16 spread = 0;
+    XTGetBoxSpreadNumber(G_INFO.boxID, 0, &spread);
+    G_INFO.spreadNumber = spread;
+    LoadSpreadPictureBoxes(spread);
+#endif
+    HandleDisplayPictureInfo();
+}
+
+// Generation 7's opening fills the items itself: the selected box and its
+// record first, then the window, then the rows.
+void ShowSelectedBoxClassic()
+{
+    XTGetCurrentBox(&G_INFO.boxID);
+    CollectShownPicture();
+    TakeDialog();
+    ShowCollectedPicture();
+}
+
 // Message 0: the window is about to be shown; it takes the selected box.
 void OpenWindow(xdwapparamrec* record)
 {
@@ -170,16 +202,10 @@ void OpenWindow(xdwapparamrec* record)
     XTListSetMenu(kDimensionUnitsPopUp, 0, kDimensionUnitsMenuID);
     XTListInsertSeparator(kDimensionUnitsPopUp, 1, 0);
     SelectDimensionUnitsRow();
-    XTGetDialogID(&G_DIALOGID);
-    XTGetDialogWindow(&G_DIALOGWPTR);
-    XTGetCurrentBox(&G_INFO.boxID);
-#if XT_SPREAD_NAVIGATION
-    SInt16 spread = 0;
-    XTGetBoxSpreadNumber(G_INFO.boxID, 0, &spread);
-    G_INFO.spreadNumber = spread;
-    LoadSpreadPictureBoxes(spread);
-#endif
-    HandleDisplayPictureInfo();
+    if constexpr (XT_CLASSIC_WINDOW)
+        ShowSelectedBoxClassic();
+    else
+        ShowSelectedBox();
     record->result = 1;
 }
 

@@ -250,8 +250,18 @@ void HandleDimensionsUnitsChange()
 
 void HandleDisplayPictureInfo()
 {
+    CollectShownPicture();
+    ShowCollectedPicture();
+}
+
+void CollectShownPicture()
+{
     GetPictureInfo(&G_INFO, FindApplicationFromDocument);
     CleanUpRowFields(&G_INFO);
+}
+
+void ShowCollectedPicture()
+{
 #if XT_SPREAD_NAVIGATION
     ShowPositionCounter();
 #endif

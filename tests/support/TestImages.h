@@ -9,6 +9,8 @@ namespace zptest {
 
 // The bytes of a PNG of `size` x `size` pixels of one colour, 0xRRGGBB.
 std::string OneColourPNG(UInt32 rgb, int size = 32);
+// A `width` by `height` PNG of one colour.
+std::string OneColourPNG(UInt32 rgb, int width, int height);
 
 // An EPS header as the Mac writes it, lines ended by CR (where a
 // "%%CyanPlate:" name ends): a bounding box 360 points wide, `comments`, and

@@ -4,9 +4,11 @@
 
 namespace zptest {
 
-std::string OneColourPNG(UInt32 rgb, int size)
+std::string OneColourPNG(UInt32 rgb, int size) { return OneColourPNG(rgb, size, size); }
+
+std::string OneColourPNG(UInt32 rgb, int width, int height)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
                          (rgb & 0xFF) / 255.0);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <AEDataModel.h>
+#include <AppleEvents.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace macsys {
@@ -19,5 +21,20 @@ std::size_t LiveAEDescCount();
 // *out untouched) when there is no such coercion or the item is gone.
 bool CoerceDescData(DescType from, const std::vector<UInt8>& data, DescType to,
                     std::vector<UInt8>* out);
+
+// What the last reveal event given to AESend held, for tests: the send
+// mode, and the descriptor type and items of its direct object and of its
+// selection parameter ('fsel'; the types of a list's items). All empty
+// before the first, and after ForgetSentRevealEvent.
+struct SentRevealEvent {
+    AESendMode mode = 0;
+    DescType directType = 0;
+    std::vector<std::string> direct;
+    DescType selectionType = 0;
+    std::vector<DescType> selectionItemTypes;
+    std::vector<std::string> selection;
+};
+const SentRevealEvent& LastSentRevealEvent();
+void ForgetSentRevealEvent();
 
 }  // namespace macsys

@@ -117,6 +117,42 @@ OSErr FromDesktopError(macsys::DesktopError error)
     }
 }
 
+macsys::SentRevealEvent& SentReveal()
+{
+    static macsys::SentRevealEvent sent;
+    return sent;
+}
+
+// The type of a parameter, and of each item of a list.
+void RecordParameterTypes(const AppleEvent* event, AEKeyword key, DescType* type,
+                          std::vector<DescType>* itemTypes)
+{
+    ScopedDesc param;
+    if (AEGetParamDesc(event, key, typeWildCard, &param.desc) != noErr)
+        return;
+    *type = param.desc.descriptorType;
+    long count = 0;
+    if (itemTypes == nullptr || param.desc.descriptorType != typeAEList ||
+        AECountItems(&param.desc, &count) != noErr)
+        return;
+    for (long i = 1; i <= count; ++i) {
+        ScopedDesc item;
+        if (AEGetNthDesc(&param.desc, i, typeWildCard, nullptr, &item.desc) == noErr)
+            itemTypes->push_back(item.desc.descriptorType);
+    }
+}
+
+void RecordRevealEvent(const AppleEvent* event, AESendMode mode)
+{
+    macsys::SentRevealEvent sent;
+    sent.mode = mode;
+    RecordParameterTypes(event, keyDirectObject, &sent.directType, nullptr);
+    RecordParameterTypes(event, keySelection, &sent.selectionType, &sent.selectionItemTypes);
+    AddParameterPaths(event, keyDirectObject, false, &sent.direct);
+    AddParameterPaths(event, keySelection, false, &sent.selection);
+    SentReveal() = std::move(sent);
+}
+
 // The file manager's one event: reveal every item named.
 OSErr MakeObjectsVisible(const AppleEvent* event)
 {
@@ -151,11 +187,19 @@ OSErr AESend(const AppleEvent* theAppleEvent, AppleEvent* reply, AESendMode send
     if (target != KnownProcess::fileManager ||
         !IsEvent(theAppleEvent, kAEMiscStandards, kAEMakeObjectsVisible))
         return errAEEventNotHandled;
+    RecordRevealEvent(theAppleEvent, sendMode);
     err = MakeObjectsVisible(theAppleEvent);
     if (err == noErr && reply && replyMode == kAEWaitReply)
         err = AECreateAppleEvent(kCoreEventClass, kAEAnswer, nullptr, kAutoGenerateReturnID,
                                  kAnyTransactionID, reply);
     return err;
 }
+
+namespace macsys {
+
+const SentRevealEvent& LastSentRevealEvent() { return SentReveal(); }
+void ForgetSentRevealEvent() { SentReveal() = SentRevealEvent{}; }
+
+}  // namespace macsys
 
 OSErr AEInteractWithUser(SInt32, NMRecPtr, AEIdleUPP) { return noErr; }
