@@ -1,9 +1,10 @@
 #!/bin/sh
-# Runs one libFuzzer target of build/fuzz until its coverage has stopped
-# growing for PLATEAU seconds (default 600) and it has made at least MIN
+# Runs one libFuzzer target of build/fuzz until its coverage (edges and
+# features) has stopped growing for PLATEAU seconds (default 600) and it has made at least MIN
 # executions (default 1000000), or for at most LIMIT seconds (default
 # 3600); an input running longer than TIMEOUT seconds (default 10) counts
-# as a hang. New inputs go to WORK/SUBJECT (default /tmp/zpfuzz-work); the
+# as a hang; the figures are looked at every POLL seconds (default 20).
+# New inputs go to WORK/SUBJECT (default /tmp/zpfuzz-work); the
 # seeds are fuzz/corpus/SUBJECT. At the end one line of figures is added to
 # WORK/results.txt: executions, exec/s, coverage (edges and features) and
 # the corpus size. FORK=N runs N fuzzing processes (libFuzzer's fork mode)
@@ -20,6 +21,7 @@ plateau=${PLATEAU:-600}
 min=${MIN:-1000000}
 limit=${LIMIT:-3600}
 timeout=${TIMEOUT:-10}
+poll=${POLL:-20}
 dict=$here/$subject.dict
 [ -f "$dict" ] || dict=$here/markers.dict
 mkdir -p "$work/$subject" "$work/artifacts"
@@ -34,10 +36,11 @@ else
     status='^#[0-9]+[[:space:]].* cov: [0-9]+ ft: [0-9]+ corp'
 fi
 
-# libFuzzer's fork mode leaves SIGINT to its children, which keep running
-# when only the parent is told; so the parent gets INT and some time to
-# print its figures, then TERM, and the children of this run (their work
-# folder carries the parent's pid) are ended by name.
+# The fuzzer runs in a process group of its own (its pid is the group's id),
+# so that its fork-mode children, which keep running when only the parent is
+# told, are found by that id and nothing else on the machine is touched: the
+# parent gets INT and some time to print its figures, then the whole group
+# gets TERM.
 stop() {
     kill -INT "$1" 2>/dev/null || true
     waited=0
@@ -45,11 +48,10 @@ stop() {
         sleep 1
         waited=$((waited + 1))
     done
-    kill -TERM "$1" 2>/dev/null || true
-    pkill -TERM -f "libFuzzerTemp.FuzzWithFork$1.dir" 2>/dev/null || true
+    kill -TERM "-$1" 2>/dev/null || true
 }
 
-"$bin" ${FORK:+-fork="$FORK"} -dict="$dict" -max_len="$max_len" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
+setsid "$bin" ${FORK:+-fork="$FORK"} -dict="$dict" -max_len="$max_len" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/$subject-" "$work/$subject" "$here/corpus/$subject" \
     >"$log" 2>&1 &
 pid=$!
@@ -57,18 +59,23 @@ pid=$!
 trap 'stop $pid; exit 130' INT TERM
 start=$(date +%s)
 last_cov=-1
+last_ft=-1
 last_change=$start
 while kill -0 $pid 2>/dev/null; do
-    sleep 20
+    sleep "$poll"
     now=$(date +%s)
     # The last status line that is whole: libFuzzer may be writing the
     # next one, and a number cut short must not count as a change.
     line=$(grep -a -E "$status" "$log" | tail -n 1 || true)
     cov=$(printf '%s\n' "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
+    ft=$(printf '%s\n' "$line" | sed -n 's/.* ft: \([0-9]*\).*/\1/p')
     execs=$(printf '%s\n' "$line" | sed -n 's/^#\([0-9]*\).*/\1/p')
     [ -n "$cov" ] || continue
-    if [ "$cov" -gt "$last_cov" ]; then
+    # A plateau is neither edges nor features growing: features (edges
+    # hit a new number of times) keep growing long after the edges stand.
+    if [ "$cov" -gt "$last_cov" ] || [ "${ft:-0}" -gt "$last_ft" ]; then
         last_cov=$cov
+        last_ft=${ft:-0}
         last_change=$now
     fi
     if { [ $((now - last_change)) -ge "$plateau" ] && [ "${execs:-0}" -ge "$min" ]; } ||

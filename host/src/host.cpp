@@ -1,6 +1,9 @@
 #include "host/Host.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 
 #include <Resources.h>
 #include <platform/ResourceFiles.h>
@@ -14,16 +17,48 @@ Host::Host(HostOptions options)
     : options_(std::move(options)), screen_(std::make_unique<Screen>(*this)),
       dialogs_(std::make_unique<DialogRuntime>(*this))
 {
-    namedFiles_.setFolder(options_.configHome.empty()
-                              ? NamedFiles::defaultFolder()
-                              : options_.configHome / "xthost" / "XTension Files");
-    namedFiles_.setDurable(!options_.scratchConfig);
+    std::filesystem::path folder = options_.configHome.empty()
+                                       ? NamedFiles::defaultFolder()
+                                       : options_.configHome / "xthost" / "XTension Files";
+    bool durable = !options_.scratchConfig;
+    if (folder.empty()) {
+        // No home to keep files in: a private folder of this session, never a
+        // fixed one in the shared temporary folder (another user could make it
+        // first and feed the plug-in its own settings).
+        folder = sessionFolder();
+        durable = false;
+    }
+    namedFiles_.setFolder(folder);
+    namedFiles_.setDurable(durable);
     log_.keepRecord(options_.recordCalls);
     previous_ = current_;
     current_ = this;
 }
 
-Host::~Host() { current_ = previous_; }
+Host::~Host()
+{
+    current_ = previous_;
+    if (!sessionFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(sessionFolder_, ignored);
+    }
+}
+
+std::filesystem::path Host::sessionFolder()
+{
+    static std::once_flag said;
+    std::call_once(said, [] {
+        std::fprintf(stderr, "xthost: no home folder (HOME is unset and the password database "
+                             "names none): preferences are kept for this session only\n");
+    });
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/xthost-session-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};  // nothing can be kept: every open of a named file fails
+    sessionFolder_ = pattern;
+    return sessionFolder_ / "xthost" / "XTension Files";
+}
 
 void Host::addRegistration(const Registration& registration)
 {

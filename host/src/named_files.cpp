@@ -3,6 +3,9 @@
 #include <platform/FileTimes.h>
 #include <platform/PosixFiles.h>
 
+#include <dirent.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace xthost {
 
@@ -219,6 +223,93 @@ int PutInPlace(const std::filesystem::path& copy, const std::filesystem::path& t
     return 0;
 }
 
+// A copy left beside the file NAME by a save that never finished (the
+// process was killed between making it and renaming it): ".NAME.XXXXXX", a
+// regular file of this user not changed for a while, that no live process
+// has open.
+constexpr std::int64_t kStaleCopySeconds = 60;
+
+bool IsCopyName(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
+// Whether any process this user can see has the file (device, inode) open.
+bool OpenByAnyProcess(dev_t device, ino_t inode)
+{
+    DIR* processes = ::opendir("/proc");
+    if (processes == nullptr)
+        return true;  // cannot tell: keep the copy
+    bool found = false;
+    while (!found) {
+        const dirent* process = ::readdir(processes);
+        if (process == nullptr)
+            break;
+        if (!std::isdigit(static_cast<unsigned char>(process->d_name[0])))
+            continue;
+        const std::string fds = std::string("/proc/") + process->d_name + "/fd";
+        DIR* open = ::opendir(fds.c_str());
+        if (open == nullptr)
+            continue;
+        while (const dirent* fd = ::readdir(open)) {
+            struct stat status;
+            if (fd->d_name[0] != '.' && ::stat((fds + "/" + fd->d_name).c_str(), &status) == 0 &&
+                status.st_dev == device && status.st_ino == inode) {
+                found = true;
+                break;
+            }
+        }
+        ::closedir(open);
+    }
+    ::closedir(processes);
+    return found;
+}
+
+void RemoveStaleCopies(const std::filesystem::path& folder, const std::string& name)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> copies;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsCopyName(entry->d_name, name))
+            copies.push_back(entry->d_name);
+    ::closedir(dir);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    for (const std::string& copy : copies) {
+        const std::filesystem::path path = folder / copy;
+        struct stat status;
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid() &&
+            now.tv_sec - status.st_mtim.tv_sec >= kStaleCopySeconds &&
+            !OpenByAnyProcess(status.st_dev, status.st_ino))
+            ::unlink(path.c_str());
+    }
+}
+
+// A file the user locked (no write permission for its owner) or that cannot
+// be opened for writing is not written: its replacement would ignore both.
+bool CanBeWritten(const std::filesystem::path& target)
+{
+    struct stat status;
+    if (::stat(target.c_str(), &status) != 0)
+        return true;  // no file yet: the open says so
+    if (S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
+        return false;
+    int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno != EACCES && errno != EPERM && errno != EROFS;
+    ::close(fd);
+    return true;
+}
+
 using macsys::Nanoseconds;
 
 }  // namespace
@@ -271,17 +362,17 @@ std::filesystem::path NamedFiles::defaultFolder()
     std::filesystem::path base;
     if (config != nullptr && config[0] == '/')
         base = config;
-    else if (const char* home = std::getenv("HOME"); home != nullptr)
+    else if (std::string home = macsys::HomeFolder(); !home.empty())
         base = std::filesystem::path(home) / ".config";
     else
-        base = "/tmp";
+        return {};  // no home: nowhere that outlives the session
     return base / "xthost" / "XTension Files";
 }
 
 std::filesystem::path NamedFiles::pathFor(const std::string& name) const
 {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos)
+    if (folder_.empty() || name.empty() || name == "." || name == ".." ||
+        name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
         return {};
     return folder_ / name;
 }
@@ -309,6 +400,11 @@ OSErr NamedFiles::open(const std::string& name, SInt8 permission, FSIORefNum* re
     Replacement replacement{path};
     FSIORefNum opened = 0;
     OSErr err = noErr;
+    if (permission != fsRdPerm) {
+        if (!CanBeWritten(path))
+            return permErr;
+        RemoveStaleCopies(folder_, name);
+    }
     if (permission == fsRdPerm) {
         err = openFork(path, permission, &opened);
     } else if (std::optional<Known> current = currentBytes(path)) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -326,6 +328,81 @@ TEST_F(NamedFilesTest, TheReplacementKeepsTheFilesPermissions)
     EXPECT_EQ(files_.close(ref), noErr);
     EXPECT_EQ(std::filesystem::status(file()).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(NamedFilesTest, ALockedFileIsNotOpenedForWritingNorReplaced)
+{
+    store("kept");
+    std::filesystem::permissions(file(), std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    const auto before = std::filesystem::last_write_time(file());
+    struct stat was {};
+    ASSERT_EQ(stat(file().c_str(), &was), 0);
+    FSIORefNum ref = -7;
+    EXPECT_EQ(files_.open(kName, fsRdWrPerm, &ref), permErr);
+    EXPECT_EQ(ref, -7);
+    EXPECT_EQ(files_.open(kName, fsWrPerm, &ref), permErr);
+    // Reading it is as before.
+    ASSERT_EQ(files_.open(kName, fsRdPerm, &ref), noErr);
+    EXPECT_EQ(files_.close(ref), noErr);
+    struct stat now {};
+    ASSERT_EQ(stat(file().c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino) << "the file was replaced";
+    EXPECT_EQ(std::filesystem::last_write_time(file()), before);
+    EXPECT_EQ(zptest::ReadFile(file()), "kept");
+    EXPECT_EQ(names(), std::vector<std::string>{kName});
+}
+
+TEST_F(NamedFilesTest, StaleCopiesOfASaveThatNeverFinishedAreRemovedAtTheNextSave)
+{
+    store("old");
+    const std::string copy = "." + std::string(kName) + ".";
+    temp_.write("named/" + copy + "Ab12Cd", "left by a killed save");
+    temp_.write("named/" + copy + "Ef34Gh", "being written by a live save");
+    temp_.write("named/" + copy + "Ij56Kl", "just made by another save");
+    temp_.write("named/.Other.Mn78Op", "another file's");
+    temp_.write("named/" + copy + "notacopy", "no copy's name");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const char* name : {"Ab12Cd", "Ef34Gh"})
+        std::filesystem::last_write_time(files_.folder() / (copy + name), old);
+    std::filesystem::last_write_time(files_.folder() / ".Other.Mn78Op", old);
+    std::filesystem::last_write_time(files_.folder() / (copy + "notacopy"), old);
+    // A live process has it open (this one).
+    const int live = ::open((files_.folder() / (copy + "Ef34Gh")).c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+
+    FSIORefNum ref = openForWriting();
+    long count = 3;
+    ASSERT_EQ(FSWrite(ref, &count, "new"), noErr);
+    EXPECT_EQ(files_.close(ref), noErr);
+    ::close(live);
+    EXPECT_EQ(zptest::ReadFile(file()), "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{".Other.Mn78Op", copy + "Ef34Gh", copy + "Ij56Kl",
+                                                 copy + "notacopy", kName}));
+}
+
+TEST(NamedFilesDefaultTest, WithoutHomeTheFolderIsThePasswordDatabasesHome)
+{
+    const std::string home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = config ? config : "";
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    const std::filesystem::path folder = xthost::NamedFiles::defaultFolder();
+    const std::string fromDatabase = macsys::HomeFolder();
+    setenv("HOME", home.c_str(), 1);
+    if (config)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    const passwd* user = getpwuid(geteuid());
+    if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/') {
+        EXPECT_EQ(fromDatabase, "");
+        EXPECT_TRUE(folder.empty());
+    } else {
+        EXPECT_EQ(fromDatabase, user->pw_dir);
+        EXPECT_EQ(folder, std::filesystem::path(user->pw_dir) / ".config/xthost/XTension Files");
+    }
+    EXPECT_NE(folder.string().rfind("/tmp/", 0), 0u) << folder;
 }
 
 }  // namespace

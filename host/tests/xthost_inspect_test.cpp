@@ -389,3 +389,35 @@ TEST(RunTest, ASnapshotLineWithoutASnapshotFolderIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// Inspect's folder of its own in TMPDIR goes with a SIGTERM, and those of
+// inspections killed before they could remove theirs go at the next start.
+TEST(ScratchFolderTest, RemovedOnTerminationAndLeftOnesAtTheNextStart)
+{
+    zptest::TempDir folder;
+    const std::string root = folder.path().string();
+    const std::string tmp = root + "/tmp";
+    std::filesystem::create_directories(tmp + "/xthost-inspect-999999999-abcdef/xthost");
+    std::filesystem::create_directories(tmp + "/xthost-inspect-1-ghijkl");  // a live process's
+    std::string list;
+    for (int i = 0; i < 3000; ++i)
+        list += kFixtures + "/window/photo-150dpi.jpg\n";
+    folder.write("list", list);
+    // Terminated once its own folder is there.
+    const zptest::CommandOutput run = zptest::RunCommand(
+        "TMPDIR=" + Quote(tmp) + " " + kXthost + " inspect --files-from " + Quote(root + "/list") +
+        " >/dev/null 2>&1 & p=$!; i=0; "
+        "while [ $i -lt 200 ] && ! ls " +
+        Quote(tmp) +
+        " | grep -q \"^xthost-inspect-$p-\"; do "
+        "sleep 0.05; i=$((i + 1)); done; kill -TERM $p; wait $p; echo $?");
+    EXPECT_EQ(run.out, "143\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"xthost-inspect-1-ghijkl"});
+}
+
+}  // namespace

@@ -628,15 +628,152 @@ TEST_F(HFSTest, DirectoryIdsOutliveTheProcess)
     std::string posix;
     EXPECT_EQ(macsys::PosixPathFromFSSpec(stored, &posix), noErr);
     EXPECT_EQ(posix, dir_ / "Saved/Apps/viewer.desktop");
+}
 
-    // Without the record the id cannot be found, however it was made.
-    macsys::ForgetDirectoryIds();
-    macsys::SetDirectoryIdFile(dir_ / "elsewhere");
-    EXPECT_EQ(macsys::PosixPathFromFSSpec(stored, &posix), dirNFErr);
+// The record of ids is a cache: an id saved in a preferences file still names
+// its folder however the record was lost, and the record is written again.
+struct LostRecordCase {
+    const char* label;
+    // Does to the record (at `file`, in the state folder `folder`) what was
+    // done to it; the record then lives at the path it returns.
+    std::string (*lose)(const std::string& folder, const std::string& file);
+    bool rewritten;  // the record can be written again where it is
+};
+
+const LostRecordCase kLostRecords[] = {
+    {"Deleted",
+     [](const std::string&, const std::string& file) {
+         fs::remove(file);
+         return file;
+     },
+     true},
+    {"Emptied",
+     [](const std::string&, const std::string& file) {
+         writeFile(file, "");
+         return file;
+     },
+     true},
+    {"Garbled",
+     [](const std::string&, const std::string& file) {
+         writeFile(file,
+                   std::string("\x89\0\xff 7 /no\n-1 x y\n\n", 16) + std::string(300, '\xee'));
+         return file;
+     },
+     true},
+    {"AFolderInItsPlace",
+     [](const std::string&, const std::string& file) {
+         fs::remove(file);
+         fs::create_directories(file + "/inside");
+         return file;
+     },
+     false},
+    {"StateFolderCleared",
+     [](const std::string& folder, const std::string& file) {
+         fs::remove_all(folder);
+         return file;
+     },
+     true},
+    {"StateHomeIsAPlainFile",
+     [](const std::string& folder, const std::string&) {
+         fs::remove_all(folder);
+         writeFile(folder, "not a folder");
+         return folder + "/directory-ids";
+     },
+     false},
+};
+
+void PrintTo(const LostRecordCase& row, std::ostream* os) { *os << row.label; }
+
+class LostRecordTest : public HFSTest, public ::testing::WithParamInterface<LostRecordCase> {};
+
+TEST_P(LostRecordTest, SavedIdsStillNameTheirFolders)
+{
+    const std::string state = dir_ / "state";
+    const std::string file = state + "/directory-ids";
+    fs::create_directories(state);
+    macsys::SetDirectoryIdFile(file);
+    fs::create_directories(dir_ / "Saved/Apps");
+    writeFile(dir_ / "Saved/Apps/viewer.desktop", "[Desktop Entry]\n");
+    FSSpec stored = poisonedSpec();
+    ASSERT_EQ(macsys::FSSpecFromPosixPath(dir_ / "Saved/Apps/viewer.desktop", &stored), noErr);
+    ASSERT_NE(zptest::ReadFile(file).find(dir_ / "Saved/Apps"), std::string::npos);
+
+    const std::string lostAt = GetParam().lose(state, file);
+    macsys::ForgetDirectoryIds();  // the next process
+    macsys::SetDirectoryIdFile(lostAt);
+    std::string posix;
+    EXPECT_EQ(macsys::PosixPathFromFSSpec(stored, &posix), noErr);
+    EXPECT_EQ(posix, dir_ / "Saved/Apps/viewer.desktop");
+    if (GetParam().rewritten) {
+        EXPECT_NE(zptest::ReadFile(lostAt).find(dir_ / "Saved/Apps"), std::string::npos);
+    }
+
     // Made again, the id is the same.
+    macsys::ForgetDirectoryIds();
     FSSpec again = poisonedSpec();
     ASSERT_EQ(macsys::FSSpecFromPosixPath(dir_ / "Saved/Apps/viewer.desktop", &again), noErr);
     EXPECT_EQ(SInt32(again.parID), SInt32(stored.parID));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LostRecordTest, ::testing::ValuesIn(kLostRecords),
+                         [](const ::testing::TestParamInfo<LostRecordCase>& row) {
+                             return std::string(row.param.label);
+                         });
+
+TEST_F(HFSTest, TheRecordIsPrunedOfGoneFoldersAndLinesSaidBefore)
+{
+    fs::create_directories(dir_ / "Kept");
+    fs::create_directories(dir_ / "Other");
+    fs::create_directories(dir_ / "state");
+    writeFile(dir_ / "Kept/a.tif", "x");
+    writeFile(dir_ / "Other/b.tif", "x");
+    const std::string file = dir_ / "state/directory-ids";
+    const std::string kept = "-100 4242 " + (dir_ / "Kept") + "\n";
+    writeFile(file, kept + kept + "-100 5151 " + (dir_ / "Gone") + "\n" + "-100 4242 " +
+                        (dir_ / "Other") + "\n" + "-100 6161 " + (dir_ / "Gone/Deeper") + "\n" +
+                        "torn line\n");
+    macsys::SetDirectoryIdFile(file);
+    FSSpec spec = poisonedSpec();
+    ASSERT_EQ(macsys::FSSpecFromPosixPath(dir_ / "Kept/a.tif", &spec), noErr);
+    EXPECT_EQ(SInt32(spec.parID), 4242);
+    // Pruned at the first load; the folder the load made an id for follows.
+    const std::string record = zptest::ReadFile(file);
+    EXPECT_EQ(record.substr(0, kept.size()), kept);
+    EXPECT_EQ(record.find("Gone"), std::string::npos);
+    EXPECT_EQ(record.find(kept, 1), std::string::npos);
+    EXPECT_EQ(record.find("4242 " + (dir_ / "Other")), std::string::npos);
+    EXPECT_EQ(record.find("torn"), std::string::npos);
+    // Nothing is said twice however often the ids are asked for again.
+    for (int i = 0; i < 3; ++i) {
+        macsys::ForgetDirectoryIds();
+        ASSERT_EQ(macsys::FSSpecFromPosixPath(dir_ / "Other/b.tif", &spec), noErr);
+        ASSERT_EQ(macsys::FSSpecFromPosixPath(dir_ / "Kept/a.tif", &spec), noErr);
+    }
+    const std::string again = zptest::ReadFile(file);
+    size_t lines = 0;
+    for (size_t at = again.find(dir_ / "Other"); at != std::string::npos;
+         at = again.find(dir_ / "Other", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << again;
+}
+
+TEST_F(HFSTest, AFolderRenamedWhileTheRecordWasLostIsFoundByItsId)
+{
+    fs::create_directories(dir_ / "Saved/Apps");
+    writeFile(dir_ / "Saved/Apps/viewer.desktop", "[Desktop Entry]\n");
+    FSSpec stored = poisonedSpec();
+    ASSERT_EQ(macsys::FSSpecFromPosixPath(dir_ / "Saved/Apps/viewer.desktop", &stored), noErr);
+    struct stat folder {};
+    ASSERT_EQ(stat((dir_ / "Saved/Apps").c_str(), &folder), 0);
+    if (uint64_t(SInt32(stored.parID)) != uint64_t(folder.st_ino))
+        GTEST_SKIP() << "this file system does not keep its folders' numbers";
+
+    fs::rename(dir_ / "Saved/Apps", dir_ / "Saved/Programs");
+    macsys::ForgetDirectoryIds();
+    macsys::SetDirectoryIdFile(dir_ / "elsewhere");
+    std::string posix;
+    EXPECT_EQ(macsys::PosixPathFromFSSpec(stored, &posix), noErr);
+    EXPECT_EQ(posix, dir_ / "Saved/Programs/viewer.desktop");
 }
 
 }  // namespace

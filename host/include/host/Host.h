@@ -155,12 +155,16 @@ private:
     bool runLifeCycle(XTResult (*activate)(xtactivaterec*), const std::string& name,
                       std::string* error);
     void openPluginResources(const std::filesystem::path& folder);
+    // A private folder for this session's named files, when there is no home
+    // (said once on standard error); removed with the host.
+    std::filesystem::path sessionFolder();
 
     HostOptions options_;
     CallLog log_;
     HostStrings strings_;
     ResourceSets resources_;
     NamedFiles namedFiles_;
+    std::filesystem::path sessionFolder_;
     XTensionRegistry xtensions_;
     Documents documents_;
     std::map<UInt32, LayoutView> views_;

@@ -11,7 +11,10 @@
 // file as it was (a full disk fails the close, or, for a copy beside, the
 // first write), a save of the bytes the file already holds leaves it
 // untouched (no new file, no sync, no rename), and a crash in the middle
-// leaves at worst a stray copy, never a torn file.
+// leaves at worst a stray copy, never a torn file; such copies are removed at
+// the next save once no process has them open. A file locked by its owner
+// (no write permission) or that cannot be opened for writing is not opened
+// for writing (permErr), so it is never replaced.
 //
 // The table remembers the bytes it last read from or wrote to a file, with
 // the file's identity, size and times then (a window reads and saves its
@@ -60,6 +63,9 @@ public:
     OSErr close(FSIORefNum refNum);
     std::size_t openCount() const { return open_.size(); }
 
+    // $XDG_CONFIG_HOME/xthost/XTension Files (default ~/.config, the home
+    // from the password database when HOME is unset); empty when there is
+    // no home at all.
     static std::filesystem::path defaultFolder();
 
 private:

@@ -18,9 +18,12 @@
 // FSSpecs. (volume, parent directory id, Str63 name), as on Mac OS: a file
 // or folder is named in its parent folder; a volume is (vRefNum, fsRtParID,
 // its name); a volume's root folder has id fsRtDirID. Directory ids of other
-// folders are derived from their paths and recorded (see
-// macsys::SetDirectoryIdFile), so an FSSpec stored by one process names the
-// same folder in the next. A folder that is renamed or removed loses its id.
+// folders are derived from what the file system keeps for them (the inode
+// number, where the file system keeps it for a folder's life) or else from
+// their paths, and recorded (see macsys::SetDirectoryIdFile), so an FSSpec
+// stored by one process names the same folder in the next, and still does
+// when the record is lost: the folder is then looked for by its id. A folder
+// that is removed loses its id.
 //
 // Long names. A name of more than 63 bytes gets a short Str63 form: its
 // first bytes (cut at a character boundary), '#', 8 upper-case hex digits

@@ -11,6 +11,10 @@
 
 namespace macsys {
 
+// The user's home folder: $HOME when it is an absolute path, else the one the
+// password database names for this user; empty when neither names one.
+std::string HomeFolder();
+
 // True when a file or folder exists at `posixPath` (symbolic links followed).
 bool FileExists(const char* posixPath);
 

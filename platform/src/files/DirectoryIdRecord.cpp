@@ -1,14 +1,19 @@
 #include "files/DirectoryIdRecord.h"
 
 #include "files/DirectoryIds.h"
+#include "files/FolderIdentity.h"
 #include "files/PosixCalls.h"
 
 #include <platform/PosixFiles.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace macsys::files {
@@ -18,6 +23,7 @@ struct Record {
     std::mutex mutex;
     bool chosen = false;  // SetDirectoryIdFile called
     std::string path;     // empty: ids are kept for the process only
+    bool pruned = false;  // the record was pruned by this process
     int64_t loadedSize = -1;
     int64_t loadedMtimeSec = 0;
     uint32_t loadedMtimeNsec = 0;
@@ -33,8 +39,8 @@ std::string defaultPath()
 {
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
         return std::string(state) + "/macsys/directory-ids";
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return std::string(home) + "/.local/state/macsys/directory-ids";
+    if (std::string home = HomeFolder(); !home.empty())
+        return home + "/.local/state/macsys/directory-ids";
     return {};
 }
 
@@ -88,23 +94,31 @@ void makeParents(const std::string& file)
         sysMakeFolder(file.substr(0, slash).c_str(), 0700);
 }
 
-void compact(const std::string& file, const std::vector<std::string>& lines,
-             const std::vector<std::string>& paths)
+// Rewrites the record with `lines` (through a new file renamed over it, so a
+// reader sees the old or the new one whole). The new file's name carries this
+// process's id; those left by processes that died before renaming them are
+// removed.
+void rewrite(const std::string& file, const std::string& lines)
 {
-    std::string kept;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        FileStatus status;
-        if (sysStatPath(paths[i].c_str(), &status) == 0 && status.isDirectory)
-            kept += lines[i] + "\n";
-    }
-    std::string temporary = file + ".new";
+    const std::string folder = file.substr(0, file.rfind('/'));
+    const std::string prefix = file.substr(file.rfind('/') + 1) + ".new.";
+    std::vector<std::string> names;
+    if (sysListFolder(folder.c_str(), &names) == 0)
+        for (const std::string& name : names)
+            if (name.compare(0, prefix.size(), prefix) == 0) {
+                const std::string pid = name.substr(prefix.size());
+                if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos &&
+                    kill(pid_t(std::stol(pid)), 0) != 0 && errno == ESRCH)
+                    unlink((folder + "/" + name).c_str());
+            }
+    const std::string temporary = file + ".new." + std::to_string(getpid());
     int fd = sysOpen(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         return;
-    bool ok = sysPwrite(fd, kept.data(), kept.size(), 0) == long(kept.size());
+    bool ok = sysPwrite(fd, lines.data(), lines.size(), 0) == long(lines.size());
     ok = sysClose(fd) == 0 && ok;
-    if (ok)
-        sysRename(temporary.c_str(), file.c_str());
+    if (!ok || sysRename(temporary.c_str(), file.c_str()) < 0)
+        unlink(temporary.c_str());
 }
 
 }  // namespace
@@ -130,23 +144,48 @@ void LoadDirectoryIdRecord()
     r.loadedMtimeNsec = status.mtimeNsec;
     std::istringstream in(text);
     std::string line;
-    std::vector<std::string> lines, paths;
+    // The first load of a process prunes the record: lines of folders that
+    // no longer exist, lines said before, and lines whose id went to another
+    // folder first are dropped, and the record rewritten when any was.
+    const bool prune = !r.pruned;
+    r.pruned = true;
+    std::set<std::string> said;
+    std::string kept;
+    bool dropped = false;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         long vRefNum = 0, dirID = 0;
-        if (!(fields >> vRefNum >> dirID) || fields.get() != ' ')
-            continue;  // a torn or foreign line: skipped
-        std::string rest;
-        std::getline(fields, rest);
-        std::string path = unescape(rest);
-        if (path.empty() || path[0] != '/')
+        std::string rest, path;
+        bool whole = bool(fields >> vRefNum >> dirID) && fields.get() == ' ';
+        if (whole) {
+            std::getline(fields, rest);
+            path = unescape(rest);
+            whole = !path.empty() && path[0] == '/';
+        }
+        if (!whole) {
+            dropped = true;  // a torn or foreign line
             continue;
-        StoreDirectoryId(SInt16(vRefNum), SInt32(dirID), path);
-        lines.push_back(line);
-        paths.push_back(path);
+        }
+        bool stored = StoreDirectoryId(SInt16(vRefNum), SInt32(dirID), path) ||
+                      StoreDirectoryIdAlias(SInt16(vRefNum), SInt32(dirID), path);
+        if (!prune)
+            continue;
+        FileStatus folder;
+        if (!stored || !said.insert(line).second || sysStatPath(path.c_str(), &folder) < 0 ||
+            !folder.isDirectory) {
+            dropped = true;
+            continue;
+        }
+        kept += line + "\n";
     }
-    if (lines.size() > kCompactAbove)
-        compact(file, lines, paths);
+    if (prune && dropped) {
+        rewrite(file, kept);
+        if (sysStatPath(file.c_str(), &status) == 0) {
+            r.loadedSize = status.size;
+            r.loadedMtimeSec = status.mtimeSec;
+            r.loadedMtimeNsec = status.mtimeNsec;
+        }
+    }
 }
 
 void RecordDirectoryId(SInt16 vRefNum, SInt32 dirID, const std::string& path)
@@ -180,14 +219,17 @@ void SetDirectoryIdFile(const std::string& path)
     std::lock_guard lock(r.mutex);
     r.path = path;
     r.chosen = true;
+    r.pruned = false;
     r.loadedSize = -1;
 }
 
 void ForgetDirectoryIds()
 {
     files::ClearDirectoryIds();
+    files::ForgetFolderWalk();
     files::Record& r = files::record();
     std::lock_guard lock(r.mutex);
+    r.pruned = false;
     r.loadedSize = -1;
 }
 

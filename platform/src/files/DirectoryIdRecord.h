@@ -3,13 +3,14 @@
 //
 // The file holds one line per id: volume number, id and the folder's path
 // (with '\\' and newline escaped), appended as ids are handed out. Several
-// processes may append to it; the first line for an id or a path wins.
-// When it holds more than kCompactAbove lines, folders that no longer exist
-// are dropped from it at the next load.
+// processes may append to it; the first line for an id wins. The first load
+// of each process prunes it: lines of folders that no longer exist, lines
+// said before and lines that lost their id to another folder are dropped.
 //
 // Location: macsys::SetDirectoryIdFile, else $XDG_STATE_HOME/macsys/directory-ids
-// (default ~/.local/state). Without a usable location ids are kept for the
-// process only.
+// (default ~/.local/state). Without a usable location the record is kept for
+// the process only. It is a cache: ids are derived from the folders
+// (FolderIdentity.h), so a lost record is rebuilt as its ids are asked for.
 #pragma once
 
 #include <MacTypes.h>
@@ -17,8 +18,6 @@
 #include <string>
 
 namespace macsys::files {
-
-inline constexpr size_t kCompactAbove = 4096;
 
 // Reads lines added since the last load into the DirectoryIds store.
 void LoadDirectoryIdRecord();

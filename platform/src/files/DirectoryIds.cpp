@@ -55,6 +55,18 @@ bool StoreDirectoryId(SInt16 vRefNum, SInt32 dirID, const std::string& path)
     return true;
 }
 
+bool StoreDirectoryIdAlias(SInt16 vRefNum, SInt32 dirID, const std::string& path)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    auto byId = s.paths.find({vRefNum, dirID});
+    if (byId != s.paths.end())
+        return byId->second == path;
+    s.paths.emplace(std::make_pair(vRefNum, dirID), path);
+    s.ids.emplace(std::make_pair(vRefNum, path), dirID);  // unless it has one
+    return true;
+}
+
 void ClearDirectoryIds()
 {
     Store& s = store();

@@ -18,6 +18,10 @@ std::optional<SInt32> DirectoryIdOfPath(SInt16 vRefNum, const std::string& path)
 // Stores the pair unless the id or the path already has another partner;
 // returns whether the store now holds exactly this pair.
 bool StoreDirectoryId(SInt16 vRefNum, SInt32 dirID, const std::string& path);
+// Stores a further id for a path that has one already (an id saved before
+// the path's current one was handed out): the id then names the path, the
+// path keeps its own id. False when the id names another path.
+bool StoreDirectoryIdAlias(SInt16 vRefNum, SInt32 dirID, const std::string& path);
 void ClearDirectoryIds();
 
 }  // namespace macsys::files

@@ -2,6 +2,7 @@
 
 #include "files/DirectoryIdRecord.h"
 #include "files/DirectoryIds.h"
+#include "files/FolderIdentity.h"
 #include "files/HFSNames.h"
 #include "files/PosixCalls.h"
 
@@ -9,16 +10,6 @@
 
 namespace macsys::files {
 namespace {
-
-uint32_t hashOf(std::string_view text)
-{
-    uint32_t hash = 2166136261u;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 16777619u;
-    }
-    return hash;
-}
 
 bool sameVolumeName(std::string_view a, std::string_view b)
 {
@@ -67,16 +58,23 @@ SInt32 DirectoryIdFor(const Volume& volume, const std::string& folder)
     LoadDirectoryIdRecord();  // another process may have handed it out
     if (auto id = DirectoryIdOfPath(volume.vRefNum, folder))
         return *id;
-    // Derived from the path, so that processes agree on it even before they
-    // see each other's records; the next free id on a collision.
-    constexpr uint32_t kFirst = 16, kSpan = 0x7FFFFFFFu - kFirst;
-    uint32_t slot = hashOf(folder) % kSpan;
-    SInt32 id;
-    for (;;) {
-        id = SInt32(kFirst + slot);
-        if (StoreDirectoryId(volume.vRefNum, id, folder))
-            break;
-        slot = (slot + 1) % kSpan;
+    // Derived from what the file system keeps for the folder, else from its
+    // path, so that processes agree on it even before they see each other's
+    // records, and it is found again when the records are lost; the next
+    // free id on a collision.
+    SInt32 id = 0;
+    auto stable = StableFolderId(folder);
+    if (stable && StoreDirectoryId(volume.vRefNum, *stable, folder)) {
+        id = *stable;
+    } else {
+        uint32_t slot = uint32_t(PathFolderId(folder) - kFirstFolderId);
+        constexpr uint32_t kSpan = 0x7FFFFFFFu - uint32_t(kFirstFolderId);
+        for (;;) {
+            id = SInt32(uint32_t(kFirstFolderId) + slot);
+            if (StoreDirectoryId(volume.vRefNum, id, folder))
+                break;
+            slot = (slot + 1) % kSpan;
+        }
     }
     RecordDirectoryId(volume.vRefNum, id, folder);
     return id;
@@ -105,6 +103,15 @@ OSErr FolderOfId(SInt16 vRefNum, SInt32 dirID, std::string* folder)
     if (!path) {
         LoadDirectoryIdRecord();
         path = PathOfDirectoryId(volume->vRefNum, dirID);
+    }
+    if (!path && dirID >= kFirstFolderId) {
+        // Not in the records (lost, damaged, never written): the id was
+        // derived from the folder, which is looked for and recorded again.
+        path = FindFolderOfId(*volume, dirID);
+        if (path && StoreDirectoryIdAlias(volume->vRefNum, dirID, *path))
+            RecordDirectoryId(volume->vRefNum, dirID, *path);
+        else
+            path.reset();
     }
     if (!path || !isFolder(*path))
         return dirNFErr;
