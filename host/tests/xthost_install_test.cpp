@@ -40,8 +40,11 @@ protected:
     {
         zptest::TempDir elsewhere;
         return RunCommand("cd " + Quote(elsewhere.path().string()) + " && " +
-                          Quote(Prefix() + "/bin/xthost") + " " + arguments);
+                          zptest::ProgramCommand(Prefix() + "/bin/xthost") + " " + arguments);
     }
+    // A build for another machine: its programs run under an emulator, and
+    // it has no manual page (made by running the program at build time).
+    static bool CrossBuild() { return zptest::ProgramWords("xthost").size() > 1; }
 
     static zptest::TempDir* prefix_;
     static bool installed_;
@@ -57,9 +60,11 @@ TEST_F(InstalledXthostTest, TakesItsLibraryAndDefaultPluginFromTheInstall)
         << version.out;
     EXPECT_EQ(version.out.find(ZP_BINARY_DIR), std::string::npos) << version.out;
 
-    zptest::CommandOutput linked = RunCommand("ldd " + Quote(Prefix() + "/bin/xthost"));
-    EXPECT_NE(linked.out.find("libmacsys.so => " + Prefix() + "/"), std::string::npos)
-        << linked.out;
+    if (!CrossBuild()) {
+        zptest::CommandOutput linked = RunCommand("ldd " + Quote(Prefix() + "/bin/xthost"));
+        EXPECT_NE(linked.out.find("libmacsys.so => " + Prefix() + "/"), std::string::npos)
+            << linked.out;
+    }
 
     zptest::CommandOutput shown =
         Run("inspect --json " + Quote(ZP_FIXTURES_DIR "/window/photo-150dpi.jpg"));
@@ -104,6 +109,8 @@ TEST_F(InstalledXthostTest, EveryBundleComesWithItsResources)
 
 TEST_F(InstalledXthostTest, TheManualAndTheCompletionCoverEveryCommand)
 {
+    if (CrossBuild())
+        GTEST_SKIP() << "a cross build makes no manual page, and bash runs no program of it";
     std::string page = zptest::ReadFile(Prefix() + "/share/man/man1/xthost.1");
     ASSERT_FALSE(page.empty());
     for (const char* section :
