@@ -135,6 +135,12 @@ struct xtpicture_group {
     // picture without a file on disk (its bounds are filled in). [after
     // set-up]
     XTError (*getBoxPictureRecord)(UInt32 boxID, xtboxpicturerecord* record);
+    // The host's name of a picture kind as plain text, the way generation 7
+    // asks for it: a length-prefixed string in Mac Roman (UTF-8 for a name
+    // with a character Mac Roman lacks), cut after 255 bytes at a character
+    // boundary. Error -50, an empty name, for a kind the host does not
+    // define; -50 for a null name. [after set-up]
+    XTError (*getPictureKindText)(SInt16 kind, StringPtr name);
 };
 static_assert(XTSLOT(xtpicture_group, getPictureKind) == 0);
 static_assert(XTSLOT(xtpicture_group, getPictureKindName) == 1);
@@ -150,7 +156,8 @@ static_assert(XTSLOT(xtpicture_group, getBoxEPSInfo) == 10);
 static_assert(XTSLOT(xtpicture_group, releaseEPSInfo) == 11);
 static_assert(XTSLOT(xtpicture_group, getPreviewImage) == 12);
 static_assert(XTSLOT(xtpicture_group, getBoxPictureRecord) == 13);
-static_assert(sizeof(xtpicture_group) == XTGROUPSIZE(14));
+static_assert(XTSLOT(xtpicture_group, getPictureKindText) == 14);
+static_assert(sizeof(xtpicture_group) == XTGROUPSIZE(15));
 extern const xtpicture_group* xtpicture_funchndl;
 
 inline XTError XTGetPictureKind(UInt32 boxID, UInt32 form, SInt16* kind)
@@ -208,6 +215,10 @@ inline XTError XTGetPreviewImage(XTPictureRef picture, XTImageRef* image)
 inline XTError XTGetBoxPictureRecord(UInt32 boxID, xtboxpicturerecord* record)
 {
     return xtpicture_funchndl->getBoxPictureRecord(boxID, record);
+}
+inline XTError XTGetPictureKindText(SInt16 kind, StringPtr name)
+{
+    return xtpicture_funchndl->getPictureKindText(kind, name);
 }
 
 // The EPS records of host generation 7, a group of their own: the same

@@ -610,6 +610,7 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
             [&](xthost::DialogSession& window) {
                 EXPECT_EQ(window.text(kFileNameItem), "rgb-300dpi.tif");
                 EXPECT_EQ(window.text(kFormatItem), "TIFF");
+                EXPECT_EQ(window.text(kPictureKindItemOfWindow), "OK");
                 EXPECT_EQ(window.text(kColourModeItem), "RGB");
                 EXPECT_EQ(window.text(kResolutionItem).rfind("300 dpi", 0), 0u);
                 EXPECT_EQ(window.text(kDimensionsItem).empty(), false);
@@ -651,6 +652,9 @@ TEST_P(ClassicWindowTest, ShowsThePictureInTheClassicWindow)
     EXPECT_EQ(host().log().details("XTGetBoxPictureRecord"), std::vector<std::string>{"box 1"});
     EXPECT_EQ(host().log().count("XTGetFilePath"), 0u);
     EXPECT_EQ(host().log().count("XTGetPictureBounds"), 0u);
+    // The kind's name comes as plain text, not as a host string.
+    EXPECT_EQ(host().log().details("XTGetPictureKindText"), std::vector<std::string>{"0"});
+    EXPECT_EQ(host().log().count("XTGetPictureKindName"), 0u);
     std::vector<std::string> specs = host().log().details("XTFSMakeFSSpecEX");
     ASSERT_EQ(specs.size(), 1u);
     EXPECT_EQ(specs[0].rfind("(generation-7 slot) ", 0), 0u) << specs[0];

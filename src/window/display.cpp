@@ -171,6 +171,12 @@ void ShowValueRows()
 // (generation 7: plain text, no colour).
 void ShowPictureKind()
 {
+    if constexpr (XT_CLASSIC_WINDOW) {
+        Str255 text;
+        XTGetPictureKindText(G_INFO.pictureKind, text);
+        ShowText(kPictureKindItem, text, kPictureKindFlags);
+        return;
+    }
     QXStringRef name = nullptr;
     XTGetPictureKindName(G_INFO.pictureKind, &name, 0);
     Str255 text;
@@ -178,12 +184,10 @@ void ShowPictureKind()
     ShowText(kPictureKindItem, text, kPictureKindFlags);
     if (name != nullptr)
         XTDisposeString(name);
-    if constexpr (!XT_CLASSIC_WINDOW) {
-        const RGBColor* colour = G_INFO.pictureKind == 0                     ? &kGreen
-                                 : G_INFO.pictureKind == kPictureKindMissing ? &kRed
-                                                                             : &kYellow;
-        XTTextSetBackColor(kPictureKindItem, colour);
-    }
+    const RGBColor* colour = G_INFO.pictureKind == 0                     ? &kGreen
+                             : G_INFO.pictureKind == kPictureKindMissing ? &kRed
+                                                                         : &kYellow;
+    XTTextSetBackColor(kPictureKindItem, colour);
 }
 
 // The picture-usage button runs the Varnoscope XTension's item when that

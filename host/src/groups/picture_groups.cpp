@@ -45,6 +45,19 @@ XTError GetPictureKindName(SInt16 kind, QXStringRef* name, UInt32 reserved)
     return 0;
 }
 
+XTError GetPictureKindText(SInt16 kind, StringPtr name)
+{
+    PictureCall call("XTGetPictureKindText", std::to_string(kind), name);
+    if (!call)
+        return paramErr;
+    name[0] = 0;
+    std::optional<std::string> text = PictureKindName(kind);
+    if (!text)
+        return paramErr;
+    macsys::SetStr255(macsys::UTF8ToMacRoman(*text).value_or(*text), name);
+    return 0;
+}
+
 XTError GetPictureLinkInfo(UInt32 boxID, QXStringRef* link, SInt16* status)
 {
     PictureCall call("XTGetPictureLinkInfo", BoxText(boxID), link, status);
@@ -290,6 +303,7 @@ const xtpicture_group k_xtpicture_table = {
     .releaseEPSInfo = XT_ENTRY(ReleaseEPSInfo),
     .getPreviewImage = XT_ENTRY(GetPreviewImage),
     .getBoxPictureRecord = XT_ENTRY(GetBoxPictureRecord),
+    .getPictureKindText = XT_ENTRY(GetPictureKindText),
 };
 
 const xteps_group k_xteps_table = {
