@@ -37,7 +37,8 @@ struct RunOptions {
 };
 
 constexpr const char* kRunDescription =
-    "Loads the layout file (docs/layout-format.md) and the plug-in, then runs a\n"
+    "Loads the layout file (docs/layout-format.md; a Scribus document, .sla or\n"
+    ".sla.gz, as well: docs/scribus.md) and the plug-in, then runs a\n"
     "session read from FILE (--script), typed at the terminal (--interactive, with\n"
     "line editing and history; the default when standard input is a terminal), or\n"
     "read from standard input. Each window is printed as text when it is shown, and\n"
