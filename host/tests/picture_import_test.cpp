@@ -172,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // No JFIF segment; EXIF 118.11 pixels per centimetre.
                       EncodedCase{"hostile/exif-118ppcm-no-jfif.jpg", xthost::kJPEGType, 40, 30,
                                   118.11 * 2.54, xthost::kColourSpaceRGB, false},
+                      // EXIF a third of a dot per inch: no resolution, so 72.
+                      EncodedCase{"hostile/exif-third-dpi-no-jfif.jpg", xthost::kJPEGType, 40, 30,
+                                  72, xthost::kColourSpaceRGB, false},
                       EncodedCase{"hostile/pillow-exif-180dpi.jpg", xthost::kJPEGType, 40, 30, 180,
                                   xthost::kColourSpaceRGB, false},
                       // ImageMagick writes a ResolutionInfo of 0 when it knows no resolution.

@@ -464,3 +464,42 @@ TEST(CommandHelpTest, TheReferencesSynopsisNamesEveryOptionOfEachCommand)
 }
 
 }  // namespace
+
+namespace {
+
+// A script line longer than a line can be is refused with its place, never
+// read whole into memory; the session and the window's script alike.
+TEST(ScriptLineTest, ALineLongerThanALineCanBeIsAClearError)
+{
+    zptest::TempDir folder;
+    const std::string huge(1024 * 1024 + 1, 'x');
+    for (const std::string& script :
+         {"select " + huge + "\n",
+          "select 1\nmenu style\nchoose \"Tolme Zorvane Pro…\"\n" + huge + "\nclose\n"}) {
+        folder.write("long.session", script);
+        const zptest::CommandOutput run = zptest::RunCommand(
+            kXthost + " run " + Quote(std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json") +
+            " --config-home " + Quote(folder / "config") + " --script " +
+            Quote(folder / "long.session") + " 2>&1 >/dev/null");
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.out.find("longer than a line can be (1 MB)"), std::string::npos) << run.out;
+        EXPECT_LT(run.out.size(), 1000u);
+    }
+}
+
+// A control byte in an argument is shown, not passed to the terminal: "1"
+// followed by a NUL is no valid box id and must not look like one.
+TEST(ScriptLineTest, AControlByteInAnArgumentIsShownInTheMessage)
+{
+    zptest::TempDir folder;
+    folder.write("nul.session", std::string("select 1\0\n", 10));
+    const zptest::CommandOutput run = zptest::RunCommand(
+        kXthost + " run " + Quote(std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json") +
+        " --config-home " + Quote(folder / "config") + " --script " +
+        Quote(folder / "nul.session") + " 2>&1 >/dev/null");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("1\\x00"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\0'), std::string::npos);
+}
+
+}  // namespace

@@ -691,6 +691,9 @@ TEST_P(LostRecordTest, SavedIdsStillNameTheirFolders)
     const std::string state = dir_ / "state";
     const std::string file = state + "/directory-ids";
     fs::create_directories(state);
+    // As a process starts: no ids of folders that earlier tests made and
+    // removed (whose inode numbers the file system hands out again).
+    macsys::ForgetDirectoryIds();
     macsys::SetDirectoryIdFile(file);
     fs::create_directories(dir_ / "Saved/Apps");
     writeFile(dir_ / "Saved/Apps/viewer.desktop", "[Desktop Entry]\n");
@@ -759,6 +762,7 @@ TEST_F(HFSTest, TheRecordIsPrunedOfGoneFoldersAndLinesSaidBefore)
 
 TEST_F(HFSTest, AFolderRenamedWhileTheRecordWasLostIsFoundByItsId)
 {
+    macsys::ForgetDirectoryIds();  // as a process starts
     fs::create_directories(dir_ / "Saved/Apps");
     writeFile(dir_ / "Saved/Apps/viewer.desktop", "[Desktop Entry]\n");
     FSSpec stored = poisonedSpec();

@@ -41,8 +41,13 @@ void ScriptDriver::drive(DialogSession& window)
         if (interactive_)
             out_ << "window " << window.windowID() << "> " << std::flush;
         std::string line;
-        if (!std::getline(in_, line))
+        bool tooLong = false;
+        if (!ReadScriptLine(in_, &line, &tooLong)) {
+            if (tooLong)
+                error_ =
+                    source_ + ":" + std::to_string(++line_) + ": longer than a line can be (1 MB)";
             return;
+        }
         DropCarriageReturn(&line);
         ++line_;
         std::string why = run(window, line);

@@ -4,13 +4,59 @@ namespace xthost {
 
 std::string EchoText(std::string_view text)
 {
-    if (text.size() <= kEchoLimit)
-        return std::string(text);
-    std::size_t end = kEchoLimit - 3;  // room for the three bytes of "…"
+    // A control byte is shown as \xNN: a NUL or an escape sequence repeated
+    // as it is would make "1<NUL>" look like "1" on a terminal.
+    auto shown = [](unsigned char c) {
+        if ((c >= 0x20 && c != 0x7F) || c == '\t')
+            return std::string(1, char(c));
+        static const char kHex[] = "0123456789ABCDEF";
+        return std::string{'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+    };
+    std::string whole;
+    for (unsigned char c : text)
+        whole += shown(c);
+    if (whole.size() <= kEchoLimit)
+        return whole;
+    std::string out;
+    std::size_t used = 0;  // bytes of `text` shown
+    for (; used < text.size(); ++used) {
+        std::string piece = shown(static_cast<unsigned char>(text[used]));
+        if (out.size() + piece.size() > kEchoLimit - 3)  // room for the three bytes of "…"
+            break;
+        out += piece;
+    }
     // Back to the start of a character: UTF-8 continuation bytes are 10xxxxxx.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end)) + "\xE2\x80\xA6";
+    while (used > 0 && used < text.size() &&
+           (static_cast<unsigned char>(text[used]) & 0xC0) == 0x80) {
+        --used;
+        out.pop_back();
+    }
+    return out + "\xE2\x80\xA6";
+}
+
+bool ReadScriptLine(std::istream& in, std::string* line, bool* tooLong)
+{
+    *tooLong = false;
+    line->clear();
+    std::istream::sentry ready(in, true);
+    if (!ready)
+        return false;
+    std::streambuf* bytes = in.rdbuf();
+    for (;;) {
+        const int c = bytes->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(line->empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+            return !line->empty();
+        }
+        if (c == '\n')
+            return true;
+        if (line->size() == kMaxScriptLine) {
+            *tooLong = true;
+            line->clear();
+            return false;
+        }
+        line->push_back(char(c));
+    }
 }
 
 void DropCarriageReturn(std::string* line)

@@ -191,8 +191,15 @@ bool Session::readLine(std::string* line, const std::string& prompt)
     } else {
         if (options_.interactive)
             out_ << prompt << std::flush;
-        if (!std::getline(in_, *line))
+        bool tooLong = false;
+        if (!ReadScriptLine(in_, line, &tooLong)) {
+            if (tooLong) {
+                ++line_;
+                fail("longer than a line can be (1 MB)");
+                quit_ = true;
+            }
             return false;
+        }
     }
     DropCarriageReturn(line);
     ++line_;

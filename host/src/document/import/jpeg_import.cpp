@@ -142,18 +142,20 @@ bool ReadJPEG(const FileBytes& bytes, ImportedPicture* picture, std::string* err
     // JFIF density unit 1 is dots per inch, 2 dots per centimetre; 0 (or no
     // JFIF segment) gives only the aspect. Then the EXIF block's resolution
     // holds, as cameras and many editors write only that one; without
-    // either the picture is taken at 72.
+    // either the picture is taken at 72. Below 1 dpi an EXIF resolution is
+    // none, as a Photoshop one is (a third of a dot per inch is no scan).
+    const double exifX = fields.exifX >= 1 ? fields.exifX : 0;
+    const double exifY = fields.exifY >= 1 ? fields.exifY : 0;
     if (fields.sawJFIF && (fields.densityUnit == 1 || fields.densityUnit == 2) &&
         fields.xDensity != 0 && fields.yDensity != 0) {
         double perInch = fields.densityUnit == 2 ? 2.54 : 1.0;
         picture->horizontalResolution = fields.xDensity * perInch;
         picture->verticalResolution = fields.yDensity * perInch;
-    } else if (fields.exifX > 0 && fields.exifY > 0) {
-        picture->horizontalResolution = fields.exifX;
-        picture->verticalResolution = fields.exifY;
-    } else if (fields.exifX > 0 || fields.exifY > 0) {
-        picture->horizontalResolution = picture->verticalResolution =
-            std::max(fields.exifX, fields.exifY);
+    } else if (exifX > 0 && exifY > 0) {
+        picture->horizontalResolution = exifX;
+        picture->verticalResolution = exifY;
+    } else if (exifX > 0 || exifY > 0) {
+        picture->horizontalResolution = picture->verticalResolution = std::max(exifX, exifY);
     }
     switch (fields.colourSpace) {
     case JCS_GRAYSCALE: picture->colourSpace = kColourSpaceGrey; break;
