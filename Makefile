@@ -1,6 +1,6 @@
 # The README's two commands. Each one installs the Debian packages the build
 # needs when they are missing, configures, builds and runs.
-.PHONY: all deps build test relwithdebinfo demo bench compare fuzz deb format format-check clean
+.PHONY: all deps build test test-big-endian relwithdebinfo demo bench compare fuzz deb format format-check clean
 
 JOBS ?= $(shell nproc)
 
@@ -23,6 +23,22 @@ test: build
 relwithdebinfo: deps
 	cmake --preset relwithdebinfo
 	cmake --build --preset relwithdebinfo -j $(JOBS)
+
+# The big-endian builds, after the machine's own (build/dev): the PowerPC
+# modules of ZorvanePro40 and ZorvanePro35, put beside the Intel ones in
+# build/dev's bundles, with the tests of what builds for PowerPC under
+# qemu-ppc; then the whole system built for s390x against a sysroot of
+# Debian's s390x packages (made once, build/sysroot-s390x) and its whole
+# suite under qemu-s390x, run whole and shuffled as make test runs it.
+test-big-endian: build
+	sh scripts/install-deps.sh --cross
+	sh scripts/make-sysroot.sh s390x build/sysroot-s390x
+	cmake --preset powerpc -DZP_BUNDLES_DIR=$(CURDIR)/build/dev/bundles
+	cmake --build --preset powerpc -j $(JOBS)
+	cmake --preset s390x
+	cmake --build --preset s390x -j $(JOBS)
+	sh scripts/with-empty-home.sh sh -c 'ctest --preset powerpc && \
+	    ZP_EMULATOR="qemu-s390x -L $(CURDIR)/build/sysroot-s390x" sh scripts/run-all-tests.sh build/s390x'
 
 # Only what the demo runs: xthost and the two plug-in builds it loads.
 demo: deps

@@ -10,6 +10,10 @@
 #                                         xthost inspect use too
 #   sh scripts/install-deps.sh --fixtures  also what only remaking the test
 #                                          fixtures needs (tests/fixtures/*/make-fixtures.sh)
+#   sh scripts/install-deps.sh --cross     and what the big-endian builds need
+#                                          (make test-big-endian): the PowerPC
+#                                          and s390x cross compilers, qemu-user
+#                                          and mmdebstrap for the s390x sysroot
 set -eu
 
 PACKAGES="cmake make g++ pkg-config clang libclang-rt-14-dev
@@ -19,12 +23,14 @@ xdg-utils desktop-file-utils libtiff-tools clang-format
 ccache ninja-build libedit-dev dpkg-dev file strace shared-mime-info tzdata dbus-daemon fonts-dejavu-core
 chromium scribus-template scribus-data libgtk-3-dev xvfb xauth xdotool imagemagick"
 COMPARE_PACKAGES="exiv2 imagemagick libimage-exiftool-perl time hyperfine"
+CROSS_PACKAGES="g++-powerpc-linux-gnu libc6-dev-powerpc-cross g++-s390x-linux-gnu qemu-user mmdebstrap"
 
 case "${1:-}" in
 --compare) PACKAGES="$PACKAGES $COMPARE_PACKAGES" ;;
+--cross) PACKAGES="$PACKAGES $CROSS_PACKAGES" ;;
 "") ;;
 --fixtures) ;;
-*) echo "usage: install-deps.sh [--compare | --fixtures]" >&2; exit 2 ;;
+*) echo "usage: install-deps.sh [--compare | --fixtures | --cross]" >&2; exit 2 ;;
 esac
 
 # Optional: only the fixture scripts use them.

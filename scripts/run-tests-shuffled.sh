@@ -3,6 +3,8 @@
 # after ctest has run each test case in a process of its own: a test that
 # passes only alone (state left behind by another, or missing) fails here.
 # Usage: scripts/run-tests-shuffled.sh [BUILD_DIR] [ROUNDS]
+# A cross build's programs run under the emulator ZP_EMULATOR names
+# (ZP_EMULATOR="qemu-s390x -L build/sysroot-s390x").
 set -u
 
 if [ "${1:-}" = "--one" ]; then
@@ -10,7 +12,8 @@ if [ "${1:-}" = "--one" ]; then
     # (--gtest_random_seed=N runs the same order again).
     program=$2
     log=$(mktemp)
-    if "$program" --gtest_shuffle > "$log" 2>&1; then
+    # shellcheck disable=SC2086 # the emulator's words
+    if ${ZP_EMULATOR:-} "$program" --gtest_shuffle > "$log" 2>&1; then
         echo "shuffled: $(basename "$program") passed"
         rm -f "$log"
         exit 0

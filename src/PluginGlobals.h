@@ -53,6 +53,11 @@ extern UserPrefs G_USERPREFS;
 // user's file holds a record this run never saw, so SavePreferences leaves
 // the file alone and answers this error.
 extern OSErr G_PREFSLOADERROR;
+// The last GetPreferences found a file of the record's length that no build
+// of either byte order wrote: the record holds the defaults, and
+// SavePreferences leaves the file alone until the user changes a setting
+// (NoteUserPrefsChange).
+extern Boolean G_PREFSKEPTFILE;
 
 // The picture window (window/controller.cpp).
 // The host's id of the open window and the window itself (for its
@@ -105,6 +110,7 @@ extern SInt32 G_SPREADBOXESCOUNT;
     GLOBAL(G_INFO)                                                                                 \
     GLOBAL(G_USERPREFS)                                                                            \
     GLOBAL(G_PREFSLOADERROR)                                                                       \
+    GLOBAL(G_PREFSKEPTFILE)                                                                        \
     GLOBAL(G_DIALOGID)                                                                             \
     GLOBAL(G_DIALOGWPTR)                                                                           \
     GLOBAL(G_FIRSTTIME)                                                                            \

@@ -174,8 +174,9 @@ TEST_P(BuildTest, StartsUpWithItsGenerationsInterfaceValues)
     start({});
     xtinterfacevalues values = xtinterfacefor(GetParam().generation);
     char expected[64];
-    std::snprintf(expected, sizeof expected, "0x505A4C54 %d 0x%08X", values.majorVersion,
-                  values.checkVersion);
+    // The plug-in's code in the host's byte order: 0x505A4C54 little-endian.
+    std::snprintf(expected, sizeof expected, "0x%08X %d 0x%08X", unsigned(XTCODE("TLZP")),
+                  values.majorVersion, values.checkVersion);
     EXPECT_EQ(host().log().details("XTCheckInterface"), std::vector<std::string>{expected});
     // Generation 7 registers About, idle, picture window, language and menu
     // set-up only: no context menu, command or menu update.

@@ -11,6 +11,7 @@
 #include "apps/Preferences.h"
 #include "support/CaseName.h"
 #include "support/LinkedPlugin.h"
+#include "support/PrefsFixture.h"
 
 namespace {
 
@@ -74,10 +75,12 @@ TEST_F(PreferencesTest, ThreePickedApplicationsReloadInOrder)
     ASSERT_EQ(SavePreferences(), noErr);
     std::string saved = zptest::ReadFile(prefsPath());
 
-    // The creator code of an Intel build's file reads backwards.
+    // Each build writes its own byte order: the creator code of an Intel
+    // build's file reads backwards.
     ASSERT_EQ(saved.size(), kImageSize);
-    EXPECT_EQ(saved.substr(74, 4), "RTNP");
-    EXPECT_EQ(saved.substr(70, 4), "LPPA");
+    const bool little = std::endian::native == std::endian::little;
+    EXPECT_EQ(saved.substr(74, 4), little ? "RTNP" : "PNTR");
+    EXPECT_EQ(saved.substr(70, 4), little ? "LPPA" : "APPL");
 
     std::memset(&G_USERPREFS, 0, sizeof G_USERPREFS);
     GetPreferences();
@@ -99,6 +102,7 @@ struct IgnoredFileCase {
     size_t size;
     SInt16 count;
     SInt32 units = 5;
+    UInt8 firstNameLength = 0;  // of list entry 0
 };
 
 class IgnoredPrefsFileTest : public PreferencesTest,
@@ -110,6 +114,7 @@ TEST_P(IgnoredPrefsFileTest, DefaultsStayAndTheFileIsUntouched)
     std::memset(&prefs, 0, sizeof prefs);
     prefs.dimensionUnits = GetParam().units;
     prefs.postAppCount = GetParam().count;
+    prefs.postAppList[0].name[0] = GetParam().firstNameLength;
     std::string bytes = Image(prefs);
     bytes.resize(GetParam().size, '\x07');
     makeHost();
@@ -128,18 +133,71 @@ const IgnoredFileCase kIgnored[] = {
     {"Empty", 0, 0},
     {"CountAboveThirty", kImageSize, 31},
     {"NegativeCount", kImageSize, -1},
-    // 3 written by a build of the other byte order.
-    {"CountOfTheOtherByteOrder", kImageSize, 0x0300},
-    // Units that select no row of the pop-up (0, 2 to 6). A count of 0
-    // reads the same in both byte orders, so only the units tell.
+    // A count of the other byte order (3) beside units of this one: neither
+    // order's record.
+    {"CountOfTheOtherByteOrderOnly", kImageSize, 0x0300},
+    // Units that select no row of the pop-up (0, 2 to 6) in either order.
     {"UnitsOnTheSeparator", kImageSize, 0, 1},
     {"UnitsPastTheLastRow", kImageSize, 0, 7},
     {"NegativeUnits", kImageSize, 0, -1},
-    {"UnitsOfTheOtherByteOrder", kImageSize, 0, 0x05000000},
+    // A name longer than a Str63 holds would be read past its entry.
+    {"NameOverrunsItsEntry", kImageSize, 1, 0, 64},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IgnoredPrefsFileTest, ::testing::ValuesIn(kIgnored),
                          zptest::CaseName());
+
+// A file of the record's length that is no record: nothing of it is written
+// over until the user changes a setting, then the save writes the record.
+TEST_F(PreferencesTest, ADamagedFileIsKeptUntilTheUserChangesASetting)
+{
+    UserPrefs prefs;
+    std::memset(&prefs, 0xA5, sizeof prefs);  // count and units far out in both orders
+    const std::string damaged = Image(prefs);
+    makeHost();
+    writePrefsFile(damaged);
+    ASSERT_TRUE(startLinked());
+    EXPECT_EQ(G_USERPREFS.postAppCount, 0);
+    EXPECT_EQ(G_USERPREFS.dimensionUnits, 0);
+
+    G_USERPREFS.openWithApp = Spec("Viewer", 100);  // each picture's own application
+    EXPECT_EQ(SavePreferences(), noErr);
+    EXPECT_EQ(zptest::ReadFile(prefsPath()), damaged);
+
+    G_USERPREFS.dimensionUnits = 3;
+    NoteUserPrefsChange();
+    EXPECT_EQ(SavePreferences(), noErr);
+    EXPECT_EQ(zptest::ReadFile(prefsPath()), Image(G_USERPREFS));
+    GetPreferences();
+    EXPECT_EQ(G_USERPREFS.dimensionUnits, 3);
+}
+
+// Both byte orders' builds share the file: one of the other order is read
+// as it was written (the fixture the other order's build writes), and the
+// next save writes it in this build's order.
+TEST_F(PreferencesTest, AFileOfTheOtherByteOrderIsReadAsWritten)
+{
+    makeHost();
+    writePrefsFile(zptest::ReadFile(zptest::OtherOrderFixture()));
+    ASSERT_TRUE(startLinked());
+    EXPECT_EQ(Image(G_USERPREFS), zptest::RecordImage(zptest::FixtureRecord()));
+    EXPECT_EQ(SavePreferences(), noErr);
+    EXPECT_EQ(zptest::ReadFile(prefsPath()), zptest::ReadFile(zptest::OwnOrderFixture()));
+}
+
+// With an empty list the count reads the same in both orders; the units
+// tell the order.
+TEST_F(PreferencesTest, UnitsOfTheOtherByteOrderAreReadAsWritten)
+{
+    UserPrefs prefs;
+    std::memset(&prefs, 0, sizeof prefs);
+    prefs.dimensionUnits = 0x05000000;  // 5, its bytes in the other order
+    makeHost();
+    writePrefsFile(Image(prefs));
+    ASSERT_TRUE(startLinked());
+    EXPECT_EQ(G_USERPREFS.dimensionUnits, 5);
+    EXPECT_EQ(G_USERPREFS.postAppCount, 0);
+}
 
 TEST_F(PreferencesTest, CountOfThirtyIsRead)
 {

@@ -24,13 +24,13 @@ namespace fs = std::filesystem;
 using zptest::Quote;
 using zptest::RunCommand;
 
-const std::string kXthost = ZP_BINARY_DIR "/bin/xthost";
+const std::string kXthost = zptest::ProgramCommand(ZP_BINARY_DIR "/bin/xthost");
 const std::string kFixtures = ZP_FIXTURES_DIR;
 
 std::string Report(const std::string& options, int* status = nullptr)
 {
     zptest::CommandOutput result =
-        RunCommand("TZ=UTC " + Quote(kXthost) + " report " + options + " 2>/dev/null");
+        RunCommand("TZ=UTC " + kXthost + " report " + options + " 2>/dev/null");
     if (status != nullptr)
         *status = result.status;
     return result.out;
@@ -186,7 +186,7 @@ TEST_F(ReportTest, ProfileFileAndOptionsOverIt)
               std::vector<std::string>{"lowResolution"});
 
     zptest::CommandOutput broken =
-        RunCommand(Quote(kXthost) + " report --profile " + Quote(temp_ / "broken.json") + " " +
+        RunCommand(kXthost + " report --profile " + Quote(temp_ / "broken.json") + " " +
                    Quote(clean_) + " 2>&1");
     EXPECT_EQ(broken.status, 2);
     EXPECT_NE(broken.out.find("broken.json: /resolution/grey/minimum: unknown key"),
@@ -213,7 +213,7 @@ TEST_F(ReportTest, CsvHasAHeaderRowAndALineAPicture)
 
 TEST_F(ReportTest, TableIsColouredOnlyAtATerminalWithoutNoColor)
 {
-    const std::string command = Quote(kXthost) + " report " + Quote(layout_);
+    const std::string command = kXthost + " report " + Quote(layout_);
     std::string piped = RunCommand(command).out;
     EXPECT_EQ(piped.find('\033'), std::string::npos);
     EXPECT_NE(piped.find("error lowResolution: effective 200 \u00D7 300 ppi"), std::string::npos)

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using zptest::Quote;
 using zptest::RunCommand;
 
-const std::string kXthost = ZP_BINARY_DIR "/bin/xthost";
+const std::string kXthost = zptest::ProgramCommand(ZP_BINARY_DIR "/bin/xthost");
 
 // Every picture file of the folders that hold the project's pictures: the
 // examples' and the fixtures the benchmarks read.
@@ -228,7 +228,7 @@ void ExpectValuesMatchRows(const nlohmann::ordered_json& object)
 std::vector<nlohmann::ordered_json> Inspect(const std::vector<std::string>& files,
                                             const std::string& options)
 {
-    std::string command = "TZ=UTC " + Quote(kXthost) + " inspect --json --units 5 " + options;
+    std::string command = "TZ=UTC " + kXthost + " inspect --json --units 5 " + options;
     for (const std::string& file : files)
         command += " " + Quote(file);
     zptest::CommandOutput result = RunCommand(command);
@@ -259,8 +259,8 @@ TEST(PictureValuesTest, CsvHoldsWhatJsonHolds)
 {
     const std::string file = std::string(ZP_SOURCE_DIR) + "/examples/pictures/cover.tif";
     const std::string missing = "/nonexistent/picture.tif";
-    zptest::CommandOutput csv = RunCommand("TZ=UTC " + Quote(kXthost) + " inspect --csv " +
-                                           Quote(file) + " " + Quote(missing) + " 2>/dev/null");
+    zptest::CommandOutput csv = RunCommand("TZ=UTC " + kXthost + " inspect --csv " + Quote(file) +
+                                           " " + Quote(missing) + " 2>/dev/null");
     EXPECT_EQ(csv.status, 1);
     std::vector<nlohmann::ordered_json> json = Inspect({file}, "--units 0");
     ASSERT_EQ(json.size(), 1u);

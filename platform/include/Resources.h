@@ -17,7 +17,11 @@
 //   characters of the type code (in UTF-8 in the name when a character is
 //   not ASCII; "STR#", "PICT", "snd " with its blank), id is decimal and may
 //   be negative ("PICT-23339.bin", "ICN#--16455.bin"). Such a file takes
-//   precedence over a list of Master.strings for 'STR#'.
+//   precedence over a list of Master.strings for 'STR#'. The bytes are in
+//   the resource's classic byte order (big-endian, as in a resource fork),
+//   so one folder serves the modules of every architecture; a type whose
+//   layout the system knows (the type list 'open') is handed out in the
+//   host's byte order, as Mac OS X does on Intel.
 //
 // A search starts at the current file and goes down the chain: files opened
 // earlier, then the system file; Get1Resource looks at the current file

@@ -1,6 +1,7 @@
 // Resource Manager: the chain of resource folders, resources read into
 // handles, string lists, and the string-list file format.
 #include <MacMemory.h>
+#include <Navigation.h>
 #include <Resources.h>
 #include <platform/FaultInjection.h>
 #include <platform/ResourceFiles.h>
@@ -114,6 +115,35 @@ TEST_F(ResourcesTest, RawResourceStaysLoadedUntilReleased)
     EXPECT_EQ(ResError(), resNotFound);
     EXPECT_EQ(GetResource(kPICT, 1), nullptr);
     EXPECT_EQ(ResError(), resNotFound);
+}
+
+// One resource folder serves the modules of every architecture: a type
+// list is stored big-endian, as a resource fork holds it, and handed out in
+// the host's byte order; a count past the bytes there reads no further.
+TEST_F(ResourcesTest, ATypeListIsHandedOutInTheHostsByteOrder)
+{
+    writeUpper("open-1.bin", std::string("????\0\0\0\x02"
+                                         "APPLTEXT",
+                                         16));
+    writeUpper("open-2.bin", std::string("????\0\0\0\x09"
+                                         "APPL",
+                                         12));
+    openBoth();
+    for (ResID id : {1, 2}) {
+        Handle h = GetResource(FOUR_CHAR_CODE("open"), id);
+        ASSERT_NE(h, nullptr);
+        const auto& list = **reinterpret_cast<NavTypeListHandle>(h);
+        EXPECT_EQ(list.componentSignature, FOUR_CHAR_CODE("????"));
+        EXPECT_EQ(list.osTypeCount, id == 1 ? 2 : 9);
+        OSType first;
+        std::memcpy(&first, *h + offsetof(NavTypeList, osType), 4);
+        EXPECT_EQ(first, FOUR_CHAR_CODE("APPL"));
+        if (id == 1) {
+            OSType second;
+            std::memcpy(&second, *h + offsetof(NavTypeList, osType) + 4, 4);
+            EXPECT_EQ(second, FOUR_CHAR_CODE("TEXT"));
+        }
+    }
 }
 
 TEST_F(ResourcesTest, SearchGoesDownTheChainFromTheCurrentFile)

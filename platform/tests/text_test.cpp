@@ -1,6 +1,8 @@
 // Text services: the Mac Roman table, UTF-8/UTF-16 conversion, Core
 // Foundation strings, and number formatting.
 #include <gtest/gtest.h>
+
+#include <bit>
 #include <iconv.h>
 
 #include <algorithm>
@@ -311,8 +313,11 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{"Latin1", {0xE9}, kCFStringEncodingISOLatin1, false, u"\u00E9"},
         CreateCase{"UTF8Greek", {0xCE, 0xB1}, kCFStringEncodingUTF8, false, u"\u03B1"},
         CreateCase{"UTF8Malformed", {0xC3}, kCFStringEncodingUTF8, false, std::nullopt},
-        CreateCase{
-            "UTF16HostOrder", {0x41, 0x00, 0xB1, 0x03}, kCFStringEncodingUTF16, false, u"A\u03B1"},
+        CreateCase{"UTF16HostOrder",
+                   std::endian::native == std::endian::little
+                       ? std::vector<UInt8>{0x41, 0x00, 0xB1, 0x03}
+                       : std::vector<UInt8>{0x00, 0x41, 0x03, 0xB1},
+                   kCFStringEncodingUTF16, false, u"A\u03B1"},
         CreateCase{
             "UTF16MarkBigEndian", {0xFE, 0xFF, 0x00, 0x41}, kCFStringEncodingUTF16, false, u"A"},
         CreateCase{

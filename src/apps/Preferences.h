@@ -47,3 +47,6 @@ OSErr OpenPrefsFile(long* refNum);
 OSErr ClosePrefsFile(long refNum);
 void GetPreferences();
 OSErr SavePreferences();
+// The user changed a setting (the units, the Open-With choice): the next
+// save writes the record, also over a damaged file the load kept.
+void NoteUserPrefsChange();

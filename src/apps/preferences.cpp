@@ -10,6 +10,7 @@
 #include "Q8_Library_CommonFunctions.h"
 #include "XTBuildSwitches.h"
 #include "apps/OpenWith.h"
+#include "apps/PrefsByteOrder.h"
 
 bool IsDimensionUnitsRow(SInt32 row)
 {
@@ -103,21 +104,50 @@ OSErr ClosePrefsFile(long refNum)
     return static_cast<OSErr>(XTCloseFile(refNum, 1));
 }
 
-// A record whose list count lies outside 0 to 30, or whose units select no
-// row of the units pop-up, is not one this build wrote (a build of the other
-// byte order shares the file name; a count of 0 reads the same in both
-// orders, so the units are checked too): the rest of the plug-in relies on
-// both ranges, so such a file is ignored like a file of the wrong length.
+// True when every name the record may be asked for fits a Str63: the
+// application and the valid entries of the list.
+static bool NamesFitTheirFields(const UserPrefs& image)
+{
+    if (image.openWithApp.name[0] > 63)
+        return false;
+    for (SInt16 i = 0; i < image.postAppCount; ++i)
+        if (image.postAppList[i].name[0] > 63)
+            return false;
+    return true;
+}
+
+// A record whose list count lies outside 0 to 30, whose units select no row
+// of the units pop-up, or whose names overrun their fields is not one a
+// build of this byte order wrote: the rest of the plug-in relies on all
+// three.
 static bool IsUsablePrefsImage(const UserPrefs& image)
 {
     return image.postAppCount >= 0 && image.postAppCount <= kPostAppListMax &&
-           IsDimensionUnitsRow(image.dimensionUnits);
+           IsDimensionUnitsRow(image.dimensionUnits) && NamesFitTheirFields(image);
 }
 
-// Reads the record from the open file. A file of another length, or one
-// that is not a record of this build, is ignored (noErr: the next save
-// replaces it). A failed or short read is an error, and the record keeps
-// the defaults.
+// Builds of both byte orders share the file name. A record that is not
+// usable as it stands but is once its integers are reversed was written by
+// a build of the other order (a count and a units row that read the same in
+// both orders make a record usable as it stands, so the order is only taken
+// to be the other one where the record shows it); it is read as written.
+// Neither: the file is damaged, the record keeps the defaults, and the file
+// is kept as it is until the user changes a setting.
+static void TakePrefsImage(UserPrefs* image)
+{
+    if (!IsUsablePrefsImage(*image)) {
+        SwapUserPrefsByteOrder(image);
+        if (!IsUsablePrefsImage(*image)) {
+            G_PREFSKEPTFILE = true;
+            return;
+        }
+    }
+    std::memcpy(&G_USERPREFS, image, sizeof *image);
+}
+
+// Reads the record from the open file. A file of another length is ignored
+// (noErr: the next save replaces it). A failed or short read is an error,
+// and the record keeps the defaults.
 static OSErr ReadPrefsImage(FSIORefNum ref)
 {
     long length = 0;
@@ -133,15 +163,17 @@ static OSErr ReadPrefsImage(FSIORefNum ref)
         err = eofErr;
     if (err != noErr)
         return err;
-    if (IsUsablePrefsImage(image))
-        std::memcpy(&G_USERPREFS, &image, sizeof image);
+    TakePrefsImage(&image);
     return noErr;
 }
+
+void NoteUserPrefsChange() { G_PREFSKEPTFILE = false; }
 
 void GetPreferences()
 {
     LoadDefaultUserPrefs();
     G_PREFSLOADERROR = noErr;
+    G_PREFSKEPTFILE = false;
     long refNum = -1;
     OSErr err = OpenPrefsFile(&refNum);
     if (err != noErr) {
@@ -180,6 +212,8 @@ OSErr SavePreferences()
 {
     if (G_PREFSLOADERROR != noErr)
         return G_PREFSLOADERROR;
+    if (G_PREFSKEPTFILE)
+        return noErr;
     long refNum = -1;
     OSErr err = OpenPrefsFile(&refNum);
     if (err != noErr) {

@@ -99,6 +99,7 @@ void DimensionUnitsChanged()
     SInt32 row = 0;
     XTListGetSelectedRow(kDimensionUnitsPopUp, &row);
     G_USERPREFS.dimensionUnits = row;
+    NoteUserPrefsChange();
     HandleDimensionsUnitsChange();
 }
 

@@ -119,6 +119,7 @@ void HandleOpenWithPopUpSelection()
         break;
     case OpenWithChoice::kNothing: return;
     }
+    NoteUserPrefsChange();
     XTListGetSelectedRow(kOpenWithPopUp, &G_LASTOPENWITHSELECTEDROW);
     DrawFileAndOpenWithIcons();
 }

@@ -142,8 +142,8 @@ UInt32 FourCharacterKey(const Node& node, const std::string& text)
 {
     if (text.size() != 4)
         node.fail("expected a four-character code, found \"" + text + "\"");
-    return UInt32(UInt8(text[0])) | UInt32(UInt8(text[1])) << 8 | UInt32(UInt8(text[2])) << 16 |
-           UInt32(UInt8(text[3])) << 24;
+    const char code[5] = {text[0], text[1], text[2], text[3], '\0'};
+    return XTCODE(code);
 }
 
 MeasureUnit ReadUnit(const Node& node)

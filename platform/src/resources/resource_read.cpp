@@ -4,6 +4,8 @@
 #include <Resources.h>
 #include <platform/MacRoman.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,6 +23,7 @@ using macsys::detail::SetResError;
 namespace {
 
 constexpr ResType kStringListType = FOUR_CHAR_CODE("STR#");
+constexpr ResType kTypeListType = FOUR_CHAR_CODE("open");
 constexpr const char* kStringsFileName = "Master.strings";
 
 // "<TYPE>-<id>.bin", or nothing for a type that cannot be part of a name.
@@ -111,12 +114,36 @@ std::string StringListResource(const std::map<SInt32, std::string>& entries)
     return out;
 }
 
+// A resource of a type whose layout the system knows, turned from the
+// resource file's byte order (big-endian, as a resource fork holds it) into
+// the host's, so one resource file serves the modules of every
+// architecture: the Navigation Services type list 'open' (its signature,
+// reserved word, count, then that many types). Other types stay as stored.
+void ToHostByteOrder(ResType type, std::string* bytes)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        return;
+    if (type != kTypeListType || bytes->size() < 8)
+        return;
+    auto reverse = [&](size_t at, size_t width) {
+        std::reverse(bytes->begin() + long(at), bytes->begin() + long(at + width));
+    };
+    const size_t count = size_t(UInt8((*bytes)[6])) << 8 | UInt8((*bytes)[7]);
+    reverse(0, 4);
+    reverse(4, 2);
+    reverse(6, 2);
+    for (size_t i = 0; i < count && 8 + 4 * (i + 1) <= bytes->size(); ++i)
+        reverse(8 + 4 * i, 4);
+}
+
 // The bytes of a resource in one file: nullopt when the file does not hold
 // it, with `err` set when it holds it but it cannot be had.
 std::optional<std::string> ResourceBytes(ResourceFile& file, ResType type, ResID id, OSErr* err)
 {
     if (const auto name = ResourceFileName(type, id)) {
         auto bytes = ReadWholeFile(file.folder / *name, err);
+        if (bytes)
+            ToHostByteOrder(type, &*bytes);
         if (bytes || *err != noErr)
             return bytes;
     }
