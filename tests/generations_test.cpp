@@ -295,7 +295,10 @@ TEST_P(LaterBuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Onl
     std::vector<std::string> asked = host().log().details("XTGetXTensionStatus");
     EXPECT_EQ(asked.size(), GetParam().generation == 8 ? 1u : 0u);
     if (!asked.empty()) {
-        EXPECT_EQ(asked[0].rfind("0x4F455251", 0), 0u) << asked[0];
+        // 'QREO' in the host's byte order (0x4F455251 little-endian).
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", unsigned(XTCODE("QREO")));
+        EXPECT_EQ(asked[0].rfind(code, 0), 0u) << asked[0];
     }
     EXPECT_TRUE(desktop_.records().alerts.empty());
 }
