@@ -13,7 +13,7 @@ if [ "${1:-}" = "--one" ]; then
     program=$2
     log=$(mktemp)
     # shellcheck disable=SC2086 # the emulator's words
-    if ZP_TEST=1 ${ZP_EMULATOR:-} "$program" --gtest_shuffle > "$log" 2>&1; then
+    if ${ZP_EMULATOR:-} "$program" --gtest_shuffle > "$log" 2>&1; then
         echo "shuffled: $(basename "$program") passed"
         rm -f "$log"
         exit 0

@@ -43,13 +43,6 @@ std::vector<Build> MenuBuilds()
     return zptest::BuildsFor([](int generation) { return generation >= 8; });
 }
 
-struct BuildName {
-    std::string operator()(const ::testing::TestParamInfo<Build>& row) const
-    {
-        return row.param.name;
-    }
-};
-
 // Items of the picture window (window 23334) that the tests read.
 enum : SInt32 {
     kPictureWindow = 23334,
@@ -215,11 +208,15 @@ TEST_P(BuildTest, IsRefusedByTheHostsOfTheOtherGenerations)
     }
 }
 
-// The graphics groups are asked for in the revision of the build's host.
-TEST_P(BuildTest, AsksForTheGraphicsGroupsOfItsGeneration)
+// The builds after generation 7, and the generation-7 build, for what only
+// they do.
+class LaterBuildTest : public BuildTest {};
+class Generation7BuildTest : public BuildTest {};
+
+// The graphics groups are asked for in the revision of the build's host
+// (generation 7 copies the named groups' tables instead).
+TEST_P(LaterBuildTest, AsksForTheGraphicsGroupsOfItsGeneration)
 {
-    if (GetParam().generation == 7)
-        GTEST_SKIP() << "generation 7 copies the named groups' tables instead";
     start({});
     std::vector<std::string> asked = host().log().details("XTGetFunctionGroup");
     std::string draw = GetParam().generation >= 9 ? "0x4C474102" : "0x4C474101";
@@ -281,11 +278,10 @@ TEST_P(BuildTest, BindsTheErrorFramesOnlyInGeneration8)
 }
 
 // Generation 8 asks for EditOriginal's status once, on the first idle call,
-// and shows nothing; generation 9 asks only when its window opens.
-TEST_P(BuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Only)
+// and shows nothing; generation 9 asks only when its window opens
+// (generation 7 shows its conflict alert instead).
+TEST_P(LaterBuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Only)
 {
-    if (GetParam().generation == 7)
-        GTEST_SKIP() << "generation 7 shows its conflict alert instead (tested on its own)";
     xthost::HostOptions options;
     options.generation = GetParam().generation;
     makeHost(zptest::WithCallRecord(options));
@@ -310,10 +306,8 @@ TEST_P(BuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Only)
 // Generation 7 warns of EditOriginal in an alert, after a beep, on its
 // first idle call, and never again in the run; choosing "Open XTensions
 // Manager…" performs the host's menu 9, item 911.
-TEST_P(BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleCall)
+TEST_P(Generation7BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleCall)
 {
-    if (GetParam().generation != 7)
-        GTEST_SKIP() << "only generation 7 shows the alert";
     xthost::HostOptions options;
     options.generation = 7;
     makeHost(zptest::WithCallRecord(options));
@@ -818,11 +812,17 @@ TEST_P(ClassicWindowTest, XthostRunsTheClassicSession)
         EXPECT_GT(std::filesystem::file_size(snapshots / (std::string(name) + ".png")), 0u) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), BuildName());
-INSTANTIATE_TEST_SUITE_P(EveryBuild, SharedBuildTest, ::testing::ValuesIn(kBuilds), BuildName());
+INSTANTIATE_TEST_SUITE_P(EveryBuild, BuildTest, ::testing::ValuesIn(kBuilds), zptest::CaseName());
+INSTANTIATE_TEST_SUITE_P(EveryBuild, SharedBuildTest, ::testing::ValuesIn(kBuilds),
+                         zptest::CaseName());
+INSTANTIATE_TEST_SUITE_P(LaterBuilds, LaterBuildTest, ::testing::ValuesIn(MenuBuilds()),
+                         zptest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Generation7, Generation7BuildTest,
+                         ::testing::ValuesIn(zptest::BuildsFor([](int g) { return g == 7; })),
+                         zptest::CaseName());
 INSTANTIATE_TEST_SUITE_P(MenuBuilds, WindowBuildTest, ::testing::ValuesIn(MenuBuilds()),
-                         BuildName());
+                         zptest::CaseName());
 INSTANTIATE_TEST_SUITE_P(Generation7, ClassicWindowTest,
-                         ::testing::Values(Build{"ZorvanePro35", 7}), BuildName());
+                         ::testing::Values(Build{"ZorvanePro35", 7}), zptest::CaseName());
 
 }  // namespace

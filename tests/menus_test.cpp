@@ -4,6 +4,7 @@
 
 #include <MacMemory.h>
 
+#include "support/CaseName.h"
 #include "support/PluginHost.h"
 
 using zptest::PluginHostTest;
@@ -90,7 +91,7 @@ const SelectionCase kSelections[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Selections, MenuUpdateTest, ::testing::ValuesIn(kSelections),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST_F(MenusTest, ContextMenuEndsWithSeparatorAndItemMappedToTheStyleMenu)
 {

@@ -9,6 +9,7 @@
 #include "core/About.h"
 #include "core/Callbacks.h"
 #include "core/Registration.h"
+#include "support/CaseName.h"
 #include "support/LinkedPlugin.h"
 #include "window/Controller.h"
 
@@ -66,7 +67,7 @@ TEST_P(AboutMessageTest, AnswersEachMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, AboutMessageTest, ::testing::ValuesIn(kMessageCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST_F(AboutTest, NamesItsWindowDescriptionAndResources)
 {

@@ -8,6 +8,7 @@
 
 #include "core/DoubleClick.h"
 #include "inspect/PictureInfo.h"
+#include "support/CaseName.h"
 #include "support/LinkedPlugin.h"
 #include "window/Controller.h"
 
@@ -157,7 +158,7 @@ TEST_P(DoubleClickPairTest, OpensOnlyADoubleClickOnTheSelectedPictureBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, DoubleClickPairTest, ::testing::ValuesIn(kPairCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST_F(DoubleClickTest, TheTickCounterMayWrapBetweenTheClicks)
 {

@@ -21,6 +21,7 @@
 #include "inspect/ColourMode.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/PictureInfo.h"
+#include "support/CaseName.h"
 #include "support/LinkedPlugin.h"
 #include "support/desktop_sandbox.h"
 #include "window/Display.h"
@@ -305,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A DOS binary EPS with a TIFF preview, without an image-data comment.
         FormatCase{"EpsWithPreviewWithoutComment", "dosbinary-preview.eps", "", "100",
                    "EPS with preview", kEmpty, kEmpty, kEmpty, false, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // ---- The record's other rows ----------------------------------------------
 
@@ -380,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"Year1902", -2145916800, kUnknown, ""},  // 1902-01-01
                       DateCase{"January2040", 2209032000, "", "2040"},  // 2040-01-01 12:00
                       DateCase{"July1969", -14182940, "", "1969"}),     // 1969-07-20
-    [](const auto& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // A picture with no date (never imported) shows the empty-row text.
 TEST_F(PictureInfoTest, ADateOfZeroShowsTheEmptyRow)
@@ -585,7 +586,7 @@ INSTANTIATE_TEST_SUITE_P(Boundary, FileSizeTest,
                                            SizeCase{"OneByteMore", 10490881, "10 MB"},
                                            SizeCase{"OneMegabyte", 1048576, "1024 KB"},
                                            SizeCase{"TwentyMegabytes", 20 * 1048576 + 5, "20 MB"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         zptest::CaseName());
 
 TEST_F(PictureInfoTest, NoDiskPictureNeedsAPictureBox)
 {
@@ -741,7 +742,7 @@ INSTANTIATE_TEST_SUITE_P(Units, DimensionsTest,
                                            DimensionsCase{"TheSeparatorRow", 1, "139.7 mm x 4\""},
                                            DimensionsCase{"PastTheLastRow", 7, "139.7 mm x 4\""},
                                            DimensionsCase{"Negative", -3, "139.7 mm x 4\""}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         zptest::CaseName());
 
 TEST_F(PictureInfoTest, TheDimensionsGoIntoItem24OfThePictureWindow)
 {

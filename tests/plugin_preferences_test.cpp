@@ -9,6 +9,7 @@
 #include <sys/mount.h>
 
 #include "apps/Preferences.h"
+#include "support/CaseName.h"
 #include "support/LinkedPlugin.h"
 #include "support/PrefsFixture.h"
 
@@ -144,7 +145,7 @@ const IgnoredFileCase kIgnored[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IgnoredPrefsFileTest, ::testing::ValuesIn(kIgnored),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 // A file of the record's length that is no record: nothing of it is written
 // over until the user changes a setting, then the save writes the record.
@@ -355,7 +356,7 @@ TEST_P(FailedLoadTest, KeepsTheDefaultsAndIsNotSavedOver)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedLoadTest, ::testing::ValuesIn(kLoadFaults),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 const FaultCase kSaveFaults[] = {
     {"OpenOnce", macsys::Call::FSOpenFork, false},
@@ -397,7 +398,7 @@ TEST_P(FailedSaveTest, AnswersTheErrorAndLeavesTheFileAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSaveTest, ::testing::ValuesIn(kSaveFaults),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 // Every File Manager and Memory Manager call of a load and of a save fails
 // in turn, once and from then on, in the manner of SQLite's fault tests:

@@ -14,6 +14,7 @@
 
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
+#include "support/CaseName.h"
 #include "support/PictureWindow.h"
 #include "support/TestImages.h"
 #include "window/Controller.h"
@@ -68,8 +69,7 @@ TEST_P(FitTest, KeepsThePicturesProportions)
     EXPECT_EQ(fitted.right, c.expected.right);
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, FitTest, ::testing::ValuesIn(kFitCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Areas, FitTest, ::testing::ValuesIn(kFitCases), zptest::CaseName());
 
 // ---------------------------------------------------------------------------
 // Drawing in the window
@@ -206,7 +206,7 @@ TEST_P(UntouchedTest, Item20KeepsWhatItShowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, UntouchedTest, ::testing::ValuesIn(kUntouchedCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         zptest::CaseName());
 
 TEST_F(PreviewTest, Item20ShowsTheApplicationsIconAndTheNextOneWhenAnotherIsPicked)
 {

@@ -6,6 +6,7 @@
 
 #include <platform/FaultInjection.h>
 
+#include "support/CaseName.h"
 #include "support/LinkedPlugin.h"
 #include "support/TempDir.h"
 
@@ -54,14 +55,6 @@ public:
         return RefForFile(write(name, text));
     }
 };
-
-// Test names from the `name` field of a table row, which also stands for
-// the row in messages.
-template <typename Row>
-std::string RowName(const ::testing::TestParamInfo<Row>& row)
-{
-    return row.param.name;
-}
 
 // ---------------------------------------------------------------------------
 // TIFF
@@ -333,7 +326,7 @@ TEST_P(TIFFFixtures, GiveTheirFields)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, TIFFFixtures, ::testing::ValuesIn(kTIFFCases),
-                         RowName<TIFFFixtures::ParamType>);
+                         zptest::CaseName());
 
 TEST(TIFFReader, MissingFileGivesTheOpenError)
 {
@@ -406,7 +399,7 @@ TEST_P(RealTIFFFiles, AgreeWithExiftool)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, RealTIFFFiles, ::testing::ValuesIn(kRealTIFFs),
-                         RowName<RealTIFFFiles::ParamType>);
+                         zptest::CaseName());
 
 // ---------------------------------------------------------------------------
 // EPS
@@ -595,8 +588,7 @@ TEST_P(EPSFixtures, GiveTheirFields)
     EXPECT_EQ(macsys::LiveHandleCount(), handlesBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, EPSFixtures, ::testing::ValuesIn(kEPSCases),
-                         RowName<EPSFixtures::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Readers, EPSFixtures, ::testing::ValuesIn(kEPSCases), zptest::CaseName());
 
 TEST(EPSReader, EmptyKeywordIsNeverFound)
 {
@@ -634,8 +626,7 @@ TEST_P(RealEPSFiles, AgreeWithExiftool)
     EXPECT_EQ(ParseEPS(RefForFile(path), GetParam().postScriptOffset), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, RealEPSFiles, ::testing::ValuesIn(kRealEPSs),
-                         RowName<RealEPSFiles::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Readers, RealEPSFiles, ::testing::ValuesIn(kRealEPSs), zptest::CaseName());
 
 // MyParsePhotoshopEPS itself takes its keyword from entry 1 of the string
 // list, so it runs in the plug-in as the host has set it up.
@@ -807,7 +798,7 @@ TEST_P(RealTIFFFaults, GiveTheirValuesOrTheFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, RealTIFFFaults, ::testing::ValuesIn(kRealTIFFs),
-                         RowName<RealTIFFFaults::ParamType>);
+                         zptest::CaseName());
 
 class RealEPSFaults : public ::testing::TestWithParam<RealEPS> {};
 
@@ -824,6 +815,6 @@ TEST_P(RealEPSFaults, GiveTheirValuesOrTheFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, RealEPSFaults, ::testing::ValuesIn(kRealEPSs),
-                         RowName<RealEPSFaults::ParamType>);
+                         zptest::CaseName());
 
 }  // namespace

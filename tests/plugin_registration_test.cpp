@@ -2,6 +2,7 @@
 // without doing anything.
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
 #include "support/LinkedPlugin.h"
 
 using xthost::XTensionPresence;
@@ -51,7 +52,7 @@ const XTensionCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, XTensionLookupTest, ::testing::ValuesIn(kCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 // A set-up that finds no full-resolution preview XTension keeps no handle
 // of the group from a set-up before it, whichever look-up fails.

@@ -11,6 +11,7 @@
 #include "PluginStrings.h"
 #include "Q8_Library_CommonFunctions.h"
 #include "inspect/FieldFormatting.h"
+#include "support/CaseName.h"
 #include "support/LinkedPlugin.h"
 
 namespace {
@@ -135,8 +136,7 @@ TEST_P(CutTextTest, CutsAtACharacterBoundaryAndReadsBackAsTheSameText)
     XTDisposeString(string);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, CutTextTest, ::testing::ValuesIn(kCutCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, CutTextTest, ::testing::ValuesIn(kCutCases), zptest::CaseName());
 
 // A row of the picture window holds 254 bytes: a longer text is cut there,
 // inside UTF-8 only at a character boundary.
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"CJK255", Times("\xE6\x97\xA5", 85), Times("\xE6\x97\xA5", 84)},
                       RowCase{"Emoji255", "abc" + Times("\xF0\x9F\x8E\xA8", 63),
                               "abc" + Times("\xF0\x9F\x8E\xA8", 62)}),
-    [](const auto& p) { return std::string(p.param.name); });
+    zptest::CaseName());
 
 TEST_F(StringsTest, NullHostStringGivesTheEmptyString)
 {

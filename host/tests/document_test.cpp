@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "host/Document.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 using xthost::Box;
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoundCase{"OnAMasterPage", 8, 9,
                   [](Layout& l) { l.masters.insert(l.masters.begin(), xthost::MasterPage{}); }, 0,
                   1, 1, 0, 8}),
-    [](const auto& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 TEST(DocumentTest, ImportLearnsTheFileAndItsIdentity)
 {
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PictureRectTest,
                                            RectCase{"TinyIsOnePoint", 0.2, 0.001, 1, 1},
                                            RectCase{"ZeroStaysZero", 0, 12, 0, 12},
                                            RectCase{"LargestPinned", 32767.9, 1, 32767, 1}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         zptest::CaseName());
 
 class PictureFileTest : public ::testing::Test {
 protected:

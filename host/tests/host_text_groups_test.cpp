@@ -8,6 +8,7 @@
 
 #include "XTGroups.h"
 #include "host/Host.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 // The handles a plug-in binds at set-up; here bound to the host's tables.
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 255 bytes would end inside a letter: the cut is at 254.
         LocalTextCase{"LongUTF8CutBeforeASplitLetter", kGreek300, 256, kGreek300.substr(0, 254)},
         LocalTextCase{"RoomForTheNulOnly", "abc", 1, ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 TEST_F(HostTextTest, AFrameGivesTheFirstErrorRaisedInsideIt)
 {

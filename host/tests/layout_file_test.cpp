@@ -14,6 +14,7 @@
 
 #include "host/Host.h"
 #include "host/LayoutFile.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 using xthost::Box;
@@ -313,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "/selection", "no box has id 99"},
         BadLayout{"KeyWithSlash", WithBox(R"({"type": "text", "a/b": 1})"),
                   "/spreads/0/boxes/0/a~1b", "unknown key \"a/b\""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // Numbers the JSON library cannot hold and values of the wrong type: each is
 // the layout error of its place, never an exception out of the reader.
@@ -370,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
             "PastedWidthAsText",
             WithBox(R"({"type": "picture", "picture": {"pasted": {"width": "5", "height": 5}}})"),
             "/spreads/0/boxes/0/picture/pasted/width", "expected a number, found string"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // Boxes without an id get the ids above the highest one given, in file
 // order, masters first; 20,000 of them load in one pass (the speed is

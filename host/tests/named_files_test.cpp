@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "host/NamedFiles.h"
+#include "support/CaseName.h"
+#include "support/FileEdits.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -201,7 +203,7 @@ const FailedChange kFailedChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedChangeTest, ::testing::ValuesIn(kFailedChanges),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 // Each call of the open can fail; the error comes back, nothing stays open
 // and no copy is left. A failed FSGetDataForkName leaves no fork name to
@@ -280,8 +282,8 @@ TEST_P(SaveAfterSaveTest, LeavesOrReplacesTheFile)
         return std::string(head, 4);
     };
     store("old!");
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));  // past the times' granularity
-    EXPECT_EQ(save("old!", nullptr, false), "old!");             // the table now knows the file
+    zptest::WaitPastTimeGranularity();
+    EXPECT_EQ(save("old!", nullptr, false), "old!");  // the table now knows the file
     const ino_t before = inode();
     EXPECT_EQ(save(c.written, c.onDisk, c.whileOpen), c.readBack);
     EXPECT_EQ(zptest::ReadFile(file()), c.written);
@@ -298,7 +300,7 @@ const SaveAfterSave kSavesAfterSaves[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveAfterSaveTest, ::testing::ValuesIn(kSavesAfterSaves),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST_F(NamedFilesTest, OpeningForWritingNeedsTheFile)
 {

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "host/PictureImport.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 using namespace std::literals;
@@ -30,7 +31,7 @@ using xthost::ImportPictureFile;
 namespace {
 
 // The name of a table row in test names.
-constexpr auto CaseName = [](const auto& row) { return std::string(row.param.name); };
+constexpr auto CaseName = zptest::CaseName();
 
 // A fixture of tests/fixtures/inspect, or of another fixtures folder when
 // `name` names one ("hostile/x.jpg").
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"PictVersion1AfterFileHeader", PICTHead(512, "\x11\x01"sv), xthost::kPICTType},
         SniffCase{"PictWithoutFileHeader", PICTHead(0, "\x00\x11\x02\xFF"sv), xthost::kPICTType},
         SniffCase{"Empty", "", 0}, SniffCase{"Text", "hello, world\n", 0}),
-    CaseName);
+    zptest::CaseName());
 
 // ---- Files written by real encoders -------------------------------------
 
@@ -325,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 {},
                 {"(Black) EPS Local pic.1", "(PANTONE 185 C) EPS Local pic.2"}}),
-    CaseName);
+    zptest::CaseName());
 
 // ---- Files the host refuses -------------------------------------------------
 
@@ -379,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DosHeaderPastTheEnd", DosHeader(30, 5000) + "%!PS-Adobe-3.0 EPSF-3.0\n",
                     "outside the file"},
         RefusedCase{"DosHeaderWithoutPostScript", DosHeader(30, 6) + "hello!", "does not start"}),
-    CaseName);
+    zptest::CaseName());
 
 TEST(ImportTest, AFileThatIsNotThereNamesItself)
 {

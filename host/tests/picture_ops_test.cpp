@@ -13,6 +13,7 @@
 
 #include "XTGroups.h"
 #include "host/Measurement.h"
+#include "support/CaseName.h"
 #include "support/PluginHost.h"
 
 using zptest::PluginHostTest;
@@ -764,7 +765,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"ThirdPercent", kXTValuePercent, FixRatio(1, 3), "33.3%"},
         FormatCase{"DocumentHorizontal", kXTValueDocumentHorizontal, Long2Fix(402), "33p6"},
         FormatCase{"DocumentVertical", kXTValueDocumentVertical, Long2Fix(72), "2.54 cm"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 TEST(FormatValueWithoutDocumentTest, DocumentKindsAndUnknownKindsHaveNoText)
 {

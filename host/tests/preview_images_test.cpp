@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/PictureImport.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -100,8 +101,7 @@ TEST_P(FormatTest, HasAPreviewThatLooksLikeThePicture)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FormatTest, ::testing::ValuesIn(kFormatCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, FormatTest, ::testing::ValuesIn(kFormatCases), zptest::CaseName());
 
 TEST(PreviewTest, PicturesWithoutPixelsHaveNone)
 {
@@ -161,8 +161,7 @@ TEST_P(SizeTest, LargePicturesAreReducedToTheLargestSide)
     EXPECT_EQ(preview->height, c.previewHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SizeTest, ::testing::ValuesIn(kSizeCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeTest, ::testing::ValuesIn(kSizeCases), zptest::CaseName());
 
 TEST(PreviewTest, ReducingAveragesThePixelsItJoins)
 {
@@ -324,7 +323,7 @@ TEST_P(LaterTest, APreviewDecodedLateShowsTheFileAsImported)
 }
 
 INSTANTIATE_TEST_SUITE_P(Afterwards, LaterTest, ::testing::ValuesIn(kLaterCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         zptest::CaseName());
 
 }  // namespace
 
@@ -385,6 +384,6 @@ TEST_P(LargeLaterTest, APreviewIsDecodedFromTheFileAsImportedOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Afterwards, LargeLaterTest, ::testing::ValuesIn(kLargeLaterCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         zptest::CaseName());
 
 }  // namespace

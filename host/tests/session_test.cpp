@@ -10,6 +10,7 @@
 
 #include "host/RecordedDesktop.h"
 #include "host/Session.h"
+#include "support/CaseName.h"
 #include "support/PluginHost.h"
 
 namespace {
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"WaitBackwards", "wait -5", 1, "whole number from 0"},
         BadLine{"ToolByName", "tool content", 1, "16: the content tool"},
         BadLine{"FrontOfNothingKnown", "front toolbox", 1, "palette, modal, alert or layout"}),
-    [](const ::testing::TestParamInfo<BadLine>& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 TEST_F(SessionTest, AnInteractiveSessionPromptsAndGoesOnAfterAnError)
 {

@@ -5,6 +5,7 @@
 
 #include "host/ResourceSets.h"
 #include "host/WindowDescriptions.h"
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -183,7 +184,7 @@ TEST_P(BadDescriptionTest, IsRefusedWithFileLineAndFault)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BadDescriptionTest, ::testing::ValuesIn(kBadDescriptions),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST(WindowDescriptionTest, ReadsRowsLabelsAndOptions)
 {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseName.h"
 #include "support/CommandLine.h"
 #include "support/PluginHost.h"
 #include "support/TempDir.h"
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"EmptyName", "inspect ''", 1},
         StatusCase{"NulWithoutFilesFrom", "inspect -0 " + Quote(kTIFF), 2},
         StatusCase{"LoadWithAnOperand", "load stray", 2}),
-    [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // A usage error is one line that names what is wrong, and a pointer to the
 // help, not the help itself.
@@ -340,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         StatusCase{"Load", "load --plugin " + Quote(zptest::PluginModulePath().string()), 1},
         StatusCase{"Help", "--help", 1}, StatusCase{"InspectHelp", "inspect --help", 1}),
-    [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // run --help names every action the session reads, and the session's help
 // action prints the same list.

@@ -18,6 +18,7 @@
 
 #include "support/desktop_sandbox.h"
 
+#include "support/CaseName.h"
 #include "support/CommandLine.h"
 #include "support/IccFixtures.h"
 #include "support/TempDir.h"
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InspectCase{"EPS", kFixtures + "/readers/pillow-rgb-30x20.eps"},
                       InspectCase{"JPEG", kFixtures + "/window/photo-150dpi.jpg"},
                       InspectCase{"Photoshop", kFixtures + "/window/photo-96.5dpi.psd"}),
-    [](const ::testing::TestParamInfo<InspectCase>& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // Names and profile descriptions outside Mac Roman or past a row's room
 // come out in the JSON as the desktop spells them, cut at a character
@@ -345,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                       16, 12, " \u2013 "},
         WrittenByCase{"PhotoshopWithoutResolution", "im-default-nores.psd",
                       "72 dpi (Effective: 72 dpi)", 32, 20, " \u2013 "}),
-    [](const ::testing::TestParamInfo<WrittenByCase>& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // The File Manager's folder ids go where the options say, never into the
 // user's own state folder when a folder was given.

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include "support/CaseName.h"
+
 namespace {
 
 // The real desktop's dialog driver (a person at xthost's terminal, say):
@@ -129,7 +131,7 @@ TEST_P(AlertAnswerTest, ItemHitOrError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Facts, AlertAnswerTest, ::testing::ValuesIn(kAnswerCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST_F(AlertTest, BadArgumentsAreRefusedBeforeAnythingIsShown)
 {

@@ -13,13 +13,9 @@
 #include "DateTimeUtils.h"
 #include "platform/MacTime.h"
 
-namespace {
+#include "support/CaseName.h"
 
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
+namespace {
 
 constexpr unsigned char kPoison = 0xBE;
 constexpr std::int64_t kEpoch = macsys::kMacEpochToUnixEpoch;
@@ -87,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "Mon, Feb 6, 2040", "2/6/40", "6:28:15 AM", "6:28 AM"},
                     DateCase{"Past32Bits", 4294967296, "Monday, February 6, 2040",
                              "Mon, Feb 6, 2040", "2/6/40", "6:28:16 AM", "6:28 AM"}),
-    CaseName<DateCase>);
+    zptest::CaseName());
 
 TEST(DateString, OtherFormValuesGiveTheShortForm)
 {
@@ -177,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ConversionCase{"FirstSecondAfterSpringForward", 1772953200, -4 * 3600},
                     ConversionCase{"FirstOneThirtyInAutumn", 1793511000, -4 * 3600},
                     ConversionCase{"MacEpoch", -kEpoch + 5 * 3600, -5 * 3600}),
-    CaseName<ConversionCase>);
+    zptest::CaseName());
 
 TEST_F(LocalTimeTest, RepeatedAndSkippedLocalTimes)
 {

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "support/CaseName.h"
+
 namespace {
 
 struct IntervalCase {
@@ -36,7 +38,7 @@ TEST_P(IntervalTest, GetDblTimeFollowsTheDesktop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Facts, IntervalTest, ::testing::ValuesIn(kIntervalCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST(TickCountTest, CountsSixtiethsOfASecond)
 {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CaseName.h"
+#include "support/FileEdits.h"
 #include "support/TempDir.h"
 
 #include <chrono>
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFact{"AtMarkIgnoresOffset", fsAtMark, 5, 2, noErr, 2, 2, "He"},
                       ReadFact{"FromMark", fsFromMark, 4, 3, noErr, 3, 7, "o, "},
                       ReadFact{"NegativeCount", fsFromStart, 0, -1, paramErr, 0, 0, ""}),
-    [](const auto& param) { return std::string(param.param.name); });
+    zptest::CaseName());
 
 // ---- positioning ----------------------------------------------------------
 
@@ -164,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PosFact{"FromMarkBeforeStart", 6, fsFromMark, -7, posErr, 6},
                       PosFact{"AtMark", 9, fsAtMark, -100, noErr, 9},
                       PosFact{"UnknownMode", 9, 7, 0, paramErr, 9}),
-    [](const auto& param) { return std::string(param.param.name); });
+    zptest::CaseName());
 
 // ---- reference numbers ----------------------------------------------------
 
@@ -567,7 +569,7 @@ TEST_F(FilesTest, ReopeningAnUnchangedFileReadsNothingAgain)
     writeFile(hello_, bytes);
     // The kept cache is only trusted for a file not changed just before it
     // was read (timestamp granularity).
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    zptest::WaitPastTimeGranularity();
     FSRef ref = refOf(hello_);
     FSIORefNum refNum = openFork(ref, fsRdPerm);
     char buffer[8];
@@ -596,7 +598,7 @@ TEST_F(FilesTest, ReopeningAnUnchangedFileReadsNothingAgain)
 TEST_F(FilesTest, HeaderDirectoryAndReopenCostEightSystemCalls)
 {
     writeFile(hello_, std::string(300000, 'p'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    zptest::WaitPastTimeGranularity();
     FSRef ref = refOf(hello_);
     char value[4];
     long count;

@@ -8,13 +8,9 @@
 
 #include "FixMath.h"
 
-namespace {
+#include "support/CaseName.h"
 
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
+namespace {
 
 constexpr Fixed kPlusInf = 0x7FFFFFFF;
 constexpr Fixed kMinusInf = INT32_MIN;  // 0x80000000
@@ -49,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BinaryCase{"MinTimesOne", kMinusInf, F(1), kMinusInf},
                     BinaryCase{"MinTimesMin", kMinusInf, kMinusInf, kPlusInf},
                     BinaryCase{"ByZero", kPlusInf, 0, 0}),
-    CaseName<BinaryCase>);
+    zptest::CaseName());
 
 class FixDivTest : public testing::TestWithParam<BinaryCase> {};
 TEST_P(FixDivTest, MacOSResult)
@@ -77,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BinaryCase{"LargeBySmallPins", F(30000), 1, kPlusInf},
                     BinaryCase{"NegativeLargeBySmallPins", F(-30000), 1, kMinusInf},
                     BinaryCase{"SmallestDivisorNegative", 1, -1, F(-1)}),
-    CaseName<BinaryCase>);
+    zptest::CaseName());
 
 struct RatioCase {
     const char* name;
@@ -99,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Facts, FixRatioTest,
                                          RatioCase{"NegativeByZero", -7, 0, Fixed(0x80000001)},
                                          RatioCase{"MinByMinusOnePins", -32768, -1, kPlusInf},
                                          RatioCase{"MinByOne", -32768, 1, kMinusInf}),
-                         CaseName<RatioCase>);
+                         zptest::CaseName());
 
 struct RoundCase {
     const char* name;
@@ -117,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Facts, FixRoundTest,
                                          RoundCase{"Zero", 0, 0},
                                          RoundCase{"LargestPinsTo32767", kPlusInf, 32767},
                                          RoundCase{"Smallest", kMinusInf, -32768}),
-                         CaseName<RoundCase>);
+                         zptest::CaseName());
 
 TEST(FixConversions, LongAndDouble)
 {

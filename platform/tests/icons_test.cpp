@@ -22,6 +22,8 @@
 #include <platform/RecordingBackend.h>
 #include <platform/WindowPorts.h>
 
+#include "support/CaseName.h"
+#include "support/FileEdits.h"
 #include "support/TestImages.h"
 
 namespace {
@@ -339,24 +341,8 @@ TEST_F(IconTest, AThemeInstalledAfterALookupIsSearchedAfterTheInterval)
     EXPECT_EQ(macsys::FindIconFile(search, {"tool"}, 32), fresh);
 }
 
-// Writes over the file at `path`, keeping the file (no rename).
-void EditInPlace(const std::string& path, const std::string& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-void ReplaceByRename(const std::string& path, const std::string& bytes)
-{
-    EditInPlace(path + ".new", bytes);
-    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0) << path;
-}
-
-// Waits out the file system's timestamp granularity: a file looked at just
-// after a change is looked at again.
-void LetTheFilesSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(120)); }
+using zptest::EditInPlace;
+using zptest::ReplaceByRename;
 
 // What a kept reading was read from, changed in each of the ways a file
 // changes: the next lookup sees it; an unchanged repeat reads nothing again.
@@ -388,7 +374,7 @@ TEST_P(KeptIcons, AnIconFileIsDecodedAgainOnlyAfterAChange)
     if (c.before)
         write("icons/tool.png", zptest::OneColourPNG(kRed));
     const FSSpec tool = application("tool", file);
-    LetTheFilesSettle();
+    zptest::WaitPastTimeGranularity();
     ASSERT_EQ(plotted(tool), c.before ? kRed : generic);
     const size_t decodes = macsys::IconFileDecodeCount();
     EXPECT_EQ(plotted(tool), c.before ? kRed : generic);
@@ -399,8 +385,7 @@ TEST_P(KeptIcons, AnIconFileIsDecodedAgainOnlyAfterAChange)
     EXPECT_EQ(macsys::IconFileDecodeCount(), decodes + (c.after ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, KeptIcons, ::testing::ValuesIn(kKeptChanges),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, KeptIcons, ::testing::ValuesIn(kKeptChanges), zptest::CaseName());
 
 TEST_P(KeptIcons, TheUsersThemeIsReadAgainOnlyAfterASettingsChange)
 {
@@ -412,7 +397,7 @@ TEST_P(KeptIcons, TheUsersThemeIsReadAgainOnlyAfterASettingsChange)
     };
     if (c.before)
         write("config/gtk-3.0/settings.ini", named("Before"));
-    LetTheFilesSettle();
+    zptest::WaitPastTimeGranularity();
     ASSERT_EQ(backend_.IconSearch().userTheme, c.before ? "Before" : "");
     const size_t reads = macsys::IconSettingsReadCount();
     EXPECT_EQ(backend_.IconSearch().userTheme, c.before ? "Before" : "");

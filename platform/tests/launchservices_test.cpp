@@ -6,6 +6,7 @@
 #include <platform/PosixFiles.h>
 #include <platform/RecordingBackend.h>
 
+#include "support/CaseName.h"
 #include "support/desktop_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -380,9 +381,7 @@ TEST_P(OpenFromRefSpecFailure, ReturnsItsErrorAndLaunchesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenFromRefSpecFailure, ::testing::ValuesIn(kOpenFailures),
-                         [](const ::testing::TestParamInfo<OpenFailure>& param) {
-                             return std::string(param.param.name);
-                         });
+                         zptest::CaseName());
 
 TEST_F(LaunchServices, OpenFromRefSpecRefusesBadSpecs)
 {

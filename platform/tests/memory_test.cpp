@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "support/CaseName.h"
+
 namespace {
 
 class MemoryTest : public ::testing::Test {
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeFact{"HeaderBuffer", 2000, true, noErr},
                       SizeFact{"Negative", -1, false, memSCErr},
                       SizeFact{"TooLarge", kMaxBlockSize + 1, false, memFullErr}),
-    [](const auto& param) { return std::string(param.param.name); });
+    zptest::CaseName());
 
 TEST_F(MemoryTest, SetHandleSizeKeepsContents)
 {
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Facts, MemoryFaults,
                          ::testing::Values(FaultFact{"Once", false, {true, false, true, true}},
                                            FaultFact{
                                                "Persistent", true, {true, false, false, false}}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         zptest::CaseName());
 
 TEST_F(MemoryTest, AnyCallFaultCountsEveryFailableCall)
 {

@@ -23,6 +23,9 @@
 #include "Metadata.h"
 #include "platform/CFRuntime.h"
 #include "platform/IccProfile.h"
+
+#include "support/CaseName.h"
+#include "support/FileEdits.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -36,13 +39,6 @@ Bytes ReadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in.good()) << path;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Test names from a table's `name` column.
-template <class Case>
-std::string NameOf(const testing::TestParamInfo<Case>& p)
-{
-    return p.param.name;
 }
 
 std::optional<std::string> DescriptionOf(const Bytes& file)
@@ -358,9 +354,8 @@ TEST_P(KeptDescription, IsReadAgainOnlyAfterAChange)
         c.before ? std::optional<std::string>(kV4Name) : std::nullopt;
     if (c.before)
         WriteBytes(path, ReadFile(kDir + c.before));
-    // Past the time granularity of the file system: a file read just after
-    // a change is read again at the next lookup.
-    usleep(120'000);
+    // A file read just after a change is read again at the next lookup.
+    zptest::WaitPastTimeGranularity();
     ASSERT_EQ(macsys::IccDescriptionFromFile(path), before);
     const size_t reads = macsys::IccProfileFileReadCount();
     EXPECT_EQ(macsys::IccDescriptionFromFile(path), before);
@@ -373,7 +368,7 @@ TEST_P(KeptDescription, IsReadAgainOnlyAfterAChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptDescription, testing::ValuesIn(kKeptChanges),
-                         NameOf<KeptChange>);
+                         zptest::CaseName());
 
 // ---------------------------------------------------------------------------
 // The description itself
@@ -539,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::nullopt},
         DescriptionCase{"NotAProfile", Bytes(600, 0x41), std::nullopt},
         DescriptionCase{"Empty", Bytes{}, std::nullopt}),
-    NameOf<DescriptionCase>);
+    zptest::CaseName());
 
 // lcms2 reports damage through a log handler that anyone in the process
 // may set; the reader must not call it.
@@ -743,7 +738,7 @@ INSTANTIATE_TEST_SUITE_P(
         JpegCase{
             "LengthPastEnd", {IccChunk(1, 1, V4Profile()), Bytes{0xFF, 0xE1, 0xFF, 0xFF}}, true},
         JpegCase{"NoMarkerWhereOneShouldBe", {Bytes{0x00}, IccChunk(1, 1, V4Profile())}, false}),
-    NameOf<JpegCase>);
+    zptest::CaseName());
 
 TEST(JpegCorner, ChunksAfterTheFirstScanAreNotHeaders)
 {
@@ -845,7 +840,7 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"AfterPalette",
                 {Chunk("PLTE", Bytes(3, 0)), Chunk("iCCP", Iccp("p", 0, kCompressed))},
                 false}),
-    NameOf<PngCase>);
+    zptest::CaseName());
 
 TEST(PngCorner, IccpAfterImageDataIsIgnored)
 {
@@ -939,7 +934,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {Resource(1005, "", Bytes(16, 1)), Resource(1036, "", Bytes(3, 1))},
                             false},
                     PsdCase{"WrongSignature", {Resource(1039, "", V4Profile(), "8BIX")}, false}),
-    NameOf<PsdCase>);
+    zptest::CaseName());
 
 TEST(PsdCorner, ResourceReachingPastItsSectionIsDamaged)
 {
@@ -1058,7 +1053,7 @@ INSTANTIATE_TEST_SUITE_P(
         EpsCase{"BinaryCountPastEnd",
                 Eps("%%BeginBinary: 99999999\n" + ProfileSection(HexLines(kHex, 64, "\n"))), false},
         EpsCase{"BeginAsTheLastBytes", "%!PS-Adobe-3.0 EPSF-3.0\n%%BeginICCProfile:", false}),
-    NameOf<EpsCase>);
+    zptest::CaseName());
 
 // DOS-binary header: magic, PostScript offset and length, WMF and TIFF
 // offset and length, checksum.

@@ -7,6 +7,7 @@
 #include <platform/PosixFiles.h>
 #include <platform/RecordingBackend.h>
 
+#include "support/CaseName.h"
 #include "support/desktop_sandbox.h"
 
 #include <gtest/gtest.h>
@@ -212,9 +213,7 @@ const ChooserOutcome kOutcomes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, NavigationOutcome, ::testing::ValuesIn(kOutcomes),
-                         [](const ::testing::TestParamInfo<ChooserOutcome>& param) {
-                             return std::string(param.param.name);
-                         });
+                         zptest::CaseName());
 
 TEST_F(Navigation, BadArgumentsAskNoChooser)
 {

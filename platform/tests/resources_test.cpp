@@ -13,15 +13,10 @@
 #include <cstring>
 #include <string>
 
+#include "support/CaseName.h"
 #include "support/TempDir.h"
 
 namespace {
-
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
 
 constexpr unsigned char kPoison = 0xBE;
 constexpr ResType kPICT = FOUR_CHAR_CODE("PICT");
@@ -277,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IndStringCase{"IndexZeroIsEmpty", 23333, 0, "", noErr},
                     IndStringCase{"LowerFileList", 7, 1, "lower list", noErr},
                     IndStringCase{"NoSuchList", 8, 1, "", resNotFound}),
-    CaseName<IndStringCase>);
+    zptest::CaseName());
 
 TEST_F(ResourcesTest, StringListAsClassicResource)
 {
@@ -386,6 +381,6 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LoneBracket", "[\n", {}, "line 1: a list header is \"[<number>]\""},
         ParseCase{"Twice", "[1]\n1\ta\n1\tb\n", {}, "line 3: entry given twice"},
         ParseCase{"NotUTF8", "[1]\n1\tcaf\xE9\n", {}, "line 2: text is not UTF-8"}),
-    CaseName<ParseCase>);
+    zptest::CaseName());
 
 }  // namespace

@@ -20,13 +20,9 @@
 #include "platform/MacRoman.h"
 #include "platform/Unicode.h"
 
-namespace {
+#include "support/CaseName.h"
 
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
+namespace {
 
 using macsys::MacRomanToUnicode;
 using macsys::UnicodeToMacRoman;
@@ -158,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodeCase{"TruncatedSequence", "ab\xC3", std::nullopt},
                     EncodeCase{"StrayContinuation", "\x80", std::nullopt},
                     EncodeCase{"Latin1Byte", "caf\xE9", std::nullopt}),
-    CaseName<EncodeCase>);
+    zptest::CaseName());
 
 struct UTF8Case {
     const char* name;
@@ -189,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UTF8Case{"OverlongFour", "\xF0\x80\x80\xAF", std::nullopt},
                     UTF8Case{"FiveByteLead", "\xF8\x88\x80\x80\x80", std::nullopt},
                     UTF8Case{"EmbeddedNul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
-    CaseName<UTF8Case>);
+    zptest::CaseName());
 
 TEST(UTF16ToUTF8, UnpairedSurrogatesAreRefused)
 {
@@ -340,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kCFStringEncodingWindowsLatin1,
                    false,
                    std::nullopt}),
-    CaseName<CreateCase>);
+    zptest::CaseName());
 
 TEST_F(CFStringTest, CreateFromCAndPascalStrings)
 {
@@ -420,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
         PascalCase{"AsciiRefusesAccent", u"\u00E9", 256, kCFStringEncodingASCII, std::nullopt},
         PascalCase{"UnpairedSurrogateFailsInUTF8", std::u16string(1, char16_t(0xD800)), 256,
                    kCFStringEncodingUTF8, std::nullopt}),
-    CaseName<PascalCase>);
+    zptest::CaseName());
 
 TEST_F(CFStringTest, GetCStringNeedsRoomForTheTerminator)
 {
@@ -477,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kCFCompareEqualTo},
         CompareCase{"SupplementaryAfterPrivateUse", u"\U0001F600", u"\uF8FF", 0,
                     kCFCompareGreaterThan}),
-    CaseName<CompareCase>);
+    zptest::CaseName());
 
 TEST_F(CFStringTest, MutableStringsAppend)
 {
@@ -572,7 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StringToNumCase{"SpaceIsZero", "1 ", 10}, StringToNumCase{"Empty", "", 0},
                     StringToNumCase{"SignOnly", "-", 0}, StringToNumCase{"EpsWidth", "1500", 1500},
                     StringToNumCase{"LongDigitRunWraps", std::string(255, '9'), -1L}),
-    CaseName<StringToNumCase>);
+    zptest::CaseName());
 
 TEST(StringToNum, NullStringGivesZero)
 {
@@ -674,7 +670,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PascalOrderCase{"LettersBeforeCase", "ABD", "abc", 1},
                     PascalOrderCase{"PrefixSortsFirst", "Tolme", "Tolme Varnoscope", -1},
                     PascalOrderCase{"EllipsisIsNotThreeDots", "Pro\xC9", "Pro...", 1}),
-    [](const testing::TestParamInfo<PascalOrderCase>& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // A length-prefixed text's bytes as the host reads them: the UTF-8
 // fallback is UTF-8 that Mac Roman could not have spelt; every other byte
@@ -708,6 +704,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PascalTextCase{"UTF8OfAMacRomanText", "\xC3\xA9", "\u221A\u00A9", false},
                     // A UTF-8 sequence cut short is no UTF-8.
                     PascalTextCase{"CutSequence", "\xCE\xB1\xCE", "\u0152\u00B1\u0152", false}),
-    CaseName<PascalTextCase>);
+    zptest::CaseName());
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <MacWindows.h>
 #include <platform/WindowPorts.h>
 
+#include "support/CaseName.h"
+
 namespace {
 
 // A window of the test, disposed at the end of the scope.
@@ -79,7 +81,7 @@ TEST_P(AttributeTest, ChangeWindowAttributesSetsThenClears)
 }
 
 INSTANTIATE_TEST_SUITE_P(Facts, AttributeTest, ::testing::ValuesIn(kAttributeCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST(WindowTest, StructureAddsTheTitleBarOfClassesThatHaveOne)
 {
@@ -345,7 +347,7 @@ TEST_P(DrawingTest, ReadOnceGivesThePixelsOfReadingAfterEveryCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, DrawingTest, ::testing::ValuesIn(kDrawingCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST(DrawingTest, AWindowClosedUnreadNeverGetsPixels)
 {
@@ -441,7 +443,7 @@ TEST_P(FeatureTest, FeaturesFollowClassAndAttributes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Facts, FeatureTest, ::testing::ValuesIn(kFeatureCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         zptest::CaseName());
 
 TEST(WindowTest, FeaturesOfAStaleWindowAreRefused)
 {
@@ -536,8 +538,7 @@ TEST_P(RectTest, Arithmetic)
     EXPECT_EQ(r.right, GetParam().out.right);
 }
 
-INSTANTIATE_TEST_SUITE_P(Facts, RectTest, ::testing::ValuesIn(kRectCases),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Facts, RectTest, ::testing::ValuesIn(kRectCases), zptest::CaseName());
 
 TEST(RectTest, EmptinessAndPointsInside)
 {

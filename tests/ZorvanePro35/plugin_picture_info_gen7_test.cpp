@@ -18,6 +18,7 @@
 #include "apps/Launch.h"
 #include "inspect/FieldFormatting.h"
 #include "inspect/PictureInfo.h"
+#include "support/CaseName.h"
 #include "support/FaultSweep.h"
 #include "support/LinkedPlugin.h"
 #include "support/TestImages.h"
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One bit a pixel stays a bitmap, plates or not.
         PlateCountCase{"BitmapWithInks", MacEPS(InkPlates(1), "1500 1200 1 1 0 1500 1"), 0, 2, " 0",
                        " 2", "EPS", "Bitmap"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // ---- The reader run again on a DCS file's plate files --------------------------
 
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{"main.M", MacEPS("", "1500 1200 8 1 0 1500 1")}},
                                     kEmpty,
                                     kEmpty}),
-    [](const auto& row) { return std::string(row.param.name); });
+    zptest::CaseName());
 
 // A plain EPS without the comment is not a DCS file: no plate file is read.
 TEST_F(Generation7PictureInfoTest, APlainEPSWithoutTheCommentReadsNoPlateFile)

@@ -12,6 +12,7 @@
 #include "host/DialogRuntime.h"
 #include "host/Host.h"
 #include "host/HostMenus.h"
+#include "support/CaseName.h"
 
 namespace zptest {
 
@@ -37,15 +38,6 @@ inline std::string Layout(const std::vector<std::string>& spreads,
         json += (i ? ", " : "") + std::string(R"({"boxes": [)") + spreads[i] + "]}";
     return json + "]}";
 }
-
-// Names test cases after the `name` of their table row.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& row) const
-    {
-        return row.param.name;
-    }
-};
 
 // Selects `box` and chooses the plug-in's item (the last) of the Style menu;
 // window `windowID` runs `inside` while it is up and is closed after it.

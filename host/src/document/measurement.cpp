@@ -42,7 +42,11 @@ std::string FormatLength(MeasureUnit unit, Fixed points)
         double magnitude = std::round(std::fabs(value) * 1000.0) / 1000.0;
         double picas = std::floor(magnitude / 12.0);
         double rest = magnitude - picas * 12.0;
-        std::string text = (value < 0 && magnitude != 0 ? "-" : "") + Number(picas, 0) + "p";
+        // Appended piece by piece: GCC 12 takes `const char* + std::string&&`
+        // for an overlapping copy (-Wrestrict) in an optimised build.
+        std::string text = value < 0 && magnitude != 0 ? "-" : "";
+        text += Number(picas, 0);
+        text += 'p';
         if (rest >= 0.0005)
             text += Number(rest, 3);
         return text;

@@ -15,8 +15,13 @@ using K = ItemKind;
 std::string Args(std::initializer_list<long long> values)
 {
     std::string out;
-    for (long long value : values)
-        out += (out.empty() ? "" : " ") + std::to_string(value);
+    for (long long value : values) {
+        // Appended piece by piece: GCC 12 takes `const char* +
+        // std::string&&` for an overlapping copy (-Wrestrict) when optimising.
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(value);
+    }
     return out;
 }
 
