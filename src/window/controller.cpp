@@ -55,8 +55,9 @@ void DescribeWindow(xdwapparamrec* record)
 }
 
 // Generation 7's window: the labels in the label style, the values in the
-// system style and the units label emphasised; no colours.
-void SetClassicItemStyles()
+// system style and the units label emphasised; no colours. (Each build calls
+// one of this pair, so the other is unused there.)
+[[maybe_unused]] void SetClassicItemStyles()
 {
     static const SInt32 kLabels[] = {5, 7, 9, 11, 14, 18, 21, 23, 25, 27, 29, 37, 39};
     static const SInt32 kValues[] = {
@@ -71,7 +72,7 @@ void SetClassicItemStyles()
 
 // The later window's value items in the value style on white (the file
 // name on yellow), and the position counter on light grey.
-void SetValueItemStyles()
+[[maybe_unused]] void SetValueItemStyles()
 {
     static const SInt32 kValueItems[] = {
         kFileNameItem,   kFileSizeItem,   kScaleItem,    kFormatItem,        kColourModeItem,
@@ -168,8 +169,8 @@ void TakeDialog()
 }
 
 // The window's picture: the selected box, its spread's list, and the
-// display of it.
-void ShowSelectedBox()
+// display of it. (Each build calls one of this pair.)
+[[maybe_unused]] void ShowSelectedBox()
 {
     TakeDialog();
     XTGetCurrentBox(&G_INFO.boxID);
@@ -184,7 +185,7 @@ void ShowSelectedBox()
 
 // Generation 7's opening fills the items itself: the selected box and its
 // record first, then the window, then the rows.
-void ShowSelectedBoxClassic()
+[[maybe_unused]] void ShowSelectedBoxClassic()
 {
     XTGetCurrentBox(&G_INFO.boxID);
     CollectShownPicture();

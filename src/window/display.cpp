@@ -30,7 +30,8 @@ enum : SInt16 {
     kPictureKindFlags = kXDTextEmphasis | kXDTextTruncate,  // the picture kind's name
 };
 
-constexpr SInt16 kCounterFlags = XT_EMPHASISED_COUNTER ? kEmphasisFlags : kValueFlags;
+[[maybe_unused]] constexpr SInt16 kCounterFlags =
+    XT_EMPHASISED_COUNTER ? kEmphasisFlags : kValueFlags;
 
 constexpr RGBColor kGreen = {0x0000, 0xFFFF, 0x0000};
 constexpr RGBColor kRed = {0xFFFF, 0x0000, 0x0000};
