@@ -416,8 +416,14 @@ std::string LocalISO8601(std::int64_t secondsSince1970)
     std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
     std::string iso(text, length);
     // strftime writes the zone as +0100; ISO 8601's extended form is +01:00.
-    if (iso.size() >= 5)
-        iso.insert(iso.size() - 2, ":");
+    // Appended, not inserted: GCC 12 takes an insert for an overlapping
+    // copy (-Wrestrict) in an optimised build.
+    if (iso.size() >= 5) {
+        const std::string minutes = iso.substr(iso.size() - 2);
+        iso.resize(iso.size() - 2);
+        iso += ':';
+        iso += minutes;
+    }
     return iso;
 }
 

@@ -65,7 +65,12 @@ std::optional<SInt32> idOfInode(uint64_t inode)
 
 std::string joined(const std::string& folder, const char* name)
 {
-    return folder == "/" ? "/" + std::string(name) : folder + "/" + name;
+    // Appended piece by piece: GCC 12 takes `const char* + std::string&&`
+    // for an overlapping copy (-Wrestrict) in an optimised build.
+    std::string path = folder == "/" ? std::string() : folder;
+    path += '/';
+    path += name;
+    return path;
 }
 
 // The folders a walk found, by the ids they can have.
