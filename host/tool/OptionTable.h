@@ -35,6 +35,23 @@ struct CommandLine {
     std::string epilogue;  // after the options (run: the session language)
 };
 
+// An option's `take` that stores its value into *field.
+inline std::function<std::string(const std::string&)> StoreOption(std::string* field)
+{
+    return [field](const std::string& value) {
+        *field = value;
+        return std::string();
+    };
+}
+// An option's `take` that sets *field, for an option without a value.
+inline std::function<std::string(const std::string&)> SetOption(bool* field)
+{
+    return [field](const std::string&) {
+        *field = true;
+        return std::string();
+    };
+}
+
 // Parses `args` by `line`'s options, collecting the operands in order.
 // Returns -1 to go on with the command, or the exit status when done: 0
 // after printing the help that --help or -h asked for, 2 after printing a

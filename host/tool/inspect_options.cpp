@@ -101,55 +101,43 @@ std::string CheckInspectOptions(InspectOptions* options)
 
 CommandLine InspectCommandLine(InspectOptions* options)
 {
-    auto store = [](std::string* field) {
-        return [field](const std::string& value) {
-            *field = value;
-            return std::string();
-        };
-    };
-    auto set = [](bool* field) {
-        return [field](const std::string&) {
-            *field = true;
-            return std::string();
-        };
-    };
     CommandLine line{"inspect", "[--] FILE...", kInspectDescription, {}};
     line.options = {
         {"--json", 0, nullptr, "one JSON object a line instead of text blocks",
-         set(&options->json)},
+         SetOption(&options->json)},
         {"--csv", 0, nullptr, "a table with a header row instead of text blocks",
-         set(&options->csv)},
+         SetOption(&options->csv)},
         {"--units", 0, "ROW",
          "picks row ROW of the units pop-up: 0 document units,\n2 in, 3 mm, 4 cm, 5 pt, 6 pc",
          [options](const std::string& value) { return ParseUnits(value, options); }},
         {"--scale", 0, "H[,V]", "the picture's scale in percent, across and down",
          [options](const std::string& value) { return ParseScale(value, options); }},
-        {"--recursive", 'r', nullptr, "walks the folders named", set(&options->recursive)},
+        {"--recursive", 'r', nullptr, "walks the folders named", SetOption(&options->recursive)},
         {"--files-from", 0, "FILE",
          "inspects the files named in FILE, one a line (- for\nstandard input)",
-         store(&options->filesFrom)},
+         StoreOption(&options->filesFrom)},
         {"--null", '0', nullptr,
          "the names of --files-from end with a NUL, as find\n-print0 "
          "writes them",
-         set(&options->nulSeparated)},
+         SetOption(&options->nulSeparated)},
         {"--summary", 0, nullptr,
          "\"N pictures shown, M refused\" even when standard error\nis "
          "no terminal",
-         set(&options->summary)},
+         SetOption(&options->summary)},
         {"--jobs", 'j', "N", "inspects with N host processes at once, printing in\nthe same order",
          [options](const std::string& value) { return ParseJobs(value, options); }},
-        {"--plugin", 0, "PATH", "the plug-in build to load", store(&options->plugin)},
+        {"--plugin", 0, "PATH", "the plug-in build to load", StoreOption(&options->plugin)},
         {"--config-home", 0, "DIR", "keeps the plug-in's preferences under DIR",
          [options](const std::string& value) {
              options->host.configHome = value;
              return std::string();
          }},
         {"--state-home", 0, "DIR", "keeps the folder ids under DIR (as for run)",
-         store(&options->stateHome)},
+         StoreOption(&options->stateHome)},
         {"--trace", 0, "FILE",
          "writes each host operation called to FILE (- for\nstandard error); with --jobs 1 only",
-         store(&options->trace)},
-        {"--worker", 0, nullptr, "", set(&options->worker), false, true},
+         StoreOption(&options->trace)},
+        {"--worker", 0, nullptr, "", SetOption(&options->worker), false, true},
     };
     return line;
 }

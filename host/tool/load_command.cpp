@@ -66,12 +66,6 @@ std::string ParseXTension(const std::string& text, LoadOptions* options)
 
 CommandLine LoadCommandLine(LoadOptions* options)
 {
-    auto store = [](std::string* field) {
-        return [field](const std::string& value) {
-            *field = value;
-            return std::string();
-        };
-    };
     CommandLine line{"load",
                      "",
                      "Loads a plug-in build as the host would, and prints what its life cycle\n"
@@ -79,8 +73,8 @@ CommandLine LoadCommandLine(LoadOptions* options)
                      "files and callbacks, and the first misuse of the host, if any.\n",
                      {}};
     line.options = {
-        {"--plugin", 0, "PATH", "the plug-in build to load", store(&options->plugin), false, false,
-         true},
+        {"--plugin", 0, "PATH", "the plug-in build to load", StoreOption(&options->plugin), false,
+         false, true},
         {"--generation", 0, "7|8|9", "the host generation (default: the bundle's)",
          [options](const std::string& value) { return ParseGeneration(value, options); }},
         {"--without-group", 0, "ID", "the host offers no function group ID",
@@ -95,7 +89,7 @@ CommandLine LoadCommandLine(LoadOptions* options)
              return std::string();
          }},
         {"--state-home", 0, "DIR", "keeps the folder ids under DIR (as for run)",
-         store(&options->stateHome)},
+         StoreOption(&options->stateHome)},
     };
     return line;
 }

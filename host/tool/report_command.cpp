@@ -95,12 +95,6 @@ std::string ParseCheck(const std::string& text, Overrides* overrides)
 
 CommandLine ReportCommandLine(ReportOptions* options, Overrides* overrides)
 {
-    auto store = [](std::string* field) {
-        return [field](const std::string& value) {
-            *field = value;
-            return std::string();
-        };
-    };
     auto format = [options](ReportOptions::Format chosen) {
         return [options, chosen](const std::string&) {
             options->format = chosen;
@@ -114,9 +108,9 @@ CommandLine ReportCommandLine(ReportOptions* options, Overrides* overrides)
         {"--csv", 0, nullptr, "a table with a header row, one line a picture box",
          format(ReportOptions::Format::csv)},
         {"--html", 0, "FILE", "writes one self-contained HTML page with the previews",
-         store(&options->htmlFile)},
+         StoreOption(&options->htmlFile)},
         {"--profile", 0, "FILE", "thresholds and severities (docs/report.md)",
-         store(&overrides->profileFile)},
+         StoreOption(&overrides->profileFile)},
         {"--intent", 0, "print|screen", "what the job is for (default print)",
          [overrides](const std::string& value) {
              overrides->intent = preflight::IntentNamed(value);
@@ -140,14 +134,14 @@ CommandLine ReportCommandLine(ReportOptions* options, Overrides* overrides)
          true},
         {"--check", 0, "NAME=SEVERITY|off", "a check's severity, or leaves it out",
          [overrides](const std::string& value) { return ParseCheck(value, overrides); }, true},
-        {"--plugin", 0, "PATH", "the plug-in build to load", store(&options->plugin)},
+        {"--plugin", 0, "PATH", "the plug-in build to load", StoreOption(&options->plugin)},
         {"--config-home", 0, "DIR", "keeps the plug-in's preferences under DIR",
          [options](const std::string& value) {
              options->host.configHome = value;
              return std::string();
          }},
         {"--state-home", 0, "DIR", "keeps the folder ids under DIR (as for run)",
-         store(&options->stateHome)},
+         StoreOption(&options->stateHome)},
     };
     return line;
 }

@@ -58,44 +58,33 @@ constexpr const char* kRunDescription =
 
 CommandLine RunCommandLine(RunOptions* options)
 {
-    auto store = [](std::string* field) {
-        return [field](const std::string& value) {
-            *field = value;
-            return std::string();
-        };
-    };
-    auto set = [](bool* field) {
-        return [field](const std::string&) {
-            *field = true;
-            return std::string();
-        };
-    };
     CommandLine line{"run", "LAYOUT.json", kRunDescription, {}};
     line.options = {
-        {"--plugin", 0, "PATH", "the plug-in build to load", store(&options->plugin)},
-        {"--script", 0, "FILE", "reads the session from FILE", store(&options->script)},
+        {"--plugin", 0, "PATH", "the plug-in build to load", StoreOption(&options->plugin)},
+        {"--script", 0, "FILE", "reads the session from FILE", StoreOption(&options->script)},
         {"--interactive", 0, nullptr,
          "a person types the session: a prompt, line editing,\n"
          "and errors that do not end it",
-         set(&options->interactive)},
+         SetOption(&options->interactive)},
         {"--snapshot", 0, "DIR", "where snapshot NAME writes NAME.png and NAME.txt",
-         store(&options->snapshots)},
+         StoreOption(&options->snapshots)},
         {"--config-home", 0, "DIR", "keeps the plug-in's preferences under DIR",
          [options](const std::string& value) {
              options->host.configHome = value;
              return std::string();
          }},
-        {"--state-home", 0, "DIR", "keeps the folder ids under DIR", store(&options->stateHome)},
+        {"--state-home", 0, "DIR", "keeps the folder ids under DIR",
+         StoreOption(&options->stateHome)},
         {"--real-desktop", 0, nullptr, "lets launches, reveals, URLs and beeps reach the\ndesktop",
-         set(&options->realDesktop)},
+         SetOption(&options->realDesktop)},
         {"--trace", 0, "FILE",
          "writes each host operation the plug-in calls to FILE\n(- for standard error) as it "
          "is called",
-         store(&options->trace)},
+         StoreOption(&options->trace)},
         {"--window", 0, nullptr,
          "shows the layout and the plug-in's windows on the\ndisplay, worked with the mouse "
          "and the keyboard",
-         set(&options->window)},
+         SetOption(&options->window)},
     };
     line.epilogue = "the session: one action a line, a word or a text in double quotes (escapes\n"
                     "\\\" \\\\ \\n) an argument\n" +
