@@ -48,8 +48,8 @@ public:
     Folder()
     {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                              "/zp-open-bench-XXXXXX";
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zp-open-bench-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             Fail("cannot make a scratch folder");
         path_ = pattern;
@@ -87,8 +87,7 @@ std::vector<std::string> Pictures(bool distinct)
         }
         return names;
     }
-    const std::string characters =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string characters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     fs::create_directories(folder);
     for (char a : characters)
         for (char b : characters) {
