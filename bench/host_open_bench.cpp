@@ -9,10 +9,11 @@
 // - distinct: the boxes take turns at 3,844 small PNG files of their own
 //   (152 bytes each), named by two characters, so 390,000 boxes at the cap.
 //
-// Reported a box: the opening's time (us_a_box, the mean; the document's
-// destruction is not timed), how far the peak resident memory of a process
-// rises while it opens the layout (peak_B_a_box, in a child process), and
-// the heap the open document holds (held_B_a_box, mallinfo2).
+// Reported a box: the opening's time (us_a_box, the mean, and
+// cpu_us_a_box, the CPU time it took, user and system, which a loaded
+// machine changes less; the document's destruction is not timed), how far the peak resident memory
+// of a process rises while it opens the layout (peak_B_a_box, in a child process), and the heap the
+// open document holds (held_B_a_box, mallinfo2).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -169,6 +170,15 @@ double PeakOfOpening(const fs::path& file)
     return rise;
 }
 
+// The CPU time of this process, user and system, in seconds.
+double CPUSeconds()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const struct timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double HeapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -182,11 +192,13 @@ void BM_OpenLayout(benchmark::State& state)
     const fs::path file = LayoutFile(boxes, distinct);
     const double peak = PeakOfOpening(file);
     double held = 0;
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     for (auto _ : state) {
         const double before = HeapInUse();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CPUSeconds();
         xthost::LoadedLayout layout = Open(file);
+        cpuSeconds += CPUSeconds() - cpuStart;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         held = HeapInUse() - before;
         state.PauseTiming();
@@ -194,6 +206,7 @@ void BM_OpenLayout(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["us_a_box"] = seconds * 1e6 / double(state.iterations()) / boxes;
+    state.counters["cpu_us_a_box"] = cpuSeconds * 1e6 / double(state.iterations()) / boxes;
     state.counters["peak_B_a_box"] = peak / boxes;
     state.counters["held_B_a_box"] = held / boxes;
     state.SetLabel(distinct ? "distinct" : "shared");

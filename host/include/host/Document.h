@@ -68,11 +68,51 @@ inline SInt16 WholePoints(Fixed from, Fixed to)
     return std::max<SInt16>(1, FixRound(pinned));
 }
 
+// The path of a picture's file, held once for every picture that a copy of
+// it was given to: a std::filesystem::path keeps a list of its parts, some
+// hundreds of bytes, which a layout of many boxes naming a few files would
+// otherwise hold once a box. It reads as the path it holds.
+class PictureFile {
+public:
+    PictureFile() = default;
+    PictureFile(std::filesystem::path path)  // NOLINT(google-explicit-constructor): as a path
+        : path_(path.empty() ? nullptr
+                             : std::make_shared<const std::filesystem::path>(std::move(path)))
+    {
+    }
+    operator const std::filesystem::path&() const { return path(); }  // NOLINT
+    const std::filesystem::path& path() const { return path_ ? *path_ : Empty(); }
+
+    // What the host asks of the path.
+    bool empty() const { return path_ == nullptr; }
+    const std::string& native() const { return path().native(); }
+    const char* c_str() const { return path().c_str(); }
+    std::string string() const { return path().string(); }
+    std::filesystem::path filename() const { return path().filename(); }
+    std::filesystem::path parent_path() const { return path().parent_path(); }
+    friend bool operator==(const PictureFile& a, const PictureFile& b)
+    {
+        return a.path() == b.path();
+    }
+    friend bool operator==(const PictureFile& a, const std::filesystem::path& b)
+    {
+        return a.path() == b;
+    }
+
+private:
+    static const std::filesystem::path& Empty()
+    {
+        static const std::filesystem::path empty;
+        return empty;
+    }
+    std::shared_ptr<const std::filesystem::path> path_;
+};
+
 // A picture placed in a box.
 struct Picture {
     // The picture's file, absolute; empty for a picture without a file on
     // disk (pasted), whose size the layout gives.
-    std::filesystem::path file;
+    PictureFile file;
     std::string importError;  // why the last import failed; empty when it worked
     bool importedOK = false;
     // The file as it was at the last import: its identity (so a replaced or

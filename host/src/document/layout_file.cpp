@@ -566,7 +566,7 @@ private:
     // The picture file that `name` names: relative names are taken from the
     // layout file's folder. Many boxes name the same few files, so each
     // name is resolved once.
-    const std::filesystem::path& pictureFile(const std::string& name)
+    const PictureFile& pictureFile(const std::string& name)
     {
         auto [known, first] = pictureFiles_.try_emplace(name);
         if (first) {
@@ -608,7 +608,7 @@ private:
     Document* document_ = nullptr;
     std::set<BoxID> ids_;
     PictureImports imports_;
-    std::unordered_map<std::string, std::filesystem::path> pictureFiles_;
+    std::unordered_map<std::string, PictureFile> pictureFiles_;
 };
 
 // "line L, column C" of a byte position (counted from 1) in `text`.
@@ -660,8 +660,13 @@ std::string PlaceOfQuotedText(std::string_view text, const std::string& fault)
 
 }  // namespace
 
-std::optional<LoadedLayout> ParseLayout(std::string_view text, const std::filesystem::path& file,
-                                        LayoutError* error)
+namespace {
+
+// ParseLayout; `owned`, when not null, is the text, freed once it is parsed
+// (its boxes are held apart by then), so that a large layout's text is not
+// held beside its boxes.
+std::optional<LoadedLayout> Parse(std::string_view text, const std::filesystem::path& file,
+                                  LayoutError* error, std::string* owned)
 {
     error->file = file.string();
     json root;
@@ -681,6 +686,8 @@ std::optional<LoadedLayout> ParseLayout(std::string_view text, const std::filesy
         error->place = PlaceOfQuotedText(text, error->fault);
         return std::nullopt;
     }
+    if (owned != nullptr)
+        std::string().swap(*owned);
     LoadedLayout layout;
     try {
         LayoutReader(std::filesystem::absolute(file), held, &layout).read(root);
@@ -698,6 +705,14 @@ std::optional<LoadedLayout> ParseLayout(std::string_view text, const std::filesy
         return std::nullopt;
     }
     return layout;
+}
+
+}  // namespace
+
+std::optional<LoadedLayout> ParseLayout(std::string_view text, const std::filesystem::path& file,
+                                        LayoutError* error)
+{
+    return Parse(text, file, error, nullptr);
 }
 
 std::optional<LoadedLayout> LoadLayoutFile(const std::filesystem::path& path, LayoutError* error)
@@ -734,7 +749,7 @@ std::optional<LoadedLayout> LoadLayoutFile(const std::filesystem::path& path, La
         error->fault = "cannot be read";
         return std::nullopt;
     }
-    return ParseLayout(text, path, error);
+    return Parse(text, path, error, &text);
 }
 
 }  // namespace xthost
