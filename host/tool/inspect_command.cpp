@@ -250,7 +250,9 @@ InspectResult Inspector::inspect(const InspectInput& input)
         result = Refusal(options_, input.path, refused);
         result.fatal = fatal;
     } else if (!state.shown) {
-        result = Refusal(options_, input.path, "the picture window did not open");
+        const std::string noSize = xthost::WhySelectedPictureHasNoSize(host);
+        result = Refusal(options_, input.path,
+                         "the picture window did not open" + (noSize.empty() ? "" : ": " + noSize));
     } else {
         if (!state.driverError.empty())
             result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
