@@ -271,6 +271,16 @@ std::optional<std::string> Inspector::misuse() const
     return state_->host ? state_->host->log().firstMisuse() : std::nullopt;
 }
 
+bool Inspector::finishTrace()
+{
+    int writeError = 0;
+    if (state_->host) {
+        state_->host->log().traceTo(nullptr);
+        writeError = state_->host->log().traceError();
+    }
+    return state_->trace.close("xthost inspect", writeError);
+}
+
 namespace {
 
 // Shows the inputs one after the other in this process: the exit status.
@@ -285,16 +295,19 @@ int RunInOneProcess(const InspectOptions& options, const std::vector<InspectInpu
     }
     for (size_t i = 0; i < inputs.size(); ++i) {
         InspectResult result = inspector.inspect(inputs[i]);
-        if (!printer.print(result) || result.fatal)
+        if (!printer.print(result) || result.fatal) {
+            inspector.finishTrace();
             return 1;
+        }
         progress.advance(i + 1);
     }
     progress.clear();
+    const bool traced = inspector.finishTrace();
     if (const auto misuse = inspector.misuse()) {
         std::fprintf(stderr, "xthost inspect: the plug-in misused the host: %s\n", misuse->c_str());
         return 1;
     }
-    return printer.anyRefused() ? 1 : 0;
+    return printer.anyRefused() || !traced ? 1 : 0;
 }
 
 }  // namespace
