@@ -14,7 +14,6 @@ namespace xthost {
 // any failure the new file is removed, `path` is left as it was, and
 // `error` says the path and the cause ("the name is too long for its file
 // system: 300 bytes, at most 255", or the system's text of the errno).
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
-                    std::string* error);
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string* error);
 
 }  // namespace xthost

@@ -52,8 +52,9 @@ bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, s
     const std::string name = path.filename().string();
     const long longest = LongestName(folder);
     if (long(name.size()) > longest) {
-        *error = path.string() + ": the name is too long for its file system: " +
-                 std::to_string(name.size()) + " bytes, at most " + std::to_string(longest);
+        *error = path.string() +
+                 ": the name is too long for its file system: " + std::to_string(name.size()) +
+                 " bytes, at most " + std::to_string(longest);
         return false;
     }
     // The new file's name: ".NAME.XXXXXX", or a short one when that would
