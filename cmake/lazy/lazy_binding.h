@@ -5,9 +5,9 @@
 #include <stddef.h>
 
 struct zp_lazy_library {
-    const char* soname;  /* the name dlopen is given: the library's own */
-    const char* names;   /* the functions, each ended by a NUL */
-    void** table;        /* their addresses, in the stubs' order */
+    const char* soname; /* the name dlopen is given: the library's own */
+    const char* names;  /* the functions, each ended by a NUL */
+    void** table;       /* their addresses, in the stubs' order */
     size_t count;
 };
 
