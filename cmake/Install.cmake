@@ -80,6 +80,20 @@ set(CPACK_STRIP_FILES ON)
 # loaded at the first SVG picture, and the MIME database names file types.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "librsvg2-2")
+# The libraries loaded at their first call (cmake/LazyLibraries.cmake) are
+# not among those the programs link, so dpkg-shlibdeps does not see them:
+# the packages that hold them are named here.
+get_property(zp_lazy_files GLOBAL PROPERTY ZP_LAZY_LIBRARY_FILES)
+find_program(ZP_DPKG_QUERY dpkg-query)
+if(zp_lazy_files AND ZP_DPKG_QUERY)
+    foreach(file ${zp_lazy_files})
+        execute_process(COMMAND ${ZP_DPKG_QUERY} -S ${file} OUTPUT_VARIABLE owner
+                        RESULT_VARIABLE failed ERROR_QUIET)
+        if(NOT failed AND owner MATCHES "^([^:,]+)")
+            string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, xdg-utils")
 # The system library is the package's own: found where the build made it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)

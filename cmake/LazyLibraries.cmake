@@ -6,8 +6,9 @@
 # (GIO with its own seven), the Scribus reader's XML parser with ICU, the
 # line editor, and every decoder of every picture format.
 #
-# zp_lazy_library(NAME TARGET FUNCTION...) makes zp_lazy_NAME, a target to
-# link instead of TARGET (an imported target of the library): its headers,
+# zp_lazy_library(NAME TARGET [SONAME SONAME] FUNCTION...) makes zp_lazy_NAME,
+# a target to link instead of TARGET (an imported target of the library, or
+# one of this build with its SONAME given): its headers,
 # and a stub for each FUNCTION. A stub jumps through a table that the first
 # call of any of the library's stubs fills (cmake/lazy/lazy_binding.c:
 # dlopen by the library's own soname, then dlsym of each FUNCTION); the
@@ -44,22 +45,30 @@ function(zp_soname file out)
 endfunction()
 
 function(zp_lazy_library name target)
-    set(functions ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" SONAME "")
+    set(functions ${arg_UNPARSED_ARGUMENTS})
     if(NOT ZP_LAZY_LIBRARIES)
         add_library(zp_lazy_${name} INTERFACE)
         target_link_libraries(zp_lazy_${name} INTERFACE ${target})
         return()
     endif()
-    # The library's file: the first one the target links (GIO's is gio's own,
-    # whose dependencies give GObject's and GLib's functions to dlsym).
-    get_target_property(file ${target} IMPORTED_LOCATION)
-    if(NOT file)
-        get_target_property(files ${target} INTERFACE_LINK_LIBRARIES)
-        list(GET files 0 file)
+    if(arg_SONAME)
+        set(soname ${arg_SONAME})
+    else()
+        # The library's file: the first one the target links (GIO's is
+        # gio's own, whose dependencies give GObject's and GLib's functions
+        # to dlsym).
+        get_target_property(file ${target} IMPORTED_LOCATION)
+        if(NOT file)
+            get_target_property(files ${target} INTERFACE_LINK_LIBRARIES)
+            list(GET files 0 file)
+        endif()
+        file(REAL_PATH ${file} file)
+        zp_soname(${file} soname)
+        # For the Debian package, whose dependencies cannot come from the
+        # program's own list of the libraries it needs.
+        set_property(GLOBAL APPEND PROPERTY ZP_LAZY_LIBRARY_FILES ${file})
     endif()
-    file(REAL_PATH ${file} file)
-    zp_soname(${file} soname)
-    set_property(GLOBAL APPEND PROPERTY ZP_LAZY_LIBRARY_FILES ${file})
 
     list(LENGTH functions count)
     set(names "")
