@@ -129,7 +129,9 @@ InspectResult Refusal(const InspectOptions& options, const std::string& path,
 }
 
 struct Inspector::State {
-    ScratchFolder scratch;
+    // Made only when no --config-home is given: the preferences the window
+    // saves go there then.
+    std::optional<ScratchFolder> scratch;
     // Inspecting reads the desktop's settings (the application that opens a
     // file) but never acts on the desktop.
     xthost::RecordedDesktop desktop;
@@ -162,11 +164,12 @@ bool Inspector::start(std::string* error)
     State& state = *state_;
     xthost::HostOptions hostOptions = options_.host;
     if (hostOptions.configHome.empty()) {
-        if (state.scratch.path().empty()) {
+        state.scratch.emplace();
+        if (state.scratch->path().empty()) {
             *error = "cannot make a temporary folder";
             return false;
         }
-        hostOptions.configHome = state.scratch.path();
+        hostOptions.configHome = state.scratch->path();
         hostOptions.scratchConfig = true;
     }
     KeepStateUnder(options_.stateHome, hostOptions.configHome);

@@ -17,8 +17,8 @@ TEST(LazyBindingTest, ArgumentsInRegistersAndOnTheStackArriveWhole)
     // Six integers and eight doubles fill the registers; the rest go on the
     // stack, where the binding must leave them.
     double expected = 0;
-    const double weights[] = {1, 2.5, 3, 4.25, 5, 6.5, 7, 8.75, 9, 10.5, 11, 12.25, 13, 14.5, 15,
-                              16.75, 17.5, 18.25};
+    const double weights[] = {1,    2.5, 3,     4.25, 5,    6.5, 7,     8.75, 9,
+                              10.5, 11,  12.25, 13,   14.5, 15,  16.75, 17.5, 18.25};
     for (int place = 0; place < 18; ++place)
         expected += weights[place] * (place + 1);
     for (int call = 0; call < 2; ++call)

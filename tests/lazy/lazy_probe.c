@@ -5,9 +5,9 @@
 
 #include "lazy_probe.h"
 
-double zp_probe_mixed(int a, double b, long c, double d, int e, double f, long g, double h,
-                      int i, double j, long k, double l, int m, double n, long o, double p,
-                      double q, double r)
+double zp_probe_mixed(int a, double b, long c, double d, int e, double f, long g, double h, int i,
+                      double j, long k, double l, int m, double n, long o, double p, double q,
+                      double r)
 {
     /* Each argument weighed by its place, so a swapped or lost one shows. */
     return a * 1.0 + b * 2 + c * 3.0 + d * 4 + e * 5.0 + f * 6 + g * 7.0 + h * 8 + i * 9.0 +

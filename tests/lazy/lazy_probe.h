@@ -5,9 +5,9 @@
 extern "C" {
 #endif
 
-double zp_probe_mixed(int a, double b, long c, double d, int e, double f, long g, double h,
-                      int i, double j, long k, double l, int m, double n, long o, double p,
-                      double q, double r);
+double zp_probe_mixed(int a, double b, long c, double d, int e, double f, long g, double h, int i,
+                      double j, long k, double l, int m, double n, long o, double p, double q,
+                      double r);
 /* The sum of `count` doubles, each times its place (1, 2, ...). */
 double zp_probe_sum(int count, ...);
 /* Returned in memory the caller gives, its address an argument of its own. */
