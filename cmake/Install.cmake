@@ -19,12 +19,21 @@ set(ZP_INSTALL_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/xthost)
 set(ZP_INSTALL_BUNDLES_DIR ${ZP_INSTALL_PRIVATE_DIR}/bundles)
 
 install(TARGETS xthost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-set_target_properties(xthost PROPERTIES INSTALL_RPATH "$ORIGIN/../${ZP_INSTALL_PRIVATE_DIR}")
+# One run path for the build's program and the installed one: the folder of
+# the installed system library, then the build's lib/. A build run path that
+# install rewrites would end with an empty entry (CMake keeps room for the
+# rewrite that way), and the loader takes an empty entry for the current
+# folder: every library the program loads would first be looked for in
+# whatever folder it is run from.
+set_target_properties(xthost PROPERTIES INSTALL_RPATH "$ORIGIN/../${ZP_INSTALL_PRIVATE_DIR};$ORIGIN/../lib"
+                                        BUILD_WITH_INSTALL_RPATH ON)
 install(TARGETS macsys LIBRARY DESTINATION ${ZP_INSTALL_PRIVATE_DIR})
 # The window library of run --window, beside the system library it uses.
 if(TARGET xthost_window)
     install(TARGETS xthost_window LIBRARY DESTINATION ${ZP_INSTALL_PRIVATE_DIR})
-    set_target_properties(xthost_window PROPERTIES INSTALL_RPATH "$ORIGIN")
+    # As the program's: the installed folder, then the build's lib/.
+    set_target_properties(xthost_window PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/.."
+                                                   BUILD_WITH_INSTALL_RPATH ON)
 endif()
 
 # A bundle is its module and the folder the build laid out beside it
