@@ -234,8 +234,8 @@ public:
     struct Span {
         std::size_t start, size;
     };
-    // The boxes held of spread or master page `index`; null when none were
-    // (its "boxes" is not an array).
+    // The boxes held of spread or master page `index` (none when its
+    // "boxes" is no array); null for an index the parse did not come to.
     const std::vector<Span>* spread(std::size_t index) const { return At(spreads_, index); }
     const std::vector<Span>* master(std::size_t index) const { return At(masters_, index); }
     json box(const Span& span) const
