@@ -115,7 +115,7 @@ void Host::closeLayout(UInt32 documentID)
     documents_.close(documentID);
 }
 
-std::optional<std::string> Host::stringArgument(const char* operation, QXStringRef string)
+std::optional<std::string> Host::stringArgument(std::string_view operation, QXStringRef string)
 {
     std::optional<std::string> text = strings_.utf8(string);
     if (!text)

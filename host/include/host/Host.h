@@ -113,7 +113,7 @@ public:
 
     // The text of a host string the plug-in passed to `operation`; nullopt,
     // and a misuse entry, when the host does not know the string.
-    std::optional<std::string> stringArgument(const char* operation, QXStringRef string);
+    std::optional<std::string> stringArgument(std::string_view operation, QXStringRef string);
     // Images handed to the plug-in, and its drawing contexts and drawers.
     HostImages& images() { return images_; }
     // The dialog system: windows up, their items, the dialog driver.

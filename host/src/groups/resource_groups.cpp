@@ -2,77 +2,68 @@
 #include <cstdio>
 
 #include "groups/GroupTables.h"
-#include "host/Host.h"
 
 namespace xthost {
 
 namespace {
 
-XTError NewBundleResSpec(QXStringRef identifier, UInt32 kind, XTResSpecRef* out)
+XTError NewBundleResSpec(Call& call, QXStringRef identifier, UInt32 kind, XTResSpecRef* out)
 {
-    Host* host = Host::current();
-    if (host == nullptr || out == nullptr)
+    if (out == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->strings().utf8(identifier);
-    if (!text || kind != 1) {
-        host->log().misuse("XTNewBundleResSpec", "needs a live identifier string and kind 1");
-        return paramErr;
-    }
-    XTError err = host->resources().newSet(*text, out);
-    host->log().record("XTNewBundleResSpec", *text + " -> " + std::to_string(err));
+    std::optional<std::string> text = call.host().strings().utf8(identifier);
+    if (!text || kind != 1)
+        return call.misuse("needs a live identifier string and kind 1");
+    XTError err = call.host().resources().newSet(*text, out);
+    call.record(*text + " -> " + std::to_string(err));
     return err;
 }
 
-XTError AddResourceFile(XTResSpecRef resourceSet, QXStringRef fileName, UInt32)
+XTError AddResourceFile(Call& call, XTResSpecRef resourceSet, QXStringRef fileName, UInt32)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    std::optional<std::string> text = host->stringArgument("XTAddResourceFile", fileName);
+    std::optional<std::string> text = call.text(fileName);
     if (!text)
         return paramErr;
-    XTError err = host->resources().addFile(resourceSet, *text);
+    XTError err = call.host().resources().addFile(resourceSet, *text);
     std::string detail = *text + " -> " + std::to_string(err);
-    if (!host->resources().lastError().empty())
-        detail += " (" + host->resources().lastError() + ")";
-    host->log().record("XTAddResourceFile", detail);
+    if (!call.host().resources().lastError().empty())
+        detail += " (" + call.host().resources().lastError() + ")";
+    call.record(detail);
     return err;
 }
 
-XTError GetResourceString(SInt32 listID, SInt32 index, XTResSpecRef resourceSet, QXStringRef* out)
+XTError GetResourceString(Call& call, SInt32 listID, SInt32 index, XTResSpecRef resourceSet,
+                          QXStringRef* out)
 {
-    Host* host = Host::current();
-    if (host == nullptr || out == nullptr)
+    if (out == nullptr)
         return paramErr;
     *out = nullptr;
-    std::optional<std::string> text = host->resources().string(resourceSet, listID, index);
-    host->log().record("XTGetResourceString", std::to_string(listID) + " " + std::to_string(index));
+    std::optional<std::string> text = call.host().resources().string(resourceSet, listID, index);
+    call.record(std::to_string(listID) + " " + std::to_string(index));
     if (!text)
         return resNotFound;
-    *out = host->strings().make(*text);
+    *out = call.host().strings().make(*text);
     return 0;
 }
 
-XTError GetXTensionResFile(SInt16* resFile)
+XTError GetXTensionResFile(Call& call, SInt16* resFile)
 {
-    Host* host = Host::current();
-    if (host == nullptr || resFile == nullptr)
+    if (resFile == nullptr)
         return paramErr;
-    host->log().record("XTGetXTensionResFile");
-    *resFile = host->pluginResFile();
+    call.record();
+    *resFile = call.host().pluginResFile();
     return 0;
 }
 
-XTError GetXTensionStatus(UInt32 code, SInt32* status)
+XTError GetXTensionStatus(Call& call, UInt32 code, SInt32* status)
 {
-    Host* host = Host::current();
-    if (host == nullptr || status == nullptr)
+    if (status == nullptr)
         return paramErr;
-    const XTensionEntry* entry = host->xtensions().find(code);
+    const XTensionEntry* entry = call.host().xtensions().find(code);
     *status = entry == nullptr || entry->presence == XTensionPresence::absent ? 0 : entry->status;
     char text[32];
     std::snprintf(text, sizeof text, "0x%08X -> %d", code, int(*status));
-    host->log().record("XTGetXTensionStatus", text);
+    call.record(text);
     return 0;
 }
 
