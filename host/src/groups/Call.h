@@ -27,7 +27,10 @@ public:
     // Records the call, with its arguments as text in `detail`. The body
     // records where it knows what the log says of the call (some details
     // are results), and not at all for a call refused on a null output.
-    void record(std::string detail = {}) const { host_.log().record(operation_, std::move(detail)); }
+    void record(std::string detail = {}) const
+    {
+        host_.log().record(operation_, std::move(detail));
+    }
     // The same with the detail made only when the log keeps it.
     template <class MakeDetail>
     void recordWith(MakeDetail makeDetail) const
