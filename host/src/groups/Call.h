@@ -18,6 +18,13 @@ public:
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
 
+    // The parts of the host an operation uses: the plug-in's life cycle,
+    // the workspace of documents, views and windows, and the services its
+    // calls are answered from; the host itself for what crosses them (its
+    // options, performing a menu command).
+    Lifecycle& lifecycle() const { return host_.lifecycle(); }
+    Workspace& workspace() const { return host_.workspace(); }
+    Services& services() const { return host_.services(); }
     Host& host() const { return host_; }
     CallLog& log() const { return host_.log(); }
     // The plug-in's name of the operation, as the log records it: a
@@ -57,7 +64,7 @@ public:
     // when the host does not know the string.
     std::optional<std::string> text(QXStringRef string) const
     {
-        return host_.stringArgument(name(), string);
+        return host_.services().stringArgument(name(), string);
     }
 
 private:

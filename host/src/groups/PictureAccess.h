@@ -14,7 +14,7 @@ namespace xthost::access {
 // The box `boxID` of the current document, or null.
 inline Box* CurrentBox(Call& call, BoxID boxID)
 {
-    Document* document = call.host().documents().current();
+    Document* document = call.workspace().documents().current();
     return document == nullptr ? nullptr : document->findBox(boxID);
 }
 

@@ -40,21 +40,22 @@ BOX* GetBoxRecord(Call& call, SInt32 docID, UInt32 boxID, UInt32 form)
     call.recordWith([docID, boxID] { return std::to_string(docID) + " " + BoxText(boxID); });
     if (form > 1)
         call.misuse("form is 0 or 1");
-    Host& host = call.host();
-    Document* document = docID < 0 ? nullptr : host.documents().find(static_cast<UInt32>(docID));
+    Workspace& workspace = call.workspace();
+    Document* document =
+        docID < 0 ? nullptr : workspace.documents().find(static_cast<UInt32>(docID));
     // One lookup gives the box and its spread.
     int spread = 0;
     const Box* box = document == nullptr ? nullptr : document->findBox(boxID, &spread);
     if (box == nullptr)
         return nullptr;
-    BOX* record = host.objects().makeBoxRecord();
+    BOX* record = workspace.objects().makeBoxRecord();
     FillRecord(*record, *box, static_cast<SInt16>(spread));
     return record;
 }
 
 XTError DisposeBoxRecord(Call& call, BOX* box)
 {
-    HostObjects& objects = call.host().objects();
+    HostObjects& objects = call.workspace().objects();
     // The record is read only once it is known to be the host's, and only
     // for a detail that is kept.
     call.recordWith([&objects, box] {
@@ -81,7 +82,8 @@ XTError GetBoxPicture(Call& call, UInt32 boxID, XTPictureRef* picture)
     const Box* box = access::CurrentBox(call, boxID);
     if (box == nullptr || !box->isPictureBox())
         return paramErr;
-    *picture = call.host().objects().picture(call.host().documents().current()->id(), boxID);
+    *picture =
+        call.workspace().objects().picture(call.workspace().documents().current()->id(), boxID);
     return 0;
 }
 

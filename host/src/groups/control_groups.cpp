@@ -38,7 +38,7 @@ const XTMetalist::Entry* FirstPicture(const std::vector<XTMetalist::Entry>& entr
 // the metalist holds now.
 XTError GiveMetalist(Call& call, ItemTarget& target, XTMetalistRef metalist)
 {
-    if (call.host().dialogs().owner(metalist) != &target.dialog())
+    if (call.workspace().dialogs().owner(metalist) != &target.dialog())
         return call.misuse("not a live metalist of this window");
     DialogItem& item = target.item();
     item.metalist = metalist;
@@ -174,7 +174,7 @@ XTError ListSetMenu(Call& call, SInt32 itemID, XTResSpecRef resourceSet, SInt32 
     });
     if (!target)
         return paramErr;
-    const MenuDescription* menu = call.host().resources().menu(
+    const MenuDescription* menu = call.services().resources().menu(
         resourceSet == 0 ? target.dialog().resourceSet : resourceSet, menuID);
     if (menu == nullptr)
         return XTError(resNotFound);

@@ -31,7 +31,7 @@ UInt32 CheckInterface(Call& call, UInt32 code, UInt32 r1, UInt32 major, UInt32 v
 void SetDefaultCallbackOption(Call& call, UInt32 option)
 {
     call.record(std::to_string(option));
-    call.host().core().defaultOption = option;
+    call.lifecycle().core().defaultOption = option;
 }
 
 XTError SetSetupCallback(Call& call, xtcallbackproc proc, UInt32 kind, UInt32 option, UInt32)
@@ -39,7 +39,7 @@ XTError SetSetupCallback(Call& call, xtcallbackproc proc, UInt32 kind, UInt32 op
     if (proc == nullptr)
         return paramErr;
     call.record(std::to_string(kind) + " " + std::to_string(option));
-    call.host().core().setupProc = proc;
+    call.lifecycle().core().setupProc = proc;
     return 0;
 }
 
@@ -48,7 +48,7 @@ XTError SetAddHooksCallback(Call& call, xtcallbackproc proc, UInt32 kind, UInt32
     if (proc == nullptr)
         return paramErr;
     call.record(std::to_string(kind) + " " + std::to_string(option));
-    call.host().core().addHooksProc = proc;
+    call.lifecycle().core().addHooksProc = proc;
     return 0;
 }
 
@@ -56,8 +56,8 @@ XTError NewCallbackCodes(Call& call, UInt32 count, UInt32* first)
 {
     if (first == nullptr || count == 0)
         return call.misuse("needs a count and an output");
-    *first = call.host().core().nextCallbackCode;
-    call.host().core().nextCallbackCode += count;
+    *first = call.lifecycle().core().nextCallbackCode;
+    call.lifecycle().core().nextCallbackCode += count;
     call.record(std::to_string(count) + " -> " + Hex(*first));
     return 0;
 }
@@ -68,7 +68,7 @@ XTError RegisterCallback(Call& call, UInt32 code, xtcallbackproc proc, UInt32 ki
     if (proc == nullptr)
         return call.misuse("null procedure for code " + std::to_string(code));
     call.record(std::to_string(code) + " " + std::to_string(kind) + " " + std::to_string(option));
-    call.host().addRegistration({code, proc, kind, option});
+    call.lifecycle().addRegistration({code, proc, kind, option});
     return 0;
 }
 
@@ -77,7 +77,7 @@ XTError GetFunctionGroup(Call& call, XTFunctionGroupID id, XTFuncGroupHandle* ha
 {
     if (handle == nullptr)
         return paramErr;
-    *handle = call.host().functionGroup(id);
+    *handle = call.lifecycle().functionGroup(id);
     bool ofInterface = InterfaceGroupTable(id, call.host().options().generation) != nullptr;
     call.record(Hex(id) + (ofInterface ? "" : " (XTension)") + (*handle ? "" : " refused"));
     return *handle != nullptr ? 0 : kNotAvailable;
@@ -87,7 +87,7 @@ XTError GetXTensionCallbackCode(Call& call, UInt32 code, UInt32* callbackCode)
 {
     if (callbackCode == nullptr)
         return paramErr;
-    const XTensionEntry* entry = call.host().xtensions().find(code);
+    const XTensionEntry* entry = call.lifecycle().xtensions().find(code);
     bool found = entry != nullptr && entry->presence != XTensionPresence::absent &&
                  entry->presence != XTensionPresence::noCallback;
     call.record(Hex(code) + (found ? " -> " + Hex(entry->callbackCode) : " refused"));
@@ -101,7 +101,7 @@ XTError GetXTensionFunctionGroupID(Call& call, UInt32 code, XTFunctionGroupID* i
 {
     if (id == nullptr)
         return paramErr;
-    const XTensionEntry* entry = call.host().xtensions().find(code);
+    const XTensionEntry* entry = call.lifecycle().xtensions().find(code);
     bool found =
         entry != nullptr && entry->presence != XTensionPresence::absent && entry->groupID != 0;
     call.record(Hex(code) + (found ? " -> " + Hex(entry->groupID) : " refused"));
@@ -115,7 +115,7 @@ XTError CopyFunctionGroupOp(Call& call, XTFunctionGroupID id, void* table, UInt3
 {
     if (table == nullptr || tableSize < sizeof(xtgroupheader))
         return call.misuse("needs storage for at least the group's header");
-    XTFuncGroupHandle offered = call.host().functionGroup(id);
+    XTFuncGroupHandle offered = call.lifecycle().functionGroup(id);
     xtgroupheader header = {};
     if (offered != nullptr)
         std::memcpy(&header, offered, sizeof header);

@@ -11,7 +11,7 @@ namespace xthost {
 
 void ItemTarget::find(SInt32 itemID, std::initializer_list<ItemKind> kinds)
 {
-    dialog_ = call_.host().dialogs().target(call_.name());
+    dialog_ = call_.workspace().dialogs().target(call_.name());
     if (dialog_ == nullptr)
         return;
     DialogItem* item = dialog_->item(itemID);
@@ -71,7 +71,7 @@ XTError DoDialog(Call& call, UInt32 callbackCode, UInt32 reserved1, UInt32 reser
     call.record(std::to_string(callbackCode));
     if (reserved1 != 0 || reserved2 != 0)
         return call.misuse("reserved arguments must be 0");
-    return call.host().dialogs().run(callbackCode);
+    return call.workspace().dialogs().run(callbackCode);
 }
 
 XTError GetDialogID(Call& call, SInt32* dialogID)
@@ -80,7 +80,7 @@ XTError GetDialogID(Call& call, SInt32* dialogID)
         return paramErr;
     *dialogID = 0;
     call.record();
-    Dialog* dialog = call.host().dialogs().target(call.name());
+    Dialog* dialog = call.workspace().dialogs().target(call.name());
     if (dialog == nullptr)
         return paramErr;
     *dialogID = dialog->dialogID;
@@ -93,7 +93,7 @@ XTError GetDialogWindow(Call& call, WindowRef* window)
         return paramErr;
     *window = nullptr;
     call.record();
-    Dialog* dialog = call.host().dialogs().target(call.name());
+    Dialog* dialog = call.workspace().dialogs().target(call.name());
     if (dialog == nullptr)
         return paramErr;
     *window = dialog->window;
@@ -131,13 +131,13 @@ XTError SetItemOption(Call& call, SInt32 itemID, SInt32 option, SInt32 value)
 XTError BeginDialogAccess(Call& call, SInt32 dialogID)
 {
     call.record(std::to_string(dialogID));
-    return call.host().dialogs().beginAccess(dialogID);
+    return call.workspace().dialogs().beginAccess(dialogID);
 }
 
 XTError EndDialogAccess(Call& call)
 {
     call.record();
-    return call.host().dialogs().endAccess();
+    return call.workspace().dialogs().endAccess();
 }
 
 XTError ItemRect(Call& call, SInt32 itemID, Rect* out)
@@ -173,19 +173,19 @@ XTError GetModalDialogState(Call& call, const xtmodaldialogstate** state)
     call.record();
     if (state == nullptr)
         return call.misuse("null output");
-    *state = call.host().dialogs().modalState();
+    *state = call.workspace().dialogs().modalState();
     return noErr;
 }
 
 SInt16 GetToolMode(Call& call)
 {
-    call.record(std::to_string(call.host().screen().toolMode()));
-    return call.host().screen().toolMode();
+    call.record(std::to_string(call.workspace().screen().toolMode()));
+    return call.workspace().screen().toolMode();
 }
 
 SInt16 ContentToolChosen(Call& call)
 {
-    bool chosen = call.host().screen().toolMode() == kXTToolContent;
+    bool chosen = call.workspace().screen().toolMode() == kXTToolContent;
     call.record(chosen ? "1" : "0");
     return chosen ? 1 : 0;
 }
@@ -193,7 +193,7 @@ SInt16 ContentToolChosen(Call& call)
 WindowRef GetFrontWindow(Call& call)
 {
     call.record();
-    return call.host().screen().frontWindow();
+    return call.workspace().screen().frontWindow();
 }
 
 // ---------------------------------------------------------------------------
@@ -204,14 +204,14 @@ XTError MetalistNew(Call& call, XTMetalistRef* out)
     call.record();
     if (out == nullptr)
         return call.misuse("null output");
-    *out = call.host().dialogs().newMetalist(call.name());
+    *out = call.workspace().dialogs().newMetalist(call.name());
     return *out != nullptr ? XTError(noErr) : XTError(paramErr);
 }
 
 // The live metalist's window, or null with the misuse recorded.
 Dialog* MetalistOwner(Call& call, XTMetalistRef metalist)
 {
-    Dialog* owner = call.host().dialogs().owner(metalist);
+    Dialog* owner = call.workspace().dialogs().owner(metalist);
     if (owner == nullptr)
         call.misuse("not a live metalist of a window that is up");
     return owner;
@@ -229,7 +229,7 @@ XTError MetalistClear(Call& call, XTMetalistRef metalist)
 XTError MetalistAddText(Call& call, XTMetalistRef metalist, UInt32 key, SInt32 textType,
                         SInt32 flags, UInt32 reserved, QXStringRef text)
 {
-    std::optional<std::string> utf8 = call.host().strings().utf8(text);
+    std::optional<std::string> utf8 = call.services().strings().utf8(text);
     call.record(HexWord(key) + " " + std::to_string(textType) + " " + std::to_string(flags) + " " +
                 Quoted(utf8.value_or("?")));
     if (MetalistOwner(call, metalist) == nullptr)
@@ -256,7 +256,7 @@ XTError MetalistAddPicture(Call& call, XTMetalistRef metalist, UInt32 key, XTRes
         return paramErr;
     if (reserved != 0)
         return call.misuse("reserved must be 0");
-    if (!call.host().dialogs().picturePath(*owner, resourceSet, pictureID))
+    if (!call.workspace().dialogs().picturePath(*owner, resourceSet, pictureID))
         return XTError(resNotFound);
     XTMetalist::Entry entry;
     entry.key = key;

@@ -23,7 +23,7 @@ XTError NewPortContext(Call& call, CGrafPtr port, XTDrawContextRef* out)
     *out = nullptr;
     if (GetWindowFromPort(port) == nullptr)
         return call.misuse("not the port of a live window");
-    *out = call.host().images().newContext(port);
+    *out = call.services().images().newContext(port);
     return noErr;
 }
 
@@ -33,10 +33,10 @@ XTError NewDrawer(Call& call, XTDrawContextRef context, XTDrawerRef* out)
     if (out == nullptr)
         return call.misuse("null output");
     *out = nullptr;
-    XTDrawContext* live = call.host().images().findContext(context);
+    XTDrawContext* live = call.services().images().findContext(context);
     if (live == nullptr)
         return call.misuse("not a live drawing context");
-    *out = call.host().images().newDrawer(live);
+    *out = call.services().images().newDrawer(live);
     return noErr;
 }
 
@@ -100,8 +100,8 @@ struct ImageDrawing {
 XTError DrawImageInRect(Call& call, XTDrawerRef drawer, const xtdrawrect* destination,
                         XTImageRef image)
 {
-    XTDrawer* liveDrawer = call.host().images().findDrawer(drawer);
-    XTImage* liveImage = call.host().images().find(image);
+    XTDrawer* liveDrawer = call.services().images().findDrawer(drawer);
+    XTImage* liveImage = call.services().images().find(image);
     if (destination == nullptr)
         return call.misuse("null destination");
     char detail[96];
@@ -126,7 +126,7 @@ XTError DrawImageInRect(Call& call, XTDrawerRef drawer, const xtdrawrect* destin
     if (preview == nullptr)
         held.reset(cairo_surface_reference(surface), cairo_surface_destroy);
     ImageDrawing draw{std::move(held), liveImage->preview, liveImage->pixels,
-                      call.host().images().scaledCopies(), d};
+                      call.services().images().scaledCopies(), d};
     if (liveImage->pixels == nullptr) {
         // An image whose pixels may still change is drawn as it is now,
         // after what was drawn before it.
@@ -150,21 +150,23 @@ XTError DrawImageInRect(Call& call, XTDrawerRef drawer, const xtdrawrect* destin
 XTError ReleaseContext(Call& call, XTDrawContextRef context)
 {
     call.record();
-    return call.host().images().releaseContext(context) ? XTError(noErr)
-                                                        : call.misuse("not a live drawing context");
+    return call.services().images().releaseContext(context)
+               ? XTError(noErr)
+               : call.misuse("not a live drawing context");
 }
 
 XTError ReleaseDrawer(Call& call, XTDrawerRef drawer)
 {
     call.record();
-    return call.host().images().releaseDrawer(drawer) ? XTError(noErr)
-                                                      : call.misuse("not a live drawer");
+    return call.services().images().releaseDrawer(drawer) ? XTError(noErr)
+                                                          : call.misuse("not a live drawer");
 }
 
 XTError ImageRelease(Call& call, XTImageRef image)
 {
     call.record();
-    return call.host().images().release(image) ? XTError(noErr) : call.misuse("not a live image");
+    return call.services().images().release(image) ? XTError(noErr)
+                                                   : call.misuse("not a live image");
 }
 
 }  // namespace

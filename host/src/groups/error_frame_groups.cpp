@@ -14,7 +14,7 @@ XTError PushErrorFrame(Call& call, xterrorframe* frame)
 {
     if (frame == nullptr || frame->size < sizeof(xterrorframe))
         return call.misuse("needs a frame of its full size");
-    auto& frames = call.host().errorFrames();
+    auto& frames = call.services().errorFrames();
     if (std::find(frames.begin(), frames.end(), frame) != frames.end())
         return call.misuse("the frame is already pushed");
     frame->error = 0;
@@ -25,7 +25,7 @@ XTError PushErrorFrame(Call& call, xterrorframe* frame)
 
 XTError RaiseFrameError(Call& call, xterrorframe* frame, XTError error)
 {
-    auto& frames = call.host().errorFrames();
+    auto& frames = call.services().errorFrames();
     if (frame == nullptr || std::find(frames.begin(), frames.end(), frame) == frames.end())
         return call.misuse("the frame is not pushed");
     if (frame->error == 0)
@@ -36,7 +36,7 @@ XTError RaiseFrameError(Call& call, xterrorframe* frame, XTError error)
 
 XTError PopErrorFrame(Call& call, xterrorframe* frame)
 {
-    auto& frames = call.host().errorFrames();
+    auto& frames = call.services().errorFrames();
     if (frames.empty() || frames.back() != frame)
         return call.misuse("the frame is not the innermost one");
     frames.pop_back();

@@ -17,7 +17,7 @@ XTError OpenNamed(Call& call, const std::string& name, UInt32 kind, SInt32 permi
     if (kind != 1 || permission < 1 || permission > 3)
         return call.misuse("kind is 1, permission 1 to 3");
     FSIORefNum opened = 0;
-    OSErr err = call.host().namedFiles().open(name, static_cast<SInt8>(permission), &opened);
+    OSErr err = call.services().namedFiles().open(name, static_cast<SInt8>(permission), &opened);
     call.record(name + " -> " + std::to_string(err));
     if (err == noErr)
         *refNum = opened;
@@ -26,7 +26,7 @@ XTError OpenNamed(Call& call, const std::string& name, UInt32 kind, SInt32 permi
 
 XTError CreateNamed(Call& call, const std::string& name)
 {
-    OSErr err = call.host().namedFiles().create(name);
+    OSErr err = call.services().namedFiles().create(name);
     call.record(name + " -> " + std::to_string(err));
     return err;
 }
@@ -74,7 +74,7 @@ XTError CreateNamedFileByPString(Call& call, ConstStr255Param name)
 
 XTError CloseFile(Call& call, long refNum, UInt32 kind)
 {
-    OSErr err = call.host().namedFiles().close(static_cast<FSIORefNum>(refNum));
+    OSErr err = call.services().namedFiles().close(static_cast<FSIORefNum>(refNum));
     call.record(std::to_string(refNum) + " " + std::to_string(kind) + " -> " + std::to_string(err));
     // Only a reference the host never gave out is the plug-in's fault; an
     // error of the close itself (the file system's) is passed on as such.
@@ -117,7 +117,7 @@ XTError ClassicMakeFSSpecFromPath(Call& call, SInt16 volume, SInt32 directory, c
 XTError ReportErrorCode(Call& call, OSErr error)
 {
     call.record(std::to_string(error));
-    call.host().reportedErrors().push_back(error);
+    call.services().reportedErrors().push_back(error);
     return 0;
 }
 

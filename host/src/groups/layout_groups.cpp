@@ -25,13 +25,13 @@ template <class Ref>
 Document* DocumentOf(Call& call, Ref ref)
 {
     auto id = static_cast<UInt32>(reinterpret_cast<uintptr_t>(ref));
-    Document* document = id == 0 ? nullptr : call.host().documents().find(id);
+    Document* document = id == 0 ? nullptr : call.workspace().documents().find(id);
     if (document == nullptr)
         call.misuse("not an open document");
     return document;
 }
 
-Document* Front(Call& call) { return call.host().documents().current(); }
+Document* Front(Call& call) { return call.workspace().documents().current(); }
 
 XTError GetCurrentDocID(Call& call, DocID* id)
 {
@@ -46,7 +46,8 @@ XTError GetCurrentDocID(Call& call, DocID* id)
 DocRef GetDocRef(Call& call, DocID id)
 {
     call.record(std::to_string(id));
-    Document* document = id > 0 ? call.host().documents().find(static_cast<UInt32>(id)) : nullptr;
+    Document* document =
+        id > 0 ? call.workspace().documents().find(static_cast<UInt32>(id)) : nullptr;
     return document == nullptr ? nullptr : RefOf(*document);
 }
 
@@ -158,7 +159,7 @@ XTError GoToBox(Call& call, LayoutRef layout, UInt32 boxID, UInt32 select, Boole
     Document* document = DocumentOf(call, layout);
     if (document == nullptr)
         return paramErr;
-    bool shown = ShowBox(*document, call.host().view(*document), boxID);
+    bool shown = ShowBox(*document, call.workspace().view(*document), boxID);
     if (shown && select == 1)
         document->select(boxID);
     if (done != nullptr)
@@ -170,14 +171,14 @@ Boolean IsMasterDisplayed(Call& call, LayoutRef layout)
 {
     call.record();
     Document* document = DocumentOf(call, layout);
-    return document != nullptr && call.host().view(*document).shownMaster != 0;
+    return document != nullptr && call.workspace().view(*document).shownMaster != 0;
 }
 
 SInt16 GetDisplayedPage(Call& call, LayoutRef layout)
 {
     call.record();
     Document* document = DocumentOf(call, layout);
-    return document == nullptr ? 0 : call.host().view(*document).displayedPage;
+    return document == nullptr ? 0 : call.workspace().view(*document).displayedPage;
 }
 
 XTError GotoMaster(Call& call, LayoutRef layout, SInt16 master)
@@ -187,7 +188,7 @@ XTError GotoMaster(Call& call, LayoutRef layout, SInt16 master)
     if (document == nullptr || master < 0 ||
         master > static_cast<SInt16>(document->layout().masters.size()))
         return paramErr;
-    LayoutView& view = call.host().view(*document);
+    LayoutView& view = call.workspace().view(*document);
     if (master == 0)
         return ShowPage(*document, view, view.displayedPage) ? 0 : paramErr;
     view.shownMaster = master;
@@ -202,7 +203,7 @@ XTError GoToPage(Call& call, LayoutRef layout, SInt16 page)
     Document* document = DocumentOf(call, layout);
     if (document == nullptr)
         return paramErr;
-    return ShowPage(*document, call.host().view(*document), page) ? 0 : paramErr;
+    return ShowPage(*document, call.workspace().view(*document), page) ? 0 : paramErr;
 }
 
 XTError RefreshDisplay(Call& call, SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 f)
@@ -211,7 +212,7 @@ XTError RefreshDisplay(Call& call, SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt3
     std::snprintf(text, sizeof text, "%d %d %d %d %d %d", a, b, c, d, e, f);
     call.record(text);
     if (Document* front = Front(call))
-        call.host().view(*front).refreshCount++;
+        call.workspace().view(*front).refreshCount++;
     return 0;
 }
 
@@ -231,19 +232,19 @@ XTError SetZeroOrigin(Call& call, DocRef doc)
     call.record();
     if (FrontDocumentOf(call, doc) == nullptr)
         return paramErr;
-    WindowRef window = call.host().screen().layoutWindow();
+    WindowRef window = call.workspace().screen().layoutWindow();
     if (window == nullptr)
         return memFullErr;
     SetPortWindowPort(window);
     SetOrigin(0, 0);
-    call.host().screen().setOriginSpread(0);
+    call.workspace().screen().setOriginSpread(0);
     return 0;
 }
 
 // The mouse in the layout window's own coordinates.
 ViewPoint MouseInWindow(Call& call)
 {
-    const Point mouse = call.host().screen().mouse();
+    const Point mouse = call.workspace().screen().mouse();
     return {mouse.h - kLayoutWindowContent.left, mouse.v - kLayoutWindowContent.top};
 }
 
@@ -266,7 +267,7 @@ XTError MousePage(Call& call, pagenumdata* page)
     }
     ViewPoint point = MouseInWindow(call);
     if (InWindow(point)) {
-        PagePlace place = PageAt(*front, call.host().view(*front), point);
+        PagePlace place = PageAt(*front, call.workspace().view(*front), point);
         *page = {place.page, place.spread};
     }
     call.record(std::to_string(page->pagenum) + " " + std::to_string(page->sprdnum));
@@ -279,17 +280,17 @@ XTError SetSpreadOrigin(Call& call, DocRef doc, SInt16 spread)
     Document* document = FrontDocumentOf(call, doc);
     if (document == nullptr || spread < 1 || spread > document->spreadCount())
         return paramErr;
-    ViewPoint origin = SpreadOrigin(*document, call.host().view(*document), spread);
+    ViewPoint origin = SpreadOrigin(*document, call.workspace().view(*document), spread);
     // QuickDraw's coordinates are 16 bits: a spread too far from the one
     // shown has none.
     if (origin.v > 32767 || origin.v < -32767)
         return paramErr;
-    WindowRef window = call.host().screen().layoutWindow();
+    WindowRef window = call.workspace().screen().layoutWindow();
     if (window == nullptr)
         return memFullErr;
     SetPortWindowPort(window);
     SetOrigin(static_cast<short>(-origin.h), static_cast<short>(-origin.v));
-    call.host().screen().setOriginSpread(spread);
+    call.workspace().screen().setOriginSpread(spread);
     return 0;
 }
 
@@ -298,15 +299,15 @@ UInt32 GetBoxAtMouse(Call& call, UInt32 reserved, UInt32 frontmost)
     if (reserved != 0)
         call.misuse("reserved must be 0");
     Document* front = Front(call);
-    const SInt16 spread = call.host().screen().originSpread();
+    const SInt16 spread = call.workspace().screen().originSpread();
     BoxID box = 0;
     if (front != nullptr && spread >= 1 && spread <= front->spreadCount() &&
         InWindow(MouseInWindow(call))) {
         // The mouse in the port's coordinates, as the plug-in set them.
         GrafPtr saved = nullptr;
         GetPort(&saved);
-        SetPortWindowPort(call.host().screen().layoutWindow());
-        Point local = call.host().screen().mouse();
+        SetPortWindowPort(call.workspace().screen().layoutWindow());
+        Point local = call.workspace().screen().mouse();
         GlobalToLocal(&local);
         SetPort(saved);
         box = BoxAt(*front->spread(spread), {local.h, local.v}, frontmost != 0);

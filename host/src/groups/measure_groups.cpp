@@ -17,7 +17,7 @@ XTError ValueToText(Call& call, SInt32 docID, SInt16 kind, Fixed value, StringPt
         return call.misuse("null text");
     text[0] = 0;
     Document* document =
-        docID < 0 ? nullptr : call.host().documents().find(static_cast<UInt32>(docID));
+        docID < 0 ? nullptr : call.workspace().documents().find(static_cast<UInt32>(docID));
     std::optional<std::string> formatted = FormatValue(kind, value, document);
     call.record(std::to_string(kind) + " " + std::to_string(value) + " -> " +
                 formatted.value_or("(none)"));

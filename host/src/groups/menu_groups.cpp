@@ -12,7 +12,7 @@ namespace {
 MenuRef GetMenuRefOp(Call& call, SInt32 menuID)
 {
     call.record(std::to_string(menuID));
-    return call.host().menus().menu(menuID);
+    return call.services().menus().menu(menuID);
 }
 
 XTError DoMenuCommand(Call& call, SInt32 command)
@@ -36,7 +36,7 @@ XTError MenuNewItemID(Call& call, UInt16* itemID)
 {
     if (itemID == nullptr)
         return paramErr;
-    *itemID = call.host().menus().newPluginItemID();
+    *itemID = call.services().menus().newPluginItemID();
     call.record(std::to_string(*itemID));
     return 0;
 }
@@ -45,7 +45,7 @@ XTError MenuNewItemID(Call& call, UInt16* itemID)
 // being built.
 bool KnownMenu(Call& call, MenuRef menu)
 {
-    HostMenus& menus = call.host().menus();
+    HostMenus& menus = call.services().menus();
     if (menu != nullptr && (menu == menus.contextMenu() || menu == menus.menu(GetMenuID(menu))))
         return true;
     call.misuse("not a menu of the host");
@@ -54,7 +54,7 @@ bool KnownMenu(Call& call, MenuRef menu)
 
 bool KnownItemID(Call& call, UInt16 itemID)
 {
-    if (call.host().menus().isPluginItemID(itemID))
+    if (call.services().menus().isPluginItemID(itemID))
         return true;
     call.misuse("item identifier not from XTMenuNewItemID");
     return false;
@@ -65,7 +65,7 @@ XTError MenuAppendSeparator(Call& call, MenuRef menu, UInt16 itemID)
     if (!KnownMenu(call, menu) || !KnownItemID(call, itemID))
         return paramErr;
     call.record(std::to_string(itemID));
-    call.host().menus().append(menu, itemID, "-");
+    call.services().menus().append(menu, itemID, "-");
     return 0;
 }
 
@@ -78,7 +78,7 @@ XTError MenuAppendItem(Call& call, MenuRef menu, UInt16 itemID, QXStringRef labe
         return paramErr;
     std::string macRoman = macsys::UTF8ToMacRoman(*text).value_or("?");
     call.record(std::to_string(itemID) + " " + *text);
-    call.host().menus().append(menu, itemID, macRoman);
+    call.services().menus().append(menu, itemID, macRoman);
     return 0;
 }
 
@@ -87,7 +87,7 @@ XTError SetItemEnabled(Call& call, MenuRef menu, UInt16 itemID, bool enabled)
     if (!KnownMenu(call, menu))
         return paramErr;
     call.record(std::to_string(itemID));
-    std::optional<MenuItemIndex> position = call.host().menus().positionOf(menu, itemID);
+    std::optional<MenuItemIndex> position = call.services().menus().positionOf(menu, itemID);
     if (!position)
         return menuItemNotFoundErr;
     if (enabled)
@@ -110,9 +110,9 @@ XTError MenuDisableItem(Call& call, MenuRef menu, UInt16 itemID)
 XTError FinishContextMenu(Call& call, UInt32 flags)
 {
     call.record(std::to_string(flags));
-    if (call.host().menus().contextMenu() == nullptr)
+    if (call.services().menus().contextMenu() == nullptr)
         return call.misuse("no context menu is being built");
-    call.host().menus().markContextFinished();
+    call.services().menus().markContextFinished();
     return 0;
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 QXMutableString* Known(Call& call, QXMutableStringRef string)
 {
-    QXMutableString* found = call.host().strings().findMutable(string);
+    QXMutableString* found = call.services().strings().findMutable(string);
     if (found == nullptr)
         call.misuse("unknown or already disposed mutable string");
     return found;
@@ -22,7 +22,7 @@ XTError NewMutableStringCopy(Call& call, QXStringRef source, QXMutableStringRef*
     if (!text)
         return paramErr;
     call.record(*text);
-    *copy = call.host().strings().makeMutable(*text);
+    *copy = call.services().strings().makeMutable(*text);
     return 0;
 }
 
@@ -56,7 +56,7 @@ XTError MutableStringAsString(Call& call, QXMutableStringRef string, QXStringRef
 
 XTError DisposeMutableString(Call& call, QXMutableStringRef string)
 {
-    if (!call.host().strings().disposeMutable(string))
+    if (!call.services().strings().disposeMutable(string))
         return call.misuse("unknown or already disposed mutable string");
     call.record();
     return 0;

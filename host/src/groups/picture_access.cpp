@@ -10,13 +10,13 @@ namespace xthost::access {
 
 PictureTarget PictureOf(Call& call, XTPictureRef picture)
 {
-    Host& host = call.host();
-    const XTPicture* object = host.objects().findPicture(picture);
+    Workspace& workspace = call.workspace();
+    const XTPicture* object = workspace.objects().findPicture(picture);
     if (object == nullptr) {
         call.misuse("not a picture object of the host");
         return {};
     }
-    Document* document = host.documents().find(object->documentID);
+    Document* document = workspace.documents().find(object->documentID);
     Box* box = document == nullptr ? nullptr : document->findBox(object->boxID);
     if (box == nullptr) {
         call.misuse("the picture object's box is gone");
@@ -43,13 +43,13 @@ Picture* PictureOfObject(Call& call, XTPictureRef object)
 
 Picture* PictureOfFile(Call& call, XTFileRef file)
 {
-    Host& host = call.host();
-    const XTFile* object = host.objects().file(file);
+    Workspace& workspace = call.workspace();
+    const XTFile* object = workspace.objects().file(file);
     if (object == nullptr) {
         call.misuse("not a live file object of the host");
         return nullptr;
     }
-    Document* document = host.documents().find(object->documentID);
+    Document* document = workspace.documents().find(object->documentID);
     Box* box = document == nullptr ? nullptr : document->findBox(object->boxID);
     if (box == nullptr || !box->picture || !box->picture->hasFileOnDisk()) {
         call.misuse("the file object's picture is gone");

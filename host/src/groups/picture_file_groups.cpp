@@ -28,7 +28,7 @@ XTError GetFilePath(Call& call, XTFileRef file, QXStringRef* path)
     std::optional<std::string> hfs = access::HFSPathOfFile(picture->file);
     if (!hfs)
         return fnfErr;
-    *path = call.host().strings().make(*hfs);
+    *path = call.services().strings().make(*hfs);
     return 0;
 }
 
@@ -79,7 +79,7 @@ XTError ReleaseFile(Call& call, XTFileRef file)
 {
     if (!access::Begin(call, {}))
         return paramErr;
-    if (!call.host().objects().releaseFile(file))
+    if (!call.workspace().objects().releaseFile(file))
         return call.misuse("not a live file object of the host");
     return 0;
 }

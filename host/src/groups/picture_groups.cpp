@@ -38,7 +38,7 @@ XTError GetPictureKindName(Call& call, SInt16 kind, QXStringRef* name, UInt32 re
     std::optional<std::string> text = PictureKindName(kind);
     if (!text)
         return paramErr;
-    *name = call.host().strings().make(*text);
+    *name = call.services().strings().make(*text);
     return 0;
 }
 
@@ -66,7 +66,7 @@ XTError GetPictureLinkInfo(Call& call, UInt32 boxID, QXStringRef* link, SInt16* 
     *status = picture->linkStatus();
     if (picture->hasFileOnDisk()) {
         std::optional<std::string> path = access::HFSPathOfFile(picture->file);
-        *link = call.host().strings().make(path.value_or(picture->file.string()));
+        *link = call.services().strings().make(path.value_or(picture->file.string()));
     }
     return 0;
 }
@@ -103,7 +103,7 @@ XTError GetPictureFile(Call& call, XTPictureRef object, XTFileRef* file)
         return paramErr;
     if (!target.box->picture || !target.box->picture->hasFileOnDisk())
         return fnfErr;
-    *file = call.host().objects().makeFile(target.document->id(), target.box->id);
+    *file = call.workspace().objects().makeFile(target.document->id(), target.box->id);
     return 0;
 }
 
@@ -156,7 +156,7 @@ XTError FillEPSRecord(Call& call, const char* release, UInt32 boxID, UInt32 what
 {
     if (call.nullOutput(record) || call.nullOutput(status))
         return paramErr;
-    if (call.host().objects().isHeldEPSRecord(record))
+    if (call.workspace().objects().isHeldEPSRecord(record))
         return call.misuse("record filled again before " + std::string(release));
     Picture* picture = access::PictureInBox(call, boxID);
     if (picture == nullptr)
@@ -182,9 +182,9 @@ XTError FillEPSRecord(Call& call, const char* release, UInt32 boxID, UInt32 what
         record->previewLength = static_cast<SInt32>(eps.previewLength);
     }
     if (what & kXTEPSInfoPlateNames)
-        call.host().objects().holdEPSRecord(record, eps.plateNames, eps.secondPlateNames);
+        call.workspace().objects().holdEPSRecord(record, eps.plateNames, eps.secondPlateNames);
     else
-        call.host().objects().holdEPSRecord(record, {}, {});
+        call.workspace().objects().holdEPSRecord(record, {}, {});
     *status = 0;
     return 0;
 }
@@ -193,7 +193,7 @@ XTError FillEPSRecord(Call& call, const char* release, UInt32 boxID, UInt32 what
 XTError ReleaseEPSRecord(Call& call, xtepsinfo* record)
 {
     call.record();
-    if (!call.host().objects().releaseEPSRecord(record))
+    if (!call.workspace().objects().releaseEPSRecord(record))
         return call.misuse("not a record the host filled, or released twice");
     return 0;
 }
@@ -232,9 +232,9 @@ XTError GetPreviewImage(Call& call, XTPictureRef object, XTImageRef* image)
     if (picture == nullptr || !picture->importedOK || !picture->imported.preview)
         return fnfErr;
     // Rendered lazily: the layout window has not drawn the box yet.
-    if (call.host().view(*target.document).drawn.count(target.box->id) == 0)
+    if (call.workspace().view(*target.document).drawn.count(target.box->id) == 0)
         return 0;
-    *image = call.host().images().make(picture->imported.preview);
+    *image = call.services().images().make(picture->imported.preview);
     return 0;
 }
 

@@ -11,10 +11,10 @@ XTError NewBundleResSpec(Call& call, QXStringRef identifier, UInt32 kind, XTResS
 {
     if (out == nullptr)
         return paramErr;
-    std::optional<std::string> text = call.host().strings().utf8(identifier);
+    std::optional<std::string> text = call.services().strings().utf8(identifier);
     if (!text || kind != 1)
         return call.misuse("needs a live identifier string and kind 1");
-    XTError err = call.host().resources().newSet(*text, out);
+    XTError err = call.services().resources().newSet(*text, out);
     call.record(*text + " -> " + std::to_string(err));
     return err;
 }
@@ -24,10 +24,10 @@ XTError AddResourceFile(Call& call, XTResSpecRef resourceSet, QXStringRef fileNa
     std::optional<std::string> text = call.text(fileName);
     if (!text)
         return paramErr;
-    XTError err = call.host().resources().addFile(resourceSet, *text);
+    XTError err = call.services().resources().addFile(resourceSet, *text);
     std::string detail = *text + " -> " + std::to_string(err);
-    if (!call.host().resources().lastError().empty())
-        detail += " (" + call.host().resources().lastError() + ")";
+    if (!call.services().resources().lastError().empty())
+        detail += " (" + call.services().resources().lastError() + ")";
     call.record(detail);
     return err;
 }
@@ -38,11 +38,12 @@ XTError GetResourceString(Call& call, SInt32 listID, SInt32 index, XTResSpecRef 
     if (out == nullptr)
         return paramErr;
     *out = nullptr;
-    std::optional<std::string> text = call.host().resources().string(resourceSet, listID, index);
+    std::optional<std::string> text =
+        call.services().resources().string(resourceSet, listID, index);
     call.record(std::to_string(listID) + " " + std::to_string(index));
     if (!text)
         return resNotFound;
-    *out = call.host().strings().make(*text);
+    *out = call.services().strings().make(*text);
     return 0;
 }
 
@@ -51,7 +52,7 @@ XTError GetXTensionResFile(Call& call, SInt16* resFile)
     if (resFile == nullptr)
         return paramErr;
     call.record();
-    *resFile = call.host().pluginResFile();
+    *resFile = call.lifecycle().pluginResFile();
     return 0;
 }
 
@@ -59,7 +60,7 @@ XTError GetXTensionStatus(Call& call, UInt32 code, SInt32* status)
 {
     if (status == nullptr)
         return paramErr;
-    const XTensionEntry* entry = call.host().xtensions().find(code);
+    const XTensionEntry* entry = call.lifecycle().xtensions().find(code);
     *status = entry == nullptr || entry->presence == XTensionPresence::absent ? 0 : entry->status;
     char text[32];
     std::snprintf(text, sizeof text, "0x%08X -> %d", code, int(*status));

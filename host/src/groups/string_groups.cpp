@@ -24,17 +24,17 @@ XTError CreateStringFromStr255(Call& call, ConstStr255Param text, UInt32 reserve
     // one behind that the plug-in was not given.
     *out = nullptr;
     call.record(std::string(bytes));
-    *out = call.host().strings().make(macsys::PascalTextToUTF8(bytes));
+    *out = call.services().strings().make(macsys::PascalTextToUTF8(bytes));
     return 0;
 }
 
 XTError DisposeString(Call& call, QXStringRef string)
 {
-    if (call.host().strings().isMutableView(string)) {
+    if (call.services().strings().isMutableView(string)) {
         call.misuse("a mutable string's text is disposed of with XTDisposeMutableString");
         return paramErr;
     }
-    if (!call.host().strings().dispose(string))
+    if (!call.services().strings().dispose(string))
         return call.misuse("unknown or already disposed string");
     call.record();
     return 0;
@@ -57,10 +57,10 @@ XTError CopyCFString(Call& call, QXStringRef string, CFStringRef* out)
 // misuse, and its error is raised in the innermost error frame.
 const QXString* FrameString(Call& call, QXStringRef string)
 {
-    const QXString* found = call.host().strings().find(string);
+    const QXString* found = call.services().strings().find(string);
     if (found == nullptr) {
         call.misuse("unknown or disposed host string");
-        call.host().raiseInErrorFrame(paramErr);
+        call.services().raiseInErrorFrame(paramErr);
     }
     return found;
 }

@@ -35,7 +35,7 @@ XTError UniCharsToLocalText(Call& call, const UniChar* text, UInt32 count, char*
         if (written != nullptr)
             *written = 0;
         call.misuse(why);
-        call.host().raiseInErrorFrame(paramErr);
+        call.services().raiseInErrorFrame(paramErr);
         return paramErr;
     };
     if (out == nullptr || outSize == 0 || (text == nullptr && count > 0))

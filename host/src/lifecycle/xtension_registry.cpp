@@ -16,7 +16,7 @@ constexpr XTFunctionGroupID kDropShadowGroupID = 0x51464101;
 // is no picture box (the group's operations then answer -50).
 Picture* FullResPicture(Call& call, UInt32 boxID)
 {
-    Document* document = call.host().documents().current();
+    Document* document = call.workspace().documents().current();
     Box* box = document != nullptr ? document->findBox(boxID) : nullptr;
     if (box == nullptr || !box->isPictureBox() || !box->picture)
         return nullptr;
