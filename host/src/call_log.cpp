@@ -1,5 +1,6 @@
 #include "host/CallLog.h"
 
+#include <cerrno>
 #include <new>
 #include <stdexcept>
 
@@ -20,9 +21,11 @@ void CallLog::write(std::string_view name, OperationNumber number, std::string d
             counted = named_.emplace(std::string(name), 0).first;
         ++counted->second;
     }
-    if (trace_ != nullptr)
+    if (trace_ != nullptr &&
         std::fprintf(trace_, "%.*s%s%s\n", int(name.size()), name.data(), detail.empty() ? "" : " ",
-                     detail.c_str());
+                     detail.c_str()) < 0 &&
+        traceError_ == 0)
+        traceError_ = errno != 0 ? errno : EIO;
     if (keepRecord_)
         calls_.push_back({std::string(name), std::move(detail)});
 }

@@ -44,6 +44,9 @@ public:
         trace_ = out;
         settle();
     }
+    // The errno of the first line of the trace that could not be written
+    // (a full disk), 0 while every line went out.
+    int traceError() const { return traceError_; }
     // True when the detail of a call is used: building it can be skipped
     // otherwise.
     bool wantsDetail() const { return keepRecord_ || trace_ != nullptr; }
@@ -122,6 +125,7 @@ private:
     bool keepRecord_ = false;
     bool onlyCount_ = true;  // settle() keeps it
     std::FILE* trace_ = nullptr;
+    int traceError_ = 0;
     std::vector<LoggedCall> calls_;
     // The calls of each table operation by its number, and of every other
     // name by the name.
