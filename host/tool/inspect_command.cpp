@@ -128,6 +128,9 @@ InspectResult Refusal(const InspectOptions& options, const std::string& path,
 }
 
 struct Inspector::State {
+    // Each input is looked at once a run, so its folders' canonical forms
+    // can be kept for the whole run.
+    macsys::FolderPathsForRun folders;
     ScratchFolder scratch;
     // Inspecting reads the desktop's settings (the application that opens a
     // file) but never acts on the desktop.

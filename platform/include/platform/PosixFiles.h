@@ -69,6 +69,21 @@ public:
     ResolvedPathScope& operator=(const ResolvedPathScope&) = delete;
 };
 
+// While one is alive (they nest), the File Manager resolves each folder's
+// canonical form once and keeps it across looks, so the canonical form of
+// a file in it costs one lstat of its name instead of a readlink a
+// component. For a run that looks at each of its inputs once (xthost
+// inspect): a folder moved or replaced by a link while the run lasts is
+// not noticed by the run's later files. A rename or a new folder through
+// the File Manager, and ForgetResolvedPaths, forget the folders.
+class FolderPathsForRun {
+public:
+    FolderPathsForRun();
+    ~FolderPathsForRun();
+    FolderPathsForRun(const FolderPathsForRun&) = delete;
+    FolderPathsForRun& operator=(const FolderPathsForRun&) = delete;
+};
+
 // The look the live ResolvedPathScopes make: 0 when none is alive, else a
 // number no earlier look had (a change through the File Manager, or
 // ForgetResolvedPaths, begins a new one). Whoever judges a file once a look
