@@ -2,6 +2,8 @@
 // count of system calls the File Manager has made.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <Files.h>
 
 #include <cstdint>
@@ -89,6 +91,14 @@ public:
 // ForgetResolvedPaths, begins a new one). Whoever judges a file once a look
 // may keep the judgement for the rest of that look.
 std::uint64_t CurrentFileLook();
+
+// The status of the object at `posixPath` (links followed) as stat(2)
+// gives it, limited to what the File Manager keeps of a status: type and
+// permissions, identity, size, blocks, owner, and the modification and
+// change times (the other fields are zero). Within a look, the status the
+// File Manager read once for all its callers; outside one, read now. 0 or
+// -errno.
+int StatInLook(const std::string& posixPath, struct stat* out);
 
 // The bytes of the regular file at `posixPath` when it holds at most 64 KB:
 // within a look, as the File Manager read them once for all its readers;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -66,6 +67,24 @@ std::shared_ptr<const std::string> SmallFileInLook(const std::string& posixPath)
     if (files::sysStatPath(posixPath.c_str(), &status) != 0)
         return nullptr;
     return files::sysSmallFileInLook(posixPath.c_str(), status);
+}
+
+int StatInLook(const std::string& posixPath, struct stat* out)
+{
+    files::FileStatus status;
+    if (int r = files::sysStatPath(posixPath.c_str(), &status); r < 0)
+        return r;
+    *out = {};
+    out->st_dev = makedev(unsigned(status.device >> 32), unsigned(status.device & 0xFFFFFFFFu));
+    out->st_ino = ino_t(status.inode);
+    out->st_mode = mode_t(status.mode);
+    out->st_size = off_t(status.size);
+    out->st_blocks = blkcnt_t(status.blocks);
+    out->st_uid = uid_t(status.uid);
+    out->st_gid = gid_t(status.gid);
+    out->st_mtim = {time_t(status.mtimeSec), long(status.mtimeNsec)};
+    out->st_ctim = {time_t(status.ctimeSec), long(status.ctimeNsec)};
+    return 0;
 }
 
 ResolvedPathScope::ResolvedPathScope()
