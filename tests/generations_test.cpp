@@ -755,24 +755,35 @@ TEST_P(BuildTest, XthostLoadRunsTheHostOfTheBundlesGeneration)
 }
 
 // Generation 7's build opens its window for inspect by double-click; its
-// date row is its own form, every other row the reference build's.
+// date row is its own form, every other row the reference build's. The
+// desktop is the test's own, with an application for both pictures: where
+// none opens a picture, generation 7 names the file's creator and the
+// others name nothing, and the machine's own applications vary.
 TEST_P(BuildTest, XthostInspectShowsTheReferenceBuildsRows)
 {
+    using Scope = macsys::XdgSandbox::Scope;
+    macsys::XdgSandbox& sandbox = desktop_.Sandbox();
+    sandbox.WriteDesktopEntry(
+        Scope::userData, "viewer.desktop",
+        zptest::ApplicationEntry("Picture Viewer", "/bin/true %f", "image/tiff;image/jpeg;"));
+    sandbox.WriteMimeApps(Scope::userConfig, "[Default Applications]\nimage/tiff=viewer.desktop\n"
+                                             "image/jpeg=viewer.desktop\n");
     auto inspect = [&](const char* build) {
-        return RunXthost("inspect --json --plugin " + PluginModulePath(build).string() + " " +
-                             kRowsCases[1].file + " " + kRowsCases[2].file,
-                         temp().path() / "config");
+        std::vector<std::string> argv = zptest::ProgramWords(ZP_BINARY_DIR "/bin/xthost");
+        argv.insert(argv.end(), {"inspect", "--json", "--plugin", PluginModulePath(build).string(),
+                                 kRowsCases[1].file, kRowsCases[2].file});
+        return zptest::RunProgram(argv, sandbox.Environment()).value_or("xthost failed");
     };
     auto withoutDate = [](const std::string& json) {
         return std::regex_replace(json, std::regex(R"("modified":"[^"]*",)"), "");
     };
-    CommandOutput shown = inspect(GetParam().name);
-    CommandOutput reference = inspect(zptest::kDefaultBuild);
-    EXPECT_EQ(shown.status, 0) << shown.out;
-    EXPECT_NE(shown.out.find("\"fileName\":\"rgb-300dpi-lzw.tif\""), std::string::npos)
-        << shown.out;
-    EXPECT_NE(shown.out.find("\"fileName\":\"gray-200dpi.jpg\""), std::string::npos) << shown.out;
-    EXPECT_EQ(withoutDate(shown.out), withoutDate(reference.out));
+    std::string shown = inspect(GetParam().name);
+    std::string reference = inspect(zptest::kDefaultBuild);
+    EXPECT_NE(shown.find("\"fileName\":\"rgb-300dpi-lzw.tif\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"fileName\":\"gray-200dpi.jpg\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"application\":\"Picture Viewer (Default)\""), std::string::npos)
+        << shown;
+    EXPECT_EQ(withoutDate(shown), withoutDate(reference));
 }
 
 TEST_P(WindowBuildTest, XthostRunsTheSampleSession)
