@@ -163,12 +163,15 @@ TEST_F(LayoutFileTest, OpeningItSetsTheXTensionsAndTheCurrentDocument)
     xthost::Host host;
     std::string error;
     ASSERT_TRUE(host.openLayoutFile(file, &error)) << error;
-    ASSERT_NE(host.documents().current(), nullptr);
-    EXPECT_EQ(host.documents().current()->name(), "Spring brochure");
-    EXPECT_EQ(host.documents().find(0), host.documents().current());
-    EXPECT_EQ(host.xtensions().presence(XTCODE("QPRF")), xthost::XTensionPresence::present);
-    EXPECT_EQ(host.xtensions().presence(XTCODE("QFAU")), xthost::XTensionPresence::noSettings);
-    EXPECT_EQ(host.xtensions().presence(XTCODE("TLVS")), xthost::XTensionPresence::absent);
+    ASSERT_NE(host.workspace().documents().current(), nullptr);
+    EXPECT_EQ(host.workspace().documents().current()->name(), "Spring brochure");
+    EXPECT_EQ(host.workspace().documents().find(0), host.workspace().documents().current());
+    EXPECT_EQ(host.lifecycle().xtensions().presence(XTCODE("QPRF")),
+              xthost::XTensionPresence::present);
+    EXPECT_EQ(host.lifecycle().xtensions().presence(XTCODE("QFAU")),
+              xthost::XTensionPresence::noSettings);
+    EXPECT_EQ(host.lifecycle().xtensions().presence(XTCODE("TLVS")),
+              xthost::XTensionPresence::absent);
 }
 
 TEST_F(LayoutFileTest, TheNameDefaultsToTheFileName)
