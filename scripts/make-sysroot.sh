@@ -13,8 +13,14 @@ dir=${2:?usage: make-sysroot.sh ARCH DIR}
 # What the project links (cmake/Dependencies.cmake), with the C and C++
 # runtimes' headers and libraries.
 packages="libc6-dev,libstdc++-12-dev,libedit-dev,libgtest-dev,libgmock-dev,nlohmann-json3-dev,libglib2.0-dev,libcairo2-dev,librsvg2-dev,liblcms2-dev,libtiff-dev,libjpeg-dev,libpng-dev,zlib1g-dev,libxml2-dev"
+# qemu-user's -L prefix shows a folder of the sysroot in place of the
+# machine's folder of the same path. The folders where programs keep their
+# files at run time, and the desktop's list of applications, are left out of
+# the sysroot, so that an emulated program lists the machine's own: with the
+# sysroot's empty tmp/, a program that makes /tmp/x finds no x in /tmp.
+pruned="tmp var/tmp usr/share/applications"
 stamp="$dir/.zp-sysroot"
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$arch $packages" ]; then
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$arch $packages; pruned $pruned" ]; then
     exit 0
 fi
 
@@ -32,7 +38,10 @@ mkdir -p "$(dirname "$dir")"
 echo "+ $SUDO mmdebstrap --variant=extract --architectures=$arch --include=$packages $suite $dir"
 $SUDO mmdebstrap --quiet --variant=extract --architectures="$arch" --include="$packages" \
     "$suite" "$dir"
+for folder in $pruned; do
+    $SUDO rm -rf "${dir:?}/$folder"
+done
 if [ -n "$SUDO" ]; then
     $SUDO chown -R "$(id -u):$(id -g)" "$dir"
 fi
-echo "$arch $packages" > "$stamp"
+echo "$arch $packages; pruned $pruned" > "$stamp"

@@ -89,13 +89,6 @@ inline int RunGioChild(int argc, char** argv)
     return 0;
 }
 
-inline std::string SelfPath()
-{
-    char path[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    return n > 0 ? std::string(path, size_t(n)) : std::string();
-}
-
 inline DesktopError ErrorNamed(const std::string& name)
 {
     for (int e = 0; e <= int(DesktopError::cancelled); ++e) {
@@ -109,7 +102,7 @@ inline DesktopError ErrorNamed(const std::string& name)
 inline DesktopResult<std::string> AskGioChild(const XdgSandbox& sandbox, const std::string& op,
                                               const std::string& arg)
 {
-    std::vector<std::string> argv = zptest::ProgramWords(SelfPath());
+    std::vector<std::string> argv = zptest::ProgramWords(zptest::SelfPath());
     argv.insert(argv.end(), {kChildFlag, op, arg});
     auto out = zptest::RunProgram(argv, sandbox.Environment());
     if (!out) {

@@ -48,6 +48,37 @@ std::string IndexTheme(const std::string& inherits = "")
 const char* const kBlueSVG =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect width="16" height="16" fill="#0000ff"/></svg>)";
 
+// Whether this machine's cairo shrinks an image by two thirds with the filter
+// icons are drawn with: Debian's s390x pixman, run by qemu-s390x, fetches the
+// pixels of that scaler byte-reversed (its general path, PIXMAN_DISABLE=fast,
+// does not), so they come out transparent.
+bool ShrinksImagesWithTheGoodFilter()
+{
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 48, 48);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 32, 32);
+    cr = cairo_create(target);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, 32.0 / 48, 32.0 / 48);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    UInt32 centre;
+    std::memcpy(&centre,
+                cairo_image_surface_get_data(target) + 16 * cairo_image_surface_get_stride(target) +
+                    16 * 4,
+                4);
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(image);
+    return (centre & 0xFFFFFF) == kGreen;
+}
+
 class IconTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -185,10 +216,15 @@ TEST_F(IconTest, ADrawingWithoutAViewBoxIsScaledToTheRectangle)
     EXPECT_EQ(ReleaseIconRef(icon), noErr);
 }
 
+// Drawn at its own size, and shrunk to the rectangle.
 TEST_F(IconTest, AnIconFileNamedByItsPathIsUsedAsItIs)
 {
-    std::string file = write("home/icons/viewer.png", zptest::OneColourPNG(kGreen, 48));
-    EXPECT_EQ(plotted(application("viewer", file)), kGreen);
+    std::string file = write("home/icons/viewer-32.png", zptest::OneColourPNG(kGreen, 32));
+    EXPECT_EQ(plotted(application("viewer32", file)), kGreen);
+    if (!ShrinksImagesWithTheGoodFilter())
+        GTEST_SKIP() << "this machine's cairo shrinks no image with CAIRO_FILTER_GOOD";
+    file = write("home/icons/viewer-48.png", zptest::OneColourPNG(kGreen, 48));
+    EXPECT_EQ(plotted(application("viewer48", file)), kGreen);
 }
 
 TEST_F(IconTest, LooseIconsOfThePixmapsFolderComeLast)

@@ -15,6 +15,8 @@
 #include <platform/WindowPorts.h>
 
 #include "support/CaseName.h"
+#include "support/CommandLine.h"
+#include "support/OwnHome.h"
 
 namespace {
 
@@ -206,12 +208,23 @@ TEST(WindowTest, StaleWindowIsRefused)
     std::exit(2);
 }
 
+// Set in the copy of the program that the test starts.
+constexpr const char* kExitingChildVariable = "ZPTEST_EXITING_WITH_A_WINDOW";
+
 TEST(WindowDeathTest, AWindowClosedWhileTheProgramExitsIsClosed)
 {
-    // A child started afresh: a forked one would find the Window Manager
-    // already in use by the tests that ran before.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ExitWithAWindowKeptStatically(), ::testing::ExitedWithCode(0), "");
+    if (std::getenv(kExitingChildVariable) != nullptr)
+        ExitWithAWindowKeptStatically();
+    // A copy of this program started afresh, running this test alone: a
+    // forked child would find the Window Manager already in use by the tests
+    // that ran before. Started as the build starts its programs, so under a
+    // cross build's emulator, which GoogleTest's own fresh child would be
+    // started without.
+    const std::string child =
+        std::string(kExitingChildVariable) + "=1 " + zptest::kInParentsHomeVariable + "=1 " +
+        zptest::ProgramCommand(zptest::SelfPath()) +
+        " --gtest_filter=WindowDeathTest.AWindowClosedWhileTheProgramExitsIsClosed >/dev/null 2>&1";
+    EXPECT_EQ(zptest::RunCommand(child).status, 0);
 }
 
 TEST(WindowTest, GlobalAndLocalPointsDifferByTheContentOrigin)

@@ -20,6 +20,8 @@ std::string Quote(const std::string& text);
 std::vector<std::string> ProgramWords(const std::string& path);
 // The same, quoted for the shell.
 std::string ProgramCommand(const std::string& path);
+// The path of this program, for starting a copy of it through ProgramWords.
+std::string SelfPath();
 // Runs a command line through the shell; its standard error goes to the
 // test's own unless the command line redirects it.
 CommandOutput RunCommand(const std::string& command);

@@ -5,8 +5,14 @@
 
 namespace zptest {
 
-// Makes the folders and points the environment at them; the tree is removed
-// when the process exits normally. Call from main() before anything reads
+// A copy of a test program that one of its tests starts afresh with this
+// variable set runs in its parent's home, as GoogleTest's death-test
+// children do: its own would outlive a child that ends with _Exit.
+inline constexpr const char* kInParentsHomeVariable = "ZPTEST_IN_PARENTS_HOME";
+
+// Makes the folders and points the environment at them (nothing in a copy
+// started with kInParentsHomeVariable); the tree is removed when the process
+// exits normally. Call from main() before anything reads
 // the environment. Exits with a message when the folders cannot be made.
 void UseOwnHome();
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "BuildEmulator.h"
@@ -32,6 +33,12 @@ std::string ProgramCommand(const std::string& path)
     for (const std::string& word : ProgramWords(path))
         command += (command.empty() ? "" : " ") + Quote(word);
     return command;
+}
+
+std::string SelfPath()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
 CommandOutput RunCommand(const std::string& command)

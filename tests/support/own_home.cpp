@@ -46,6 +46,8 @@ void removeOwnHome()
 
 void UseOwnHome()
 {
+    if (std::getenv(kInParentsHomeVariable) != nullptr)
+        return;
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/zp-home-" +
                           program_invocation_short_name + "-XXXXXX";
