@@ -313,6 +313,23 @@ TEST(InspectCommandLineTest, JobsPrintWhatOneProcessPrintsInTheSameOrder)
     }
 }
 
+// The program looks for its libraries in its own folders and the system's,
+// never in the folder it is run from: a file there named like one of them
+// (here empty, which the loader refuses to start with) is not loaded, at
+// start or when a library is loaded at its first use.
+TEST(InspectCommandLineTest, LibrariesAreNotLookedForInTheCurrentFolder)
+{
+    zptest::TempDir folder;
+    for (const char* name : {"libz.so.1", "libstdc++.so.6", "libc.so.6", "libmacsys.so",
+                             "libtiff.so.6", "libjpeg.so.62", "libgio-2.0.so.0", "libcairo.so.2"})
+        folder.write(name, "");
+    zptest::CommandOutput shown =
+        RunCommand("cd " + Quote(folder.path().string()) + " && " + kXthost + " inspect --json " +
+                   Quote(kTIFF) + " " + Quote(kJPEG) + " 2>&1");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("\"format\":\"TIFF"), std::string::npos) << shown.out;
+}
+
 // Every command fails when its output cannot be written.
 class FullOutputTest : public ::testing::TestWithParam<StatusCase> {};
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <platform/PosixFiles.h>
@@ -52,7 +53,9 @@ struct Command {
     const char* name;
     const char* summary;  // one line for xthost --help
     std::string (*help)();
-    int (*run)(const std::vector<std::string>& args);
+    // Takes the arguments over: inspect frees them once it has its
+    // operands, so a batch of 10,000 names is held once.
+    int (*run)(std::vector<std::string> args);
 };
 
 const Command kCommands[] = {
@@ -145,7 +148,7 @@ int main(int argc, char** argv)
         return xthosttool::UsageError("", first[0] == '-' ? "unknown option " + first
                                                           : "unknown command '" + first + "'");
     std::vector<std::string> args(argv + 2, argv + argc);
-    return CheckStandardOutput(command->run(args));
+    return CheckStandardOutput(command->run(std::move(args)));
 }
 
 namespace xthosttool {

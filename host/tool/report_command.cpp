@@ -232,7 +232,7 @@ std::string ReportHelp()
     return HelpText(ReportCommandLine(&options, &overrides));
 }
 
-int RunReport(const std::vector<std::string>& args)
+int RunReport(std::vector<std::string> args)
 {
     ReportOptions options;
     Overrides overrides;

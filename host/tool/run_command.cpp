@@ -168,7 +168,7 @@ std::string RunHelp()
     return HelpText(RunCommandLine(&options));
 }
 
-int RunSession(const std::vector<std::string>& args)
+int RunSession(std::vector<std::string> args)
 {
     RunOptions options;
     if (int done = ParseRunOptions(args, &options); done >= 0)

@@ -53,7 +53,9 @@ class GioBackend final : public DesktopBackend {
 public:
     DesktopResult<std::string> DefaultApplicationFor(const std::string& path) override
     {
-        if (!g_path_is_absolute(path.c_str()))
+        // A path of this system is absolute when it starts at the root
+        // (g_path_is_absolute's answer, without loading GLib for it).
+        if (path.empty() || path.front() != '/')
             return {DesktopError::badArgument, {}};
         auto type = ContentTypeOfFile(path);
         if (!type.ok())
