@@ -88,6 +88,9 @@ public:
     InspectResult inspect(const InspectInput& input);
     // The first misuse of the host by the plug-in, if any.
     std::optional<std::string> misuse() const;
+    // Ends the trace (--trace): false, with a message on standard error,
+    // when any of it was lost.
+    bool finishTrace();
 
 private:
     struct State;

@@ -53,9 +53,15 @@ public:
     // when it cannot be made.
     bool open(const char* command, const std::string& path);
     std::FILE* get() const { return file_; }
+    // Writes out what is buffered and closes the file: false, with a
+    // message naming the command and the file, when any of the trace was
+    // lost (`writeError`: the errno of a line that could not be written
+    // before, 0 for none). A trace that was not opened is whole.
+    bool close(const char* command, int writeError);
 
 private:
     std::FILE* file_ = nullptr;
+    std::string path_;
 };
 
 }  // namespace xthosttool

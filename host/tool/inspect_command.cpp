@@ -254,7 +254,9 @@ InspectResult Inspector::inspect(const InspectInput& input)
         result = Refusal(options_, input.path, refused);
         result.fatal = fatal;
     } else if (!state.shown) {
-        result = Refusal(options_, input.path, "the picture window did not open");
+        const std::string noSize = xthost::WhySelectedPictureHasNoSize(host);
+        result = Refusal(options_, input.path,
+                         "the picture window did not open" + (noSize.empty() ? "" : ": " + noSize));
     } else {
         if (!state.driverError.empty())
             result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
@@ -273,6 +275,16 @@ std::optional<std::string> Inspector::misuse() const
     return state_->host ? state_->host->log().firstMisuse() : std::nullopt;
 }
 
+bool Inspector::finishTrace()
+{
+    int writeError = 0;
+    if (state_->host) {
+        state_->host->log().traceTo(nullptr);
+        writeError = state_->host->log().traceError();
+    }
+    return state_->trace.close("xthost inspect", writeError);
+}
+
 namespace {
 
 // Shows `count` inputs one after the other in this process, input i made by
@@ -289,16 +301,19 @@ int RunInOneProcess(const InspectOptions& options, size_t count, InputAt inputAt
     }
     for (size_t i = 0; i < count; ++i) {
         InspectResult result = inspector.inspect(inputAt(i));
-        if (!printer.print(result) || result.fatal)
+        if (!printer.print(result) || result.fatal) {
+            inspector.finishTrace();
             return 1;
+        }
         progress.advance(i + 1);
     }
     progress.clear();
+    const bool traced = inspector.finishTrace();
     if (const auto misuse = inspector.misuse()) {
         std::fprintf(stderr, "xthost inspect: the plug-in misused the host: %s\n", misuse->c_str());
         return 1;
     }
-    return printer.anyRefused() ? 1 : 0;
+    return printer.anyRefused() || !traced ? 1 : 0;
 }
 
 }  // namespace

@@ -179,7 +179,27 @@ bool TraceFile::open(const char* command, const std::string& path)
     file_ = path == "-" ? stderr : std::fopen(path.c_str(), "we");
     if (file_ == nullptr)
         std::fprintf(stderr, "%s: --trace %s: %s\n", command, path.c_str(), std::strerror(errno));
+    path_ = path;
     return file_ != nullptr;
+}
+
+bool TraceFile::close(const char* command, int writeError)
+{
+    if (file_ == nullptr)
+        return true;
+    int error = writeError;
+    if (std::fflush(file_) != 0 && error == 0)
+        error = errno;
+    if (std::ferror(file_) && error == 0)
+        error = EIO;
+    if (file_ != stderr && std::fclose(file_) != 0 && error == 0)
+        error = errno;
+    file_ = nullptr;
+    if (error == 0)
+        return true;
+    std::fprintf(stderr, "%s: --trace %s: the trace could not be written whole: %s\n", command,
+                 path_.c_str(), std::strerror(error));
+    return false;
 }
 
 TraceFile::~TraceFile()

@@ -130,6 +130,13 @@ public:
         return driver->ChooseFile(request);
     }
 
+    void ChoiceRefused(const ChooserRequest& request, const std::string& path,
+                       const std::string& why) override
+    {
+        if (DialogDriver* driver = gDialogDriver.load())
+            driver->ChoiceRefused(request, path, why);
+    }
+
     AlertAnswer ShowAlert(const AlertRequest& request) override
     {
         DialogDriver* driver = gDialogDriver.load();
