@@ -72,7 +72,7 @@ public:
         if (!host_->runLinkedPlugin(&XTActivateCallback, bundle, &error))
             Fail(error);
         host_->updateMenus();
-        MenuRef style = host_->menus().menu(xthost::kPictureStyleMenuID);
+        MenuRef style = host_->services().menus().menu(xthost::kPictureStyleMenuID);
         command_ = (SInt32(xthost::kPictureStyleMenuID) << 16) | CountMenuItems(style);
     }
     ~WindowHost()
@@ -85,13 +85,13 @@ public:
     // Runs the picture window on box `box`; `inside` acts while it is up.
     void openWindow(xthost::BoxID box, xthost::FunctionDriver::Function inside)
     {
-        host_->documents().current()->select(box);
+        host_->workspace().documents().current()->select(box);
         host_->updateMenus();
         xthost::FunctionDriver driver;
         driver.on(kPictureWindow, std::move(inside));
-        host_->dialogs().setDriver(&driver);
+        host_->workspace().dialogs().setDriver(&driver);
         host_->performMenuCommand(command_);
-        host_->dialogs().setDriver(nullptr);
+        host_->workspace().dialogs().setDriver(nullptr);
         if (driver.shown(kPictureWindow) != 1)
             Fail("the picture window did not open");
     }

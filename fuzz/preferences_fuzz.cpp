@@ -29,16 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     xthost::Host& host = StartedHost();
     host.log().clear();  // the records of one input, not of the whole run
-    host.reportedErrors().clear();
+    host.services().reportedErrors().clear();
     (void)zpfuzz::Scratch().WriteNamed(
-        std::filesystem::relative(host.namedFiles().pathFor("Tolme Zorvane Pro Preferences"),
-                                  zpfuzz::Scratch().folder())
+        std::filesystem::relative(
+            host.services().namedFiles().pathFor("Tolme Zorvane Pro Preferences"),
+            zpfuzz::Scratch().folder())
             .string(),
         data, size);
     std::memset(&G_USERPREFS, 0xA5, sizeof G_USERPREFS);
     GetPreferences();
     if (G_USERPREFS.postAppCount < 0 || G_USERPREFS.postAppCount > kPostAppListMax ||
-        host.namedFiles().openCount() != 0 || host.log().firstMisuse())
+        host.services().namedFiles().openCount() != 0 || host.log().firstMisuse())
         __builtin_trap();
     return 0;
 }

@@ -53,8 +53,8 @@ struct FuzzHost {
     // removed, and a copy of the sample layout is opened.
     void Reset()
     {
-        while (const xthost::Document* document = host.documents().current())
-            host.closeLayout(document->id());
+        while (const xthost::Document* document = host.workspace().documents().current())
+            host.workspace().closeLayout(document->id());
         std::error_code ignored;
         std::filesystem::remove_all(zpfuzz::Scratch().folder() + "/xthost", ignored);
         host.openLayout(xthost::LoadedLayout{std::make_unique<xthost::Document>(*sample.document),

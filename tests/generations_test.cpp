@@ -98,19 +98,19 @@ protected:
     // window is up. The number of windows shown.
     int doubleClick(UInt32 box, const std::function<void(xthost::DialogSession&)>& inside)
     {
-        host().documents().current()->select(box);
-        std::optional<Point> centre = host().screen().boxCentre(box);
+        host().workspace().documents().current()->select(box);
+        std::optional<Point> centre = host().workspace().screen().boxCentre(box);
         EXPECT_TRUE(centre);
         if (!centre)
             return 0;
         xthost::FunctionDriver driver;
         driver.on(kPictureWindow, [&](xthost::DialogSession& window) { inside(window); });
-        host().dialogs().setDriver(&driver);
-        host().screen().wait(60);
-        host().screen().mouseDown(*centre, 0);
-        host().screen().wait(6);
-        EventRecord second = host().screen().mouseDown(*centre, 0);
-        host().dialogs().setDriver(nullptr);
+        host().workspace().dialogs().setDriver(&driver);
+        host().workspace().screen().wait(60);
+        host().workspace().screen().mouseDown(*centre, 0);
+        host().workspace().screen().wait(6);
+        EventRecord second = host().workspace().screen().mouseDown(*centre, 0);
+        host().workspace().dialogs().setDriver(nullptr);
         EXPECT_EQ(second.what == nullEvent, driver.shown(kPictureWindow) == 1);
         return driver.shown(kPictureWindow);
     }
@@ -181,7 +181,7 @@ TEST_P(BuildTest, StartsUpWithItsGenerationsInterfaceValues)
     // Generation 7 registers About, idle, picture window, language and menu
     // set-up only: no context menu, command or menu update.
     std::vector<UInt32> codes;
-    for (const auto& registration : host().registrations())
+    for (const auto& registration : host().lifecycle().registrations())
         codes.push_back(registration.code);
     ASSERT_GE(codes.size(), 3u);
     std::vector<UInt32> expectedCodes = {codes[0], 10, codes[2], 5, 6};
@@ -203,7 +203,7 @@ TEST_P(BuildTest, IsRefusedByTheHostsOfTheOtherGenerations)
         std::string error;
         EXPECT_FALSE(load(&error, GetParam().name)) << "generation " << generation;
         EXPECT_NE(error.find("activation failed with 0x51000401"), std::string::npos) << error;
-        EXPECT_TRUE(host().registrations().empty());
+        EXPECT_TRUE(host().lifecycle().registrations().empty());
         EXPECT_EQ(host().log().count("XTGetFunctionGroup"), 0u);
     }
 }
@@ -259,7 +259,7 @@ TEST_P(BuildTest, AddsItsItemToTheStyleMenuFromGeneration8On)
     xthost::HostOptions options;
     options.generation = GetParam().generation;
     makeHost(options);
-    MenuRef style = host().menus().menu(xthost::kPictureStyleMenuID);
+    MenuRef style = host().services().menus().menu(xthost::kPictureStyleMenuID);
     ASSERT_NE(style, nullptr);
     UInt16 hostItems = CountMenuItems(style);
     std::string error;
@@ -285,12 +285,12 @@ TEST_P(LaterBuildTest, LooksAtEditOriginalOnceOnTheFirstIdleCallInGeneration8Onl
     xthost::HostOptions options;
     options.generation = GetParam().generation;
     makeHost(zptest::WithCallRecord(options));
-    host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
+    host().lifecycle().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
     std::string error;
     ASSERT_TRUE(load(&error, GetParam().name)) << error;
     for (int call = 0; call < 3; ++call) {
         xtidlerec idle = {sizeof idle, 0, nullptr};
-        EXPECT_EQ(host().invoke(kXTIdleCallback, &idle), kXTSuccess);
+        EXPECT_EQ(host().lifecycle().invoke(kXTIdleCallback, &idle), kXTSuccess);
     }
     std::vector<std::string> asked = host().log().details("XTGetXTensionStatus");
     EXPECT_EQ(asked.size(), GetParam().generation == 8 ? 1u : 0u);
@@ -311,13 +311,13 @@ TEST_P(Generation7BuildTest, Generation7ShowsTheConflictAlertOnceOnTheFirstIdleC
     xthost::HostOptions options;
     options.generation = 7;
     makeHost(zptest::WithCallRecord(options));
-    host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
+    host().lifecycle().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
     std::string error;
     ASSERT_TRUE(load(&error, GetParam().name)) << error;
     desktop_.QueueAlertAnswer(2);
     for (int call = 0; call < 3; ++call) {
         xtidlerec idle = {sizeof idle, 0, nullptr};
-        EXPECT_EQ(host().invoke(10, &idle), kXTSuccess);
+        EXPECT_EQ(host().lifecycle().invoke(10, &idle), kXTSuccess);
     }
     ASSERT_EQ(desktop_.records().alerts.size(), 1u);
     EXPECT_EQ(desktop_.records().alerts[0].alertType, 2);
@@ -359,18 +359,18 @@ TEST_P(BuildTest, Generation7ShowsNoConflictAlertForAnotherStatus)
         xthost::HostOptions options;
         options.generation = 7;
         makeHost(zptest::WithCallRecord(options));
-        host().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
-        host().xtensions().find(XTCODE("QREO"))->status = status;
+        host().lifecycle().xtensions().set(XTCODE("QREO"), xthost::XTensionPresence::present);
+        host().lifecycle().xtensions().find(XTCODE("QREO"))->status = status;
         std::string error;
         ASSERT_TRUE(load(&error, GetParam().name)) << error;
         for (int call = 0; call < 2; ++call) {
             xtidlerec idle = {sizeof idle, 0, nullptr};
-            EXPECT_EQ(host().invoke(10, &idle), kXTSuccess);
+            EXPECT_EQ(host().lifecycle().invoke(10, &idle), kXTSuccess);
         }
         // Set to 4 after the first idle call: the check is not made again.
-        host().xtensions().find(XTCODE("QREO"))->status = 4;
+        host().lifecycle().xtensions().find(XTCODE("QREO"))->status = 4;
         xtidlerec idle = {sizeof idle, 0, nullptr};
-        EXPECT_EQ(host().invoke(10, &idle), kXTSuccess);
+        EXPECT_EQ(host().lifecycle().invoke(10, &idle), kXTSuccess);
         EXPECT_TRUE(desktop_.records().alerts.empty()) << "status " << status;
         EXPECT_TRUE(desktop_.records().beeps.empty()) << "status " << status;
         EXPECT_TRUE(host().log().details("XTDoMenuCommand").empty()) << "status " << status;
@@ -580,7 +580,7 @@ protected:
         host().openLayout(std::move(*layout));
         std::string error;
         ASSERT_TRUE(load(&error, "ZorvanePro35")) << error;
-        host().screen().setClock(1000);
+        host().workspace().screen().setClock(1000);
     }
 };
 
@@ -595,12 +595,12 @@ TEST_P(ClassicWindowTest, OpensByDoubleClickWhileTheOlderToolQueryAnswers1)
     } kTools[] = {{kXTToolContent, 1}, {kXTToolItem, 0}};
     for (const auto& c : kTools) {
         SCOPED_TRACE("tool " + std::to_string(c.tool));
-        host().screen().setToolMode(c.tool);
+        host().workspace().screen().setToolMode(c.tool);
         host().log().clear();
         EXPECT_EQ(doubleClick(1, [](xthost::DialogSession&) {}), c.windows);
         EXPECT_EQ(host().log().count("XTContentToolChosen"), 2u);
         EXPECT_EQ(host().log().count("XTGetToolMode"), 0u);
-        host().screen().wait(60);
+        host().workspace().screen().wait(60);
     }
 }
 
@@ -692,7 +692,7 @@ TEST_P(ClassicWindowTest, ShowsTheClassicAboutWindow)
     EXPECT_EQ(doubleClick(1,
                           [&](xthost::DialogSession& window) {
                               // The About window opens inside the picture window's.
-                              host().dialogs().setDriver(&about);
+                              host().workspace().dialogs().setDriver(&about);
                               about.on(23333, [&](xthost::DialogSession& box) {
                                   ++shown;
                                   ASSERT_NE(box.item(1), nullptr);

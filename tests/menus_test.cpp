@@ -49,7 +49,7 @@ protected:
         std::string error;
         ASSERT_TRUE(load(&error)) << error;
     }
-    MenuRef styleMenu() { return host().menus().menu(xthost::kPictureStyleMenuID); }
+    MenuRef styleMenu() { return host().services().menus().menu(xthost::kPictureStyleMenuID); }
     MenuItemIndex itemPosition() { return CountMenuItems(styleMenu()); }
 };
 
@@ -102,9 +102,9 @@ TEST_F(MenusTest, ContextMenuEndsWithSeparatorAndItemMappedToTheStyleMenu)
     ASSERT_GE(count, 2);
     EXPECT_TRUE(IsMenuItemSeparator(context, count - 1));
     EXPECT_EQ(ItemText(context, count), kLabel);
-    EXPECT_TRUE(host().menus().contextFinished());
+    EXPECT_TRUE(host().services().menus().contextFinished());
 
-    Handle map = host().menus().contextItemMap();
+    Handle map = host().services().menus().contextItemMap();
     ASSERT_EQ(GetHandleSize(map), Size(count * sizeof(xtcontextmapentry)));
     auto* entries = reinterpret_cast<const xtcontextmapentry*>(*map);
     EXPECT_EQ(entries[count - 2].menuID, 0);
@@ -118,7 +118,7 @@ TEST_F(MenusTest, OtherCommandsAreLeftAlone)
 {
     start("1");
     xthandlecommandrec record = {sizeof record, 1};
-    EXPECT_EQ(host().invoke(kXTCommandCallback, &record), 0u);
+    EXPECT_EQ(host().lifecycle().invoke(kXTCommandCallback, &record), 0u);
     EXPECT_EQ(host().log().count("XTDoDialog"), 0u);
 }
 
@@ -128,8 +128,8 @@ TEST_F(MenusTest, ChoosingTheItemRunsThePictureWindow)
     host().updateMenus();
     EXPECT_EQ(host().performMenuCommand((11 << 16) | itemPosition()), 0);
     // The picture window (23334) was shown and closed.
-    ASSERT_EQ(host().dialogs().closedSnapshots().size(), 1u);
-    EXPECT_NE(host().dialogs().closedSnapshots()[0].find("23334"), std::string::npos);
+    ASSERT_EQ(host().workspace().dialogs().closedSnapshots().size(), 1u);
+    EXPECT_NE(host().workspace().dialogs().closedSnapshots()[0].find("23334"), std::string::npos);
 }
 
 }  // namespace
@@ -146,11 +146,11 @@ TEST_F(MenusTest, TheItemIsDisabledWhileAModalWindowIsUp)
         enabledDuringWindow = IsMenuItemEnabled(styleMenu(), itemPosition());
         window.close();
     });
-    host().dialogs().setDriver(&driver);
+    host().workspace().dialogs().setDriver(&driver);
     host().updateMenus();
     ASSERT_TRUE(IsMenuItemEnabled(styleMenu(), itemPosition()));
     host().performMenuCommand((11 << 16) | itemPosition());
-    host().dialogs().setDriver(nullptr);
+    host().workspace().dialogs().setDriver(nullptr);
     EXPECT_EQ(driver.shown(23334), 1);
     EXPECT_FALSE(enabledDuringWindow);
 }

@@ -29,7 +29,7 @@ protected:
     void TearDown() override
     {
         if (hasHost())
-            host().dialogs().setDriver(nullptr);
+            host().workspace().dialogs().setDriver(nullptr);
         LinkedPluginTest::TearDown();
     }
     const macsys::RecordingBackend::Records& records() const { return backend_.records(); }
@@ -106,7 +106,7 @@ TEST_F(AboutTest, TheWebButtonOpensTheHomePageAndLeavesTheWindowOpen)
         EXPECT_TRUE(window.click(1));
         EXPECT_FALSE(window.isOpen());
     });
-    host().dialogs().setDriver(&driver);
+    host().workspace().dialogs().setDriver(&driver);
     EXPECT_EQ(XTDoDialog(gXtaboutwapcbcode, 0, 0), 0);
     EXPECT_EQ(driver.shown(kAboutWindowID), 1);
     EXPECT_EQ(records().urls.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(AboutTest, OtherItemsOpenNothing)
         EXPECT_FALSE(window.close()) << "the About window has no close box";
         EXPECT_TRUE(window.click(1));
     });
-    host().dialogs().setDriver(&driver);
+    host().workspace().dialogs().setDriver(&driver);
     XTDoDialog(gXtaboutwapcbcode, 0, 0);
     EXPECT_TRUE(records().urls.empty());
 }
@@ -142,7 +142,7 @@ TEST_F(AboutTest, ThePictureWindowsAboutButtonRunsItInFront)
         EXPECT_TRUE(window.close());
     });
     driver.on(kAboutWindowID, [](xthost::DialogSession& window) { EXPECT_TRUE(window.click(1)); });
-    host().dialogs().setDriver(&driver);
+    host().workspace().dialogs().setDriver(&driver);
     XTDoDialog(gXtmainwapcbcode, 0, 0);
     EXPECT_EQ(driver.shown(kAboutWindowID), 1);
 }
@@ -172,7 +172,8 @@ TEST_F(AboutTest, TheConflictAlertOpensTheXTensionsManagerOnRequest)
     EXPECT_EQ(alert.cancelButton, "Open XTensions Manager\u2026");
     EXPECT_EQ(alert.otherButton, "");
     EXPECT_EQ(host().log().details("XTDoMenuCommand"), std::vector<std::string>{"0x0009038F"});
-    EXPECT_EQ(host().menus().performed(), std::vector<std::string>{"XTensions Manager\xC9"});
+    EXPECT_EQ(host().services().menus().performed(),
+              std::vector<std::string>{"XTensions Manager\xC9"});
 }
 
 TEST_F(AboutTest, ContinueOnlyClosesTheAlert)
@@ -181,14 +182,14 @@ TEST_F(AboutTest, ContinueOnlyClosesTheAlert)
     EXPECT_EQ(HandleEditOriginalAlert(), noErr);
     EXPECT_EQ(records().alerts.size(), 1u);
     EXPECT_TRUE(host().log().details("XTDoMenuCommand").empty());
-    EXPECT_TRUE(host().menus().performed().empty());
+    EXPECT_TRUE(host().services().menus().performed().empty());
 }
 
 TEST_F(AboutTest, AnAlertNobodyAnswersDoesNothingMore)
 {
     EXPECT_EQ(HandleEditOriginalAlert(), unimpErr);
     EXPECT_EQ(records().beeps, std::vector<short>{5});
-    EXPECT_TRUE(host().menus().performed().empty());
+    EXPECT_TRUE(host().services().menus().performed().empty());
 }
 
 }  // namespace

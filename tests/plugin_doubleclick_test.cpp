@@ -55,13 +55,13 @@ protected:
             openedFor_.push_back(G_INFO.boxID);
             EXPECT_TRUE(window.close());
         });
-        host().dialogs().setDriver(&driver_);
-        host().screen().setClock(kStart);
+        host().workspace().dialogs().setDriver(&driver_);
+        host().workspace().screen().setClock(kStart);
     }
     void TearDown() override
     {
         if (hasHost())
-            host().dialogs().setDriver(nullptr);
+            host().workspace().dialogs().setDriver(nullptr);
         G_LASTCLICKTIME = 0;
         G_LASTCLICKPOINT = {0, 0};
         LinkedPluginTest::TearDown();
@@ -69,14 +69,14 @@ protected:
 
     Point centreOf(xthost::BoxID box)
     {
-        std::optional<Point> centre = host().screen().boxCentre(box);
+        std::optional<Point> centre = host().workspace().screen().boxCentre(box);
         EXPECT_TRUE(centre) << "box " << box << " cannot be clicked";
         return centre.value_or(Point{0, 0});
     }
     static Point Moved(Point p, int dh, int dv) { return {SInt16(p.v + dv), SInt16(p.h + dh)}; }
     EventRecord click(Point where, EventModifiers modifiers = 0)
     {
-        return host().screen().mouseDown(where, modifiers);
+        return host().workspace().screen().mouseDown(where, modifiers);
     }
     int windowsShown() const { return driver_.shown(kPictureWindowID); }
 
@@ -132,14 +132,14 @@ TEST_P(DoubleClickPairTest, OpensOnlyADoubleClickOnTheSelectedPictureBox)
 {
     const PairCase& c = GetParam();
     document_->select(c.selected);
-    host().screen().setToolMode(c.tool);
+    host().workspace().screen().setToolMode(c.tool);
     const Point first = centreOf(c.clicked);
     const Point second = Moved(first, c.dh, c.dv);
-    host().screen().bringToFront(c.front);
+    host().workspace().screen().bringToFront(c.front);
 
     EventRecord one = click(first, c.modifiers);
     EXPECT_EQ(one.what, mouseDown) << "a first click is never taken";
-    host().screen().wait(c.ticks);
+    host().workspace().screen().wait(c.ticks);
     EventRecord two = click(second, c.modifiers);
 
     EXPECT_EQ(windowsShown(), c.opens ? 1 : 0);
@@ -162,10 +162,10 @@ INSTANTIATE_TEST_SUITE_P(Clicks, DoubleClickPairTest, ::testing::ValuesIn(kPairC
 
 TEST_F(DoubleClickTest, TheTickCounterMayWrapBetweenTheClicks)
 {
-    host().screen().setClock(0xFFFFFFF8u);
+    host().workspace().screen().setClock(0xFFFFFFF8u);
     const Point where = centreOf(1);
     click(where);
-    host().screen().wait(16);  // the counter is now 8
+    host().workspace().screen().wait(16);  // the counter is now 8
     EXPECT_EQ(click(where).what, nullEvent);
     EXPECT_EQ(windowsShown(), 1);
 }
@@ -175,11 +175,11 @@ TEST_F(DoubleClickTest, TheIntervalIsTheDesktopsSetting)
     backend_.SetDoubleClickMilliseconds(1000);  // 60 ticks
     const Point where = centreOf(1);
     click(where);
-    host().screen().wait(59);
+    host().workspace().screen().wait(59);
     EXPECT_EQ(click(where).what, nullEvent);
-    host().screen().wait(200);
+    host().workspace().screen().wait(200);
     click(where);
-    host().screen().wait(60);
+    host().workspace().screen().wait(60);
     EXPECT_EQ(click(where).what, mouseDown);
     EXPECT_EQ(windowsShown(), 1);
 }
@@ -191,11 +191,11 @@ TEST_F(DoubleClickTest, AThirdClickIsComparedWithTheClickBeforeTheDoubleClick)
     document_->select(1);
     const Point first = Moved(centreOf(4), -2, 0);
     click(first);
-    host().screen().wait(6);
+    host().workspace().screen().wait(6);
     EXPECT_EQ(click(Moved(first, 4, 0)).what, mouseDown);
     // Eight pixels from the second click but four from the first.
     document_->select(4);
-    host().screen().wait(6);
+    host().workspace().screen().wait(6);
     EXPECT_EQ(click(Moved(first, -4, 0)).what, nullEvent);
     EXPECT_EQ(openedFor_, std::vector<UInt32>{4});
     EXPECT_EQ(G_LASTCLICKTIME, kStart);
@@ -205,9 +205,9 @@ TEST_F(DoubleClickTest, AfterTheWindowRanTheNextClickIsADoubleClickAgain)
 {
     const Point where = centreOf(1);
     click(where);
-    host().screen().wait(5);
+    host().workspace().screen().wait(5);
     EXPECT_EQ(click(where).what, nullEvent);
-    host().screen().wait(5);
+    host().workspace().screen().wait(5);
     EXPECT_EQ(click(where).what, nullEvent);
     EXPECT_EQ(windowsShown(), 2);
 }
@@ -215,7 +215,7 @@ TEST_F(DoubleClickTest, AfterTheWindowRanTheNextClickIsADoubleClickAgain)
 TEST_F(DoubleClickTest, ClicksWhileThePictureWindowIsUpAreLeftAlone)
 {
     driver_.on(kPictureWindowID, [this](xthost::DialogSession& window) {
-        host().screen().wait(100);
+        host().workspace().screen().wait(100);
         const Point elsewhere = centreOf(4);
         EXPECT_EQ(click(elsewhere).what, mouseDown);
         EXPECT_EQ(G_LASTCLICKTIME, kStart);  // not stored
@@ -235,7 +235,7 @@ TEST_F(DoubleClickTest, TheFrontmostOfOverlappingBoxesIsTheOneUnderTheClick)
     click(overlap);
     EXPECT_EQ(click(overlap).what, mouseDown);
     document_->select(5);
-    host().screen().wait(30);
+    host().workspace().screen().wait(30);
     click(overlap);
     EXPECT_EQ(click(overlap).what, nullEvent);
     EXPECT_EQ(openedFor_, std::vector<UInt32>{5});
@@ -245,7 +245,7 @@ TEST_F(DoubleClickTest, ABoxOfAnotherSpreadOpensOnceItsPageIsShown)
 {
     document_->select(6);
     const Point where = centreOf(6);  // shows page 2, spread 2's first page
-    EXPECT_EQ(host().view(*document_).displayedPage, 2);
+    EXPECT_EQ(host().workspace().view(*document_).displayedPage, 2);
     click(where);
     EXPECT_EQ(click(where).what, nullEvent);
     EXPECT_EQ(openedFor_, std::vector<UInt32>{6});
@@ -321,17 +321,17 @@ TEST_F(DoubleClickTest, ThePageAndTheBoxUnderTheMouse)
 
 TEST_F(DoubleClickTest, TheFrontWindowIsNeverAPalette)
 {
-    WindowRef layout = host().screen().layoutWindow();
+    WindowRef layout = host().workspace().screen().layoutWindow();
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(XTGetFrontWindow(), layout);
-    host().screen().bringToFront(xthost::FrontKind::palette);
+    host().workspace().screen().bringToFront(xthost::FrontKind::palette);
     EXPECT_EQ(XTGetFrontWindow(), layout);
     WindowRef hit = nullptr;
     EXPECT_EQ(FindWindow(centreOf(1), &hit), inContent);
     EXPECT_NE(hit, layout);
-    host().screen().bringToFront(xthost::FrontKind::modal);
+    host().workspace().screen().bringToFront(xthost::FrontKind::modal);
     EXPECT_NE(XTGetFrontWindow(), layout);
-    host().screen().bringToFront(xthost::FrontKind::layout);
+    host().workspace().screen().bringToFront(xthost::FrontKind::layout);
     EXPECT_EQ(XTGetFrontWindow(), layout);
     EXPECT_EQ(FindWindow(centreOf(1), &hit), inContent);
     EXPECT_EQ(hit, layout);
@@ -346,24 +346,25 @@ namespace {
 // none, and a double-click on the box then opens the window.
 TEST_F(DoubleClickTest, TheHostSelectsTheBoxUnderAClickThePluginLeaves)
 {
-    host().screen().useSystemClock();
+    host().workspace().screen().useSystemClock();
     document_->select(0);
     const Point onFive = centreOf(5);
-    EXPECT_EQ(host().screen().selectAt(onFive), 5u) << "box 5 lies over box 1";
+    EXPECT_EQ(host().workspace().screen().selectAt(onFive), 5u) << "box 5 lies over box 1";
     EXPECT_EQ(document_->selectedBox(), 5u);
-    EXPECT_EQ(host().screen().selectAt(centreOf(2)), 2u) << "a text box too";
+    EXPECT_EQ(host().workspace().screen().selectAt(centreOf(2)), 2u) << "a text box too";
     const Point pasteboard = {SInt16(xthost::kLayoutWindowContent.top + 10),
                               SInt16(xthost::kLayoutWindowContent.left + 10)};
-    EXPECT_EQ(host().screen().selectAt(pasteboard), 0u);
+    EXPECT_EQ(host().workspace().screen().selectAt(pasteboard), 0u);
     EXPECT_EQ(document_->selectedBox(), 0u);
-    EXPECT_EQ(host().screen().selectAt({-5, -5}), 0u) << "outside the window: unchanged";
+    EXPECT_EQ(host().workspace().screen().selectAt({-5, -5}), 0u)
+        << "outside the window: unchanged";
 
     const Point onFour = centreOf(4);
     EXPECT_NE(click(onFour).what, nullEvent) << "not selected yet: the host's click";
-    EXPECT_EQ(host().screen().selectAt(onFour), 4u);
+    EXPECT_EQ(host().workspace().screen().selectAt(onFour), 4u);
     const UInt32 now = TickCount();
-    EXPECT_LE(host().screen().clock() - now, 1u) << "the system's clock";
-    EXPECT_EQ(host().screen().mouseDown(onFour, 0, now + 2).what, nullEvent);
+    EXPECT_LE(host().workspace().screen().clock() - now, 1u) << "the system's clock";
+    EXPECT_EQ(host().workspace().screen().mouseDown(onFour, 0, now + 2).what, nullEvent);
     EXPECT_EQ(windowsShown(), 1);
 }
 

@@ -313,15 +313,15 @@ TEST_F(FaultSweepTest, ACloseThatFailsIsAnErrorNotAMisuse)
 {
     makeHost();
     ASSERT_TRUE(startLinked());
-    ASSERT_EQ(host().namedFiles().create("notes"), noErr);
+    ASSERT_EQ(host().services().namedFiles().create("notes"), noErr);
     FSIORefNum refNum = 0;
-    ASSERT_EQ(host().namedFiles().open("notes", fsRdWrPerm, &refNum), noErr);
+    ASSERT_EQ(host().services().namedFiles().open("notes", fsRdWrPerm, &refNum), noErr);
     {
         macsys::ScopedFault fault(Call::FSClose, 1, ioErr, false);
         EXPECT_EQ(XTCloseFile(refNum, 1), ioErr);
     }
     EXPECT_EQ(host().log().firstMisuse(), std::nullopt);
-    EXPECT_EQ(host().namedFiles().openCount(), 0u);
+    EXPECT_EQ(host().services().namedFiles().openCount(), 0u);
     // A reference the host never gave out is the plug-in's fault.
     EXPECT_EQ(XTCloseFile(refNum, 1), rfNumErr);
     EXPECT_NE(host().log().firstMisuse(), std::nullopt);

@@ -83,7 +83,7 @@ TEST_F(LayoutViewTest, TellsBoxesApart)
 
 TEST_F(LayoutViewTest, GoingToABoxDrawsItsSpreadAndComesBack)
 {
-    xthost::LayoutView& view = host().view(*document_);
+    xthost::LayoutView& view = host().workspace().view(*document_);
     ASSERT_TRUE(XTGoToPage(frontLayout(), 3) == 0);
     EXPECT_EQ(view.drawn.count(4), 0u);
     GoToBoxAndReturn(4);

@@ -15,7 +15,7 @@ protected:
     {
         makeHost(zptest::WithCallRecord());
         if (varnoscope)
-            host().xtensions().set(XTCODE("TLVS"), xthost::XTensionPresence::present);
+            host().lifecycle().xtensions().set(XTCODE("TLVS"), xthost::XTensionPresence::present);
         ASSERT_TRUE(startLinked());
     }
 };
@@ -27,10 +27,10 @@ TEST_F(PerformMenuTest, BuildsTheCommandFromMenuAndItem)
     PerformMenuAction(kItemMenu, kPictureUsageItem);
     EXPECT_EQ(host().log().details("XTDoMenuCommand"),
               (std::vector<std::string>{"0x0009038F", "0x000D000E"}));
-    EXPECT_EQ(host().menus().performed(),
+    EXPECT_EQ(host().services().menus().performed(),
               (std::vector<std::string>{"XTensions Manager\xC9", "Usage\xC9"}));
     // The current resource file is the one from before.
-    EXPECT_EQ(CurResFile(), host().pluginResFile());
+    EXPECT_EQ(CurResFile(), host().lifecycle().pluginResFile());
 }
 
 TEST_F(PerformMenuTest, FindsTheVarnoscopeItemOnlyWhenItIsThere)
@@ -46,16 +46,17 @@ TEST_F(PerformMenuTest, RunsTheVarnoscopeItemByItsPosition)
     SInt32 position = GetVarnoscopeMenuPosition();
     ASSERT_GT(position, 0);
     PerformMenuAction(kUtilitiesMenu, static_cast<SInt16>(position));
-    EXPECT_EQ(host().menus().performed(), std::vector<std::string>{"Tolme Varnoscope\xC9"});
+    EXPECT_EQ(host().services().menus().performed(),
+              std::vector<std::string>{"Tolme Varnoscope\xC9"});
 }
 
 TEST_F(PerformMenuTest, AnItemBeyondPosition49IsNotFound)
 {
     start(false);
-    MenuRef utilities = host().menus().menu(xthost::kUtilitiesMenuID);
+    MenuRef utilities = host().services().menus().menu(xthost::kUtilitiesMenuID);
     while (CountMenuItems(utilities) < 49)
-        host().menus().addXTensionItem(xthost::kUtilitiesMenuID, "Filler");
-    host().menus().addXTensionItem(xthost::kUtilitiesMenuID, "Tolme Varnoscope\xC9");
+        host().services().menus().addXTensionItem(xthost::kUtilitiesMenuID, "Filler");
+    host().services().menus().addXTensionItem(xthost::kUtilitiesMenuID, "Tolme Varnoscope\xC9");
     ASSERT_EQ(CountMenuItems(utilities), 50);
     EXPECT_EQ(GetVarnoscopeMenuPosition(), 0);
 }

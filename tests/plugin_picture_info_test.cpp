@@ -162,7 +162,10 @@ protected:
         EXPECT_EQ(G_INFO.spreadNumber, 1);
     }
 
-    xthost::Picture& picture() { return *host().documents().current()->findBox(7)->picture; }
+    xthost::Picture& picture()
+    {
+        return *host().workspace().documents().current()->findBox(7)->picture;
+    }
 
     macsys::RecordingBackend backend_;
     macsys::ScopedDesktopBackend installed_{backend_};
@@ -769,7 +772,7 @@ TEST_F(PictureInfoTest, TheDimensionsGoIntoItem24OfThePictureWindow)
                                           return kXTSuccess;
                                       },
                                       7, 200};
-    host().addRegistration(registration);
+    host().lifecycle().addRegistration(registration);
     std::string shown;
     SInt32 flags = 0;
     xthost::FunctionDriver driver;
@@ -778,9 +781,9 @@ TEST_F(PictureInfoTest, TheDimensionsGoIntoItem24OfThePictureWindow)
         flags = window.item(24)->shownTextFlags();
         window.close();
     });
-    host().dialogs().setDriver(&driver);
-    EXPECT_EQ(host().dialogs().run(kCode), 0);
-    host().dialogs().setDriver(nullptr);
+    host().workspace().dialogs().setDriver(&driver);
+    EXPECT_EQ(host().workspace().dialogs().run(kCode), 0);
+    host().workspace().dialogs().setDriver(nullptr);
     // 7.2 x 4.8 points in millimetres, written the second time over the first.
     EXPECT_EQ(shown, "2.54 x 1.693 mm");
     EXPECT_EQ(flags, 128);

@@ -53,7 +53,7 @@ TEST_F(PreferencesTest, FirstRunKeepsTheDefaultsAndTheFirstSaveCreatesTheFile)
     EXPECT_EQ(G_USERPREFS.dimensionUnits, 0);
     EXPECT_FALSE(std::filesystem::exists(prefsPath()));
     // The failed open went to the host's error reporting, nothing else.
-    EXPECT_EQ(host().reportedErrors(), std::vector<OSErr>{-43});
+    EXPECT_EQ(host().services().reportedErrors(), std::vector<OSErr>{-43});
 
     EXPECT_EQ(SavePreferences(), noErr);
     EXPECT_EQ(std::filesystem::file_size(prefsPath()), kImageSize);
@@ -124,7 +124,7 @@ TEST_P(IgnoredPrefsFileTest, DefaultsStayAndTheFileIsUntouched)
     EXPECT_EQ(G_USERPREFS.postAppCount, 0);
     EXPECT_EQ(G_USERPREFS.dimensionUnits, 0);
     EXPECT_EQ(zptest::ReadFile(prefsPath()), bytes);
-    EXPECT_TRUE(host().reportedErrors().empty());
+    EXPECT_TRUE(host().services().reportedErrors().empty());
 }
 
 const IgnoredFileCase kIgnored[] = {
@@ -308,8 +308,8 @@ protected:
     void expectNothingLeft(const std::string& where)
     {
         EXPECT_EQ(macsys::OpenForkCount(), forksAtStart_) << where;
-        EXPECT_EQ(host().namedFiles().openCount(), 0u) << where;
-        EXPECT_EQ(host().strings().live(), 0u) << where;
+        EXPECT_EQ(host().services().namedFiles().openCount(), 0u) << where;
+        EXPECT_EQ(host().services().strings().live(), 0u) << where;
     }
 
     long forksAtStart_ = 0;

@@ -98,7 +98,10 @@ protected:
                     4);
         return argb & 0xFFFFFF;
     }
-    xthost::LayoutView& view() { return host().view(*host().documents().current()); }
+    xthost::LayoutView& view()
+    {
+        return host().workspace().view(*host().workspace().documents().current());
+    }
 };
 
 TEST_F(PreviewTest, TheFirstRequestFailsAndOneDetourToThePageBringsThePreview)

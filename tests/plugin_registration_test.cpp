@@ -25,8 +25,8 @@ TEST_P(XTensionLookupTest, SetsTheFlagsOnlyWhenEveryLookupAnswers)
 {
     const XTensionCase& c = GetParam();
     makeHost();
-    host().xtensions().set(XTCODE("QPRF"), c.fullRes);
-    host().xtensions().set(XTCODE("QFAU"), c.dropShadow);
+    host().lifecycle().xtensions().set(XTCODE("QPRF"), c.fullRes);
+    host().lifecycle().xtensions().set(XTCODE("QFAU"), c.dropShadow);
     std::string error;
     ASSERT_TRUE(startLinked(&error)) << error;
     EXPECT_EQ(bool(G_FULLRESPREVIEWPRESENT), c.fullResFound);
@@ -74,12 +74,12 @@ class StaleFullResHandleTest : public zptest::LinkedPluginTest,
 TEST_P(StaleFullResHandleTest, IsClearedWhenTheLookUpFails)
 {
     makeHost();
-    host().xtensions().set(XTCODE("QPRF"), XTensionPresence::present);
+    host().lifecycle().xtensions().set(XTCODE("QPRF"), XTensionPresence::present);
     ASSERT_TRUE(startLinked());
     ASSERT_NE(gFullResSettingsFuncHndl, nullptr);
 
     makeHost();
-    host().xtensions().set(XTCODE("QPRF"), GetParam());
+    host().lifecycle().xtensions().set(XTCODE("QPRF"), GetParam());
     ASSERT_TRUE(startLinked());
     EXPECT_FALSE(G_FULLRESPREVIEWPRESENT);
     EXPECT_EQ(gFullResSettingsFuncHndl, nullptr);
@@ -96,7 +96,7 @@ TEST_F(LinkedPluginTest, LanguageChangeAnswersZeroAndChangesNothing)
     ASSERT_TRUE(startLinked());
     size_t calls = host().log().total();
     xtsetlanguagerec record = {sizeof record, 3};
-    EXPECT_EQ(host().invoke(kXTSetLanguageCallback, &record), 0u);
+    EXPECT_EQ(host().lifecycle().invoke(kXTSetLanguageCallback, &record), 0u);
     EXPECT_EQ(host().log().total(), calls);
 }
 
@@ -105,7 +105,7 @@ TEST_F(LinkedPluginTest, ResourcesAttachUnderTheBundleIdentifier)
     makeHost(zptest::WithCallRecord());
     ASSERT_TRUE(startLinked());
     EXPECT_NE(G_ResSpecRef, 0u);
-    EXPECT_EQ(host().resources().files(G_ResSpecRef),
+    EXPECT_EQ(host().services().resources().files(G_ResSpecRef),
               (std::vector<std::string>{"Master.strings", "ZorvanePro4.nib"}));
     EXPECT_EQ(host().log().details("XTNewBundleResSpec"),
               std::vector<std::string>{"org.xthost.xtension.Tolme Zorvane Pro 4.5.Bundle -> 0"});

@@ -32,11 +32,11 @@ protected:
     // Converts a host string of `utf8` and disposes of it.
     std::string Convert(const std::string& utf8)
     {
-        QXStringRef string = host().strings().make(utf8);
+        QXStringRef string = host().services().strings().make(utf8);
         unsigned char buffer[256];
         std::memset(buffer, 0xAA, sizeof buffer);  // poisoned
         GetLocalStringFromQXStringRef(string, reinterpret_cast<char*>(buffer), 1, -1);
-        host().strings().dispose(string);
+        host().services().strings().dispose(string);
         return Text(buffer);
     }
 };
@@ -132,7 +132,7 @@ TEST_P(CutTextTest, CutsAtACharacterBoundaryAndReadsBackAsTheSameText)
     std::memcpy(pascal + 1, bytes.data(), bytes.size());
     QXStringRef string = nullptr;
     ASSERT_EQ(XTCreateStringFromStr255(pascal, 0, pascal[0], &string), 0);
-    EXPECT_EQ(host().strings().utf8(string).value_or("(no text)"), GetParam().shown);
+    EXPECT_EQ(host().services().strings().utf8(string).value_or("(no text)"), GetParam().shown);
     XTDisposeString(string);
 }
 

@@ -153,8 +153,8 @@ TEST_P(ConflictMessageTest, ShowsOnlyWhileEditOriginalRuns)
     start(Layout({PictureBox(1, kTIFF)}), [&](xthost::Host& host) {
         if (!c.loaded)
             return;
-        host.xtensions().set(kEditOriginalXTCode, xthost::XTensionPresence::present);
-        host.xtensions().find(kEditOriginalXTCode)->status = c.status;
+        host.lifecycle().xtensions().set(kEditOriginalXTCode, xthost::XTensionPresence::present);
+        host.lifecycle().xtensions().find(kEditOriginalXTCode)->status = c.status;
     });
     openWindow(1, [&](xthost::DialogSession& window) {
         const xthost::DialogItem* message = window.item(kConflictMessageItem);
@@ -520,7 +520,7 @@ TEST_P(PictureKindTest, EnablesUpdateForChangedPicturesAndColoursTheKind)
     std::string override = c.kind == 1 ? R"("override": {"kind": 1, "available": false})"
                                        : R"("override": {"kind": )" + std::to_string(c.kind) + "}";
     start(Layout({PictureBox(1, kTIFF, override)}), [](xthost::Host& host) {
-        host.xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
+        host.lifecycle().xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
     });
     openWindow(1, [&](xthost::DialogSession& window) {
         EXPECT_EQ(window.item(kUpdateButton)->enabled(), c.updatable);
@@ -550,7 +550,7 @@ TEST_F(WindowTest, APictureWithoutAFileOnDiskAllowsNoFileActions)
         Layout(
             {R"({"id": 1, "type": "picture", "picture": {"pasted": {"width": 72, "height": 36}}})"}),
         [](xthost::Host& host) {
-            host.xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
+            host.lifecycle().xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
         });
     openWindow(1, [&](xthost::DialogSession& window) {
         for (SInt32 item : {kPathPopUp, kRevealButton, kOpenWithPopUp, kAlwaysOpenWithCheckBox,
@@ -574,7 +574,7 @@ TEST_F(WindowTest, UpdateReimportsThePictureAndRefreshesTheLayout)
         EXPECT_FALSE(window.item(kUpdateButton)->enabled());
         EXPECT_EQ(window.text(kFileNameItem), "rgb-300dpi.tif");
     });
-    const xthost::Box* box = host().documents().current()->findBox(1);
+    const xthost::Box* box = host().workspace().documents().current()->findBox(1);
     EXPECT_EQ(box->picture->currentKind(), xthost::kPictureKindOK) << "re-imported";
 }
 
@@ -584,9 +584,9 @@ TEST_F(WindowTest, UpdateReimportsThePictureAndRefreshesTheLayout)
 TEST_F(WindowTest, TheRadioButtonsShowAndSetTheFullResolutionPreview)
 {
     start(Layout({PictureBox(1, kTIFF, R"("fullResolution": true)")}), [](xthost::Host& host) {
-        host.xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
+        host.lifecycle().xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
     });
-    const xthost::Box* box = host().documents().current()->findBox(1);
+    const xthost::Box* box = host().workspace().documents().current()->findBox(1);
     openWindow(1, [&](xthost::DialogSession& window) {
         EXPECT_EQ(window.item(kFullResOnRadio)->value, 1);
         EXPECT_EQ(window.item(kFullResOffRadio)->value, 0);
@@ -713,11 +713,11 @@ TEST_P(PictureUsageTest, RunsItsCommandAtTheNextCommandMomentOnly)
     start(Layout({PictureBox(1, kTIFF)}), [&](xthost::Host& host) {
         if (!c.varnoscopeLoaded)
             return;
-        host.xtensions().set(kVarnoscopeXTCode, xthost::XTensionPresence::present);
+        host.lifecycle().xtensions().set(kVarnoscopeXTCode, xthost::XTensionPresence::present);
         if (!c.varnoscopeItem)
-            host.xtensions().find(kVarnoscopeXTCode)->menuItem.clear();
+            host.lifecycle().xtensions().find(kVarnoscopeXTCode)->menuItem.clear();
     });
-    auto& performed = host().menus().performed();
+    auto& performed = host().services().menus().performed();
     openWindow(1, [&](xthost::DialogSession& window) {
         EXPECT_EQ(window.text(kPictureUsageButton), c.title);
         // The click only asks for the command...

@@ -159,7 +159,7 @@ inline XTResult NestedProcedure(void* record) { return Procedure(gWindows[1], re
 template <class Group>
 inline void Bind(const Group*& handle, XTFunctionGroupID id)
 {
-    handle = static_cast<const Group*>(xthost::Host::current()->functionGroup(id));
+    handle = static_cast<const Group*>(xthost::Host::current()->lifecycle().functionGroup(id));
     ASSERT_NE(handle, nullptr);
 }
 
@@ -223,10 +223,10 @@ protected:
                 std::filesystem::path(ZP_SOURCE_DIR) / "resources" /
                     (name == std::string("p10.png") ? "step-forward.png" : "step-backward.png"),
                 resources / name);
-        host().resources().addBundle("test.bundle", resources);
-        ASSERT_EQ(host().resources().newSet("test.bundle", &gResourceSet), 0);
-        ASSERT_EQ(host().resources().addFile(gResourceSet, "Test.nib"), 0)
-            << host().resources().lastError();
+        host().services().resources().addBundle("test.bundle", resources);
+        ASSERT_EQ(host().services().resources().newSet("test.bundle", &gResourceSet), 0);
+        ASSERT_EQ(host().services().resources().addFile(gResourceSet, "Test.nib"), 0)
+            << host().services().resources().lastError();
         Bind(xtxdcore_funchndl, zptest::LayerGroupID("xtxdcore"));
         Bind(xtxddev_funchndl, zptest::LayerGroupID("xtxddev"));
         Bind(xtxdctltxt_funchndl, zptest::LayerGroupID("xtxdctltxt"));
@@ -246,15 +246,15 @@ protected:
         gWindows[0] = &main_;
         gWindows[1] = &nested_;
         gSequence = &sequence_;
-        host().addRegistration({kMainCode, MainProcedure, 7, 200});
-        host().addRegistration({kNestedCode, NestedProcedure, 7, 200});
-        host().dialogs().setDriver(&driver_);
+        host().lifecycle().addRegistration({kMainCode, MainProcedure, 7, 200});
+        host().lifecycle().addRegistration({kNestedCode, NestedProcedure, 7, 200});
+        host().workspace().dialogs().setDriver(&driver_);
     }
 
     void TearDown() override
     {
         if (hasHost()) {
-            EXPECT_TRUE(host().dialogs().windows().empty());
+            EXPECT_TRUE(host().workspace().dialogs().windows().empty());
         }
         EXPECT_EQ(macsys::LiveWindowCount(), 0u);
         PluginHostTest::TearDown();

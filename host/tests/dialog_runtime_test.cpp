@@ -48,7 +48,8 @@ TEST_F(DialogTest, MenuCommandsCanRunOnlyAtTheCommandMoment)
 {
     Strings seen;
     auto note = [&](const char* when) {
-        seen.push_back(std::string(when) + (host().dialogs().canRunMenuCommand() ? " yes" : " no"));
+        seen.push_back(std::string(when) +
+                       (host().workspace().dialogs().canRunMenuCommand() ? " yes" : " no"));
     };
     main_.onItem = [&](SInt32 item, SInt32) {
         note("event");
@@ -63,7 +64,7 @@ TEST_F(DialogTest, MenuCommandsCanRunOnlyAtTheCommandMoment)
         window.click(3);
     });
     driver_.on(501, [](DialogSession& window) { window.click(1); });
-    EXPECT_TRUE(host().dialogs().canRunMenuCommand());
+    EXPECT_TRUE(host().workspace().dialogs().canRunMenuCommand());
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(seen, (Strings{"event no", "command yes", "event no", "nested opened no",
                              "nested command yes", "command yes"}));
@@ -71,7 +72,7 @@ TEST_F(DialogTest, MenuCommandsCanRunOnlyAtTheCommandMoment)
 
 TEST_F(DialogTest, WithoutADriverTheWindowClosesAsSoonAsItIsShown)
 {
-    host().dialogs().setDriver(nullptr);
+    host().workspace().dialogs().setDriver(nullptr);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(AfterDrawn(main_), Strings{"closing"});
     Strings closes = host().log().details("XTDoDialog");
@@ -84,8 +85,10 @@ TEST_F(DialogTest, AWindowLeftOpenByItsDriverIsClosedByTheHost)
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(AfterDrawn(main_), (Strings{"item 3/1", "command", "closing"}));
     EXPECT_EQ(host().log().details("XTDoDialog").back(), "window 500 closed by the driver's end");
-    ASSERT_EQ(host().dialogs().closedSnapshots().size(), 1u);
-    EXPECT_EQ(host().dialogs().closedSnapshots()[0].rfind("window 500 \"Test window\"", 0), 0u);
+    ASSERT_EQ(host().workspace().dialogs().closedSnapshots().size(), 1u);
+    EXPECT_EQ(
+        host().workspace().dialogs().closedSnapshots()[0].rfind("window 500 \"Test window\"", 0),
+        0u);
 }
 
 TEST_F(DialogTest, AttributesMessageCanGiveTheWindowItsCloseBox)
@@ -430,10 +433,10 @@ TEST_P(MisuseTest, IsRefusedAndRecorded)
     EXPECT_EQ(result, GetParam().result);
     EXPECT_EQ(TakeMisuse(), GetParam().misuse);
     // Nothing the window shows was changed by the refused call.
-    host().dialogs().setDriver(nullptr);
+    host().workspace().dialogs().setDriver(nullptr);
     main_.onInit = {};
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(host().dialogs().closedSnapshots().back(), after);
+    EXPECT_EQ(host().workspace().dialogs().closedSnapshots().back(), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, MisuseTest, ::testing::ValuesIn(kMisuseCases), zptest::CaseName());
@@ -548,12 +551,13 @@ TEST_F(ClassicWindowTest, ThePictureWindowComesFromItsClassicResource)
         // The icons of a missing picture and of a picture without a file are
         // the 'PNGf' resources 23334 and 23335 of the same file.
         for (SInt32 picture : {23334, 23335}) {
-            auto path = host().dialogs().picturePath(window.dialog(), 0, picture);
+            auto path = host().workspace().dialogs().picturePath(window.dialog(), 0, picture);
             ASSERT_TRUE(path.has_value()) << picture;
             EXPECT_EQ(path->filename(), "PNGf-" + std::to_string(picture) + ".bin");
             EXPECT_TRUE(std::filesystem::exists(*path));
         }
-        EXPECT_FALSE(host().dialogs().picturePath(window.dialog(), 0, 23399).has_value());
+        EXPECT_FALSE(
+            host().workspace().dialogs().picturePath(window.dialog(), 0, 23399).has_value());
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(driver_.shown(23334), 1);

@@ -141,7 +141,7 @@ TEST_F(DialogTest, HostImageIsDrawnIntoTheWindowsPort)
     cairo_set_source_rgb(cr, 1, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    XTImageRef image = host().images().make(red);
+    XTImageRef image = host().services().images().make(red);
     cairo_surface_destroy(red);
 
     UInt32 inside = 0, outside = 0;
@@ -169,8 +169,8 @@ TEST_F(DialogTest, HostImageIsDrawnIntoTheWindowsPort)
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(inside, 0xFF0000u);
     EXPECT_EQ(outside, 0xECECECu);
-    EXPECT_EQ(host().images().live(), 0u);
-    EXPECT_EQ(host().images().liveDrawing(), 0u);
+    EXPECT_EQ(host().services().images().live(), 0u);
+    EXPECT_EQ(host().services().images().liveDrawing(), 0u);
 }
 
 // A picture's preview whose pixels are decoded when first needed: drawing
@@ -211,7 +211,7 @@ TEST_F(DialogTest, APreviewIsDecodedWhenThePortsPixelsAreRead)
         Rect area = {};
         XTGetItemPortRect(8, &area);  // 64 x 64 at (220, 10): one half a case
         for (std::size_t i = 0; i < previews.size(); ++i) {
-            XTImageRef image = host().images().make(previews[i]);
+            XTImageRef image = host().services().images().make(previews[i]);
             double top = area.top + 32.0 * double(i);
             xtdrawrect destination = {double(area.left), top, double(area.right), top + 32};
             EXPECT_EQ(XTDrawImageInRect(drawer, &destination, image), 0);
@@ -231,8 +231,8 @@ TEST_F(DialogTest, APreviewIsDecodedWhenThePortsPixelsAreRead)
         EXPECT_TRUE(previews[i]->decoded());
         EXPECT_EQ(shown[i], cases[i].shown);
     }
-    EXPECT_EQ(host().images().live(), 0u);
-    EXPECT_EQ(host().images().liveDrawing(), 0u);
+    EXPECT_EQ(host().services().images().live(), 0u);
+    EXPECT_EQ(host().services().images().liveDrawing(), 0u);
 }
 
 // An image whose pixels stay unchanged is drawn from a scaled copy that the
@@ -257,10 +257,10 @@ TEST_F(DialogTest, AKeptScaledCopyDrawsWhatScalingDraws)
     auto firstPixels = std::make_shared<int>(1);
     auto secondPixels = std::make_shared<int>(2);
     // Drawn scaled on each drawing (no pixels named), and from kept copies.
-    XTImageRef firstScaled = host().images().make(first);
-    XTImageRef secondScaled = host().images().make(second);
-    XTImageRef firstKept = host().images().make(first, firstPixels);
-    XTImageRef secondKept = host().images().make(second, secondPixels);
+    XTImageRef firstScaled = host().services().images().make(first);
+    XTImageRef secondScaled = host().services().images().make(second);
+    XTImageRef firstKept = host().services().images().make(first, firstPixels);
+    XTImageRef secondKept = host().services().images().make(second, secondPixels);
     cairo_surface_destroy(first);
     cairo_surface_destroy(second);
 
@@ -316,16 +316,17 @@ TEST_F(DialogTest, AKeptScaledCopyDrawsWhatScalingDraws)
             EXPECT_EQ(XTImageRelease(image), 0);
     };
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(host().images().live(), 0u);
+    EXPECT_EQ(host().services().images().live(), 0u);
 }
 
 // The plug-in's own windows, filled the way its window code fills them.
 TEST_F(DialogTest, PluginWindowsDrawFromTheBundlesDescription)
 {
-    host().resources().addBundle("plugin", std::filesystem::path(ZP_SOURCE_DIR) / "resources");
-    ASSERT_EQ(host().resources().newSet("plugin", &gResourceSet), 0);
-    ASSERT_EQ(host().resources().addFile(gResourceSet, "ZorvanePro4.nib"), 0)
-        << host().resources().lastError();
+    host().services().resources().addBundle("plugin",
+                                            std::filesystem::path(ZP_SOURCE_DIR) / "resources");
+    ASSERT_EQ(host().services().resources().newSet("plugin", &gResourceSet), 0);
+    ASSERT_EQ(host().services().resources().addFile(gResourceSet, "ZorvanePro4.nib"), 0)
+        << host().services().resources().lastError();
     const RGBColor white = {0xFFFF, 0xFFFF, 0xFFFF}, grey = {0xEEEE, 0xEEEE, 0xEEEE};
     const RGBColor green = {0, 0xFFFF, 0};
     main_.windowID = 23334;

@@ -27,7 +27,7 @@ constexpr XTFunctionGroupID kFullResID = 0x51505201;
 template <class Group>
 const Group* Table(xthost::Host& host, XTFunctionGroupID id)
 {
-    return static_cast<const Group*>(host.functionGroup(id));
+    return static_cast<const Group*>(host.lifecycle().functionGroup(id));
 }
 template <class Group>
 const Group* Layer(xthost::Host& host, std::string_view name)
@@ -58,7 +58,7 @@ const ThrowingCase kThrowingCases[] = {
     {"core_group", "XTGetXTensionCallbackCode", "GetXTensionCallbackCode",
      [](xthost::Host& host) {
          UInt32 code = 0x5A5A5A5A;
-         return host.coreTable()->getXTensionCallbackCode(XTCODE("QPRF"), &code);
+         return host.lifecycle().coreTable()->getXTensionCallbackCode(XTCODE("QPRF"), &code);
      }},
     {"dialog_groups", "XTGetDialogID", "GetDialogID",
      [](xthost::Host& host) {
@@ -140,7 +140,7 @@ const ThrowingCase kThrowingCases[] = {
      }},
     {"xtension_registry", "XTGetFullResPreview", "GetFullResPreview",
      [](xthost::Host& host) {
-         host.xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
+         host.lifecycle().xtensions().set(XTCODE("QPRF"), xthost::XTensionPresence::present);
          Boolean on = 2;
          return Table<xtfullres_group>(host, kFullResID)->getFullResPreview(1, &on);
      }},
@@ -204,7 +204,9 @@ TEST_F(PluginHostTest, OperationsWithoutAnErrorCodeAnswerTheirNothingWhenTheHost
     EXPECT_EQ(Layer<xtmenu_group>(host, "xtmenu")->getMenuRef(11), nullptr);
     host.log().failNextRecordOf("XTCheckInterface");
     const xtinterfacevalues values = xtinterfacefor(9);
-    EXPECT_EQ(host.coreTable()->checkInterface(XTCODE("TLZP"), 0, 5, values.checkVersion, 0), 0u);
+    EXPECT_EQ(
+        host.lifecycle().coreTable()->checkInterface(XTCODE("TLZP"), 0, 5, values.checkVersion, 0),
+        0u);
     host.log().failNextRecordOf("XTClearMemory");
     char block[4] = {1, 2, 3, 4};
     Layer<xtmemory_group>(host, "xtmemory")->clearMemory(block, sizeof block);
@@ -219,7 +221,7 @@ TEST_F(PluginHostTest, EachGenerationOffersEveryGroupAtItsOwnSize)
         SCOPED_TRACE(generation);
         xthost::Host& host = makeHost({generation, {}, {}});
         // Generation 7's EPS records' group is gone from the later hosts.
-        EXPECT_EQ(host.functionGroup(0x58541D01), nullptr);
+        EXPECT_EQ(host.lifecycle().functionGroup(0x58541D01), nullptr);
 #define XT_TEST_SIZE(name, id)                                                                     \
     if (std::string_view(#name) == "xteps")                                                        \
         ;                                                                                          \
@@ -229,7 +231,7 @@ TEST_F(PluginHostTest, EachGenerationOffersEveryGroupAtItsOwnSize)
         ADD_FAILURE() << #name << " not offered";
         XT_FOR_EACH_LAYER_GROUP(XT_TEST_SIZE)
 #undef XT_TEST_SIZE
-        EXPECT_EQ(host.coreTable()->header.size, xtgroupsize<xtcore_group>(generation));
+        EXPECT_EQ(host.lifecycle().coreTable()->header.size, xtgroupsize<xtcore_group>(generation));
     }
 }
 

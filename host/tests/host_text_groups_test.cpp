@@ -26,18 +26,19 @@ protected:
         options.generation = 8;
         options.configHome = temp_.path();
         host_ = std::make_unique<xthost::Host>(options);
-        gQXAccessorStringFuncGrpH =
-            static_cast<const qxaccessorstring_group*>(host_->functionGroup(0x51534201));
+        gQXAccessorStringFuncGrpH = static_cast<const qxaccessorstring_group*>(
+            host_->lifecycle().functionGroup(0x51534201));
         gXUnicodeConvFuncGrpH =
-            static_cast<const xtunicodeconv_group*>(host_->functionGroup(0x4C544101));
-        xtxerr_funchndl = static_cast<const xtxerr_group*>(host_->functionGroup(0x58541C01));
+            static_cast<const xtunicodeconv_group*>(host_->lifecycle().functionGroup(0x4C544101));
+        xtxerr_funchndl =
+            static_cast<const xtxerr_group*>(host_->lifecycle().functionGroup(0x58541C01));
         ASSERT_NE(gQXAccessorStringFuncGrpH, nullptr);
         ASSERT_NE(gXUnicodeConvFuncGrpH, nullptr);
         ASSERT_NE(xtxerr_funchndl, nullptr);
     }
     void TearDown() override
     {
-        EXPECT_TRUE(host_->errorFrames().empty()) << "error frames left pushed";
+        EXPECT_TRUE(host_->services().errorFrames().empty()) << "error frames left pushed";
         host_.reset();
     }
 
@@ -45,7 +46,7 @@ protected:
     // for `room` bytes; poisoned before the call.
     std::string localText(const std::string& utf8, UInt32 room, XTError* err)
     {
-        QXStringRef string = host_->strings().make(utf8);
+        QXStringRef string = host_->services().strings().make(utf8);
         UInt32 length = 0xBEBE;
         const UniChar* units = nullptr;
         EXPECT_EQ(XTGetStringLength(string, &length), 0);
@@ -53,7 +54,7 @@ protected:
         std::string out(room, '\xBE');
         UInt32 written = 0xBEBE;
         *err = XTUniCharsToLocalText(units, length, out.data(), room, &written);
-        host_->strings().dispose(string);
+        host_->services().strings().dispose(string);
         EXPECT_EQ(out.find('\0'), size_t(written));
         return out.substr(0, written);
     }
@@ -122,8 +123,8 @@ TEST_F(HostTextTest, AnErrorGoesToTheInnermostFrameOnly)
     ASSERT_EQ(XTPushErrorFrame(&outer), 0);
     ASSERT_EQ(XTPushErrorFrame(&inner), 0);
     UInt32 length = 0;
-    QXStringRef disposed = host_->strings().make("gone");
-    host_->strings().dispose(disposed);
+    QXStringRef disposed = host_->services().strings().make("gone");
+    host_->services().strings().dispose(disposed);
     EXPECT_EQ(XTGetStringLength(disposed, &length), paramErr);
     EXPECT_EQ(XTPopErrorFrame(&inner), paramErr);
     EXPECT_EQ(XTPopErrorFrame(&outer), 0);

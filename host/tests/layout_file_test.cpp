@@ -163,12 +163,15 @@ TEST_F(LayoutFileTest, OpeningItSetsTheXTensionsAndTheCurrentDocument)
     xthost::Host host;
     std::string error;
     ASSERT_TRUE(host.openLayoutFile(file, &error)) << error;
-    ASSERT_NE(host.documents().current(), nullptr);
-    EXPECT_EQ(host.documents().current()->name(), "Spring brochure");
-    EXPECT_EQ(host.documents().find(0), host.documents().current());
-    EXPECT_EQ(host.xtensions().presence(XTCODE("QPRF")), xthost::XTensionPresence::present);
-    EXPECT_EQ(host.xtensions().presence(XTCODE("QFAU")), xthost::XTensionPresence::noSettings);
-    EXPECT_EQ(host.xtensions().presence(XTCODE("TLVS")), xthost::XTensionPresence::absent);
+    ASSERT_NE(host.workspace().documents().current(), nullptr);
+    EXPECT_EQ(host.workspace().documents().current()->name(), "Spring brochure");
+    EXPECT_EQ(host.workspace().documents().find(0), host.workspace().documents().current());
+    EXPECT_EQ(host.lifecycle().xtensions().presence(XTCODE("QPRF")),
+              xthost::XTensionPresence::present);
+    EXPECT_EQ(host.lifecycle().xtensions().presence(XTCODE("QFAU")),
+              xthost::XTensionPresence::noSettings);
+    EXPECT_EQ(host.lifecycle().xtensions().presence(XTCODE("TLVS")),
+              xthost::XTensionPresence::absent);
 }
 
 TEST_F(LayoutFileTest, TheNameDefaultsToTheFileName)
@@ -372,6 +375,81 @@ INSTANTIATE_TEST_SUITE_P(
             WithBox(R"({"type": "picture", "picture": {"pasted": {"width": "5", "height": 5}}})"),
             "/spreads/0/boxes/0/picture/pasted/width", "expected a number, found string"}),
     zptest::CaseName());
+
+// A layout with more than one fault is refused for the first one in the
+// order the reader checks (the top level's keys, then masters before
+// spreads, box by box), wherever the faults stand in the file; of two equal
+// keys the later one is read; a syntax error anywhere comes before them all.
+INSTANTIATE_TEST_SUITE_P(
+    FirstFaultInReadingOrder, BadLayoutTest,
+    ::testing::Values(
+        BadLayout{"UnknownKeyBeforeABadBox",
+                  R"({"layout": 1, "spreads": [{"boxes": [{"type": "line"}]}], "selecton": 1})",
+                  "/selecton", "unknown key"},
+        BadLayout{"SyntaxErrorAfterABadBox",
+                  R"({"layout": 1, "spreads": [{"boxes": [{"type": 1}]})", "line 1, column 51",
+                  "syntax error"},
+        BadLayout{"MasterBoxesBeforeSpreadBoxes",
+                  R"({"layout": 1, "spreads": [{"boxes": [{"id": 4, "type": "text"}]}],)"
+                  R"( "masters": [{"name": "A", "boxes": [{"id": 4, "type": "text"}]}]})",
+                  "/spreads/0/boxes/0/id", "a second box with id 4"},
+        BadLayout{"DuplicateIDBeforeTheBoxsOtherFaults",
+                  WithBox(R"({"id": 4, "type": "text"}, {"id": 4, "type": "line"})"),
+                  "/spreads/0/boxes/1/id", "a second box with id 4"},
+        BadLayout{"TheLaterOfTwoBoxesKeys",
+                  R"({"layout": 1, "spreads": [{"boxes": [{"type": "line"}],)"
+                  R"( "boxes": [{"type": "text"}, {"type": "oval"}]}]})",
+                  "/spreads/0/boxes/1/type", "unknown box type \"oval\""},
+        BadLayout{"TheLaterOfTwoSpreadsKeys",
+                  R"({"layout": 1, "spreads": [{"boxes": [{"type": "line"}]}],)"
+                  R"( "spreads": [{}, {"boxes": [{"type": "text"}, {"type": "oval"}]}]})",
+                  "/spreads/1/boxes/1/type", "unknown box type \"oval\""},
+        BadLayout{"BoxAsNumber", WithBox(R"({"type": "text"}, 5)"), "/spreads/0/boxes/1",
+                  "expected an object, found number"},
+        BadLayout{"BoxAsArray", WithBox(R"([{"type": "text"}])"), "/spreads/0/boxes/0",
+                  "expected an object, found array"},
+        BadLayout{"BoxesOfAnObject",
+                  R"({"layout": 1, "spreads": [{"boxes": {"a": {"type": "line"}}}]})",
+                  "/spreads/0/boxes", "expected an array, found object"},
+        BadLayout{"BoxesOfAPage",
+                  R"({"layout": 1, "spreads": [{"pages": [{"boxes": [{"type": "line"}]}]}]})",
+                  "/spreads/0/pages/0/boxes", "unknown key \"boxes\""},
+        BadLayout{"ScaleWrittenAsAnExponent",
+                  WithBox(R"({"type": "picture", "picture": {"file": "a.tif", "scale": 5e-2}})"),
+                  "/spreads/0/boxes/0/picture/scale", "found 0.05"}),
+    zptest::CaseName());
+
+// Boxes that name one file, by any path to it, share one import of it: the
+// same preview and EPS record, read once. Each box's picture is its own, so
+// updating one imports the file again for it alone.
+TEST_F(LayoutFileTest, BoxesNamingOneFileShareItsImport)
+{
+    LayoutError error;
+    std::optional<LoadedLayout> layout = load(
+        R"({"layout": 1, "spreads": [{"boxes": [
+             {"id": 1, "type": "picture", "picture": {"file": "pictures/dosbinary-preview.eps"}},
+             {"id": 2, "type": "picture", "picture": {"file": "pictures/./dosbinary-preview.eps",
+                                                      "scale": 50}},
+             {"id": 3, "type": "picture", "picture": {"file": "pictures/rgb-300dpi.tif"}}]}]})",
+        &error);
+    ASSERT_TRUE(layout) << error.message();
+    xthost::Document& document = *layout->document;
+    const xthost::Picture& one = *document.findBox(1)->picture;
+    const xthost::Picture& two = *document.findBox(2)->picture;
+    ASSERT_TRUE(one.importedOK && two.importedOK);
+    ASSERT_TRUE(one.imported.eps && one.imported.preview);
+    EXPECT_EQ(one.imported.eps, two.imported.eps);
+    EXPECT_EQ(one.imported.preview, two.imported.preview);
+    EXPECT_EQ(one.file, two.file);
+    EXPECT_EQ(two.horizontalScale, fixed1 / 2);
+    EXPECT_EQ(one.horizontalScale, fixed1);
+    EXPECT_NE(document.findBox(3)->picture->imported.preview, one.imported.preview);
+
+    ASSERT_TRUE(document.updatePicture(2));
+    EXPECT_NE(document.findBox(2)->picture->imported.eps,
+              document.findBox(1)->picture->imported.eps);
+    EXPECT_TRUE(document.findBox(2)->picture->importedOK);
+}
 
 // Boxes without an id get the ids above the highest one given, in file
 // order, masters first; 20,000 of them load in one pass (the speed is

@@ -95,8 +95,8 @@ TEST_F(PluginHostTest, LoadsTheModuleOfItsOwnArchitectureFromABundleOfTwo)
     makeHost();
     std::string error;
     ASSERT_TRUE(host().loadPlugin(module, &error)) << error;
-    EXPECT_EQ(host().plugin()->path(), module.string() + ".own");
-    EXPECT_EQ(host().plugin()->bundleIdentifier(),
+    EXPECT_EQ(host().lifecycle().plugin()->path(), module.string() + ".own");
+    EXPECT_EQ(host().lifecycle().plugin()->bundleIdentifier(),
               xthost::ReadBundleIdentifier(built.parent_path()));
 }
 
@@ -123,7 +123,7 @@ TEST_F(PluginHostTest, StartsUpInOrderAndRegistersItsCallbacks)
     std::string error;
     ASSERT_TRUE(load(&error)) << error;
 
-    const auto& registered = host().registrations();
+    const auto& registered = host().lifecycle().registrations();
     ASSERT_EQ(registered.size(), 8u);
     UInt32 about = registered[0].code;
     UInt32 window = registered[2].code;
@@ -165,7 +165,7 @@ TEST_F(PluginHostTest, RefusedInterfaceRegistersNothing)
     std::string error;
     EXPECT_FALSE(load(&error));
     EXPECT_NE(error.find("activation failed with 0x51000401"), std::string::npos) << error;
-    EXPECT_TRUE(host().registrations().empty());
+    EXPECT_TRUE(host().lifecycle().registrations().empty());
     EXPECT_EQ(host().log().count("XTSetSetupCallback"), 0u);
 }
 
@@ -173,7 +173,7 @@ TEST_F(PluginHostTest, NeitherXTensionLoadedStillReadsThePreferences)
 {
     ASSERT_TRUE(load());
     EXPECT_EQ(host().log().count("XTOpenNamedFile"), 1u);
-    EXPECT_EQ(host().registrations().size(), 8u);
+    EXPECT_EQ(host().lifecycle().registrations().size(), 8u);
 }
 
 // One group the host does not offer makes set-up fail before anything is
@@ -189,7 +189,7 @@ TEST_P(WithheldGroupTest, SetUpFailsAndRegistersNothing)
     std::string error;
     EXPECT_FALSE(load(&error));
     EXPECT_NE(error.find("set-up failed with 0x51000401"), std::string::npos) << error;
-    EXPECT_TRUE(host().registrations().empty());
+    EXPECT_TRUE(host().lifecycle().registrations().empty());
     EXPECT_EQ(host().log().count("XTAddResourceFile"), 0u);
     EXPECT_EQ(host().log().count("XTOpenNamedFile"), 0u);
 }

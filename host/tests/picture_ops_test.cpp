@@ -115,7 +115,7 @@ protected:
     template <class Group>
     const Group* table(XTFunctionGroupID id)
     {
-        return static_cast<const Group*>(host().functionGroup(id));
+        return static_cast<const Group*>(host().lifecycle().functionGroup(id));
     }
 
     XTPictureRef pictureOf(UInt32 boxID)
@@ -128,8 +128,8 @@ protected:
     // The host string's text, and the string disposed of.
     std::string take(QXStringRef string)
     {
-        std::string text = host().strings().utf8(string).value_or("(unknown)");
-        host().strings().dispose(string);
+        std::string text = host().services().strings().utf8(string).value_or("(unknown)");
+        host().services().strings().dispose(string);
         return text;
     }
 
@@ -174,9 +174,9 @@ TEST_F(PictureOpsTest, TheBoxRecordCarriesThePictureRectangleScalesAndOneBitFlag
     EXPECT_EQ(record->picHScale, Long2Fix(2));
     EXPECT_EQ(record->picVScale, Long2Fix(1));
     EXPECT_EQ(record->oneBit, 0);
-    EXPECT_EQ(host().objects().liveBoxRecords(), 1u);
+    EXPECT_EQ(host().workspace().objects().liveBoxRecords(), 1u);
     EXPECT_EQ(box_->disposeBoxRecord(record), 0);
-    EXPECT_EQ(host().objects().liveBoxRecords(), 0u);
+    EXPECT_EQ(host().workspace().objects().liveBoxRecords(), 0u);
 
     BOX* bilevel = box_->getBoxRecord(0, 5, 0);
     ASSERT_NE(bilevel, nullptr);
@@ -298,7 +298,7 @@ TEST_F(PictureOpsTest, TheFileOfAPicture)
     XTFileRef file = nullptr;
     ASSERT_EQ(picture_->getPictureFile(pictureOf(1), &file), 0);
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(host().objects().liveFiles(), 1u);
+    EXPECT_EQ(host().workspace().objects().liveFiles(), 1u);
 
     Boolean answer = false;
     EXPECT_EQ(file_->fileIsLinked(file, &answer), 0);
@@ -324,19 +324,20 @@ TEST_F(PictureOpsTest, TheFileOfAPicture)
     std::memset(&ref, 0, sizeof ref);
     ASSERT_EQ(file_->getFileFSRef(file, &ref), 0);
     EXPECT_TRUE(macsys::FSRefsNameSameObject(
-        ref, *host().documents().current()->findBox(1)->picture->fileRef));
+        ref, *host().workspace().documents().current()->findBox(1)->picture->fileRef));
     EXPECT_EQ(file_->fsRefIsValid(&ref, &answer), 0);
     EXPECT_TRUE(answer);
 
     UInt32 date = 0;
     EXPECT_EQ(picture_->getPictureModDate(pictureOf(1), &date), 0);
-    EXPECT_EQ(date, host().documents().current()->findBox(1)->picture->modificationDate);
+    EXPECT_EQ(date,
+              host().workspace().documents().current()->findBox(1)->picture->modificationDate);
     OSType hostType = 0;
     EXPECT_EQ(picture_->getPictureFileType(pictureOf(1), &hostType), 0);
     EXPECT_EQ(hostType, FOUR_CHAR_CODE("TIFF"));
 
     EXPECT_EQ(file_->releaseFile(file), 0);
-    EXPECT_EQ(host().objects().liveFiles(), 0u);
+    EXPECT_EQ(host().workspace().objects().liveFiles(), 0u);
 }
 
 // Generation 7's picture record: the file as an FSSpec and its HFS path,
@@ -377,7 +378,8 @@ TEST_F(PictureOpsTest, ThePictureRecordOfABoxGivesFileBoundsAndDate)
             EXPECT_EQ(record.bounds.bottom, c.bottom);
         }
         if (c.result == 0 && *c.specName != 0) {
-            const xthost::Picture& picture = *host().documents().current()->findBox(c.box)->picture;
+            const xthost::Picture& picture =
+                *host().workspace().documents().current()->findBox(c.box)->picture;
             EXPECT_EQ(record.modDate, picture.modificationDate);
             EXPECT_NE(record.modDate, 0u);
             xtfixedrect bounds;
@@ -550,9 +552,9 @@ TEST_F(PictureOpsTest, TheEPSRecordOfADosBinaryFile)
     EXPECT_EQ(record.previewOffset, 5901);
     EXPECT_EQ(record.previewLength, 2406);
     EXPECT_EQ(record.plateNameCount, 0);
-    EXPECT_EQ(host().objects().liveEPSRecords(), 1u);
+    EXPECT_EQ(host().workspace().objects().liveEPSRecords(), 1u);
     EXPECT_EQ(picture_->releaseEPSInfo(&record), 0);
-    EXPECT_EQ(host().objects().liveEPSRecords(), 0u);
+    EXPECT_EQ(host().workspace().objects().liveEPSRecords(), 0u);
 }
 
 TEST_F(PictureOpsTest, TheEPSRecordOfADCSFileNamesItsPlates)
@@ -584,7 +586,7 @@ TEST_F(PictureOpsTest, TheEPSRecordOfADCSFileNamesItsPlates)
 TEST_F(PictureOpsTest, Generation7KeepsTheEPSRecordsInAGroupOfTheirOwn)
 {
     constexpr XTFunctionGroupID kEPSRecordsID = LayerGroupID("xteps");
-    EXPECT_EQ(host().functionGroup(kEPSRecordsID), nullptr) << "generation 9";
+    EXPECT_EQ(host().lifecycle().functionGroup(kEPSRecordsID), nullptr) << "generation 9";
     makeHost({7, {}, {}});
     std::string error;
     ASSERT_TRUE(host().openLayoutFile(temp().path() / "layout.json", &error)) << error;
@@ -605,7 +607,7 @@ TEST_F(PictureOpsTest, Generation7KeepsTheEPSRecordsInAGroupOfTheirOwn)
               "XTGetEPSRecord: record filled again before XTDisposeEPSRecord");
     host().log().clear();
     EXPECT_EQ(eps->disposeEPSRecord(&record), 0);
-    EXPECT_EQ(host().objects().liveEPSRecords(), 0u);
+    EXPECT_EQ(host().workspace().objects().liveEPSRecords(), 0u);
     EXPECT_EQ(eps->getEPSRecord(1, &record, &status), 0);
     EXPECT_EQ(status, 1) << "a TIFF";
 }
@@ -621,7 +623,7 @@ TEST_F(PictureOpsTest, NoEPSRecordForOtherPictures)
     EXPECT_EQ(status, 2) << "an EPS the host could not read";
     EXPECT_EQ(picture_->getBoxEPSInfo(2, 3, &record, &status), paramErr) << "a text box";
     EXPECT_EQ(record.size, 0u) << "nothing filled";
-    EXPECT_EQ(host().objects().liveEPSRecords(), 0u);
+    EXPECT_EQ(host().workspace().objects().liveEPSRecords(), 0u);
 }
 
 TEST_F(PictureOpsTest, FillingARecordTwiceOrReleasingItTwiceIsMisuse)
@@ -651,23 +653,23 @@ TEST_F(PictureOpsTest, MutableStringsCutAPathToItsName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        QXStringRef source = host().strings().make(c.path);
+        QXStringRef source = host().services().strings().make(c.path);
         QXMutableStringRef copy = nullptr;
         ASSERT_EQ(strings_->newMutableStringCopy(source, &copy), 0);
         EXPECT_EQ(take(source), c.path) << "the source is not changed";
         ASSERT_EQ(strings_->reduceToFileName(copy), 0);
         QXStringRef view = nullptr;
         ASSERT_EQ(strings_->mutableStringAsString(copy, &view), 0);
-        EXPECT_EQ(host().strings().utf8(view), c.name);
-        EXPECT_EQ(host().strings().liveMutable(), 1u);
+        EXPECT_EQ(host().services().strings().utf8(view), c.name);
+        EXPECT_EQ(host().services().strings().liveMutable(), 1u);
         EXPECT_EQ(strings_->disposeMutableString(copy), 0);
-        EXPECT_EQ(host().strings().utf8(view), std::nullopt) << "the view goes with it";
+        EXPECT_EQ(host().services().strings().utf8(view), std::nullopt) << "the view goes with it";
     }
 }
 
 TEST_F(PictureOpsTest, AMutableStringsTextIsNotDisposedOfAsAString)
 {
-    QXStringRef source = host().strings().make("a:b");
+    QXStringRef source = host().services().strings().make("a:b");
     QXMutableStringRef copy = nullptr;
     ASSERT_EQ(strings_->newMutableStringCopy(source, &copy), 0);
     take(source);
@@ -698,7 +700,7 @@ TEST_F(PictureOpsTest, TheFullResolutionGroupKeepsItsStateInThePicture)
     EXPECT_EQ(fullRes->getFullResPreview(1, &on), 0);
     EXPECT_TRUE(on) << "as the layout says";
     EXPECT_EQ(fullRes->setFullResPreview(1, false), 0);
-    EXPECT_FALSE(host().documents().current()->findBox(1)->picture->fullResolution);
+    EXPECT_FALSE(host().workspace().documents().current()->findBox(1)->picture->fullResolution);
     EXPECT_EQ(fullRes->getFullResPreview(2, &on), paramErr) << "a text box";
     EXPECT_EQ(fullRes->setFullResPreview(3, true), paramErr) << "an empty box";
 }
@@ -712,7 +714,7 @@ TEST_F(PictureOpsTest, DocumentUnitsComeFromTheCurrentDocument)
     EXPECT_EQ(Text(text), "0.5\"");
     EXPECT_EQ(measure_->valueToText(0, 2, Long2Fix(36), text), paramErr);
     EXPECT_EQ(text[0], 0);
-    host().documents().close(0);
+    host().workspace().documents().close(0);
     EXPECT_EQ(measure_->valueToText(0, kXTValueDocumentHorizontal, Long2Fix(72), text), paramErr);
     ASSERT_EQ(measure_->valueToText(0, kXTValuePoints, Long2Fix(72), text), 0);
     EXPECT_EQ(Text(text), "72 pt") << "fixed units need no document";
@@ -720,7 +722,7 @@ TEST_F(PictureOpsTest, DocumentUnitsComeFromTheCurrentDocument)
 
 TEST_F(PictureOpsTest, WithoutADocumentEveryBoxOperationFails)
 {
-    host().documents().close(0);
+    host().workspace().documents().close(0);
     EXPECT_EQ(box_->getBoxRecord(0, 1, 0), nullptr);
     EXPECT_FALSE(box_->isPictureBox(1));
     XTPictureRef picture = nullptr;

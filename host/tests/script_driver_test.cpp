@@ -25,7 +25,7 @@ TEST_F(DialogTest, ScriptActsOnTheFrontWindowLineByLine)
                               "click 5\n");
     std::ostringstream out;
     xthost::ScriptDriver driver(script, out, "session.txt");
-    host().dialogs().setDriver(&driver);
+    host().workspace().dialogs().setDriver(&driver);
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(driver.failed()) << driver.error();
     EXPECT_EQ(AfterDrawn(main_),
@@ -58,7 +58,7 @@ TEST_P(ScriptFaultTest, StopsTheScriptAtItsLine)
     std::istringstream script(std::string(GetParam().script) + "click 5\n");
     std::ostringstream out;
     xthost::ScriptDriver driver(script, out, "session.txt");
-    host().dialogs().setDriver(&driver);
+    host().workspace().dialogs().setDriver(&driver);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(driver.error().rfind(GetParam().error, 0), 0u) << driver.error();
     EXPECT_EQ(AfterDrawn(main_), Strings{"closing"});
@@ -72,7 +72,7 @@ TEST_F(DialogTest, InteractiveDriverPromptsAndGoesOnAfterAnError)
     std::istringstream typed("click 10\nclick 5\nclose\n");
     std::ostringstream out;
     xthost::ScriptDriver driver(typed, out, "terminal", true);
-    host().dialogs().setDriver(&driver);
+    host().workspace().dialogs().setDriver(&driver);
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(driver.failed());
     EXPECT_EQ(AfterDrawn(main_), (Strings{"item 5/1", "command", "closing"}));

@@ -116,7 +116,7 @@ TEST_F(SessionTest, TheHostClosesAWindowLeftOpenAtTheEndOfTheScript)
 {
     ASSERT_TRUE(run("select 1\nmenu style\nchoose 14\n")) << error_;
     EXPECT_TRUE(printed("window 23334: closed by the host at the end of the input\n"));
-    EXPECT_TRUE(host().dialogs().windows().empty());
+    EXPECT_TRUE(host().workspace().dialogs().windows().empty());
 }
 
 struct BadLine {

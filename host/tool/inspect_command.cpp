@@ -153,7 +153,7 @@ Inspector::Inspector(const InspectOptions& options)
 Inspector::~Inspector()
 {
     if (state_->host)
-        state_->host->dialogs().setDriver(nullptr);
+        state_->host->workspace().dialogs().setDriver(nullptr);
 }
 
 bool Inspector::start(std::string* error)
@@ -183,11 +183,11 @@ bool Inspector::start(std::string* error)
             if (xthost::ActionResult chosen = window.choose(kUnitsPopUp, *options_.units); !chosen)
                 state.driverError = "units: " + chosen.error;
         }
-        state.shown = ReadRows(window, *state.host->documents().current(), *state.host,
+        state.shown = ReadRows(window, *state.host->workspace().documents().current(), *state.host,
                                state.sourceFile, options_);
         window.close();
     });
-    state.host->dialogs().setDriver(&state.driver);
+    state.host->workspace().dialogs().setDriver(&state.driver);
     return true;
 }
 
@@ -260,7 +260,7 @@ InspectResult Inspector::inspect(const InspectInput& input)
                                      : TextBlock(input.path, *state.shown);
         state.shown.reset();
     }
-    host.closeLayout(documentID);
+    host.workspace().closeLayout(documentID);
     return result;
 }
 

@@ -123,13 +123,13 @@ void PrintLifeCycle(xthost::Host& host)
             std::printf("prefs      %s %s\n", op.c_str() + 2, call.detail.c_str());
     }
     int order = 1;
-    for (const auto& registration : host.registrations())
+    for (const auto& registration : host.lifecycle().registrations())
         std::printf("callback   %d: code %u\n", order++, registration.code);
     for (const char* code : {"QPRF", "QFAU"}) {
         UInt32 value = 0;
         ParseFourCharCode(code, &value);
         std::printf("xtension   %s %s\n", code,
-                    host.xtensions().presence(value) == xthost::XTensionPresence::absent
+                    host.lifecycle().xtensions().presence(value) == xthost::XTensionPresence::absent
                         ? "absent"
                         : "loaded");
     }
@@ -155,7 +155,7 @@ int RunLoad(const std::vector<std::string>& args)
     KeepStateUnder(options.stateHome, options.host.configHome);
     xthost::Host host(options.host);
     for (auto [code, presence] : options.xtensions)
-        host.xtensions().set(code, presence);
+        host.lifecycle().xtensions().set(code, presence);
     std::printf("plugin     %s (host generation %d)\n", options.plugin.c_str(),
                 options.host.generation);
     std::string error;

@@ -157,7 +157,7 @@ public:
     bool walk(const std::function<void(ReportEntry&&)>& visit,
               const std::function<void(std::size_t, std::size_t)>& progress, std::string* error)
     {
-        xthost::Document& document = *host_->documents().current();
+        xthost::Document& document = *host_->workspace().documents().current();
         const std::size_t total = PictureBoxCount(document);
         std::set<xthost::BoxID> shown;
         xthost::FunctionDriver driver;
@@ -173,7 +173,7 @@ public:
             }
             window.close();
         });
-        host_->dialogs().setDriver(&driver);
+        host_->workspace().dialogs().setDriver(&driver);
         for (xthost::BoxID start : StartingBoxes(document)) {
             if (shown.contains(start))
                 continue;
@@ -181,12 +181,12 @@ public:
             bool fatal = false;
             std::string refused = xthost::OpenPictureWindow(*host_, &fatal);
             if (fatal) {
-                host_->dialogs().setDriver(nullptr);
+                host_->workspace().dialogs().setDriver(nullptr);
                 *error = refused;
                 return false;
             }
         }
-        host_->dialogs().setDriver(nullptr);
+        host_->workspace().dialogs().setDriver(nullptr);
         for (ReportEntry& unshown : unshown(document, shown))
             visit(std::move(unshown));
         if (const auto misuse = host_->log().firstMisuse()) {

@@ -106,7 +106,7 @@ gboolean DialogWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(port),
                                    cairo_image_surface_get_height(port));
     cairo_t* icr = cairo_create(image);
-    PaintDialogContent(icr, dialog, me->host_.dialogs());
+    PaintDialogContent(icr, dialog, me->host_.workspace().dialogs());
     cairo_destroy(icr);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);

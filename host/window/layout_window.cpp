@@ -61,8 +61,8 @@ GtkWidget* AddItem(GtkWidget* menu, const char* label, GtkAccelGroup* accelerato
 LayoutWindow::LayoutWindow(Host& host, const WindowModeOptions& options)
     : host_(host), out_(*options.out), zoom_(std::clamp(options.zoomPercent, 10, 800))
 {
-    host_.screen().useSystemClock();
-    Document* document = host_.documents().current();
+    host_.workspace().screen().useSystemClock();
+    Document* document = host_.workspace().documents().current();
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_),
                          document != nullptr ? document->name().c_str() : "xthost");
@@ -111,7 +111,7 @@ LayoutWindow::LayoutWindow(Host& host, const WindowModeOptions& options)
     gtk_container_add(GTK_CONTAINER(scroller_), canvas_);
     gtk_box_pack_start(GTK_BOX(box), scroller_, TRUE, TRUE, 0);
 
-    setTool(host_.screen().toolMode());
+    setTool(host_.workspace().screen().toolMode());
     refresh();
     gtk_widget_show_all(window_);
     gtk_window_present(GTK_WINDOW(window_));
@@ -234,15 +234,15 @@ void LayoutWindow::fillMenu(GtkWidget* menu, MenuRef hostMenu, bool contextMenu)
 
 void LayoutWindow::fillHostMenu(GtkWidget* menu, SInt32 menuID)
 {
-    if (MenuRef hostMenu = host_.menus().menu(menuID))
+    if (MenuRef hostMenu = host_.services().menus().menu(menuID))
         fillMenu(menu, hostMenu, false);
 }
 
 void LayoutWindow::refresh()
 {
-    Document* document = host_.documents().current();
+    Document* document = host_.workspace().documents().current();
     if (document != nullptr) {
-        LayoutView& view = host_.view(*document);
+        LayoutView& view = host_.workspace().view(*document);
         const CanvasSize size = LayoutCanvasSize(*document, view);
         gtk_widget_set_size_request(canvas_, size.width * zoom_ / 100, size.height * zoom_ / 100);
         // The host moved its view (going to a box): the window follows.
@@ -264,9 +264,9 @@ void LayoutWindow::refresh()
 
 void LayoutWindow::printNews()
 {
-    Document* document = host_.documents().current();
+    Document* document = host_.workspace().documents().current();
     const BoxID selected = document != nullptr ? document->selectedBox() : 0;
-    const SInt16 tool = host_.screen().toolMode();
+    const SInt16 tool = host_.workspace().screen().toolMode();
     std::string status = std::string(tool == kXTToolContent ? "Content tool"
                                      : tool == kXTToolItem  ? "Item tool"
                                                             : "Tool " + std::to_string(tool)) +
@@ -281,7 +281,7 @@ void LayoutWindow::printNews()
         else
             out_ << "no box selected\n";
     }
-    const auto& commands = host_.menus().performed();
+    const auto& commands = host_.services().menus().performed();
     for (; commandsReported_ < commands.size(); ++commandsReported_)
         out_ << "host command \"" << commands[commandsReported_] << "\"\n";
     out_ << std::flush;
@@ -296,16 +296,16 @@ void LayoutWindow::printPlaces()
         gtk_widget_get_allocation(item, &a);
         out_ << "menu \"" << name << "\" at " << x + a.width / 2 << " " << y + a.height / 2 << "\n";
     }
-    Document* document = host_.documents().current();
+    Document* document = host_.workspace().documents().current();
     if (document == nullptr)
         return;
     int cx = 0, cy = 0;
     ScreenOrigin(canvas_, &cx, &cy);
-    const LayoutView& view = host_.view(*document);
+    const LayoutView& view = host_.workspace().view(*document);
     const int spread = ShownSpread(*document, view);
     if (const Spread* shown = document->spread(spread))
         for (const Box& box : shown->boxes) {
-            std::optional<Point> where = host_.screen().uncoveredPointOf(box.id);
+            std::optional<Point> where = host_.workspace().screen().uncoveredPointOf(box.id);
             if (!where)
                 continue;
             const ViewPoint canvas = WindowToCanvas(
@@ -320,23 +320,24 @@ void LayoutWindow::printPlaces()
 gboolean LayoutWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer self)
 {
     auto* me = static_cast<LayoutWindow*>(self);
-    Document* document = me->host_.documents().current();
+    Document* document = me->host_.workspace().documents().current();
     if (document == nullptr)
         return TRUE;
     const double scale = me->zoom_ / 100.0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     cairo_scale(cr, scale, scale);
-    PaintLayout(cr, *document, me->host_.view(*document), {int(x1 / scale), int(y1 / scale)},
+    PaintLayout(cr, *document, me->host_.workspace().view(*document),
+                {int(x1 / scale), int(y1 / scale)},
                 {int(std::ceil(x2 / scale)), int(std::ceil(y2 / scale))});
     return TRUE;
 }
 
 Point LayoutWindow::globalAt(double x, double y)
 {
-    Document* document = host_.documents().current();
+    Document* document = host_.workspace().documents().current();
     const ViewPoint canvas = {int(std::floor(x * 100 / zoom_)), int(std::floor(y * 100 / zoom_))};
-    LayoutView& view = host_.view(*document);
+    LayoutView& view = host_.workspace().view(*document);
     if (view.shownMaster == 0) {
         const int spread = SpreadAtCanvas(*document, canvas.v);
         if (spread != 0 && spread != ShownSpread(*document, view)) {
@@ -353,7 +354,7 @@ Point LayoutWindow::globalAt(double x, double y)
 
 void LayoutWindow::click(double x, double y, guint32 time, guint state)
 {
-    if (host_.documents().current() == nullptr)
+    if (host_.workspace().documents().current() == nullptr)
         return;
     if (!timeBase_) {
         timeBase_ = true;
@@ -364,19 +365,19 @@ void LayoutWindow::click(double x, double y, guint32 time, guint state)
     const UInt32 when = firstTicks_ + UInt32(UInt64(guint32(time - firstTime_)) * 60 / 1000);
     const Point where = globalAt(x, y);
     out_ << "mouse-down at " << where.h << " " << where.v << "\n" << std::flush;
-    EventRecord event = host_.screen().mouseDown(where, ModifiersOf(state), when);
+    EventRecord event = host_.workspace().screen().mouseDown(where, ModifiersOf(state), when);
     if (event.what == nullEvent)
         out_ << "  the plug-in took the click\n";
     else
-        host_.screen().selectAt(where);
+        host_.workspace().screen().selectAt(where);
     refresh();
 }
 
 void LayoutWindow::contextClick(double x, double y, GdkEvent* trigger)
 {
-    if (host_.documents().current() == nullptr)
+    if (host_.workspace().documents().current() == nullptr)
         return;
-    host_.screen().selectAt(globalAt(x, y));
+    host_.workspace().screen().selectAt(globalAt(x, y));
     refresh();
     MenuRef context = host_.openContextMenu();
     if (context == nullptr)
@@ -396,8 +397,8 @@ void LayoutWindow::contextClick(double x, double y, GdkEvent* trigger)
                                      static_cast<std::pair<LayoutWindow*, GtkWidget*>*>(data);
                                  auto* ref = static_cast<MenuRef>(
                                      g_object_get_data(G_OBJECT(pair->second), "xthost-menu"));
-                                 if (pair->first->host_.menus().contextMenu() == ref &&
-                                     pair->first->host_.dialogs().windows().empty())
+                                 if (pair->first->host_.services().menus().contextMenu() == ref &&
+                                     pair->first->host_.workspace().dialogs().windows().empty())
                                      pair->first->host_.closeContextMenu();
                                  gtk_widget_destroy(pair->second);
                                  delete pair;
@@ -406,7 +407,7 @@ void LayoutWindow::contextClick(double x, double y, GdkEvent* trigger)
                              new std::pair<LayoutWindow*, GtkWidget*>(me, widget), nullptr);
                      }),
                      this);
-    out_ << "context menu of box " << host_.documents().current()->selectedBox() << "\n"
+    out_ << "context menu of box " << host_.workspace().documents().current()->selectedBox() << "\n"
          << std::flush;
     gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger);
 }
@@ -468,7 +469,7 @@ void LayoutWindow::setZoom(int percent)
 
 void LayoutWindow::setTool(SInt16 mode)
 {
-    host_.screen().setToolMode(mode);
+    host_.workspace().screen().setToolMode(mode);
     settingTool_ = true;
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(mode == kXTToolItem ? itemTool_ : contentTool_),
                                  TRUE);

@@ -58,15 +58,16 @@ void ScreenOrigin(GtkWidget* widget, int* x, int* y)
 }
 
 ScreenDriver::ScreenDriver(Host& host, LayoutWindow& layout, const WindowModeOptions& options)
-    : host_(host), layout_(layout), options_(options), previous_(host.dialogs().driver()),
+    : host_(host), layout_(layout), options_(options),
+      previous_(host.workspace().dialogs().driver()),
       previousDesktop_(options.session == nullptr ? macsys::SetDialogDriver(this) : nullptr)
 {
-    host_.dialogs().setDriver(this);
+    host_.workspace().dialogs().setDriver(this);
 }
 
 ScreenDriver::~ScreenDriver()
 {
-    host_.dialogs().setDriver(previous_);
+    host_.workspace().dialogs().setDriver(previous_);
     if (options_.session == nullptr)
         macsys::SetDialogDriver(previousDesktop_);
 }
@@ -179,8 +180,8 @@ XthostRunWindowMode(xthost::Host& host, const xthost::WindowModeOptions& options
         150,
         +[](gpointer data) {
             auto* me = static_cast<xthost::Host*>(data);
-            if (me->dialogs().windows().empty())
-                me->screen().nullEvent();
+            if (me->workspace().dialogs().windows().empty())
+                me->workspace().screen().nullEvent();
             return gboolean(G_SOURCE_CONTINUE);
         },
         &host);

@@ -29,11 +29,15 @@ struct Alive {
 
 inline Alive AliveNow(xthost::Host& host)
 {
-    return {macsys::OpenForkCount(),         macsys::LiveHandleCount(),
-            macsys::LiveCFObjectCount(),     host.strings().live(),
-            host.strings().liveMutable(),    host.objects().liveFiles(),
-            host.objects().liveBoxRecords(), host.objects().liveEPSRecords(),
-            host.namedFiles().openCount()};
+    return {macsys::OpenForkCount(),
+            macsys::LiveHandleCount(),
+            macsys::LiveCFObjectCount(),
+            host.services().strings().live(),
+            host.services().strings().liveMutable(),
+            host.workspace().objects().liveFiles(),
+            host.workspace().objects().liveBoxRecords(),
+            host.workspace().objects().liveEPSRecords(),
+            host.services().namedFiles().openCount()};
 }
 
 inline std::ostream& operator<<(std::ostream& os, const Alive& a)

@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         if (hasHost())
-            host().dialogs().setDriver(nullptr);
+            host().workspace().dialogs().setDriver(nullptr);
         LinkedPluginTest::TearDown();
     }
 

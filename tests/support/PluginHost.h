@@ -37,7 +37,10 @@ protected:
     bool hasHost() const { return host_ != nullptr; }
     const TempDir& temp() const { return temp_; }
     // The folder in which the host keeps the plug-in's named files.
-    std::filesystem::path namedFilesFolder() const { return host_->namedFiles().folder(); }
+    std::filesystem::path namedFilesFolder() const
+    {
+        return host_->services().namedFiles().folder();
+    }
 
     void SetUp() override;
     void TearDown() override;

@@ -44,9 +44,9 @@ inline std::string Layout(const std::vector<std::string>& spreads,
 inline void OpenFromStyleMenu(xthost::Host& host, UInt32 box, SInt16 windowID,
                               const std::function<void(xthost::DialogSession&)>& inside)
 {
-    host.documents().current()->select(box);
+    host.workspace().documents().current()->select(box);
     host.updateMenus();
-    MenuRef style = host.menus().menu(xthost::kPictureStyleMenuID);
+    MenuRef style = host.services().menus().menu(xthost::kPictureStyleMenuID);
     MenuItemIndex item = CountMenuItems(style);
     ASSERT_TRUE(IsMenuItemEnabled(style, item)) << "the plug-in's item is disabled";
     xthost::FunctionDriver driver;
@@ -56,9 +56,9 @@ inline void OpenFromStyleMenu(xthost::Host& host, UInt32 box, SInt16 windowID,
             EXPECT_TRUE(window.close());
         }
     });
-    host.dialogs().setDriver(&driver);
+    host.workspace().dialogs().setDriver(&driver);
     host.performMenuCommand((SInt32(xthost::kPictureStyleMenuID) << 16) | item);
-    host.dialogs().setDriver(nullptr);
+    host.workspace().dialogs().setDriver(nullptr);
     EXPECT_EQ(driver.shown(windowID), 1);
 }
 

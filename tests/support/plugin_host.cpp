@@ -49,14 +49,15 @@ void PluginHostTest::TearDown()
         return;
     EXPECT_EQ(host_->log().firstMisuse(), std::nullopt);
     EXPECT_EQ(host_->log().firstFault(), std::nullopt) << "the host failed inside an operation";
-    EXPECT_EQ(host_->strings().live(), 0u) << "host strings left alive";
-    EXPECT_EQ(host_->strings().liveMutable(), 0u) << "mutable strings left alive";
-    EXPECT_EQ(host_->objects().liveBoxRecords(), 0u) << "box records not given back";
-    EXPECT_EQ(host_->objects().liveFiles(), 0u) << "file objects not released";
-    EXPECT_EQ(host_->objects().liveEPSRecords(), 0u) << "EPS records not released";
-    EXPECT_EQ(host_->images().live(), 0u) << "images not released";
-    EXPECT_EQ(host_->images().liveDrawing(), 0u) << "drawing contexts or drawers not released";
-    EXPECT_EQ(host_->namedFiles().openCount(), 0u) << "named files left open";
+    EXPECT_EQ(host_->services().strings().live(), 0u) << "host strings left alive";
+    EXPECT_EQ(host_->services().strings().liveMutable(), 0u) << "mutable strings left alive";
+    EXPECT_EQ(host_->workspace().objects().liveBoxRecords(), 0u) << "box records not given back";
+    EXPECT_EQ(host_->workspace().objects().liveFiles(), 0u) << "file objects not released";
+    EXPECT_EQ(host_->workspace().objects().liveEPSRecords(), 0u) << "EPS records not released";
+    EXPECT_EQ(host_->services().images().live(), 0u) << "images not released";
+    EXPECT_EQ(host_->services().images().liveDrawing(), 0u)
+        << "drawing contexts or drawers not released";
+    EXPECT_EQ(host_->services().namedFiles().openCount(), 0u) << "named files left open";
     EXPECT_EQ(macsys::OpenForkCount(), 0) << "forks left open";
     host_.reset();
 }

@@ -77,7 +77,8 @@ struct Picture {
     bool importedOK = false;
     // The file as it was at the last import: its identity (so a replaced or
     // removed file shows), Finder info, data size and modification time.
-    std::optional<FSRef> fileRef;
+    // The identity is shared by the pictures of one import of the file.
+    std::shared_ptr<const FSRef> fileRef;
     FInfo finderInfo = {};
     UInt64 dataSize = 0;
     std::optional<std::int64_t> modificationTime;  // nanoseconds since 1970
@@ -394,6 +395,20 @@ private:
 // Reads `picture.file` into `picture`: imported values, file identity,
 // Finder info, size and time, kind OK or Missing.
 void ImportPictureOfBox(Picture& picture);
+
+// The imports of one reading of a document. Boxes that name the same file
+// share one import of it, its preview included, so a layout of many boxes
+// and few pictures reads each picture once, and holds each picture's bytes
+// once, not once a box.
+class PictureImports {
+public:
+    // ImportPictureOfBox(picture), or what it gave earlier in this reading
+    // for the same file.
+    void import(Picture& picture);
+
+private:
+    std::unordered_map<std::string, Picture> done_;  // by the file's path
+};
 
 // The open documents and which one is current (the front layout).
 class Documents {

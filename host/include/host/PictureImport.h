@@ -129,7 +129,8 @@ struct ImportedPicture {
     double horizontalResolution = 72.0;  // dots per inch
     double verticalResolution = 72.0;
     std::optional<UInt32> colourSpace;  // kColourSpace...; none when not known
-    std::optional<EPSDetails> eps;      // EPS pictures only
+    // EPS pictures only; shared, as the preview is, by copies of a picture.
+    std::shared_ptr<const EPSDetails> eps;
     // Null when there is nothing to decode (PostScript without a TIFF
     // preview, GIF, PICT, a picture too large to preview) or the import
     // found that the pixels cannot be read. Shared: copies of a picture

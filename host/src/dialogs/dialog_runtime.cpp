@@ -116,7 +116,7 @@ SInt32 DialogRuntime::send(Dialog& dialog, SInt32 message, SInt32 itemID, intptr
 
 XTError DialogRuntime::run(UInt32 callbackCode)
 {
-    std::optional<Registration> registration = host_.registrationFor(callbackCode);
+    std::optional<Registration> registration = host_.lifecycle().registrationFor(callbackCode);
     if (!registration) {
         host_.log().misuse("XTDoDialog", "no window action procedure is registered under code " +
                                              std::to_string(callbackCode));
@@ -140,7 +140,7 @@ XTError DialogRuntime::run(UInt32 callbackCode)
             why = "window " + std::to_string(request.windowID) +
                   " without a resource set: classic windows belong to generation 7";
         } else {
-            request.resSpec = host_.resources().classicWindowSet(request.windowID, &why);
+            request.resSpec = host_.services().resources().classicWindowSet(request.windowID, &why);
         }
         if (request.resSpec == 0) {
             host_.log().record("XTDoDialog", why);
@@ -192,7 +192,7 @@ std::unique_ptr<Dialog> DialogRuntime::makeDialog(UInt32 code, xtcallbackproc pr
                                                   const xdwindowrequest& request)
 {
     const WindowDescription* description =
-        host_.resources().window(request.resSpec, request.windowID);
+        host_.services().resources().window(request.resSpec, request.windowID);
     if (description == nullptr) {
         host_.log().misuse("XTDoDialog", "window " + std::to_string(request.windowID) +
                                              " is not described in resource set " +
@@ -345,8 +345,8 @@ Dialog* DialogRuntime::owner(const XTMetalist* metalist)
 std::optional<std::filesystem::path>
 DialogRuntime::picturePath(const Dialog& dialog, XTResSpecRef resourceSet, SInt32 pictureID) const
 {
-    const PictureDescription* picture =
-        host_.resources().picture(resourceSet == 0 ? dialog.resourceSet : resourceSet, pictureID);
+    const PictureDescription* picture = host_.services().resources().picture(
+        resourceSet == 0 ? dialog.resourceSet : resourceSet, pictureID);
     if (picture == nullptr)
         return std::nullopt;
     return picture->file;

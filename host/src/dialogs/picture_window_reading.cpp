@@ -300,12 +300,12 @@ std::vector<PictureValue> ReadValues(const PictureWindowReading& reading, const 
 // none there.
 MenuItemIndex PluginStyleItem(Host& host)
 {
-    MenuRef menu = host.menus().menu(kPictureStyleMenuID);
+    MenuRef menu = host.services().menus().menu(kPictureStyleMenuID);
     for (MenuItemIndex item = 1; menu != nullptr && item <= CountMenuItems(menu); ++item) {
         MenuCommand command = 0;
         if (!IsMenuItemSeparator(menu, item) &&
             GetMenuItemCommandID(menu, item, &command) == noErr &&
-            host.menus().isPluginItemID(command))
+            host.services().menus().isPluginItemID(command))
             return item;
     }
     return 0;
@@ -326,21 +326,22 @@ constexpr UInt32 kClicksApart = 3600;
 std::string OpenPictureWindow(Host& host, bool* fatal)
 {
     if (host.options().generation <= 7) {
-        const Document* front = host.documents().current();
+        const Document* front = host.workspace().documents().current();
         std::optional<Point> centre =
-            front == nullptr ? std::nullopt : host.screen().boxCentre(front->selectedBox());
+            front == nullptr ? std::nullopt
+                             : host.workspace().screen().boxCentre(front->selectedBox());
         if (!centre)
             return "the picture's box cannot be double-clicked";
-        host.screen().setToolMode(kXTToolContent);
-        host.screen().wait(kClicksApart);
-        host.screen().mouseDown(*centre, 0);
-        host.screen().wait(kDoubleClickPause);
-        host.screen().mouseDown(*centre, 0);
+        host.workspace().screen().setToolMode(kXTToolContent);
+        host.workspace().screen().wait(kClicksApart);
+        host.workspace().screen().mouseDown(*centre, 0);
+        host.workspace().screen().wait(kDoubleClickPause);
+        host.workspace().screen().mouseDown(*centre, 0);
         return {};
     }
     host.updateMenus();
     MenuItemIndex item = PluginStyleItem(host);
-    MenuRef style = host.menus().menu(kPictureStyleMenuID);
+    MenuRef style = host.services().menus().menu(kPictureStyleMenuID);
     if (item == 0) {
         *fatal = true;
         return "the plug-in put no item into the Style menu";
@@ -435,12 +436,13 @@ namespace {
 // plug-in's own resource file.
 std::optional<std::string> PluginString(Host& host, XTResSpecRef set, SInt32 entry)
 {
-    if (std::optional<std::string> text = host.resources().string(set, kStringList, entry))
+    if (std::optional<std::string> text =
+            host.services().resources().string(set, kStringList, entry))
         return text;
-    if (host.pluginResFile() < 0)
+    if (host.lifecycle().pluginResFile() < 0)
         return std::nullopt;
     const SInt16 current = CurResFile();
-    UseResFile(host.pluginResFile());
+    UseResFile(host.lifecycle().pluginResFile());
     Str255 text = {0};
     GetIndString(text, SInt16(kStringList), SInt16(entry));
     UseResFile(current);

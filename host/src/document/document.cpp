@@ -118,7 +118,7 @@ void ImportPictureOfBox(Picture& picture)
 
     FSRef ref;
     if (macsys::FSRefFromPosixPath(picture.file.string(), &ref) == noErr)
-        picture.fileRef = ref;
+        picture.fileRef = std::make_shared<const FSRef>(ref);
     // One look at the file's status gives its size and times.
     struct stat info {};
     if (::stat(picture.file.c_str(), &info) == 0) {
@@ -138,6 +138,41 @@ void ImportPictureOfBox(Picture& picture)
     } else {
         picture.importError = fault;
         picture.kind = kPictureKindMissing;
+    }
+}
+
+namespace {
+
+// What ImportPictureOfBox sets of a picture, from `from`, imported from the
+// same file.
+void TakeImport(const Picture& from, Picture& to)
+{
+    to.imported = from.imported;
+    to.importError = from.importError;
+    to.importedOK = from.importedOK;
+    to.fileRef = from.fileRef;
+    to.finderInfo = from.finderInfo;
+    to.dataSize = from.dataSize;
+    to.modificationTime = from.modificationTime;
+    to.modificationDate = from.modificationDate;
+    to.modificationDateOutOfRange = from.modificationDateOutOfRange;
+    to.checkedLook = from.checkedLook;
+    to.checkedInLook = from.checkedInLook;
+    to.kind = from.kind;
+}
+
+}  // namespace
+
+void PictureImports::import(Picture& picture)
+{
+    if (!picture.hasFileOnDisk())
+        return;
+    auto [done, first] = done_.try_emplace(picture.file.native());
+    if (first) {
+        ImportPictureOfBox(picture);
+        TakeImport(picture, done->second);
+    } else {
+        TakeImport(done->second, picture);
     }
 }
 

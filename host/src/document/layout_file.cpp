@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -77,11 +78,12 @@ public:
         if (!value_.is_array())
             fail("expected an array, found " + TypeName());
     }
-    std::string string() const
+    std::string string() const { return stringRef(); }
+    const std::string& stringRef() const
     {
         if (!value_.is_string())
             fail("expected a string, found " + TypeName());
-        return value_.get<std::string>();
+        return value_.get_ref<const std::string&>();
     }
     bool boolean() const
     {
@@ -171,9 +173,101 @@ Fixed ReadScale(const Node& node)
     return X2Fix(node.number(0.1, 3276700.0) / 100.0);
 }
 
+// The boxes of every spread and master page, held as compact JSON text
+// while the rest of the file is parsed into a tree: a tree of a layout's
+// boxes takes about half a kilobyte a box, which a layout of hundreds of
+// thousands of boxes cannot afford beside the boxes themselves. Each box is
+// parsed again on its own when the reader comes to it, so it is read, and
+// its faults found, in the order and at the places of the whole tree; the
+// boxes' arrays in the tree are left empty.
+class HeldBoxes {
+public:
+    // For a layout of `size` bytes, most of which are usually its boxes.
+    explicit HeldBoxes(std::size_t size) { text_.reserve(size); }
+
+    // The parse callback: true keeps the value in the tree.
+    bool see(int depth, json::parse_event_t event, const json& parsed)
+    {
+        using Event = json::parse_event_t;
+        const bool starts = event == Event::object_start || event == Event::array_start;
+        const bool element = starts || event == Event::value;
+        switch (depth) {
+        case 1:
+            if (event == Event::key) {
+                part_ = PartOf(parsed.get_ref<const std::string&>());
+                if (part_ != nullptr)
+                    part_->clear();  // the later of two equal keys is the one kept
+            }
+            if (element)
+                partsArray_ = part_ != nullptr && event == Event::array_start;
+            break;
+        case 2:
+            if (element && partsArray_) {
+                partObject_ = event == Event::object_start;
+                part_->emplace_back();
+            }
+            break;
+        case 3:
+            if (event == Event::key && partsArray_ && partObject_) {
+                boxesKey_ = parsed.get_ref<const std::string&>() == "boxes";
+                if (boxesKey_)
+                    part_->back().clear();
+            }
+            if (element)
+                boxesArray_ =
+                    partsArray_ && partObject_ && boxesKey_ && event == Event::array_start;
+            break;
+        case 4:
+            if (boxesArray_ && (event == Event::value || event == Event::object_end ||
+                                event == Event::array_end)) {
+                const std::size_t start = text_.size();
+                text_ += parsed.dump();
+                part_->back().push_back({start, text_.size() - start});
+                return false;
+            }
+            break;
+        default: break;
+        }
+        return true;
+    }
+
+    struct Span {
+        std::size_t start, size;
+    };
+    // The boxes held of spread or master page `index`; null when none were
+    // (its "boxes" is not an array).
+    const std::vector<Span>* spread(std::size_t index) const { return At(spreads_, index); }
+    const std::vector<Span>* master(std::size_t index) const { return At(masters_, index); }
+    json box(const Span& span) const
+    {
+        return json::parse(std::string_view(text_).substr(span.start, span.size));
+    }
+
+private:
+    using Parts = std::vector<std::vector<Span>>;
+    Parts* PartOf(const std::string& key)
+    {
+        return key == "spreads" ? &spreads_ : key == "masters" ? &masters_ : nullptr;
+    }
+    static const std::vector<Span>* At(const Parts& parts, std::size_t index)
+    {
+        return index < parts.size() ? &parts[index] : nullptr;
+    }
+
+    std::string text_;  // the boxes' JSON, one after another
+    Parts spreads_, masters_;
+    // Where the parse is: under "spreads" or "masters" (part_), in its
+    // array, in an object of it, under its "boxes", in that array.
+    Parts* part_ = nullptr;
+    bool partsArray_ = false, partObject_ = false, boxesKey_ = false, boxesArray_ = false;
+};
+
 class LayoutReader {
 public:
-    LayoutReader(const std::filesystem::path& file, LoadedLayout* out) : file_(file), out_(out) {}
+    LayoutReader(const std::filesystem::path& file, const HeldBoxes& held, LoadedLayout* out)
+        : file_(file), held_(held), out_(out)
+    {
+    }
 
     void read(const json& root)
     {
@@ -251,7 +345,7 @@ private:
                 if (other.name == master.name)
                     entry["name"].fail("a second master page named \"" + master.name + "\"");
             if (entry.has("boxes"))
-                master.boxes = readBoxes(entry["boxes"]);
+                master.boxes = readBoxes(entry["boxes"], held_.master(i));
             document_->layout().masters.push_back(std::move(master));
         }
     }
@@ -276,7 +370,7 @@ private:
             if (spread.pages.empty())
                 spread.pages.push_back({});
             if (entry.has("boxes"))
-                spread.boxes = readBoxes(entry["boxes"]);
+                spread.boxes = readBoxes(entry["boxes"], held_.spread(i));
             document_->layout().spreads.push_back(std::move(spread));
         }
     }
@@ -296,12 +390,21 @@ private:
         return page;
     }
 
-    std::vector<Box> readBoxes(const Node& node)
+    std::vector<Box> readBoxes(const Node& node, const std::vector<HeldBoxes::Span>* held)
     {
         node.expectArray();
         std::vector<Box> boxes;
-        for (std::size_t i = 0; i < node.value().size(); ++i)
-            boxes.push_back(readBox(node.at(i)));
+        if (held == nullptr) {
+            boxes.reserve(node.value().size());
+            for (std::size_t i = 0; i < node.value().size(); ++i)
+                boxes.push_back(readBox(node.at(i)));
+            return boxes;
+        }
+        boxes.reserve(held->size());
+        for (std::size_t i = 0; i < held->size(); ++i) {
+            const json box = held_.box((*held)[i]);
+            boxes.push_back(readBox(Node(box, node.pointer() + "/" + std::to_string(i))));
+        }
         return boxes;
     }
 
@@ -373,12 +476,10 @@ private:
             node.fail("a picture has either \"file\" or \"pasted\"");
         if (node.has("file")) {
             Node file = node["file"];
-            std::filesystem::path path = file.string();
-            if (path.empty())
+            const std::string& name = file.stringRef();
+            if (name.empty())
                 file.fail("an empty file name");
-            if (path.is_relative())
-                path = file_.parent_path() / path;
-            picture.file = std::filesystem::absolute(path).lexically_normal();
+            picture.file = pictureFile(name);
         } else {
             readPasted(node["pasted"], &picture);
         }
@@ -395,7 +496,7 @@ private:
         }
         if (node.has("fullResolution"))
             picture.fullResolution = node["fullResolution"].boolean();
-        ImportPictureOfBox(picture);
+        imports_.import(picture);
         if (node.has("override"))
             readOverride(node["override"], &picture);
         return picture;
@@ -462,6 +563,21 @@ private:
         }
     }
 
+    // The picture file that `name` names: relative names are taken from the
+    // layout file's folder. Many boxes name the same few files, so each
+    // name is resolved once.
+    const std::filesystem::path& pictureFile(const std::string& name)
+    {
+        auto [known, first] = pictureFiles_.try_emplace(name);
+        if (first) {
+            std::filesystem::path path = name;
+            if (path.is_relative())
+                path = file_.parent_path() / path;
+            known->second = std::filesystem::absolute(path).lexically_normal();
+        }
+        return known->second;
+    }
+
     // Boxes without an id get the next free ones, in file order: the ids
     // above the highest one the file gives, handed out in one pass.
     void assignBoxIDs()
@@ -487,9 +603,12 @@ private:
     }
 
     std::filesystem::path file_;
+    const HeldBoxes& held_;
     LoadedLayout* out_;
     Document* document_ = nullptr;
     std::set<BoxID> ids_;
+    PictureImports imports_;
+    std::unordered_map<std::string, std::filesystem::path> pictureFiles_;
 };
 
 // "line L, column C" of a byte position (counted from 1) in `text`.
@@ -546,8 +665,11 @@ std::optional<LoadedLayout> ParseLayout(std::string_view text, const std::filesy
 {
     error->file = file.string();
     json root;
+    HeldBoxes held(text.size());
     try {
-        root = json::parse(text);
+        root = json::parse(text, [&held](int depth, json::parse_event_t event, json& parsed) {
+            return held.see(depth, event, parsed);
+        });
     } catch (const json::parse_error& e) {
         error->place = LineAndColumn(text, e.byte);
         error->fault = LibraryFault(e);
@@ -561,7 +683,7 @@ std::optional<LoadedLayout> ParseLayout(std::string_view text, const std::filesy
     }
     LoadedLayout layout;
     try {
-        LayoutReader(std::filesystem::absolute(file), &layout).read(root);
+        LayoutReader(std::filesystem::absolute(file), held, &layout).read(root);
     } catch (const Fault& fault) {
         error->place = fault.place;
         error->fault = fault.fault;
@@ -600,7 +722,14 @@ std::optional<LoadedLayout> LoadLayoutFile(const std::filesystem::path& path, La
     }
     in.clear();
     in.seekg(0);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at the size the status gave, so a large layout is not copied
+    // as its buffer doubles; whatever the file has grown by since is read
+    // after it.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in)
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
         error->fault = "cannot be read";
         return std::nullopt;

@@ -15,7 +15,7 @@ namespace xthost::access {
 // in a walk over a spread, so found without a call.
 inline Box* CurrentBox(Host* host, BoxID boxID)
 {
-    Document* document = host->documents().current();
+    Document* document = host->workspace().documents().current();
     return document == nullptr ? nullptr : document->findBox(boxID);
 }
 

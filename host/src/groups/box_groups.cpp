@@ -47,13 +47,14 @@ using access::BoxText;
                            [docID, boxID] { return std::to_string(docID) + " " + BoxText(boxID); });
     if (form > 1)
         host->log().misuse("XTGetBoxRecord", "form is 0 or 1");
-    Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
+    Document* document =
+        docID < 0 ? nullptr : host->workspace().documents().find(static_cast<UInt32>(docID));
     // One lookup gives the box and its spread.
     int spread = 0;
     const Box* box = document == nullptr ? nullptr : document->findBox(boxID, &spread);
     if (box == nullptr)
         return nullptr;
-    BOX* record = host->objects().makeBoxRecord();
+    BOX* record = host->workspace().objects().makeBoxRecord();
     FillRecord(*record, *box, static_cast<SInt16>(spread));
     return record;
 }
@@ -63,11 +64,12 @@ BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
     Host* host = Host::current();
     if (host == nullptr)
         return nullptr;
-    Document* front = host->documents().current();
-    if (docID == 0 && form <= 1 && front != nullptr && host->objects().hasSpareBoxRecord())
+    Document* front = host->workspace().documents().current();
+    if (docID == 0 && form <= 1 && front != nullptr &&
+        host->workspace().objects().hasSpareBoxRecord())
         if (const Box* box = front->foundAgain(boxID);
             box != nullptr && host->log().countOnly("XTGetBoxRecord")) {
-            BOX* record = host->objects().makeSpareBoxRecord();
+            BOX* record = host->workspace().objects().makeSpareBoxRecord();
             FillRecord(*record, *box, static_cast<SInt16>(front->foundSpread()));
             return record;
         }
@@ -79,9 +81,10 @@ BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
     // The record is read only once it is known to be the host's, and only
     // for a detail that is kept.
     host->log().recordWith("disposextbox", [host, box] {
-        return host->objects().isLiveBoxRecord(box) ? BoxText(box->boxID) : "unknown record";
+        return host->workspace().objects().isLiveBoxRecord(box) ? BoxText(box->boxID)
+                                                                : "unknown record";
     });
-    if (!host->objects().takeBackBoxRecord(box)) {
+    if (!host->workspace().objects().takeBackBoxRecord(box)) {
         host->log().misuse("disposextbox",
                            "not a box record the host handed out, or given back twice");
         return paramErr;
@@ -94,8 +97,8 @@ XTError DisposeBoxRecord(BOX* box)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    if (host->objects().isLastBoxRecord(box) && host->log().countOnly("disposextbox")) {
-        host->objects().takeBackLastBoxRecord();
+    if (host->workspace().objects().isLastBoxRecord(box) && host->log().countOnly("disposextbox")) {
+        host->workspace().objects().takeBackLastBoxRecord();
         return 0;
     }
     return DisposeBoxRecordRecorded(host, box);
@@ -113,7 +116,7 @@ Boolean IsPictureBox(UInt32 boxID)
     Host* host = Host::current();
     if (host == nullptr)
         return false;
-    Document* front = host->documents().current();
+    Document* front = host->workspace().documents().current();
     if (const Box* box = front == nullptr ? nullptr : front->foundAgain(boxID);
         box != nullptr && host->log().countOnly("XTIsPictureBox"))
         return box->isPictureBox();
@@ -130,7 +133,8 @@ XTError GetBoxPicture(UInt32 boxID, XTPictureRef* picture)
     const Box* box = access::CurrentBox(host, boxID);
     if (box == nullptr || !box->isPictureBox())
         return paramErr;
-    *picture = host->objects().picture(host->documents().current()->id(), boxID);
+    *picture =
+        host->workspace().objects().picture(host->workspace().documents().current()->id(), boxID);
     return 0;
 }
 

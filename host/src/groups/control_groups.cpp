@@ -38,7 +38,7 @@ const XTMetalist::Entry* FirstPicture(const std::vector<XTMetalist::Entry>& entr
 // the metalist holds now.
 XTError GiveMetalist(ItemCall& call, XTMetalistRef metalist)
 {
-    if (call.host().dialogs().owner(metalist) != &call.dialog())
+    if (call.host().workspace().dialogs().owner(metalist) != &call.dialog())
         return call.misuse("not a live metalist of this window");
     DialogItem& item = call.item();
     item.metalist = metalist;
@@ -174,7 +174,7 @@ XTError ListSetMenu(SInt32 itemID, XTResSpecRef resourceSet, SInt32 menuID)
     });
     if (!call)
         return paramErr;
-    const MenuDescription* menu = call.host().resources().menu(
+    const MenuDescription* menu = call.host().services().resources().menu(
         resourceSet == 0 ? call.dialog().resourceSet : resourceSet, menuID);
     if (menu == nullptr)
         return XTError(resNotFound);

@@ -37,7 +37,7 @@ void SetDefaultCallbackOption(UInt32 option)
 {
     if (Host* host = Host::current()) {
         host->log().record("XTSetDefaultCallbackOption", std::to_string(option));
-        host->core().defaultOption = option;
+        host->lifecycle().core().defaultOption = option;
     }
 }
 
@@ -47,7 +47,7 @@ XTError SetSetupCallback(xtcallbackproc proc, UInt32 kind, UInt32 option, UInt32
     if (host == nullptr || proc == nullptr)
         return paramErr;
     host->log().record("XTSetSetupCallback", std::to_string(kind) + " " + std::to_string(option));
-    host->core().setupProc = proc;
+    host->lifecycle().core().setupProc = proc;
     return 0;
 }
 
@@ -58,7 +58,7 @@ XTError SetAddHooksCallback(xtcallbackproc proc, UInt32 kind, UInt32 option, UIn
         return paramErr;
     host->log().record("XTSetAddHooksCallback",
                        std::to_string(kind) + " " + std::to_string(option));
-    host->core().addHooksProc = proc;
+    host->lifecycle().core().addHooksProc = proc;
     return 0;
 }
 
@@ -70,8 +70,8 @@ XTError NewCallbackCodes(UInt32 count, UInt32* first)
             host->log().misuse("XTNewCallbackCodes", "needs a count and an output");
         return paramErr;
     }
-    *first = host->core().nextCallbackCode;
-    host->core().nextCallbackCode += count;
+    *first = host->lifecycle().core().nextCallbackCode;
+    host->lifecycle().core().nextCallbackCode += count;
     host->log().record("XTNewCallbackCodes", std::to_string(count) + " -> " + Hex(*first));
     return 0;
 }
@@ -87,7 +87,7 @@ XTError RegisterCallback(UInt32 code, xtcallbackproc proc, UInt32 kind, UInt32 o
     }
     host->log().record("XTRegisterCallback", std::to_string(code) + " " + std::to_string(kind) +
                                                  " " + std::to_string(option));
-    host->addRegistration({code, proc, kind, option});
+    host->lifecycle().addRegistration({code, proc, kind, option});
     return 0;
 }
 
@@ -96,7 +96,7 @@ XTError GetFunctionGroup(XTFunctionGroupID id, XTFuncGroupHandle* handle, UInt32
     Host* host = Host::current();
     if (host == nullptr || handle == nullptr)
         return paramErr;
-    *handle = host->functionGroup(id);
+    *handle = host->lifecycle().functionGroup(id);
     bool ofInterface = InterfaceGroupTable(id, host->options().generation) != nullptr;
     host->log().record("XTGetFunctionGroup",
                        Hex(id) + (ofInterface ? "" : " (XTension)") + (*handle ? "" : " refused"));
@@ -108,7 +108,7 @@ XTError GetXTensionCallbackCode(UInt32 code, UInt32* callbackCode)
     Host* host = Host::current();
     if (host == nullptr || callbackCode == nullptr)
         return paramErr;
-    const XTensionEntry* entry = host->xtensions().find(code);
+    const XTensionEntry* entry = host->lifecycle().xtensions().find(code);
     bool found = entry != nullptr && entry->presence != XTensionPresence::absent &&
                  entry->presence != XTensionPresence::noCallback;
     host->log().record("XTGetXTensionCallbackCode",
@@ -124,7 +124,7 @@ XTError GetXTensionFunctionGroupID(UInt32 code, XTFunctionGroupID* id)
     Host* host = Host::current();
     if (host == nullptr || id == nullptr)
         return paramErr;
-    const XTensionEntry* entry = host->xtensions().find(code);
+    const XTensionEntry* entry = host->lifecycle().xtensions().find(code);
     bool found =
         entry != nullptr && entry->presence != XTensionPresence::absent && entry->groupID != 0;
     host->log().record("XTGetXTensionFunctionGroupID",
@@ -146,7 +146,7 @@ XTError CopyFunctionGroup(XTFunctionGroupID id, void* table, UInt32 tableSize)
         host->log().misuse("copyFunctionGroup", "needs storage for at least the group's header");
         return paramErr;
     }
-    XTFuncGroupHandle offered = host->functionGroup(id);
+    XTFuncGroupHandle offered = host->lifecycle().functionGroup(id);
     xtgroupheader header = {};
     if (offered != nullptr)
         std::memcpy(&header, offered, sizeof header);

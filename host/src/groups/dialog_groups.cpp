@@ -12,7 +12,7 @@ namespace xthost {
 void ItemCall::find(SInt32 itemID, std::initializer_list<ItemKind> kinds)
 {
     const char* operation = operation_;
-    dialog_ = host_->dialogs().target(operation);
+    dialog_ = host_->workspace().dialogs().target(operation);
     if (dialog_ == nullptr)
         return;
     DialogItem* item = dialog_->item(itemID);
@@ -47,7 +47,7 @@ void ItemCall::changed(std::string detail) { item_->noteChange(operation_, std::
 
 std::optional<std::string> ItemCall::text(QXStringRef string)
 {
-    std::optional<std::string> utf8 = host_->strings().utf8(string);
+    std::optional<std::string> utf8 = host_->services().strings().utf8(string);
     if (!utf8)
         misuse("unknown or disposed host string");
     return utf8;
@@ -93,7 +93,7 @@ XTError DoDialog(UInt32 callbackCode, UInt32 reserved1, UInt32 reserved2)
         host->log().misuse("XTDoDialog", "reserved arguments must be 0");
         return paramErr;
     }
-    return host->dialogs().run(callbackCode);
+    return host->workspace().dialogs().run(callbackCode);
 }
 
 XTError GetDialogID(SInt32* dialogID)
@@ -103,7 +103,7 @@ XTError GetDialogID(SInt32* dialogID)
         return paramErr;
     *dialogID = 0;
     host->log().record("XTGetDialogID");
-    Dialog* dialog = host->dialogs().target("XTGetDialogID");
+    Dialog* dialog = host->workspace().dialogs().target("XTGetDialogID");
     if (dialog == nullptr)
         return paramErr;
     *dialogID = dialog->dialogID;
@@ -117,7 +117,7 @@ XTError GetDialogWindow(WindowRef* window)
         return paramErr;
     *window = nullptr;
     host->log().record("XTGetDialogWindow");
-    Dialog* dialog = host->dialogs().target("XTGetDialogWindow");
+    Dialog* dialog = host->workspace().dialogs().target("XTGetDialogWindow");
     if (dialog == nullptr)
         return paramErr;
     *window = dialog->window;
@@ -155,13 +155,13 @@ XTError SetItemOption(SInt32 itemID, SInt32 option, SInt32 value)
 XTError BeginDialogAccess(SInt32 dialogID)
 {
     Host* host = Host::current();
-    return host != nullptr ? host->dialogs().beginAccess(dialogID) : paramErr;
+    return host != nullptr ? host->workspace().dialogs().beginAccess(dialogID) : paramErr;
 }
 
 XTError EndDialogAccess()
 {
     Host* host = Host::current();
-    return host != nullptr ? host->dialogs().endAccess() : paramErr;
+    return host != nullptr ? host->workspace().dialogs().endAccess() : paramErr;
 }
 
 XTError ItemRect(const char* operation, SInt32 itemID, Rect* out)
@@ -202,7 +202,7 @@ XTError GetModalDialogState(const xtmodaldialogstate** state)
         host->log().misuse("XTGetModalDialogState", "null output");
         return paramErr;
     }
-    *state = host->dialogs().modalState();
+    *state = host->workspace().dialogs().modalState();
     return noErr;
 }
 
@@ -211,8 +211,8 @@ SInt16 GetToolMode()
     Host* host = Host::current();
     if (host == nullptr)
         return 0;
-    host->log().record("XTGetToolMode", std::to_string(host->screen().toolMode()));
-    return host->screen().toolMode();
+    host->log().record("XTGetToolMode", std::to_string(host->workspace().screen().toolMode()));
+    return host->workspace().screen().toolMode();
 }
 
 SInt16 ContentToolChosen()
@@ -220,7 +220,7 @@ SInt16 ContentToolChosen()
     Host* host = Host::current();
     if (host == nullptr)
         return 0;
-    bool chosen = host->screen().toolMode() == kXTToolContent;
+    bool chosen = host->workspace().screen().toolMode() == kXTToolContent;
     host->log().record("XTContentToolChosen", chosen ? "1" : "0");
     return chosen ? 1 : 0;
 }
@@ -231,7 +231,7 @@ WindowRef GetFrontWindow()
     if (host == nullptr)
         return nullptr;
     host->log().record("XTGetFrontWindow");
-    return host->screen().frontWindow();
+    return host->workspace().screen().frontWindow();
 }
 
 // ---------------------------------------------------------------------------
@@ -247,14 +247,14 @@ XTError MetalistNew(XTMetalistRef* out)
         host->log().misuse("XTMetalistNew", "null output");
         return paramErr;
     }
-    *out = host->dialogs().newMetalist("XTMetalistNew");
+    *out = host->workspace().dialogs().newMetalist("XTMetalistNew");
     return *out != nullptr ? XTError(noErr) : XTError(paramErr);
 }
 
 // The live metalist's window, or null with the misuse recorded.
 Dialog* MetalistOwner(Host* host, const char* operation, XTMetalistRef metalist)
 {
-    Dialog* owner = host->dialogs().owner(metalist);
+    Dialog* owner = host->workspace().dialogs().owner(metalist);
     if (owner == nullptr)
         host->log().misuse(operation, "not a live metalist of a window that is up");
     return owner;
@@ -278,7 +278,7 @@ XTError MetalistAddText(XTMetalistRef metalist, UInt32 key, SInt32 textType, SIn
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    std::optional<std::string> utf8 = host->strings().utf8(text);
+    std::optional<std::string> utf8 = host->services().strings().utf8(text);
     host->log().record("XTMetalistAddText", HexWord(key) + " " + std::to_string(textType) + " " +
                                                 std::to_string(flags) + " " +
                                                 Quoted(utf8.value_or("?")));
@@ -316,7 +316,7 @@ XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef reso
         host->log().misuse("XTMetalistAddPicture", "reserved must be 0");
         return paramErr;
     }
-    if (!host->dialogs().picturePath(*owner, resourceSet, pictureID))
+    if (!host->workspace().dialogs().picturePath(*owner, resourceSet, pictureID))
         return XTError(resNotFound);
     XTMetalist::Entry entry;
     entry.key = key;

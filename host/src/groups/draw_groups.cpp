@@ -33,7 +33,7 @@ XTError NewPortContext(CGrafPtr port, XTDrawContextRef* out)
     *out = nullptr;
     if (GetWindowFromPort(port) == nullptr)
         return Refuse(host, "XTDrawNewPortContext", "not the port of a live window");
-    *out = host->images().newContext(port);
+    *out = host->services().images().newContext(port);
     return noErr;
 }
 
@@ -46,10 +46,10 @@ XTError NewDrawer(XTDrawContextRef context, XTDrawerRef* out)
     if (out == nullptr)
         return Refuse(host, "XTDrawNewDrawer", "null output");
     *out = nullptr;
-    XTDrawContext* live = host->images().findContext(context);
+    XTDrawContext* live = host->services().images().findContext(context);
     if (live == nullptr)
         return Refuse(host, "XTDrawNewDrawer", "not a live drawing context");
-    *out = host->images().newDrawer(live);
+    *out = host->services().images().newDrawer(live);
     return noErr;
 }
 
@@ -116,8 +116,8 @@ XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTIma
     if (host == nullptr)
         return paramErr;
     const char* name = "XTDrawImageInRect";
-    XTDrawer* liveDrawer = host->images().findDrawer(drawer);
-    XTImage* liveImage = host->images().find(image);
+    XTDrawer* liveDrawer = host->services().images().findDrawer(drawer);
+    XTImage* liveImage = host->services().images().find(image);
     if (destination == nullptr)
         return Refuse(host, name, "null destination");
     char detail[96];
@@ -142,7 +142,7 @@ XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTIma
     if (preview == nullptr)
         held.reset(cairo_surface_reference(surface), cairo_surface_destroy);
     ImageDrawing draw{std::move(held), liveImage->preview, liveImage->pixels,
-                      host->images().scaledCopies(), d};
+                      host->services().images().scaledCopies(), d};
     if (liveImage->pixels == nullptr) {
         // An image whose pixels may still change is drawn as it is now,
         // after what was drawn before it.
@@ -169,7 +169,7 @@ XTError ReleaseContext(XTDrawContextRef context)
     if (host == nullptr)
         return paramErr;
     host->log().record("XTDrawReleaseContext");
-    return host->images().releaseContext(context)
+    return host->services().images().releaseContext(context)
                ? XTError(noErr)
                : Refuse(host, "XTDrawReleaseContext", "not a live drawing context");
 }
@@ -180,7 +180,7 @@ XTError ReleaseDrawer(XTDrawerRef drawer)
     if (host == nullptr)
         return paramErr;
     host->log().record("XTDrawReleaseDrawer");
-    return host->images().releaseDrawer(drawer)
+    return host->services().images().releaseDrawer(drawer)
                ? XTError(noErr)
                : Refuse(host, "XTDrawReleaseDrawer", "not a live drawer");
 }
@@ -191,8 +191,9 @@ XTError ImageRelease(XTImageRef image)
     if (host == nullptr)
         return paramErr;
     host->log().record("XTImageRelease");
-    return host->images().release(image) ? XTError(noErr)
-                                         : Refuse(host, "XTImageRelease", "not a live image");
+    return host->services().images().release(image)
+               ? XTError(noErr)
+               : Refuse(host, "XTImageRelease", "not a live image");
 }
 
 }  // namespace

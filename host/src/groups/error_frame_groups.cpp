@@ -20,7 +20,7 @@ XTError PushErrorFrame(xterrorframe* frame)
         host->log().misuse("XTPushErrorFrame", "needs a frame of its full size");
         return paramErr;
     }
-    auto& frames = host->errorFrames();
+    auto& frames = host->services().errorFrames();
     if (std::find(frames.begin(), frames.end(), frame) != frames.end()) {
         host->log().misuse("XTPushErrorFrame", "the frame is already pushed");
         return paramErr;
@@ -36,7 +36,7 @@ XTError RaiseFrameError(xterrorframe* frame, XTError error)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    auto& frames = host->errorFrames();
+    auto& frames = host->services().errorFrames();
     if (frame == nullptr || std::find(frames.begin(), frames.end(), frame) == frames.end()) {
         host->log().misuse("XTRaiseFrameError", "the frame is not pushed");
         return paramErr;
@@ -52,7 +52,7 @@ XTError PopErrorFrame(xterrorframe* frame)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    auto& frames = host->errorFrames();
+    auto& frames = host->services().errorFrames();
     if (frames.empty() || frames.back() != frame) {
         host->log().misuse("XTPopErrorFrame", "the frame is not the innermost one");
         return paramErr;

@@ -20,7 +20,7 @@ XTError OpenNamed(Host* host, const std::string& name, UInt32 kind, SInt32 permi
         return paramErr;
     }
     FSIORefNum opened = 0;
-    OSErr err = host->namedFiles().open(name, static_cast<SInt8>(permission), &opened);
+    OSErr err = host->services().namedFiles().open(name, static_cast<SInt8>(permission), &opened);
     host->log().record("XTOpenNamedFile", name + " -> " + std::to_string(err));
     if (err == noErr)
         *refNum = opened;
@@ -29,7 +29,7 @@ XTError OpenNamed(Host* host, const std::string& name, UInt32 kind, SInt32 permi
 
 XTError CreateNamed(Host* host, const std::string& name)
 {
-    OSErr err = host->namedFiles().create(name);
+    OSErr err = host->services().namedFiles().create(name);
     host->log().record("XTCreateNamedFile", name + " -> " + std::to_string(err));
     return err;
 }
@@ -39,7 +39,7 @@ XTError OpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission, long* re
     Host* host = Host::current();
     if (host == nullptr || refNum == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->stringArgument("XTOpenNamedFile", name);
+    std::optional<std::string> text = host->services().stringArgument("XTOpenNamedFile", name);
     if (!text)
         return paramErr;
     return OpenNamed(host, *text, kind, permission, refNum);
@@ -50,7 +50,7 @@ XTError CreateNamedFile(QXStringRef name)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->stringArgument("XTCreateNamedFile", name);
+    std::optional<std::string> text = host->services().stringArgument("XTCreateNamedFile", name);
     if (!text)
         return paramErr;
     return CreateNamed(host, *text);
@@ -91,7 +91,7 @@ XTError CloseFile(long refNum, UInt32 kind)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    OSErr err = host->namedFiles().close(static_cast<FSIORefNum>(refNum));
+    OSErr err = host->services().namedFiles().close(static_cast<FSIORefNum>(refNum));
     host->log().record("XTCloseFile", std::to_string(refNum) + " " + std::to_string(kind) + " -> " +
                                           std::to_string(err));
     // Only a reference the host never gave out is the plug-in's fault; an
@@ -142,7 +142,7 @@ XTError ReportErrorCode(OSErr error)
     if (host == nullptr)
         return paramErr;
     host->log().record("XTReportErrorCode", std::to_string(error));
-    host->reportedErrors().push_back(error);
+    host->services().reportedErrors().push_back(error);
     return 0;
 }
 

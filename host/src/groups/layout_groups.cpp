@@ -26,13 +26,13 @@ template <class Ref>
 Document* DocumentOf(Host* host, Ref ref, const char* operation)
 {
     auto id = static_cast<UInt32>(reinterpret_cast<uintptr_t>(ref));
-    Document* document = id == 0 ? nullptr : host->documents().find(id);
+    Document* document = id == 0 ? nullptr : host->workspace().documents().find(id);
     if (document == nullptr)
         host->log().misuse(operation, "not an open document");
     return document;
 }
 
-Document* Front(Host* host) { return host->documents().current(); }
+Document* Front(Host* host) { return host->workspace().documents().current(); }
 
 XTError GetCurrentDocID(DocID* id)
 {
@@ -51,7 +51,8 @@ DocRef GetDocRef(DocID id)
     if (host == nullptr)
         return nullptr;
     host->log().record("XTGetDocRef", std::to_string(id));
-    Document* document = id > 0 ? host->documents().find(static_cast<UInt32>(id)) : nullptr;
+    Document* document =
+        id > 0 ? host->workspace().documents().find(static_cast<UInt32>(id)) : nullptr;
     return document == nullptr ? nullptr : RefOf(*document);
 }
 
@@ -200,7 +201,7 @@ XTError GoToBox(LayoutRef layout, UInt32 boxID, UInt32 select, Boolean* done)
     Document* document = DocumentOf(host, layout, "XTGoToBox");
     if (document == nullptr)
         return paramErr;
-    bool shown = ShowBox(*document, host->view(*document), boxID);
+    bool shown = ShowBox(*document, host->workspace().view(*document), boxID);
     if (shown && select == 1)
         document->select(boxID);
     if (done != nullptr)
@@ -215,7 +216,7 @@ Boolean IsMasterDisplayed(LayoutRef layout)
         return false;
     host->log().record("XTIsMasterDisplayed");
     Document* document = DocumentOf(host, layout, "XTIsMasterDisplayed");
-    return document != nullptr && host->view(*document).shownMaster != 0;
+    return document != nullptr && host->workspace().view(*document).shownMaster != 0;
 }
 
 SInt16 GetDisplayedPage(LayoutRef layout)
@@ -225,7 +226,7 @@ SInt16 GetDisplayedPage(LayoutRef layout)
         return 0;
     host->log().record("XTGetDisplayedPage");
     Document* document = DocumentOf(host, layout, "XTGetDisplayedPage");
-    return document == nullptr ? 0 : host->view(*document).displayedPage;
+    return document == nullptr ? 0 : host->workspace().view(*document).displayedPage;
 }
 
 XTError GotoMaster(LayoutRef layout, SInt16 master)
@@ -238,7 +239,7 @@ XTError GotoMaster(LayoutRef layout, SInt16 master)
     if (document == nullptr || master < 0 ||
         master > static_cast<SInt16>(document->layout().masters.size()))
         return paramErr;
-    LayoutView& view = host->view(*document);
+    LayoutView& view = host->workspace().view(*document);
     if (master == 0)
         return ShowPage(*document, view, view.displayedPage) ? 0 : paramErr;
     view.shownMaster = master;
@@ -256,7 +257,7 @@ XTError GoToPage(LayoutRef layout, SInt16 page)
     Document* document = DocumentOf(host, layout, "XTGoToPage");
     if (document == nullptr)
         return paramErr;
-    return ShowPage(*document, host->view(*document), page) ? 0 : paramErr;
+    return ShowPage(*document, host->workspace().view(*document), page) ? 0 : paramErr;
 }
 
 XTError RefreshDisplay(SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 f)
@@ -268,7 +269,7 @@ XTError RefreshDisplay(SInt32 a, SInt32 b, SInt32 c, SInt32 d, SInt32 e, SInt32 
     std::snprintf(text, sizeof text, "%d %d %d %d %d %d", a, b, c, d, e, f);
     host->log().record("XTRefreshDisplay", text);
     if (Document* front = Front(host))
-        host->view(*front).refreshCount++;
+        host->workspace().view(*front).refreshCount++;
     return 0;
 }
 
@@ -291,19 +292,19 @@ XTError SetZeroOrigin(DocRef doc)
     host->log().record("XTSetZeroOrigin");
     if (FrontDocumentOf(host, doc, "XTSetZeroOrigin") == nullptr)
         return paramErr;
-    WindowRef window = host->screen().layoutWindow();
+    WindowRef window = host->workspace().screen().layoutWindow();
     if (window == nullptr)
         return memFullErr;
     SetPortWindowPort(window);
     SetOrigin(0, 0);
-    host->screen().setOriginSpread(0);
+    host->workspace().screen().setOriginSpread(0);
     return 0;
 }
 
 // The mouse in the layout window's own coordinates.
 ViewPoint MouseInWindow(Host* host)
 {
-    const Point mouse = host->screen().mouse();
+    const Point mouse = host->workspace().screen().mouse();
     return {mouse.h - kLayoutWindowContent.left, mouse.v - kLayoutWindowContent.top};
 }
 
@@ -331,7 +332,7 @@ XTError MousePage(pagenumdata* page)
     }
     ViewPoint point = MouseInWindow(host);
     if (InWindow(point)) {
-        PagePlace place = PageAt(*front, host->view(*front), point);
+        PagePlace place = PageAt(*front, host->workspace().view(*front), point);
         *page = {place.page, place.spread};
     }
     host->log().record("xtmousepage",
@@ -348,17 +349,17 @@ XTError SetSpreadOrigin(DocRef doc, SInt16 spread)
     Document* document = FrontDocumentOf(host, doc, "XTSetSprdOrigin");
     if (document == nullptr || spread < 1 || spread > document->spreadCount())
         return paramErr;
-    ViewPoint origin = SpreadOrigin(*document, host->view(*document), spread);
+    ViewPoint origin = SpreadOrigin(*document, host->workspace().view(*document), spread);
     // QuickDraw's coordinates are 16 bits: a spread too far from the one
     // shown has none.
     if (origin.v > 32767 || origin.v < -32767)
         return paramErr;
-    WindowRef window = host->screen().layoutWindow();
+    WindowRef window = host->workspace().screen().layoutWindow();
     if (window == nullptr)
         return memFullErr;
     SetPortWindowPort(window);
     SetOrigin(static_cast<short>(-origin.h), static_cast<short>(-origin.v));
-    host->screen().setOriginSpread(spread);
+    host->workspace().screen().setOriginSpread(spread);
     return 0;
 }
 
@@ -370,15 +371,15 @@ UInt32 GetBoxAtMouse(UInt32 reserved, UInt32 frontmost)
     if (reserved != 0)
         host->log().misuse("XTGetBoxAtMouse", "reserved must be 0");
     Document* front = Front(host);
-    const SInt16 spread = host->screen().originSpread();
+    const SInt16 spread = host->workspace().screen().originSpread();
     BoxID box = 0;
     if (front != nullptr && spread >= 1 && spread <= front->spreadCount() &&
         InWindow(MouseInWindow(host))) {
         // The mouse in the port's coordinates, as the plug-in set them.
         GrafPtr saved = nullptr;
         GetPort(&saved);
-        SetPortWindowPort(host->screen().layoutWindow());
-        Point local = host->screen().mouse();
+        SetPortWindowPort(host->workspace().screen().layoutWindow());
+        Point local = host->workspace().screen().mouse();
         GlobalToLocal(&local);
         SetPort(saved);
         box = BoxAt(*front->spread(spread), {local.h, local.v}, frontmost != 0);

@@ -22,7 +22,8 @@ XTError ValueToText(SInt32 docID, SInt16 kind, Fixed value, StringPtr text)
         return paramErr;
     }
     text[0] = 0;
-    Document* document = docID < 0 ? nullptr : host->documents().find(static_cast<UInt32>(docID));
+    Document* document =
+        docID < 0 ? nullptr : host->workspace().documents().find(static_cast<UInt32>(docID));
     std::optional<std::string> formatted = FormatValue(kind, value, document);
     host->log().record("val2strbufEX", std::to_string(kind) + " " + std::to_string(value) + " -> " +
                                            formatted.value_or("(none)"));

@@ -16,7 +16,7 @@ MenuRef GetMenuRefOp(SInt32 menuID)
     if (host == nullptr)
         return nullptr;
     host->log().record("XTGetMenuRef", std::to_string(menuID));
-    return host->menus().menu(menuID);
+    return host->services().menus().menu(menuID);
 }
 
 XTError DoMenuCommand(SInt32 command)
@@ -45,7 +45,7 @@ XTError MenuNewItemID(UInt16* itemID)
     Host* host = Host::current();
     if (host == nullptr || itemID == nullptr)
         return paramErr;
-    *itemID = host->menus().newPluginItemID();
+    *itemID = host->services().menus().newPluginItemID();
     host->log().record("XTMenuNewItemID", std::to_string(*itemID));
     return 0;
 }
@@ -54,7 +54,7 @@ XTError MenuNewItemID(UInt16* itemID)
 // being built.
 bool KnownMenu(Host* host, MenuRef menu, const char* operation)
 {
-    HostMenus& menus = host->menus();
+    HostMenus& menus = host->services().menus();
     if (menu != nullptr && (menu == menus.contextMenu() || menu == menus.menu(GetMenuID(menu))))
         return true;
     host->log().misuse(operation, "not a menu of the host");
@@ -63,7 +63,7 @@ bool KnownMenu(Host* host, MenuRef menu, const char* operation)
 
 bool KnownItemID(Host* host, UInt16 itemID, const char* operation)
 {
-    if (host->menus().isPluginItemID(itemID))
+    if (host->services().menus().isPluginItemID(itemID))
         return true;
     host->log().misuse(operation, "item identifier not from XTMenuNewItemID");
     return false;
@@ -76,7 +76,7 @@ XTError MenuAppendSeparator(MenuRef menu, UInt16 itemID)
         !KnownItemID(host, itemID, "XTMenuAppendSeparator"))
         return paramErr;
     host->log().record("XTMenuAppendSeparator", std::to_string(itemID));
-    host->menus().append(menu, itemID, "-");
+    host->services().menus().append(menu, itemID, "-");
     return 0;
 }
 
@@ -86,12 +86,12 @@ XTError MenuAppendItem(MenuRef menu, UInt16 itemID, QXStringRef label)
     if (host == nullptr || !KnownMenu(host, menu, "XTMenuAppendItem") ||
         !KnownItemID(host, itemID, "XTMenuAppendItem"))
         return paramErr;
-    std::optional<std::string> text = host->stringArgument("XTMenuAppendItem", label);
+    std::optional<std::string> text = host->services().stringArgument("XTMenuAppendItem", label);
     if (!text)
         return paramErr;
     std::string macRoman = macsys::UTF8ToMacRoman(*text).value_or("?");
     host->log().record("XTMenuAppendItem", std::to_string(itemID) + " " + *text);
-    host->menus().append(menu, itemID, macRoman);
+    host->services().menus().append(menu, itemID, macRoman);
     return 0;
 }
 
@@ -101,7 +101,7 @@ XTError SetItemEnabled(MenuRef menu, UInt16 itemID, bool enabled, const char* op
     if (host == nullptr || !KnownMenu(host, menu, operation))
         return paramErr;
     host->log().record(operation, std::to_string(itemID));
-    std::optional<MenuItemIndex> position = host->menus().positionOf(menu, itemID);
+    std::optional<MenuItemIndex> position = host->services().menus().positionOf(menu, itemID);
     if (!position)
         return menuItemNotFoundErr;
     if (enabled)
@@ -127,11 +127,11 @@ XTError FinishContextMenu(UInt32 flags)
     if (host == nullptr)
         return paramErr;
     host->log().record("XTFinishContextMenu", std::to_string(flags));
-    if (host->menus().contextMenu() == nullptr) {
+    if (host->services().menus().contextMenu() == nullptr) {
         host->log().misuse("XTFinishContextMenu", "no context menu is being built");
         return paramErr;
     }
-    host->menus().markContextFinished();
+    host->services().menus().markContextFinished();
     return 0;
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 QXMutableString* Known(Host* host, QXMutableStringRef string, const char* operation)
 {
-    QXMutableString* found = host->strings().findMutable(string);
+    QXMutableString* found = host->services().strings().findMutable(string);
     if (found == nullptr)
         host->log().misuse(operation, "unknown or already disposed mutable string");
     return found;
@@ -24,11 +24,12 @@ XTError NewMutableStringCopy(QXStringRef source, QXMutableStringRef* copy)
         return paramErr;
     }
     *copy = nullptr;
-    std::optional<std::string> text = host->stringArgument("XTNewMutableStringCopy", source);
+    std::optional<std::string> text =
+        host->services().stringArgument("XTNewMutableStringCopy", source);
     if (!text)
         return paramErr;
     host->log().record("XTNewMutableStringCopy", *text);
-    *copy = host->strings().makeMutable(*text);
+    *copy = host->services().strings().makeMutable(*text);
     return 0;
 }
 
@@ -73,7 +74,7 @@ XTError DisposeMutableString(QXMutableStringRef string)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    if (!host->strings().disposeMutable(string)) {
+    if (!host->services().strings().disposeMutable(string)) {
         host->log().misuse("XTDisposeMutableString", "unknown or already disposed mutable string");
         return paramErr;
     }

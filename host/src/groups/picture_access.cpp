@@ -10,12 +10,12 @@ namespace xthost::access {
 
 PictureTarget PictureOf(Host* host, XTPictureRef picture, const char* operation)
 {
-    const XTPicture* object = host->objects().findPicture(picture);
+    const XTPicture* object = host->workspace().objects().findPicture(picture);
     if (object == nullptr) {
         host->log().misuse(operation, "not a picture object of the host");
         return {};
     }
-    Document* document = host->documents().find(object->documentID);
+    Document* document = host->workspace().documents().find(object->documentID);
     Box* box = document == nullptr ? nullptr : document->findBox(object->boxID);
     if (box == nullptr) {
         host->log().misuse(operation, "the picture object's box is gone");
@@ -48,12 +48,12 @@ Picture* PictureCall::pictureOf(XTPictureRef object)
 
 Picture* PictureOfFile(Host* host, XTFileRef file, const char* operation)
 {
-    const XTFile* object = host->objects().file(file);
+    const XTFile* object = host->workspace().objects().file(file);
     if (object == nullptr) {
         host->log().misuse(operation, "not a live file object of the host");
         return nullptr;
     }
-    Document* document = host->documents().find(object->documentID);
+    Document* document = host->workspace().documents().find(object->documentID);
     Box* box = document == nullptr ? nullptr : document->findBox(object->boxID);
     if (box == nullptr || !box->picture || !box->picture->hasFileOnDisk()) {
         host->log().misuse(operation, "the file object's picture is gone");

@@ -31,7 +31,7 @@ XTError GetFilePath(XTFileRef file, QXStringRef* path)
     std::optional<std::string> hfs = access::HFSPathOfFile(picture->file);
     if (!hfs)
         return fnfErr;
-    *path = call.host().strings().make(*hfs);
+    *path = call.host().services().strings().make(*hfs);
     return 0;
 }
 
@@ -85,7 +85,7 @@ XTError ReleaseFile(XTFileRef file)
     PictureCall call("XTReleaseFile", {});
     if (!call)
         return paramErr;
-    if (!call.host().objects().releaseFile(file))
+    if (!call.host().workspace().objects().releaseFile(file))
         return call.misuse("not a live file object of the host");
     return 0;
 }

@@ -41,7 +41,7 @@ XTError GetPictureKindName(SInt16 kind, QXStringRef* name, UInt32 reserved)
     std::optional<std::string> text = PictureKindName(kind);
     if (!text)
         return paramErr;
-    *name = call.host().strings().make(*text);
+    *name = call.host().services().strings().make(*text);
     return 0;
 }
 
@@ -71,7 +71,7 @@ XTError GetPictureLinkInfo(UInt32 boxID, QXStringRef* link, SInt16* status)
     *status = picture->linkStatus();
     if (picture->hasFileOnDisk()) {
         std::optional<std::string> path = access::HFSPathOfFile(picture->file);
-        *link = call.host().strings().make(path.value_or(picture->file.string()));
+        *link = call.host().services().strings().make(path.value_or(picture->file.string()));
     }
     return 0;
 }
@@ -110,7 +110,7 @@ XTError GetPictureFile(XTPictureRef object, XTFileRef* file)
         return paramErr;
     if (!target.box->picture || !target.box->picture->hasFileOnDisk())
         return fnfErr;
-    *file = call.host().objects().makeFile(target.document->id(), target.box->id);
+    *file = call.host().workspace().objects().makeFile(target.document->id(), target.box->id);
     return 0;
 }
 
@@ -165,7 +165,7 @@ XTError FillEPSRecord(const char* operation, const char* release, UInt32 boxID, 
     if (host == nullptr || access::NullOutput(host, operation, record) ||
         access::NullOutput(host, operation, status))
         return paramErr;
-    if (host->objects().isHeldEPSRecord(record)) {
+    if (host->workspace().objects().isHeldEPSRecord(record)) {
         host->log().misuse(operation, "record filled again before " + std::string(release));
         return paramErr;
     }
@@ -193,9 +193,9 @@ XTError FillEPSRecord(const char* operation, const char* release, UInt32 boxID, 
         record->previewLength = static_cast<SInt32>(eps.previewLength);
     }
     if (what & kXTEPSInfoPlateNames)
-        host->objects().holdEPSRecord(record, eps.plateNames, eps.secondPlateNames);
+        host->workspace().objects().holdEPSRecord(record, eps.plateNames, eps.secondPlateNames);
     else
-        host->objects().holdEPSRecord(record, {}, {});
+        host->workspace().objects().holdEPSRecord(record, {}, {});
     *status = 0;
     return 0;
 }
@@ -206,7 +206,7 @@ XTError ReleaseEPSRecord(const char* operation, xtepsinfo* record)
     PictureCall call(operation, {});
     if (!call)
         return paramErr;
-    if (!call.host().objects().releaseEPSRecord(record))
+    if (!call.host().workspace().objects().releaseEPSRecord(record))
         return call.misuse("not a record the host filled, or released twice");
     return 0;
 }
@@ -252,9 +252,9 @@ XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
     if (picture == nullptr || !picture->importedOK || !picture->imported.preview)
         return fnfErr;
     // Rendered lazily: the layout window has not drawn the box yet.
-    if (host->view(*target.document).drawn.count(target.box->id) == 0)
+    if (host->workspace().view(*target.document).drawn.count(target.box->id) == 0)
         return 0;
-    *image = host->images().make(picture->imported.preview);
+    *image = host->services().images().make(picture->imported.preview);
     return 0;
 }
 

@@ -13,12 +13,12 @@ XTError NewBundleResSpec(QXStringRef identifier, UInt32 kind, XTResSpecRef* out)
     Host* host = Host::current();
     if (host == nullptr || out == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->strings().utf8(identifier);
+    std::optional<std::string> text = host->services().strings().utf8(identifier);
     if (!text || kind != 1) {
         host->log().misuse("XTNewBundleResSpec", "needs a live identifier string and kind 1");
         return paramErr;
     }
-    XTError err = host->resources().newSet(*text, out);
+    XTError err = host->services().resources().newSet(*text, out);
     host->log().record("XTNewBundleResSpec", *text + " -> " + std::to_string(err));
     return err;
 }
@@ -28,13 +28,14 @@ XTError AddResourceFile(XTResSpecRef resourceSet, QXStringRef fileName, UInt32)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->stringArgument("XTAddResourceFile", fileName);
+    std::optional<std::string> text =
+        host->services().stringArgument("XTAddResourceFile", fileName);
     if (!text)
         return paramErr;
-    XTError err = host->resources().addFile(resourceSet, *text);
+    XTError err = host->services().resources().addFile(resourceSet, *text);
     std::string detail = *text + " -> " + std::to_string(err);
-    if (!host->resources().lastError().empty())
-        detail += " (" + host->resources().lastError() + ")";
+    if (!host->services().resources().lastError().empty())
+        detail += " (" + host->services().resources().lastError() + ")";
     host->log().record("XTAddResourceFile", detail);
     return err;
 }
@@ -45,11 +46,12 @@ XTError GetResourceString(SInt32 listID, SInt32 index, XTResSpecRef resourceSet,
     if (host == nullptr || out == nullptr)
         return paramErr;
     *out = nullptr;
-    std::optional<std::string> text = host->resources().string(resourceSet, listID, index);
+    std::optional<std::string> text =
+        host->services().resources().string(resourceSet, listID, index);
     host->log().record("XTGetResourceString", std::to_string(listID) + " " + std::to_string(index));
     if (!text)
         return resNotFound;
-    *out = host->strings().make(*text);
+    *out = host->services().strings().make(*text);
     return 0;
 }
 
@@ -59,7 +61,7 @@ XTError GetXTensionResFile(SInt16* resFile)
     if (host == nullptr || resFile == nullptr)
         return paramErr;
     host->log().record("XTGetXTensionResFile");
-    *resFile = host->pluginResFile();
+    *resFile = host->lifecycle().pluginResFile();
     return 0;
 }
 
@@ -68,7 +70,7 @@ XTError GetXTensionStatus(UInt32 code, SInt32* status)
     Host* host = Host::current();
     if (host == nullptr || status == nullptr)
         return paramErr;
-    const XTensionEntry* entry = host->xtensions().find(code);
+    const XTensionEntry* entry = host->lifecycle().xtensions().find(code);
     *status = entry == nullptr || entry->presence == XTensionPresence::absent ? 0 : entry->status;
     char text[32];
     std::snprintf(text, sizeof text, "0x%08X -> %d", code, int(*status));

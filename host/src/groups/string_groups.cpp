@@ -31,7 +31,7 @@ XTError CreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 le
     // one behind that the plug-in was not given.
     *out = nullptr;
     host->log().record("XTCreateStringFromStr255", std::string(bytes));
-    *out = host->strings().make(macsys::PascalTextToUTF8(bytes));
+    *out = host->services().strings().make(macsys::PascalTextToUTF8(bytes));
     return 0;
 }
 
@@ -40,12 +40,12 @@ XTError DisposeString(QXStringRef string)
     Host* host = Host::current();
     if (host == nullptr)
         return paramErr;
-    if (host->strings().isMutableView(string)) {
+    if (host->services().strings().isMutableView(string)) {
         host->log().misuse("XTDisposeString",
                            "a mutable string's text is disposed of with XTDisposeMutableString");
         return paramErr;
     }
-    if (!host->strings().dispose(string)) {
+    if (!host->services().strings().dispose(string)) {
         host->log().misuse("XTDisposeString", "unknown or already disposed string");
         return paramErr;
     }
@@ -58,7 +58,7 @@ XTError CopyCFString(QXStringRef string, CFStringRef* out)
     Host* host = Host::current();
     if (host == nullptr || out == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->stringArgument("XTCopyCFString", string);
+    std::optional<std::string> text = host->services().stringArgument("XTCopyCFString", string);
     if (!text)
         return paramErr;
     *out =
@@ -71,10 +71,10 @@ XTError CopyCFString(QXStringRef string, CFStringRef* out)
 // misuse, and its error is raised in the innermost error frame.
 const QXString* FrameString(Host* host, const char* operation, QXStringRef string)
 {
-    const QXString* found = host->strings().find(string);
+    const QXString* found = host->services().strings().find(string);
     if (found == nullptr) {
         host->log().misuse(operation, "unknown or disposed host string");
-        host->raiseInErrorFrame(paramErr);
+        host->services().raiseInErrorFrame(paramErr);
     }
     return found;
 }

@@ -39,7 +39,7 @@ XTError UniCharsToLocalText(const UniChar* text, UInt32 count, char* out, UInt32
         if (written != nullptr)
             *written = 0;
         host->log().misuse("XTUniCharsToLocalText", why);
-        host->raiseInErrorFrame(paramErr);
+        host->services().raiseInErrorFrame(paramErr);
         return paramErr;
     };
     if (out == nullptr || outSize == 0 || (text == nullptr && count > 0))

@@ -17,7 +17,7 @@ constexpr XTFunctionGroupID kDropShadowGroupID = 0x51464101;
 // is no picture box (the group's operations then answer -50).
 Picture* FullResPicture(Host* host, UInt32 boxID)
 {
-    Document* document = host->documents().current();
+    Document* document = host->workspace().documents().current();
     Box* box = document != nullptr ? document->findBox(boxID) : nullptr;
     if (box == nullptr || !box->isPictureBox() || !box->picture)
         return nullptr;

@@ -27,14 +27,14 @@ std::string PerformMenuChoice(Host& host, MenuRef menu, MenuItemIndex item, bool
     // stand for the items of its menus that the item map names.
     MenuCommand command = 0;
     GetMenuItemCommandID(menu, item, &command);
-    Handle map = host.menus().contextItemMap();
+    Handle map = host.services().menus().contextItemMap();
     xtcontextmapentry entry = {0, 0};
     if (map != nullptr && Size(item * sizeof entry) <= GetHandleSize(map))
         std::memcpy(&entry, *map + (item - 1) * sizeof entry, sizeof entry);
     std::string why;
-    if (host.menus().isPluginItemID(command)) {
+    if (host.services().menus().isPluginItemID(command)) {
         xthandlecommandrec record = {sizeof record, static_cast<UInt16>(command)};
-        host.invoke(kXTCommandCallback, &record);
+        host.lifecycle().invoke(kXTCommandCallback, &record);
     } else if (entry.menuID != 0) {
         XTError err = host.performMenuCommand((SInt32(entry.menuID) << 16) | entry.position);
         if (err != 0)

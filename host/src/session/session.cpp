@@ -155,13 +155,13 @@ std::string FindBoxNamed(const Document& document, const std::string& name, cons
 Session::Session(Host& host, std::istream& in, std::ostream& out, std::string sourceName,
                  Options options)
     : host_(host), in_(in), out_(out), source_(std::move(sourceName)), options_(std::move(options)),
-      windowLines_(in, out, source_), previousDriver_(host.dialogs().driver()),
+      windowLines_(in, out, source_), previousDriver_(host.workspace().dialogs().driver()),
       previousDesktopDriver_(macsys::SetDialogDriver(this))
 {
     windowLines_.setSnapshotFolder(options_.snapshots);
     windowLines_.setSnapshotScale(options_.snapshotScale);
-    host_.dialogs().setDriver(this);
-    commandsReported_ = host_.menus().performed().size();
+    host_.workspace().dialogs().setDriver(this);
+    commandsReported_ = host_.services().menus().performed().size();
     if (options_.desktop != nullptr) {
         const auto& records = options_.desktop->recording().records();
         beepsReported_ = records.beeps.size();
@@ -176,7 +176,7 @@ Session::Session(Host& host, std::istream& in, std::ostream& out, std::string so
 Session::~Session()
 {
     host_.closeContextMenu();
-    host_.dialogs().setDriver(previousDriver_);
+    host_.workspace().dialogs().setDriver(previousDriver_);
     macsys::SetDialogDriver(previousDesktopDriver_);
 }
 
@@ -364,7 +364,7 @@ std::string Session::runLayoutLine(const std::string& line)
 
 std::string Session::findBox(const std::string& argument, Document** document, const Box** box)
 {
-    *document = host_.documents().current();
+    *document = host_.workspace().documents().current();
     if (*document == nullptr)
         return "no document is open";
     UInt32 id = 0;
@@ -388,11 +388,12 @@ std::string Session::select(const std::string& argument)
         return why;
     const BoxID id = box->id;
     if (options_.clickToSelect && document->selectedBox() != id) {
-        if (std::optional<Point> where = host_.screen().uncoveredPointOf(id)) {
+        if (std::optional<Point> where = host_.workspace().screen().uncoveredPointOf(id)) {
             out_ << "click on box " << id << "\n";
             click(*where, 0);
-            if (host_.documents().current() == document && document->selectedBox() != id)
-                host_.screen().selectAt(*where);
+            if (host_.workspace().documents().current() == document &&
+                document->selectedBox() != id)
+                host_.workspace().screen().selectAt(*where);
         }
     }
     document->select(id);
@@ -414,7 +415,7 @@ std::string Session::openMenu(const std::string& argument)
         menuID = kItemMenuID;
     else if (!Number(Token{argument, false}, &menuID))
         return "menu style, utilities, item or a menu id, not " + EchoText(argument);
-    MenuRef menu = host_.menus().menu(menuID);
+    MenuRef menu = host_.services().menus().menu(menuID);
     if (menu == nullptr)
         return "the host has no menu " + EchoText(argument);
     host_.closeContextMenu();
@@ -428,7 +429,7 @@ std::string Session::openMenu(const std::string& argument)
 
 std::string Session::openContextMenu()
 {
-    Document* document = host_.documents().current();
+    Document* document = host_.workspace().documents().current();
     if (document == nullptr)
         return "no document is open";
     if (document->selectedBox() == 0)
@@ -530,7 +531,7 @@ std::string Session::queueAlert(const std::string& argument)
 void Session::click(Point where, EventModifiers modifiers)
 {
     out_ << "mouse-down at " << where.h << " " << where.v << "\n";
-    EventRecord event = host_.screen().mouseDown(where, modifiers);
+    EventRecord event = host_.workspace().screen().mouseDown(where, modifiers);
     out_ << (event.what == nullEvent ? "  the plug-in took the click\n"
                                      : "  the click went to the host\n");
 }
@@ -542,17 +543,17 @@ std::string Session::doubleClick(const std::string& argument)
     if (std::string why = findBox(argument, &document, &box); !why.empty())
         return why;
     const BoxID id = box->id;
-    const SInt16 pageBefore = host_.view(*document).displayedPage;
-    std::optional<Point> centre = host_.screen().boxCentre(id);
+    const SInt16 pageBefore = host_.workspace().view(*document).displayedPage;
+    std::optional<Point> centre = host_.workspace().screen().boxCentre(id);
     if (!centre)
         return "box " + argument +
                " cannot be clicked: it is on a master page, its frame is "
                "empty or its centre lies outside the layout window";
-    if (host_.view(*document).displayedPage != pageBefore)
-        out_ << "the layout shows page " << host_.view(*document).displayedPage << "\n";
+    if (host_.workspace().view(*document).displayedPage != pageBefore)
+        out_ << "the layout shows page " << host_.workspace().view(*document).displayedPage << "\n";
     out_ << "double-click on box " << id << "\n";
     click(*centre, 0);
-    host_.screen().wait(kDoubleClickPause);
+    host_.workspace().screen().wait(kDoubleClickPause);
     pause(kDoubleClickPause);
     click(*centre, 0);
     return {};
@@ -588,9 +589,9 @@ std::string Session::wait(const std::string& argument)
     UInt32 ticks = 0;
     if (!UnsignedNumber(argument, &ticks))
         return "wait takes a number of ticks (1/60 s), a whole number from 0: " + argument;
-    host_.screen().wait(ticks);
+    host_.workspace().screen().wait(ticks);
     pause(ticks);
-    host_.screen().nullEvent();
+    host_.workspace().screen().nullEvent();
     return {};
 }
 
@@ -599,7 +600,7 @@ std::string Session::tool(const std::string& argument)
     SInt32 mode = 0;
     if (!Number(Token{argument, false}, &mode) || mode < 0 || mode > 32767)
         return "tool takes the host's tool mode, a whole number (16: the content tool)";
-    host_.screen().setToolMode(SInt16(mode));
+    host_.workspace().screen().setToolMode(SInt16(mode));
     return {};
 }
 
@@ -614,9 +615,9 @@ std::string Session::front(const std::string& argument)
                  {"layout", FrontKind::layout}};
     for (const auto& kind : kinds) {
         if (argument == kind.name) {
-            if (host_.documents().current() == nullptr)
+            if (host_.workspace().documents().current() == nullptr)
                 return "no document is open";
-            host_.screen().bringToFront(kind.kind);
+            host_.workspace().screen().bringToFront(kind.kind);
             return {};
         }
     }
@@ -625,7 +626,7 @@ std::string Session::front(const std::string& argument)
 
 void Session::listLayout()
 {
-    Document* document = host_.documents().current();
+    Document* document = host_.workspace().documents().current();
     if (document == nullptr) {
         out_ << "no document is open\n";
         return;
@@ -655,7 +656,7 @@ void Session::listLayout()
 
 void Session::report()
 {
-    const auto& commands = host_.menus().performed();
+    const auto& commands = host_.services().menus().performed();
     for (; commandsReported_ < commands.size(); ++commandsReported_)
         out_ << "host command \"" << macsys::MacRomanToUTF8(commands[commandsReported_]) << "\"\n";
     if (options_.desktop == nullptr)

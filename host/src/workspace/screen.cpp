@@ -41,7 +41,7 @@ Screen::~Screen()
 
 WindowRef Screen::layoutWindow()
 {
-    Document* front = host_.documents().current();
+    Document* front = host_.workspace().documents().current();
     if (front == nullptr)
         return nullptr;
     if (layoutWindow_ == nullptr) {
@@ -94,11 +94,11 @@ WindowRef Screen::frontWindow()
 
 EventRecord Screen::send(EventRecord event)
 {
-    if (!host_.registrationFor(kIdleCallbackCode))
+    if (!host_.lifecycle().registrationFor(kIdleCallbackCode))
         return event;
     const EventRecord sent = event;
     xtidlerec record = {sizeof record, 0, &event};
-    host_.invoke(kIdleCallbackCode, &record);
+    host_.lifecycle().invoke(kIdleCallbackCode, &record);
     if (event.where.h != sent.where.h || event.where.v != sent.where.v)
         host_.log().misuse("idle callback", "the event's where came back changed");
     return event;
@@ -120,10 +120,10 @@ EventRecord Screen::nullEvent() { return send({::nullEvent, 0, clock(), mouse_, 
 
 BoxID Screen::selectAt(Point where)
 {
-    Document* front = host_.documents().current();
+    Document* front = host_.workspace().documents().current();
     if (front == nullptr || !PtInRect(where, &kLayoutWindowContent))
         return front != nullptr ? front->selectedBox() : 0;
-    LayoutView& view = host_.view(*front);
+    LayoutView& view = host_.workspace().view(*front);
     const ViewPoint point = {where.h - kLayoutWindowContent.left,
                              where.v - kLayoutWindowContent.top};
     BoxID box = 0;
@@ -142,10 +142,10 @@ BoxID Screen::selectAt(Point where)
 
 std::optional<Point> Screen::boxCentre(BoxID box)
 {
-    Document* front = host_.documents().current();
+    Document* front = host_.workspace().documents().current();
     if (front == nullptr)
         return std::nullopt;
-    LayoutView& view = host_.view(*front);
+    LayoutView& view = host_.workspace().view(*front);
     std::optional<ViewPoint> centre = BoxCentreInWindow(*front, view, box);
     if (!centre) {
         if (!ShowBox(*front, view, box))
@@ -161,7 +161,7 @@ std::optional<Point> Screen::boxCentre(BoxID box)
 std::optional<Point> Screen::uncoveredPointOf(BoxID box)
 {
     std::optional<Point> centre = boxCentre(box);
-    Document* front = host_.documents().current();
+    Document* front = host_.workspace().documents().current();
     if (!centre || front == nullptr)
         return centre;
     const Box* found = front->findBox(box);
@@ -169,7 +169,7 @@ std::optional<Point> Screen::uncoveredPointOf(BoxID box)
     if (found == nullptr || !place || place->spread == 0)
         return std::nullopt;
     const Spread& spread = *front->spread(place->spread);
-    const LayoutView& view = host_.view(*front);
+    const LayoutView& view = host_.workspace().view(*front);
     const ViewPoint origin = SpreadOrigin(*front, view, place->spread);
     // The centre first, then the points of a grid over the frame.
     const int left = found->frame.left >> 16, top = found->frame.top >> 16;

@@ -186,7 +186,7 @@ bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error
     eps.lly = X2Fix(lly);
     eps.urx = X2Fix(urx);
     eps.ury = X2Fix(ury);
-    picture->eps = std::move(eps);
+    picture->eps = std::make_shared<const EPSDetails>(std::move(eps));
     return true;
 }
 

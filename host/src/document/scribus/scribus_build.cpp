@@ -302,7 +302,7 @@ private:
             if (path.is_relative())
                 path = file_.parent_path() / path;
             picture.file = std::filesystem::absolute(path).lexically_normal();
-            ImportPictureOfBox(picture);
+            imports_.import(picture);
             // A document keeps no date of its pictures: one changed after the
             // document was last saved is taken as modified since.
             if (picture.importedOK && documentTime_ && picture.modificationTime &&
@@ -333,6 +333,7 @@ private:
     std::vector<const RawPage*> masterPages_;  // as layout.masters
     std::vector<const RawPage*> pageOrder_;    // the document's pages in order
     std::vector<PagePlace> pagePlaces_;        // as pageOrder_
+    PictureImports imports_;
 };
 
 }  // namespace
