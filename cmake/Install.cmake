@@ -19,12 +19,21 @@ set(ZP_INSTALL_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/xthost)
 set(ZP_INSTALL_BUNDLES_DIR ${ZP_INSTALL_PRIVATE_DIR}/bundles)
 
 install(TARGETS xthost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-set_target_properties(xthost PROPERTIES INSTALL_RPATH "$ORIGIN/../${ZP_INSTALL_PRIVATE_DIR}")
+# One run path for the build's program and the installed one: the folder of
+# the installed system library, then the build's lib/. A build run path that
+# install rewrites would end with an empty entry (CMake keeps room for the
+# rewrite that way), and the loader takes an empty entry for the current
+# folder: every library the program loads would first be looked for in
+# whatever folder it is run from.
+set_target_properties(xthost PROPERTIES INSTALL_RPATH "$ORIGIN/../${ZP_INSTALL_PRIVATE_DIR};$ORIGIN/../lib"
+                                        BUILD_WITH_INSTALL_RPATH ON)
 install(TARGETS macsys LIBRARY DESTINATION ${ZP_INSTALL_PRIVATE_DIR})
 # The window library of run --window, beside the system library it uses.
 if(TARGET xthost_window)
     install(TARGETS xthost_window LIBRARY DESTINATION ${ZP_INSTALL_PRIVATE_DIR})
-    set_target_properties(xthost_window PROPERTIES INSTALL_RPATH "$ORIGIN")
+    # As the program's: the installed folder, then the build's lib/.
+    set_target_properties(xthost_window PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/.."
+                                                   BUILD_WITH_INSTALL_RPATH ON)
 endif()
 
 # A bundle is its module and the folder the build laid out beside it
@@ -80,6 +89,20 @@ set(CPACK_STRIP_FILES ON)
 # loaded at the first SVG picture, and the MIME database names file types.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "librsvg2-2")
+# The libraries loaded at their first call (cmake/LazyLibraries.cmake) are
+# not among those the programs link, so dpkg-shlibdeps does not see them:
+# the packages that hold them are named here.
+get_property(zp_lazy_files GLOBAL PROPERTY ZP_LAZY_LIBRARY_FILES)
+find_program(ZP_DPKG_QUERY dpkg-query)
+if(zp_lazy_files AND ZP_DPKG_QUERY)
+    foreach(file ${zp_lazy_files})
+        execute_process(COMMAND ${ZP_DPKG_QUERY} -S ${file} OUTPUT_VARIABLE owner
+                        RESULT_VARIABLE failed ERROR_QUIET)
+        if(NOT failed AND owner MATCHES "^([^:,]+)")
+            string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, xdg-utils")
 # The system library is the package's own: found where the build made it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib)

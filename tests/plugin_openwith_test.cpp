@@ -10,6 +10,7 @@
 
 #include "apps/Preferences.h"
 #include "inspect/PictureInfo.h"
+#include "support/CaseName.h"
 #include "support/PictureWindow.h"
 #include "support/desktop_sandbox.h"
 #include "support/session_bus.h"
@@ -160,6 +161,94 @@ TEST_F(OpenWithTest, ACancelledBrowseGoesBackToTheRowChosenBefore)
         EXPECT_FALSE(window.item(kAlwaysOpenWithCheckBox)->enabled());
         EXPECT_FALSE(G_ALWAYSOPENWITH);
     });
+}
+
+// The browse row picks applications only: anything else is refused with its
+// reason, and the plug-in sees what it sees of a cancelled browse (the list,
+// `openWithApp` and the row as before, no beep).
+struct RefusedPick {
+    const char* name;
+    const char* relative;  // written into the sandbox; a trailing '/' makes a folder
+    const char* contents;
+    unsigned mode;
+    const char* why;  // part of the reason given
+};
+
+void PrintTo(const RefusedPick& c, std::ostream* os) { *os << c.name; }
+
+class RefusedPickTest : public OpenWithTest, public ::testing::WithParamInterface<RefusedPick> {};
+
+TEST_P(RefusedPickTest, LeavesTheListAsItWas)
+{
+    const RefusedPick& c = GetParam();
+    const std::string painter = App("Painter");
+    std::string pick;
+    if (std::string(c.relative).back() == '/') {
+        pick = desktop_.Sandbox().Root() + "/" + c.relative;
+        std::filesystem::create_directories(pick);
+        pick.pop_back();
+    } else {
+        pick = desktop_.Sandbox().WriteFile(c.relative, c.contents, c.mode);
+    }
+    start(Layout({PictureBox(1, kTIFF)}));
+    Keep({painter});
+    openWindow(1, [&](xthost::DialogSession& window) {
+        ASSERT_TRUE(window.choose(kOpenWithPopUp, 2));
+        const UserPrefs before = G_USERPREFS;
+        Browse(window, pick);
+        EXPECT_EQ(Rows(window),
+                  (RowTexts{kDefaultRow, kSeparator, "Painter", kSeparator, kBrowseRow}));
+        EXPECT_EQ(Selected(window), 2);
+        EXPECT_EQ(G_LASTOPENWITHSELECTEDROW, 2);
+        EXPECT_EQ(std::memcmp(&G_USERPREFS, &before, sizeof before), 0);
+        ASSERT_EQ(desktop_.records().refusals.size(), 1u);
+        EXPECT_EQ(desktop_.records().refusals[0].path, pick);
+        EXPECT_NE(desktop_.records().refusals[0].why.find(c.why), std::string::npos)
+            << desktop_.records().refusals[0].why;
+    });
+    EXPECT_TRUE(beeps().empty());
+}
+
+const RefusedPick kRefusedPicks[] = {
+    {"APicture", "picked/photo.tif", "II*\0\x08\0\0\0", 0644,
+     "neither a desktop entry nor an executable program"},
+    {"APictureWithTheExecuteBit", "picked/photo.tif", "II*\0\x08\0\0\0", 0755,
+     "executable but no program"},
+    {"AFolder", "picked/Tools/", "", 0, "it is a folder"},
+    {"ALinkEntry", "picked/site.desktop",
+     "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/\n", 0644,
+     "Type=Link, not Application"},
+    {"AnEntryWithoutName", "picked/nameless.desktop",
+     "[Desktop Entry]\nType=Application\nExec=true %f\n", 0644, "has no Name"},
+    {"AHiddenEntry", "picked/gone.desktop",
+     "[Desktop Entry]\nType=Application\nName=Gone\nExec=true %f\nHidden=true\n", 0644, "Hidden"},
+    {"AnEntryWithoutExec", "picked/noexec.desktop",
+     "[Desktop Entry]\nType=Application\nName=Nothing\n", 0644, "no Exec line"},
+    {"AnEntryThatIsNoKeyFile", "picked/broken.desktop", "Exec=true\n", 0644,
+     "not a readable desktop entry"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Picks, RefusedPickTest, ::testing::ValuesIn(kRefusedPicks),
+                         zptest::CaseName());
+
+// An executable program is an application: it enters the list, and Open
+// runs it with the picture as its one argument.
+TEST_F(OpenWithTest, AnExecutableProgramIsPickedAndRunWithThePicture)
+{
+    const std::string program =
+        desktop_.Sandbox().WriteFile("bin/paint-tool", "#!/bin/sh\nexit 0\n", 0755);
+    start(Layout({PictureBox(1, kTIFF)}));
+    openWindow(1, [&](xthost::DialogSession& window) {
+        Browse(window, program);
+        EXPECT_EQ(Rows(window),
+                  (RowTexts{kDefaultRow, kSeparator, "paint-tool", kSeparator, kBrowseRow}));
+        EXPECT_EQ(G_USERPREFS.postAppCount, 1);
+        ASSERT_TRUE(window.click(kOpenButton));
+        ASSERT_EQ(desktop_.records().launches.size(), 1u);
+        EXPECT_EQ(desktop_.records().launches[0].argv, (std::vector<std::string>{program, kTIFF}));
+    });
+    EXPECT_TRUE(desktop_.records().refusals.empty());
+    EXPECT_TRUE(beeps().empty());
 }
 
 TEST_F(OpenWithTest, PickedApplicationsDeletedFromDiskAreDropped)

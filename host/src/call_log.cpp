@@ -1,5 +1,7 @@
 #include "host/CallLog.h"
 
+#include <cerrno>
+
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -29,9 +31,11 @@ void CallLog::record(std::string_view operation, bool literal, std::string detai
     }
     if (literal && onlyCount_)
         quick_[Place(operation.data())] = {operation.data(), recent.count};
-    if (trace_ != nullptr)
+    if (trace_ != nullptr &&
         std::fprintf(trace_, "%.*s%s%s\n", int(operation.size()), operation.data(),
-                     detail.empty() ? "" : " ", detail.c_str());
+                     detail.empty() ? "" : " ", detail.c_str()) < 0 &&
+        traceError_ == 0)
+        traceError_ = errno != 0 ? errno : EIO;
     if (keepRecord_)
         calls_.push_back({std::string(operation), std::move(detail)});
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "XTGroups.h"
 #include "host/ModuleArchitecture.h"
 #include "support/ElfSymbols.h"
@@ -115,6 +118,88 @@ TEST_F(PluginHostTest, NamesWhatItFoundWhenNoModuleIsItsOwn)
           xthost::DescribeArchitecture(xthost::HostArchitecture()),
           "ZorvanePro40 (" + foreign + ")", std::string("ZorvanePro40.notes (not a module)")})
         EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
+}
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The end of a module's program header table, from its ELF header.
+std::size_t ProgramHeadersEnd(const std::string& module)
+{
+    auto field = [&](std::size_t at, std::size_t size) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value = value << 8 |
+                    std::uint8_t(module[at + (module[EI_DATA] == ELFDATA2MSB ? i : size - 1 - i)]);
+        return value;
+    };
+    const bool wide = module[EI_CLASS] == ELFCLASS64;
+    return field(wide ? 32 : 28, wide ? 8 : 4) +
+           field(wide ? 54 : 42, 2) * field(wide ? 56 : 44, 2);
+}
+
+// A module cut short is refused before the loader would map its segments
+// past the end of the file, with what is short; whole, it passes. Modules of
+// both word sizes and byte orders, as the bundles hold.
+TEST(ModuleArchitectureTest, AModuleCutShortIsToldBeforeLoading)
+{
+    zptest::TempDir dir;
+    for (const char* name : {"x86-64.so", "powerpc.so", "s390x.so"}) {
+        SCOPED_TRACE(name);
+        const std::string module = FileBytes(std::string(ZP_FIXTURES_DIR "/modules/") + name);
+        ASSERT_GT(module.size(), 4096u);
+        const std::size_t header = module[EI_CLASS] == ELFCLASS64 ? 64 : 52;
+        const struct {
+            std::size_t size;
+            std::string why;  // the start of the answer; empty: whole
+        } cuts[] = {
+            {module.size(), ""},
+            {0, "its ELF header is cut short (0 bytes)"},
+            {19, "its ELF header is cut short (19 bytes)"},
+            {40, "its ELF header is cut short (40 of " + std::to_string(header) + " bytes)"},
+            {header + 1, "its program header table ("},
+            {ProgramHeadersEnd(module), "its segment 0 (LOAD) (bytes 0 to "},
+            {module.size() / 2, "its segment "},
+            {module.size() - 1, "its section header table ("},
+        };
+        for (const auto& cut : cuts) {
+            SCOPED_TRACE(cut.size);
+            const auto path = dir.write("cut", module.substr(0, cut.size));
+            const std::string why = xthost::WhyModuleIsCutShort(path);
+            if (cut.why.empty())
+                EXPECT_EQ(why, "");
+            else
+                EXPECT_EQ(why.rfind(cut.why, 0), 0u) << why;
+            if (!cut.why.empty() && cut.size > header) {
+                EXPECT_NE(why.find("runs past the end of the file (" + std::to_string(cut.size) +
+                                   " bytes)"),
+                          std::string::npos)
+                    << why;
+            }
+        }
+    }
+}
+
+// The plug-in's own module cut in half: the host says so and lives on
+// (the loader would have died of a bus error mapping it).
+TEST_F(PluginHostTest, RefusesAModuleCutShort)
+{
+    zptest::TempDir dir;
+    const std::filesystem::path built = PluginModulePath();
+    const std::string module = FileBytes(built);
+    const auto cut =
+        dir.write("Cut.bundle/" + built.filename().string(), module.substr(0, module.size() / 2));
+    makeHost();
+    std::string error;
+    EXPECT_FALSE(host().loadPlugin(cut, &error));
+    EXPECT_EQ(
+        error.rfind(cut.string() + ": cannot load the module: it is cut short: its segment ", 0),
+        0u)
+        << error;
+    EXPECT_NE(error.find("(LOAD)"), std::string::npos) << error;
 }
 
 TEST_F(PluginHostTest, StartsUpInOrderAndRegistersItsCallbacks)

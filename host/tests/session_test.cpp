@@ -291,6 +291,29 @@ TEST_F(SessionTest, RevealsAndTheBrowseDialogWorkWhileTheWindowIsUp)
     EXPECT_TRUE(printed("\"Painter\"")) << "the picked application's row is shown";
 }
 
+// A picture given as the browse dialog's application is refused: the
+// script stops at that line with the reason, and the pop-up has no new row.
+TEST_F(SessionTest, AChooserAnswerThatIsNoApplicationIsAnError)
+{
+    EXPECT_FALSE(run("select 1\nmenu style\nchoose 14\n"
+                     "chooser " +
+                     kJPEG +
+                     "\n"
+                     "choose 31 \"Other Application\u2026\"\n"
+                     "show\n"))
+        << output_.str();
+    EXPECT_NE(error_.find("test.session:5: the file chooser refused " + kJPEG +
+                          ": not an application: it is neither a desktop entry nor an "
+                          "executable program"),
+              std::string::npos)
+        << error_;
+    EXPECT_TRUE(printed("file chooser \"Choose an application:\"\n"));
+    const std::string afterPick = output_.str().substr(output_.str().find("> choose 31"));
+    EXPECT_EQ(afterPick.find("\"gray-200dpi.jpg\""), std::string::npos) << "a row was added";
+    EXPECT_TRUE(printed("window 23334: closed by the host at the error\n")) << output_.str();
+    EXPECT_EQ(output_.str().find("> show"), std::string::npos) << "the script went on";
+}
+
 // A Scribus document: boxes named by their item names, the layers and
 // names in the layout line, and the window's rows for scaled, stretched and
 // rotated frames (the effective resolution is Scribus's 72 / LOCALSCX).

@@ -313,6 +313,23 @@ TEST(InspectCommandLineTest, JobsPrintWhatOneProcessPrintsInTheSameOrder)
     }
 }
 
+// The program looks for its libraries in its own folders and the system's,
+// never in the folder it is run from: a file there named like one of them
+// (here empty, which the loader refuses to start with) is not loaded, at
+// start or when a library is loaded at its first use.
+TEST(InspectCommandLineTest, LibrariesAreNotLookedForInTheCurrentFolder)
+{
+    zptest::TempDir folder;
+    for (const char* name : {"libz.so.1", "libstdc++.so.6", "libc.so.6", "libmacsys.so",
+                             "libtiff.so.6", "libjpeg.so.62", "libgio-2.0.so.0", "libcairo.so.2"})
+        folder.write(name, "");
+    zptest::CommandOutput shown =
+        RunCommand("cd " + Quote(folder.path().string()) + " && " + kXthost + " inspect --json " +
+                   Quote(kTIFF) + " " + Quote(kJPEG) + " 2>&1");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("\"format\":\"TIFF"), std::string::npos) << shown.out;
+}
+
 // Every command fails when its output cannot be written.
 class FullOutputTest : public ::testing::TestWithParam<StatusCase> {};
 
@@ -345,6 +362,68 @@ INSTANTIATE_TEST_SUITE_P(
 
 // run --help names every action the session reads, and the session's help
 // action prints the same list.
+// What a run writes for a person is there whole or not at all, and a
+// failure says its cause: a snapshot under a file-size limit (its writes fail
+// with EFBIG), a snapshot whose name its file system cannot hold, a trace to
+// a full device.
+struct OutputFaultCase {
+    const char* name;
+    std::string shell;    // before the command: limits of the child
+    std::string options;  // of xthost run, after the layout
+    std::string script;   // the session's lines
+    std::string message;  // on standard error
+};
+
+void PrintTo(const OutputFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputFaultTest : public ::testing::TestWithParam<OutputFaultCase> {};
+
+TEST_P(OutputFaultTest, FailsWithItsCauseAndLeavesNoFileCutShort)
+{
+    const OutputFaultCase& c = GetParam();
+    zptest::TempDir folder;
+    std::filesystem::create_directory(folder / "shots");
+    folder.write("faults.session", c.script);
+    const zptest::CommandOutput run = zptest::RunCommand(
+        c.shell + kXthost + " run " +
+        Quote(std::string(ZP_SOURCE_DIR) + "/examples/sample-layout.json") + " --config-home " +
+        Quote(folder / "config") + " --snapshot " + Quote(folder / "shots") + " " + c.options +
+        " --script " + Quote(folder / "faults.session") + " 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "shots"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{}) << "a file cut short, or a copy, was left";
+}
+
+const std::string kOpenWindow = "select 1\nmenu style\nchoose \"Tolme Zorvane Pro\u2026\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OutputFaultTest,
+    ::testing::Values(
+        // 8 blocks of 512 bytes: the preferences fit, a snapshot does not.
+        OutputFaultCase{"SnapshotOverAFileSizeLimit", "trap '' XFSZ; ulimit -f 8; ", "",
+                        kOpenWindow + "snapshot big\nclose\n", "/shots/big.png: File too large"},
+        OutputFaultCase{"SnapshotNameTooLong", "", "",
+                        kOpenWindow + "snapshot " + std::string(300, 'n') + "\nclose\n",
+                        "the name is too long for its file system: 304 bytes, at most 255"},
+        OutputFaultCase{"TraceToAFullDevice", "", "--trace /dev/full", kOpenWindow + "close\n",
+                        "xthost run: --trace /dev/full: the trace could not be written whole: "
+                        "No space left on device"}),
+    zptest::CaseName());
+
+TEST(OutputFaultTest, InspectsTraceToAFullDeviceIsAnError)
+{
+    const zptest::CommandOutput run = zptest::RunCommand(kXthost + " inspect --trace /dev/full " +
+                                                         Quote(kTIFF) + " 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("xthost inspect: --trace /dev/full: the trace could not be written "
+                           "whole: No space left on device"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(CommandHelpTest, RunsHelpNamesEverySessionAction)
 {
     zptest::CommandOutput help = RunCommand(kXthost + " run --help");

@@ -203,6 +203,62 @@ TEST(InspectTest, TextsOutsideMacRomanAndLongTextsAreShownAsSpelt)
     }
 }
 
+// A little-endian TIFF of 8 x 8 grey pixels at `dpi` dots per inch both ways.
+std::string GreyTIFF(UInt32 dpi)
+{
+    std::string bytes;
+    auto put16 = [&](unsigned v) { bytes += char(v & 0xFF), bytes += char(v >> 8 & 0xFF); };
+    auto put32 = [&](UInt32 v) { put16(v & 0xFFFF), put16(v >> 16); };
+    const struct {
+        unsigned tag, type;
+        UInt32 value;
+    } entries[] = {
+        {256, 3, 8}, {257, 3, 8}, {258, 3, 8},  {259, 3, 1}, {262, 3, 1}, {273, 4, 0},
+        {277, 3, 1}, {278, 3, 8}, {279, 4, 64}, {282, 5, 0}, {283, 5, 0}, {296, 3, 2},
+    };
+    const UInt32 ifd = 8, ifdSize = 2 + 12 * std::size(entries) + 4;
+    const UInt32 rational = ifd + ifdSize, pixels = rational + 8;
+    bytes = "II*";
+    bytes += '\0';
+    put32(ifd);
+    put16(std::size(entries));
+    for (const auto& e : entries) {
+        put16(e.tag), put16(e.type), put32(1);
+        put32(e.tag == 273 ? pixels : e.type == 5 ? rational : e.value);
+    }
+    put32(0);
+    put32(dpi), put32(1);
+    bytes += std::string(64, '\x80');
+    return bytes;
+}
+
+// At 4,000,000,000 dpi the picture's 8 pixels come to less than a point's
+// 1/65536: the plug-in gives no window for a picture of no size, and inspect
+// says that, not only that the item was disabled. In every generation.
+TEST(InspectTest, APictureOfNoSizeAtItsResolutionSaysWhy)
+{
+    zptest::TempDir temp;
+    const std::string tiny = temp.write("tiny.tif", GreyTIFF(4000000000u)).string();
+    const std::string shown = temp.write("shown.tif", GreyTIFF(300)).string();
+    for (const char* build : {"ZorvanePro45", "ZorvanePro40", "ZorvanePro35"}) {
+        SCOPED_TRACE(build);
+        const std::string plugin = std::string(ZP_BUNDLES_DIR) + "/" + build + ".bundle/" + build;
+        Output out = RunCommand(kXthost + " inspect --json --plugin " + Quote(plugin) + " " +
+                                Quote(tiny) + " " + Quote(shown) + " 2>/dev/null");
+        EXPECT_EQ(out.status, 1);
+        std::vector<nlohmann::ordered_json> rows = JsonLines(out.out);
+        ASSERT_EQ(rows.size(), 2u) << out.out;
+        ASSERT_TRUE(rows[0].contains("error")) << rows[0];
+        EXPECT_NE(rows[0]["error"].get<std::string>().find(
+                      ": the picture has no size at its stated resolution (8 x 8 pixels at "
+                      "4000000000 x 4000000000 dpi)"),
+                  std::string::npos)
+            << rows[0];
+        EXPECT_FALSE(rows[1].contains("error")) << rows[1];
+        EXPECT_EQ(rows[1]["fileName"], "shown.tif");
+    }
+}
+
 TEST(InspectTest, TheScaleOfTheBoxGivesTheEffectiveResolution)
 {
     Output shown = RunCommand(kXthost + " inspect --json --scale 50,25 " +

@@ -34,9 +34,10 @@ struct InspectOptions {
     bool worker = false;
 };
 
-// Reads the command line into *options: -1 to go on, else the exit status
-// (0 after the help, 2 after a usage error).
-int ParseInspectCommandLine(const std::vector<std::string>& args, InspectOptions* options);
+// Reads the command line into *options, its operands moved out of `args`:
+// -1 to go on, else the exit status (0 after the help, 2 after a usage
+// error).
+int ParseInspectCommandLine(std::vector<std::string>&& args, InspectOptions* options);
 
 // One file to inspect.
 struct InspectInput {
@@ -87,6 +88,9 @@ public:
     InspectResult inspect(const InspectInput& input);
     // The first misuse of the host by the plug-in, if any.
     std::optional<std::string> misuse() const;
+    // Ends the trace (--trace): false, with a message on standard error,
+    // when any of it was lost.
+    bool finishTrace();
 
 private:
     struct State;

@@ -58,6 +58,9 @@ inline std::function<std::string(const std::string&)> SetOption(bool* field)
 // usage error.
 int ParseCommandLine(const CommandLine& line, const std::vector<std::string>& args,
                      std::vector<std::string>* operands);
+// The same, the operands moved out of `args` rather than copied.
+int ParseCommandLine(const CommandLine& line, std::vector<std::string>&& args,
+                     std::vector<std::string>* operands);
 
 // The command's help: the synopsis, the description, the options.
 std::string HelpText(const CommandLine& line);

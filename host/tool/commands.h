@@ -25,15 +25,15 @@ void KeepStateUnder(const std::string& stateHome, const std::filesystem::path& c
 // arguments after its name, returning the exit status.
 // xthost load: loads a plug-in build and prints what its life cycle did.
 std::string LoadHelp();
-int RunLoad(const std::vector<std::string>& args);
+int RunLoad(std::vector<std::string> args);
 // xthost run: a session with a layout and a plug-in.
 std::string RunHelp();
-int RunSession(const std::vector<std::string>& args);
+int RunSession(std::vector<std::string> args);
 // xthost inspect: the picture window's rows for picture files.
 std::string InspectHelp();
-int RunInspect(const std::vector<std::string>& args);
+int RunInspect(std::vector<std::string> args);
 // xthost report: a preflight of the pictures of documents (Report.h).
-int RunReport(const std::vector<std::string>& args);
+int RunReport(std::vector<std::string> args);
 std::string ReportHelp();
 
 // The generation-9 plug-in of this build.
@@ -53,9 +53,15 @@ public:
     // when it cannot be made.
     bool open(const char* command, const std::string& path);
     std::FILE* get() const { return file_; }
+    // Writes out what is buffered and closes the file: false, with a
+    // message naming the command and the file, when any of the trace was
+    // lost (`writeError`: the errno of a line that could not be written
+    // before, 0 for none). A trace that was not opened is whole.
+    bool close(const char* command, int writeError);
 
 private:
     std::FILE* file_ = nullptr;
+    std::string path_;
 };
 
 }  // namespace xthosttool

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -128,7 +129,9 @@ InspectResult Refusal(const InspectOptions& options, const std::string& path,
 }
 
 struct Inspector::State {
-    ScratchFolder scratch;
+    // Made only when no --config-home is given: the preferences the window
+    // saves go there then.
+    std::optional<ScratchFolder> scratch;
     // Inspecting reads the desktop's settings (the application that opens a
     // file) but never acts on the desktop.
     xthost::RecordedDesktop desktop;
@@ -161,11 +164,12 @@ bool Inspector::start(std::string* error)
     State& state = *state_;
     xthost::HostOptions hostOptions = options_.host;
     if (hostOptions.configHome.empty()) {
-        if (state.scratch.path().empty()) {
+        state.scratch.emplace();
+        if (state.scratch->path().empty()) {
             *error = "cannot make a temporary folder";
             return false;
         }
-        hostOptions.configHome = state.scratch.path();
+        hostOptions.configHome = state.scratch->path();
         hostOptions.scratchConfig = true;
     }
     KeepStateUnder(options_.stateHome, hostOptions.configHome);
@@ -250,7 +254,9 @@ InspectResult Inspector::inspect(const InspectInput& input)
         result = Refusal(options_, input.path, refused);
         result.fatal = fatal;
     } else if (!state.shown) {
-        result = Refusal(options_, input.path, "the picture window did not open");
+        const std::string noSize = xthost::WhySelectedPictureHasNoSize(host);
+        result = Refusal(options_, input.path,
+                         "the picture window did not open" + (noSize.empty() ? "" : ": " + noSize));
     } else {
         if (!state.driverError.empty())
             result.err = "xthost inspect: " + input.path + ": " + state.driverError + "\n";
@@ -269,10 +275,22 @@ std::optional<std::string> Inspector::misuse() const
     return state_->host ? state_->host->log().firstMisuse() : std::nullopt;
 }
 
+bool Inspector::finishTrace()
+{
+    int writeError = 0;
+    if (state_->host) {
+        state_->host->log().traceTo(nullptr);
+        writeError = state_->host->log().traceError();
+    }
+    return state_->trace.close("xthost inspect", writeError);
+}
+
 namespace {
 
-// Shows the inputs one after the other in this process: the exit status.
-int RunInOneProcess(const InspectOptions& options, const std::vector<InspectInput>& inputs,
+// Shows `count` inputs one after the other in this process, input i made by
+// inputAt(i) when its turn comes: the exit status.
+template <typename InputAt>
+int RunInOneProcess(const InspectOptions& options, size_t count, InputAt inputAt,
                     ResultPrinter& printer, ProgressLine& progress)
 {
     Inspector inspector(options);
@@ -281,27 +299,33 @@ int RunInOneProcess(const InspectOptions& options, const std::vector<InspectInpu
         std::fprintf(stderr, "xthost inspect: %s\n", error.c_str());
         return 1;
     }
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        InspectResult result = inspector.inspect(inputs[i]);
-        if (!printer.print(result) || result.fatal)
+    for (size_t i = 0; i < count; ++i) {
+        InspectResult result = inspector.inspect(inputAt(i));
+        if (!printer.print(result) || result.fatal) {
+            inspector.finishTrace();
             return 1;
+        }
         progress.advance(i + 1);
     }
     progress.clear();
+    const bool traced = inspector.finishTrace();
     if (const auto misuse = inspector.misuse()) {
         std::fprintf(stderr, "xthost inspect: the plug-in misused the host: %s\n", misuse->c_str());
         return 1;
     }
-    return printer.anyRefused() ? 1 : 0;
+    return printer.anyRefused() || !traced ? 1 : 0;
 }
 
 }  // namespace
 
-int RunInspect(const std::vector<std::string>& args)
+int RunInspect(std::vector<std::string> args)
 {
     InspectOptions options;
-    if (int done = ParseInspectCommandLine(args, &options); done >= 0)
+    // The operands are moved out of the arguments: a batch holds its names
+    // once.
+    if (int done = ParseInspectCommandLine(std::move(args), &options); done >= 0)
         return done;
+    std::vector<std::string>().swap(args);
     if (options.worker)
         return RunInspectWorker(options);
     if (!options.filesFrom.empty()) {
@@ -312,18 +336,33 @@ int RunInspect(const std::vector<std::string>& args)
         }
     }
 
-    std::vector<InspectInput> inputs = options.jobs > 1 && !options.recursive
-                                           ? UncheckedOperands(options.operands)
-                                           : ExpandOperands(options.operands, options.recursive);
-    // The inputs hold the names from here on: a batch keeps one copy of them.
-    std::vector<std::string>().swap(options.operands);
-    ProgressLine progress(inputs.size());
+    // Without -r each operand is one input, made when its turn comes, so
+    // nothing is kept for a file but its name; the walk of -r and the
+    // dealing of --jobs make the whole list first.
+    const bool listed = options.recursive || (options.jobs > 1 && options.operands.size() > 1);
+    std::vector<InspectInput> inputs;
+    if (listed) {
+        inputs = options.recursive ? ExpandOperands(options.operands, true)
+                                   : UncheckedOperands(options.operands);
+        // The inputs hold the names from here on.
+        std::vector<std::string>().swap(options.operands);
+    }
+    const size_t count = listed ? inputs.size() : options.operands.size();
+    ProgressLine progress(count);
     ResultPrinter printer(options, progress);
     if (options.csv && !printer.printHeader(InspectCsvHeader()))
         return 1;
-    int status = options.jobs > 1 && inputs.size() > 1
-                     ? RunInspectJobs(options, inputs, printer, progress)
-                     : RunInOneProcess(options, inputs, printer, progress);
+    int status = 0;
+    if (options.jobs > 1 && inputs.size() > 1)
+        status = RunInspectJobs(options, inputs, printer, progress);
+    else if (listed)
+        status = RunInOneProcess(
+            options, count, [&](size_t i) -> const InspectInput& { return inputs[i]; }, printer,
+            progress);
+    else
+        status = RunInOneProcess(
+            options, count, [&](size_t i) { return CheckedOperand(options.operands[i]); }, printer,
+            progress);
     if (options.summary || isatty(STDERR_FILENO) == 1)
         std::fprintf(stderr, "%zu picture%s shown, %zu refused\n", printer.shown(),
                      printer.shown() == 1 ? "" : "s", printer.refused());

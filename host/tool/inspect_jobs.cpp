@@ -10,21 +10,27 @@
 //   FLAGS OUT ERR\n   then OUT bytes for standard output, ERR bytes for
 //                     standard error
 //
-// FLAGS is the sum of 1 (shown), 2 (refused) and 4 (fatal). The parent reads
-// frame k from process k mod N, so it prints in input order while each
-// process runs ahead of it by what its pipe holds. A process that stops
-// early leaves its remaining files refused, with the reason.
+// FLAGS is the sum of 1 (shown), 2 (refused) and 4 (fatal). The parent
+// prints frame k from process k mod N, so in input order, but it reads
+// every process's pipe as soon as it has bytes, into a buffer of that
+// process's own: a process that is ahead of the others, or one that the
+// machine runs sooner, is not held back by a full pipe until the parent
+// wants its next frame (up to kAheadLimit bytes a process). A process that
+// stops early leaves its remaining files refused, with the reason.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 #include "BuildEmulator.h"
 #include "Inspect.h"
@@ -56,11 +62,19 @@ std::vector<std::string> EmulatedWorkerArguments(const std::vector<std::string>&
     return words;
 }
 
+// How far a process's frames may run ahead of the one the parent prints
+// before its pipe is left to fill: the output of a few thousand files.
+constexpr size_t kAheadLimit = size_t(16) << 20;
+constexpr size_t kReadSize = 64 * 1024;
+
 struct Worker {
     pid_t pid = -1;
-    std::FILE* frames = nullptr;  // its standard output
-    bool stopped = false;         // read to its end, or broken
-    std::string why;              // why it stopped early
+    int frames = -1;       // its standard output
+    std::string buffered;  // what was read of it and not yet printed
+    size_t start = 0;      // where in `buffered` the next frame starts
+    bool ended = false;    // its standard output is at its end (or broken)
+    bool stopped = false;  // no more frames come from it
+    std::string why;       // why it stopped early
 };
 
 // The worker's command line: the options that decide what a file shows.
@@ -154,8 +168,8 @@ bool StartWorker(const std::vector<std::string>& arguments, int list, Worker* wo
         *error = std::string("cannot start a host process: ") + std::strerror(failed);
         return false;
     }
-    worker->frames = fdopen(pipeFds[0], "r");
-    return worker->frames != nullptr;
+    worker->frames = pipeFds[0];
+    return true;
 }
 
 std::string ExitText(int status)
@@ -169,9 +183,9 @@ std::string ExitText(int status)
 // Waits for the worker; its exit status, or -1 when it was already reaped.
 int Reap(Worker& worker)
 {
-    if (worker.frames != nullptr) {
-        std::fclose(worker.frames);
-        worker.frames = nullptr;
+    if (worker.frames >= 0) {
+        close(worker.frames);
+        worker.frames = -1;
     }
     if (worker.pid < 0)
         return -1;
@@ -182,26 +196,105 @@ int Reap(Worker& worker)
     return status;
 }
 
-bool ReadBytes(std::FILE* in, size_t size, std::string* out)
+// Reads what the worker's pipe holds now, once.
+void ReadAvailable(Worker& worker)
 {
-    out->resize(size);
-    return size == 0 || std::fread(out->data(), 1, size, in) == size;
+    // What was printed goes before the buffer grows, so it stays about the
+    // size of the frames not printed yet.
+    if (worker.start > 0 && worker.start * 2 >= worker.buffered.size()) {
+        worker.buffered.erase(0, worker.start);
+        worker.start = 0;
+    }
+    const size_t have = worker.buffered.size();
+    worker.buffered.resize(have + kReadSize);
+    ssize_t n;
+    do
+        n = read(worker.frames, worker.buffered.data() + have, kReadSize);
+    while (n < 0 && errno == EINTR);
+    worker.buffered.resize(have + size_t(std::max<ssize_t>(n, 0)));
+    if (n <= 0 && !(n < 0 && errno == EAGAIN))
+        worker.ended = true;
 }
 
-// The next frame of the worker; false when it has none (it stopped).
-bool ReadFrame(Worker& worker, InspectResult* result)
+// Waits until one of the workers has bytes (or ends) and reads them: every
+// worker not at its end whose buffer is under the limit, and `wanted`
+// whatever its buffer holds, since its next frame is not whole yet.
+void ReadWorkers(std::vector<Worker>& workers, const Worker& wanted)
 {
+    std::vector<pollfd> polled;
+    std::vector<Worker*> polledWorkers;
+    for (Worker& worker : workers) {
+        if (worker.ended || worker.frames < 0)
+            continue;
+        if (&worker != &wanted && worker.buffered.size() - worker.start >= kAheadLimit)
+            continue;
+        polled.push_back({worker.frames, POLLIN, 0});
+        polledWorkers.push_back(&worker);
+    }
+    if (polled.empty())
+        return;
+    while (poll(polled.data(), polled.size(), -1) < 0) {
+        if (errno != EINTR) {
+            for (Worker* worker : polledWorkers)
+                worker->ended = true;
+            return;
+        }
+    }
+    for (size_t i = 0; i < polled.size(); ++i)
+        if (polled[i].revents != 0)
+            ReadAvailable(*polledWorkers[i]);
+}
+
+// The size of the worker's next frame when all of it is buffered, with its
+// parts in *result; 0 when more must be read; SIZE_MAX when it is broken.
+size_t BufferedFrame(const Worker& worker, InspectResult* result)
+{
+    const std::string_view rest = std::string_view(worker.buffered).substr(worker.start);
+    const size_t lineEnd = rest.find('\n');
+    if (lineEnd == std::string_view::npos)
+        return rest.size() > 64 ? SIZE_MAX : 0;  // a header is three numbers
     unsigned flags = 0;
     size_t outSize = 0, errSize = 0;
-    if (worker.stopped ||
-        std::fscanf(worker.frames, "%u %zu %zu", &flags, &outSize, &errSize) != 3 ||
-        std::fgetc(worker.frames) != '\n' || !ReadBytes(worker.frames, outSize, &result->out) ||
-        !ReadBytes(worker.frames, errSize, &result->err))
-        return false;
+    const char* at = rest.data();
+    const char* end = rest.data() + lineEnd;
+    auto number = [&](auto* value) {
+        auto [next, error] = std::from_chars(at, end, *value);
+        at = next;
+        if (error == std::errc() && at < end && *at == ' ')
+            ++at;
+        return error == std::errc();
+    };
+    if (!number(&flags) || !number(&outSize) || !number(&errSize) || at != end ||
+        outSize > SIZE_MAX / 2 || errSize > SIZE_MAX / 2)
+        return SIZE_MAX;
+    const size_t size = lineEnd + 1 + outSize + errSize;
+    if (rest.size() < size)
+        return 0;
+    result->out.assign(rest.data() + lineEnd + 1, outSize);
+    result->err.assign(rest.data() + lineEnd + 1 + outSize, errSize);
     result->shown = flags & kShown;
     result->refused = flags & kRefused;
     result->fatal = flags & kFatal;
-    return true;
+    return size;
+}
+
+// The next frame of `worker`, reading every worker's pipe while it waits;
+// false when the worker has no more frames (it stopped).
+bool ReadFrame(std::vector<Worker>& workers, Worker& worker, InspectResult* result)
+{
+    while (!worker.stopped) {
+        const size_t size = BufferedFrame(worker, result);
+        if (size == SIZE_MAX)
+            break;
+        if (size > 0) {
+            worker.start += size;
+            return true;
+        }
+        if (worker.ended)
+            break;
+        ReadWorkers(workers, worker);
+    }
+    return false;
 }
 
 bool WriteFrame(const InspectResult& result)
@@ -254,7 +347,7 @@ int RunInspectJobs(const InspectOptions& options, const std::vector<InspectInput
             result = Refusal(options, input.path, input.refusal);
         } else {
             Worker& worker = workers[next++ % count];
-            if (!ReadFrame(worker, &result)) {
+            if (!ReadFrame(workers, worker, &result)) {
                 if (!worker.stopped) {
                     worker.stopped = true;
                     int exit = Reap(worker);
@@ -291,9 +384,10 @@ int RunInspectWorker(const InspectOptions& options)
         InspectInput input{entry.substr(1), entry[0] == 'w', {}, entry[0] == 'o'};
         InspectResult result =
             started ? inspector.inspect(input) : Refusal(options, input.path, error);
+        // Frames go out as stdio's buffer fills, not one write a file: the
+        // parent reads them as they come, whatever their grouping.
         if (!WriteFrame(result))
             return 1;
-        std::fflush(stdout);
         if (result.fatal)
             return 1;
         status = result.refused ? 1 : status;

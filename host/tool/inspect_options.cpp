@@ -2,6 +2,7 @@
 // help made from them.
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "Inspect.h"
 #include "OptionTable.h"
@@ -142,9 +143,10 @@ CommandLine InspectCommandLine(InspectOptions* options)
     return line;
 }
 
-int ParseInspectCommandLine(const std::vector<std::string>& args, InspectOptions* options)
+int ParseInspectCommandLine(std::vector<std::string>&& args, InspectOptions* options)
 {
-    if (int done = ParseCommandLine(InspectCommandLine(options), args, &options->operands);
+    if (int done =
+            ParseCommandLine(InspectCommandLine(options), std::move(args), &options->operands);
         done >= 0)
         return done;
     if (std::string why = CheckInspectOptions(options); !why.empty())

@@ -145,7 +145,7 @@ std::string LoadHelp()
     return HelpText(LoadCommandLine(&options));
 }
 
-int RunLoad(const std::vector<std::string>& args)
+int RunLoad(std::vector<std::string> args)
 {
     LoadOptions options;
     if (int done = ParseLoadOptions(args, &options); done >= 0)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <platform/PosixFiles.h>
@@ -52,7 +53,9 @@ struct Command {
     const char* name;
     const char* summary;  // one line for xthost --help
     std::string (*help)();
-    int (*run)(const std::vector<std::string>& args);
+    // Takes the arguments over: inspect frees them once it has its
+    // operands, so a batch of 10,000 names is held once.
+    int (*run)(std::vector<std::string> args);
 };
 
 const Command kCommands[] = {
@@ -145,7 +148,7 @@ int main(int argc, char** argv)
         return xthosttool::UsageError("", first[0] == '-' ? "unknown option " + first
                                                           : "unknown command '" + first + "'");
     std::vector<std::string> args(argv + 2, argv + argc);
-    return CheckStandardOutput(command->run(args));
+    return CheckStandardOutput(command->run(std::move(args)));
 }
 
 namespace xthosttool {
@@ -176,7 +179,27 @@ bool TraceFile::open(const char* command, const std::string& path)
     file_ = path == "-" ? stderr : std::fopen(path.c_str(), "we");
     if (file_ == nullptr)
         std::fprintf(stderr, "%s: --trace %s: %s\n", command, path.c_str(), std::strerror(errno));
+    path_ = path;
     return file_ != nullptr;
+}
+
+bool TraceFile::close(const char* command, int writeError)
+{
+    if (file_ == nullptr)
+        return true;
+    int error = writeError;
+    if (std::fflush(file_) != 0 && error == 0)
+        error = errno;
+    if (std::ferror(file_) && error == 0)
+        error = EIO;
+    if (file_ != stderr && std::fclose(file_) != 0 && error == 0)
+        error = errno;
+    file_ = nullptr;
+    if (error == 0)
+        return true;
+    std::fprintf(stderr, "%s: --trace %s: the trace could not be written whole: %s\n", command,
+                 path_.c_str(), std::strerror(error));
+    return false;
 }
 
 TraceFile::~TraceFile()

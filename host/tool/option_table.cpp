@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "OptionTable.h"
 
@@ -56,8 +57,11 @@ std::string ListName(const Option& option)
 
 class Parser {
 public:
-    Parser(const CommandLine& line, std::vector<std::string>* operands)
-        : line_(line), operands_(operands)
+    // With `movable`, the arguments themselves: their operands are moved
+    // into *operands, not copied.
+    Parser(const CommandLine& line, std::vector<std::string>* operands,
+           std::vector<std::string>* movable = nullptr)
+        : line_(line), operands_(operands), movable_(movable)
     {
     }
 
@@ -81,7 +85,8 @@ private:
             const std::string& arg = args[i];
             std::string why;
             if (arg == "--") {
-                operands_->insert(operands_->end(), args.begin() + long(i) + 1, args.end());
+                for (size_t k = i + 1; k < args.size(); ++k)
+                    takeOperand(args, k);
                 break;
             }
             if (arg == "--help" || arg == "-h")
@@ -91,11 +96,19 @@ private:
             else if (arg.size() > 1 && arg[0] == '-')
                 why = letters(args, &i);
             else
-                operands_->push_back(arg);
+                takeOperand(args, i);
             if (!why.empty())
                 return why;
         }
         return {};
+    }
+
+    void takeOperand(const std::vector<std::string>& args, size_t i)
+    {
+        if (movable_ != nullptr)
+            operands_->push_back(std::move((*movable_)[i]));
+        else
+            operands_->push_back(args[i]);
     }
 
     std::string longOption(const std::vector<std::string>& args, size_t* i)
@@ -154,15 +167,13 @@ private:
 
     const CommandLine& line_;
     std::vector<std::string>* operands_;
+    std::vector<std::string>* movable_;
     std::vector<const Option*> seen_;
 };
 
-}  // namespace
-
-int ParseCommandLine(const CommandLine& line, const std::vector<std::string>& args,
-                     std::vector<std::string>* operands)
+// The end of a parse: the help, or the usage error, printed.
+int ParsedCommandLine(const CommandLine& line, const std::string& why)
 {
-    std::string why = Parser(line, operands).parse(args);
     if (why == "help") {
         std::fputs(HelpText(line).c_str(), stdout);
         return 0;
@@ -170,6 +181,21 @@ int ParseCommandLine(const CommandLine& line, const std::vector<std::string>& ar
     if (!why.empty())
         return UsageError(line.command, why);
     return -1;
+}
+
+}  // namespace
+
+int ParseCommandLine(const CommandLine& line, const std::vector<std::string>& args,
+                     std::vector<std::string>* operands)
+{
+    return ParsedCommandLine(line, Parser(line, operands).parse(args));
+}
+
+int ParseCommandLine(const CommandLine& line, std::vector<std::string>&& args,
+                     std::vector<std::string>* operands)
+{
+    operands->reserve(operands->size() + args.size());
+    return ParsedCommandLine(line, Parser(line, operands, &args).parse(args));
 }
 
 std::string Synopsis(const CommandLine& line)
@@ -185,11 +211,15 @@ std::string Synopsis(const CommandLine& line)
     std::string text = start;
     size_t column = text.size();
     for (const std::string& word : words) {
+        // Appended piece by piece: GCC 12 takes `const char* +
+        // std::string&&` for an overlapping copy (-Wrestrict) when optimising.
         if (column + 1 + word.size() > kHelpWidth) {
-            text += "\n" + indent.substr(1);
+            text += '\n';
+            text.append(indent, 1);
             column = indent.size() - 1;
         }
-        text += " " + word;
+        text += ' ';
+        text += word;
         column += 1 + word.size();
     }
     return text + "\n";

@@ -15,6 +15,7 @@
 #include "OptionTable.h"
 #include "Report.h"
 #include "commands.h"
+#include "host/OutputFiles.h"
 
 namespace xthosttool {
 
@@ -212,12 +213,9 @@ bool UseColour()
 
 bool WriteHtml(const std::string& file, const std::string& page)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << page;
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "xthost report: --html %s: cannot be written: %s\n", file.c_str(),
-                     std::strerror(errno));
+    std::string error;
+    if (!xthost::WriteWholeFile(file, page, &error)) {
+        std::fprintf(stderr, "xthost report: --html %s\n", error.c_str());
         return false;
     }
     return true;
@@ -232,7 +230,7 @@ std::string ReportHelp()
     return HelpText(ReportCommandLine(&options, &overrides));
 }
 
-int RunReport(const std::vector<std::string>& args)
+int RunReport(std::vector<std::string> args)
 {
     ReportOptions options;
     Overrides overrides;

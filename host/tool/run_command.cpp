@@ -168,7 +168,7 @@ std::string RunHelp()
     return HelpText(RunCommandLine(&options));
 }
 
-int RunSession(const std::vector<std::string>& args)
+int RunSession(std::vector<std::string> args)
 {
     RunOptions options;
     if (int done = ParseRunOptions(args, &options); done >= 0)
@@ -256,11 +256,14 @@ int RunSession(const std::vector<std::string>& args)
     std::cout.flush();
     if (std::fflush(stdout) != 0)
         StandardOutputFailed();
+    // A trace that was asked for and lost is a failure of the run.
+    host.log().traceTo(nullptr);
+    const bool traced = trace.close("xthost run", host.log().traceError());
     if (const auto misuse = host.log().firstMisuse()) {
         std::fprintf(stderr, "xthost run: the plug-in misused the host: %s\n", misuse->c_str());
         return 1;
     }
-    return done || options.interactive ? 0 : 1;
+    return traced && (done || options.interactive) ? 0 : 1;
 }
 
 }  // namespace xthosttool

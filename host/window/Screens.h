@@ -166,6 +166,9 @@ public:
     void drive(DialogSession& window) override;
     macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest& request) override;
     macsys::AlertAnswer ShowAlert(const macsys::AlertRequest& request) override;
+    // A message window saying why the chosen item was refused.
+    void ChoiceRefused(const macsys::ChooserRequest& request, const std::string& path,
+                       const std::string& why) override;
 
     // Every window up draws again.
     void refreshAll();

@@ -2,6 +2,7 @@
 // that puts each plug-in window on the display.
 #include <gdk/gdkx.h>
 
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -127,6 +128,21 @@ macsys::DesktopResult<std::string> ScreenDriver::ChooseFile(const macsys::Choose
     gtk_widget_destroy(chooser);
     Pump(0);
     return answer;
+}
+
+void ScreenDriver::ChoiceRefused(const macsys::ChooserRequest&, const std::string& path,
+                                 const std::string& why)
+{
+    GtkWidget* message =
+        gtk_message_dialog_new(frontWindow(), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
+                               "\u201C%s\u201D cannot be chosen", path.c_str());
+    std::string sentence = why + ".";
+    sentence[0] = char(std::toupper(static_cast<unsigned char>(sentence[0])));
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(message), "%s", sentence.c_str());
+    *options_.out << "file chooser refused " << path << ": " << why << "\n" << std::flush;
+    gtk_dialog_run(GTK_DIALOG(message));
+    gtk_widget_destroy(message);
+    Pump(0);
 }
 
 macsys::AlertAnswer ScreenDriver::ShowAlert(const macsys::AlertRequest& request)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,62 @@ const ChooserOutcome kOutcomes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Answers, NavigationOutcome, ::testing::ValuesIn(kOutcomes),
                          zptest::CaseName());
+
+// A type list limits what the chooser gives back: an item of no listed type
+// is refused (the reply holds nothing, as after a cancel) and the backend is
+// told why. 'APPL' is what an application is, not a claimed Finder type.
+TEST_F(Navigation, AnItemOfNoListedTypeIsRefused)
+{
+    auto& sandbox = recording_.Sandbox();
+    const std::string tiff = sandbox.WriteFile("items/a.tif", std::string("II*\0\x08\0\0\0", 8));
+    const std::string jpeg = sandbox.WriteFile("items/b.jpg", "\xFF\xD8\xFF\xE0");
+    const std::string program = sandbox.WriteFile("items/tool", "#!/bin/sh\n", 0755);
+    const std::string elf = sandbox.Root() + "/items/true-copy";
+    std::filesystem::copy_file("/bin/true", elf);
+    const std::string entry =
+        sandbox.WriteFile("items/viewer.desktop", zptest::ApplicationEntry("Viewer", "true %f"));
+    const OSType kAPPL = FOUR_CHAR_CODE("APPL"), kTIFF = FOUR_CHAR_CODE("TIFF");
+    const struct {
+        std::vector<OSType> types;
+        std::string item;
+        const char* why;  // nullptr: chosen
+    } cases[] = {
+        {{kTIFF}, tiff, nullptr},
+        {{kTIFF}, jpeg, "not of a type the chooser offers ('TIFF')"},
+        {{kTIFF}, entry, "not of a type the chooser offers ('TIFF')"},
+        {{kAPPL}, program, nullptr},
+        {{kAPPL}, elf, nullptr},
+        {{kAPPL}, entry, nullptr},
+        {{kAPPL}, tiff, "not an application: it is neither a desktop entry nor an executable"},
+        {{kAPPL, kTIFF}, tiff, nullptr},
+        {{kAPPL, kTIFF}, jpeg, "not of a type the chooser offers ('APPL', 'TIFF'): it is neither"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        recording_.ClearRecords();
+        recording_.QueueChooserAnswer(c.item);
+        NavTypeListHandle types = TypeList(short(c.types.size()), c.types);
+        NavReplyRecord reply;
+        Poison(&reply, sizeof reply);
+        const OSErr err =
+            NavGetFile(nullptr, &reply, nullptr, nullptr, nullptr, nullptr, types, nullptr);
+        const auto& refusals = recording_.records().refusals;
+        if (c.why == nullptr) {
+            EXPECT_EQ(err, noErr);
+            EXPECT_TRUE(reply.validRecord);
+            EXPECT_TRUE(refusals.empty());
+        } else {
+            EXPECT_EQ(err, userCanceledErr);
+            EXPECT_FALSE(reply.validRecord);
+            EXPECT_EQ(reply.selection.descriptorType, typeNull);
+            ASSERT_EQ(refusals.size(), 1u);
+            EXPECT_EQ(refusals[0].path, c.item);
+            EXPECT_EQ(refusals[0].why.rfind(c.why, 0), 0u) << refusals[0].why;
+        }
+        NavDisposeReply(&reply);
+        DisposeHandle(reinterpret_cast<Handle>(types));
+    }
+}
 
 TEST_F(Navigation, BadArgumentsAskNoChooser)
 {

@@ -42,6 +42,9 @@ public:
         trace_ = out;
         settle();
     }
+    // The errno of the first line of the trace that could not be written
+    // (a full disk), 0 while every line went out.
+    int traceError() const { return traceError_; }
     // True when the detail of a call is used: building it can be skipped
     // otherwise.
     bool wantsDetail() const { return keepRecord_ || trace_ != nullptr; }
@@ -143,6 +146,7 @@ private:
     bool keepRecord_ = false;
     bool onlyCount_ = true;  // settle() keeps it
     std::FILE* trace_ = nullptr;
+    int traceError_ = 0;
     std::vector<LoggedCall> calls_;
     std::map<std::string, std::size_t, std::less<>> counts_;
     // The count of an operation by the address of the name it was recorded

@@ -3,8 +3,10 @@
 // bundle holds side by side (ZorvanePro40 and ZorvanePro40.ppc).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,21 @@ struct ModuleArchitecture {
 
     bool operator==(const ModuleArchitecture&) const = default;
 };
+
+// Reads `size` bytes at `offset` of a file into `out`: false when they are
+// not all there.
+using ModuleBytes = std::function<bool(std::uint64_t offset, void* out, std::size_t size)>;
+
+// Why an ELF module of `fileSize` bytes cannot be loaded whole, empty when it
+// can: the ELF header must be complete, its program header table and section
+// header table must lie within the file, and so must the bytes every segment
+// takes from the file (p_offset + p_filesz), which the loader maps, so
+// that touching a page past the end would kill the process. 32- and 64-bit,
+// either byte order. Reads only the headers, through `read`, each read
+// bounded by the file's size.
+std::string WhyModuleIsCutShort(const ModuleBytes& read, std::uint64_t fileSize);
+// The same for the file at `path`; the answer names what is short.
+std::string WhyModuleIsCutShort(const std::filesystem::path& path);
 
 // The architecture this host runs as.
 ModuleArchitecture HostArchitecture();

@@ -84,6 +84,12 @@ PictureWindowReading ReadPictureWindow(const DialogSession& window, const Docume
 // select a box.
 BoxID BoxShownInPictureWindow(DialogSession& window, const Document& document);
 
+// Why the picture of the selected box of the front document has no size,
+// so that the plug-in does not open its window on it ("the picture has no
+// size at its stated resolution (W x H pixels at X x Y dpi)"): its bounds
+// come to less than a point's 1/65536 both ways. Empty when it has a size.
+std::string WhySelectedPictureHasNoSize(Host& host);
+
 // Asks the plug-in to open its window on the selected box of the front
 // document, as a user of the host's generation would: from the plug-in's
 // item of the Style menu, or, in generation 7, whose build adds no menu

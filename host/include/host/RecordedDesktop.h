@@ -34,6 +34,8 @@ public:
     macsys::IconSearchPath IconSearch() override;
     void Beep(short duration) override;
     macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest& request) override;
+    void ChoiceRefused(const macsys::ChooserRequest& request, const std::string& path,
+                       const std::string& why) override;
     macsys::AlertAnswer ShowAlert(const macsys::AlertRequest& request) override;
     // The real desktop's setting: reading it changes nothing.
     macsys::DesktopResult<UInt32> DoubleClickMilliseconds() override;

@@ -13,7 +13,8 @@
 //   choose N                 chooses item N (from 1) of the menu opened last,
 //   choose "TEXT"            or its item with that text; this may open a window
 //   layout                   lists the spreads, their boxes and the selection
-//   chooser PATH             the next file chooser answers PATH...
+//   chooser PATH             the next file chooser answers PATH (an item of
+//                            a kind it does not offer is refused, an error)...
 //   chooser cancel           ...or is cancelled
 //   alert N                  the next alert answers item N (1 default, 2 cancel,
 //                            3 other)
@@ -167,6 +168,10 @@ private:
     // The real desktop's choosers and alerts (macsys::DialogDriver).
     macsys::DesktopResult<std::string> ChooseFile(const macsys::ChooserRequest& request) override;
     macsys::AlertAnswer ShowAlert(const macsys::AlertRequest& request) override;
+    void ChoiceRefused(const macsys::ChooserRequest& request, const std::string& path,
+                       const std::string& why) override;
+    // The error of a chooser's answer that was refused.
+    void failRefusedChoice(const std::string& path, const std::string& why);
 
     Host& host_;
     std::istream& in_;
@@ -197,6 +202,7 @@ private:
     std::size_t revealsReported_ = 0;
     std::size_t choosersReported_ = 0;
     std::size_t alertsReported_ = 0;
+    std::size_t refusalsReported_ = 0;
 };
 
 }  // namespace xthost

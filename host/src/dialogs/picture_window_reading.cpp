@@ -311,11 +311,41 @@ MenuItemIndex PluginStyleItem(Host& host)
     return 0;
 }
 
+// A resolution as a person writes it: whole numbers in full, others with
+// a few digits.
+std::string Dpi(double resolution)
+{
+    char text[64];
+    if (resolution == std::floor(resolution) && std::fabs(resolution) < 1e15)
+        std::snprintf(text, sizeof text, "%.0f", resolution);
+    else
+        std::snprintf(text, sizeof text, "%.4g", resolution);
+    return text;
+}
+
 // Longer than any double-click interval: clicks this far apart are two
 // single clicks.
 constexpr UInt32 kClicksApart = 3600;
 
 }  // namespace
+
+std::string WhySelectedPictureHasNoSize(Host& host)
+{
+    const Document* front = host.workspace().documents().current();
+    const Box* box = front == nullptr ? nullptr : front->findBox(front->selectedBox());
+    if (box == nullptr || !box->picture)
+        return {};
+    const Rect rect = box->picture->pictureRect();
+    if (rect.top != 0 || rect.left != 0 || rect.bottom != 0 || rect.right != 0)
+        return {};
+    const ImportedPicture& imported = box->picture->imported;
+    if (imported.pixelWidth == 0 && imported.pixelHeight == 0)
+        return "the picture has no size";
+    return "the picture has no size at its stated resolution (" +
+           std::to_string(imported.pixelWidth) + " x " + std::to_string(imported.pixelHeight) +
+           " pixels at " + Dpi(imported.horizontalResolution) + " x " +
+           Dpi(imported.verticalResolution) + " dpi)";
+}
 
 // Asks the plug-in to open its window for the selected box, as a
 // user of the host's generation would: from the plug-in's item of the Style
@@ -330,8 +360,11 @@ std::string OpenPictureWindow(Host& host, bool* fatal)
         std::optional<Point> centre =
             front == nullptr ? std::nullopt
                              : host.workspace().screen().boxCentre(front->selectedBox());
-        if (!centre)
-            return "the picture's box cannot be double-clicked";
+        if (!centre) {
+            const std::string noSize = WhySelectedPictureHasNoSize(host);
+            return "the picture's box cannot be double-clicked" +
+                   (noSize.empty() ? "" : ": " + noSize);
+        }
         host.workspace().screen().setToolMode(kXTToolContent);
         host.workspace().screen().wait(kClicksApart);
         host.workspace().screen().mouseDown(*centre, 0);
@@ -346,8 +379,11 @@ std::string OpenPictureWindow(Host& host, bool* fatal)
         *fatal = true;
         return "the plug-in put no item into the Style menu";
     }
-    if (!IsMenuItemEnabled(style, item))
-        return "the plug-in's item is disabled for it";
+    if (!IsMenuItemEnabled(style, item)) {
+        // The plug-in enables its item only for a picture that has a size.
+        const std::string noSize = WhySelectedPictureHasNoSize(host);
+        return "the plug-in's item is disabled for it" + (noSize.empty() ? "" : ": " + noSize);
+    }
     host.performMenuCommand((SInt32(kPictureStyleMenuID) << 16) | item);
     return {};
 }

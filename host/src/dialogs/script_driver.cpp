@@ -1,6 +1,8 @@
 // Window actions read from a script or typed at the terminal.
 #include "host/ScriptDriver.h"
 
+#include "host/OutputFiles.h"
+
 #include <charconv>
 #include <fstream>
 #include <istream>
@@ -101,11 +103,8 @@ std::string ScriptDriver::run(DialogSession& window, const std::string& line)
         std::filesystem::path file = snapshots_ / (name + ".png");
         if (!window.writeSnapshotPNG(file, &error, snapshotScale_))
             return error;
-        std::filesystem::path textFile = snapshots_ / (name + ".txt");
-        std::ofstream text(textFile, std::ios::binary | std::ios::trunc);
-        text << window.snapshotText();
-        if (!text.flush())
-            return "cannot write " + textFile.string();
+        if (!WriteWholeFile(snapshots_ / (name + ".txt"), window.snapshotText(), &error))
+            return error;
         out_ << "snapshot " << file.string() << "\n";
     } else
         return "cannot read \"" + EchoText(line) + "\" (" + kUsage + ")";

@@ -13,6 +13,7 @@
 #include "dialogs/DialogText.h"
 #include "host/DialogRuntime.h"
 #include "host/DialogSnapshot.h"
+#include "host/OutputFiles.h"
 
 namespace xthost {
 
@@ -412,13 +413,23 @@ bool WriteDialogPNG(const Dialog& dialog, const DialogRuntime& runtime,
     cairo_translate(cr, kFrame, kFrame + kTitleBar);
     PaintDialogContent(cr, dialog, runtime);
     cairo_destroy(cr);
-    cairo_status_t status = cairo_surface_write_to_png(out, file.c_str());
+    // Encoded in memory, then written whole: the file is never left cut
+    // short, and a failure names its cause rather than the encoder's
+    // "error while writing to output stream".
+    std::string png;
+    cairo_status_t status = cairo_surface_write_to_png_stream(
+        out,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
     cairo_surface_destroy(out);
     if (status != CAIRO_STATUS_SUCCESS) {
         *error = file.string() + ": " + cairo_status_to_string(status);
         return false;
     }
-    return true;
+    return WriteWholeFile(file, png, error);
 }
 
 }  // namespace xthost

@@ -1,6 +1,9 @@
 #include "host/ModuleArchitecture.h"
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -34,26 +37,197 @@ ModuleArchitecture HostArchitecture()
     return own;
 }
 
-std::optional<ModuleArchitecture> ReadModuleArchitecture(const std::filesystem::path& path)
+namespace {
+
+// e_ident (16 bytes), e_type (2) and e_machine (2): enough to tell the
+// architecture.
+constexpr std::size_t kIdentAndMachine = 20;
+
+// An unsigned field of `size` bytes in the file's byte order.
+std::uint64_t Field(const unsigned char* bytes, std::size_t size, bool bigEndian)
 {
-    // e_ident (16 bytes), e_type (2), e_machine (2, in the file's byte order).
-    unsigned char header[20] = {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
-        return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value = value << 8 | bytes[bigEndian ? i : size - 1 - i];
+    return value;
+}
+
+std::optional<ModuleArchitecture> ArchitectureOf(const unsigned char* header)
+{
     if (header[EI_MAG0] != ELFMAG0 || header[EI_MAG1] != ELFMAG1 || header[EI_MAG2] != ELFMAG2 ||
         header[EI_MAG3] != ELFMAG3)
         return std::nullopt;
     ModuleArchitecture found;
     found.elfClass = header[EI_CLASS];
     found.byteOrder = header[EI_DATA];
-    if (found.byteOrder == ELFDATA2MSB)
-        found.machine = std::uint16_t(header[18] << 8 | header[19]);
-    else if (found.byteOrder == ELFDATA2LSB)
-        found.machine = std::uint16_t(header[19] << 8 | header[18]);
-    else
+    if (found.byteOrder != ELFDATA2MSB && found.byteOrder != ELFDATA2LSB)
         return std::nullopt;
+    found.machine = std::uint16_t(Field(header + 18, 2, found.byteOrder == ELFDATA2MSB));
     return found;
+}
+
+// Where the fields of the ELF records are in each class: the header, a
+// program header and a section header.
+struct ElfLayout {
+    std::size_t headerSize, phoff, shoff, phentsize, addressSize;
+    std::size_t phdrSize, pOffset, pFilesz;
+    std::size_t shdrSize, shSize, shInfo;
+};
+constexpr ElfLayout kElf32 = {52, 28, 32, 42, 4, 32, 4, 16, 40, 20, 28};
+constexpr ElfLayout kElf64 = {64, 32, 40, 54, 8, 56, 8, 32, 64, 32, 44};
+
+const char* SegmentTypeName(std::uint32_t type)
+{
+    switch (type) {
+    case PT_LOAD: return "LOAD";
+    case PT_DYNAMIC: return "DYNAMIC";
+    case PT_INTERP: return "INTERP";
+    case PT_NOTE: return "NOTE";
+    case PT_PHDR: return "PHDR";
+    case PT_TLS: return "TLS";
+    case PT_GNU_EH_FRAME: return "GNU_EH_FRAME";
+    case PT_GNU_PROPERTY: return "GNU_PROPERTY";
+    case PT_GNU_RELRO: return "GNU_RELRO";
+    default: return nullptr;
+    }
+}
+
+// "bytes A to B", B the first byte after the range.
+std::string Range(std::uint64_t start, std::uint64_t end)
+{
+    return "bytes " + std::to_string(start) + " to " + std::to_string(end);
+}
+
+// The end of a table of `count` entries of `size` bytes at `offset`; false
+// when it does not fit in 64 bits.
+bool TableEnd(std::uint64_t offset, std::uint64_t count, std::uint64_t size, std::uint64_t* end)
+{
+    unsigned __int128 last = (unsigned __int128)count * size + offset;
+    if (last > UINT64_MAX)
+        return false;
+    *end = std::uint64_t(last);
+    return true;
+}
+
+std::string PastTheEnd(const std::string& what, std::uint64_t start, std::uint64_t end,
+                       std::uint64_t fileSize)
+{
+    return what + " (" + Range(start, end) + ") runs past the end of the file (" +
+           std::to_string(fileSize) + " bytes)";
+}
+
+}  // namespace
+
+std::optional<ModuleArchitecture> ReadModuleArchitecture(const std::filesystem::path& path)
+{
+    unsigned char header[kIdentAndMachine] = {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header))
+        return std::nullopt;
+    return ArchitectureOf(header);
+}
+
+std::string WhyModuleIsCutShort(const ModuleBytes& read, std::uint64_t fileSize)
+{
+    // Every read is checked against the file's size first, so `read` is
+    // never asked for bytes that are not there.
+    auto readAt = [&](std::uint64_t offset, void* out, std::size_t size) {
+        return offset <= fileSize && size <= fileSize - offset && read(offset, out, size);
+    };
+    unsigned char header[64] = {};
+    if (!readAt(0, header, kIdentAndMachine))
+        return "its ELF header is cut short (" + std::to_string(fileSize) + " bytes)";
+    const std::optional<ModuleArchitecture> architecture = ArchitectureOf(header);
+    if (!architecture)
+        return "it is not an ELF file";
+    if (architecture->elfClass != ELFCLASS32 && architecture->elfClass != ELFCLASS64)
+        return "its ELF class " + std::to_string(architecture->elfClass) +
+               " is neither 32- nor 64-bit";
+    const ElfLayout& at = architecture->elfClass == ELFCLASS64 ? kElf64 : kElf32;
+    const bool big = architecture->byteOrder == ELFDATA2MSB;
+    if (!readAt(0, header, at.headerSize))
+        return "its ELF header is cut short (" + std::to_string(fileSize) + " of " +
+               std::to_string(at.headerSize) + " bytes)";
+    const std::uint64_t phoff = Field(header + at.phoff, at.addressSize, big);
+    const std::uint64_t shoff = Field(header + at.shoff, at.addressSize, big);
+    const std::uint64_t phentsize = Field(header + at.phentsize, 2, big);
+    std::uint64_t phnum = Field(header + at.phentsize + 2, 2, big);
+    const std::uint64_t shentsize = Field(header + at.phentsize + 4, 2, big);
+    std::uint64_t shnum = Field(header + at.phentsize + 6, 2, big);
+
+    // Counts past 0xfeff live in the first section header: sh_info for the
+    // program headers, sh_size for the sections.
+    unsigned char first[64] = {};
+    if (shoff != 0 && shentsize < at.shdrSize)
+        return "its section headers are " + std::to_string(shentsize) +
+               " bytes each, less than an ELF section header (" + std::to_string(at.shdrSize) + ")";
+    const bool extended = phnum == PN_XNUM || (shoff != 0 && shnum == 0);
+    if (extended) {
+        if (shoff == 0 || !readAt(shoff, first, at.shdrSize))
+            return "its first section header (" + Range(shoff, shoff + at.shdrSize) +
+                   "), which holds its header counts, is not in the file (" +
+                   std::to_string(fileSize) + " bytes)";
+        if (phnum == PN_XNUM)
+            phnum = Field(first + at.shInfo, 4, big);
+        if (shnum == 0)
+            shnum = Field(first + at.shSize, at.addressSize, big);
+    }
+
+    // The segments first: a cut through one of them is what the loader
+    // would not survive.
+    if (phnum != 0) {
+        if (phentsize < at.phdrSize)
+            return "its program headers are " + std::to_string(phentsize) +
+                   " bytes each, less than an ELF program header (" + std::to_string(at.phdrSize) +
+                   ")";
+        std::uint64_t tableEnd = 0;
+        if (!TableEnd(phoff, phnum, phentsize, &tableEnd) || tableEnd > fileSize)
+            return "its program header table (" + std::to_string(phnum) + " headers from byte " +
+                   std::to_string(phoff) + ") runs past the end of the file (" +
+                   std::to_string(fileSize) + " bytes)";
+        for (std::uint64_t i = 0; i < phnum; ++i) {
+            unsigned char segment[56] = {};
+            if (!readAt(phoff + i * phentsize, segment, at.phdrSize))
+                return "its program header " + std::to_string(i) + " cannot be read";
+            const auto type = std::uint32_t(Field(segment, 4, big));
+            const std::uint64_t offset = Field(segment + at.pOffset, at.addressSize, big);
+            const std::uint64_t filesz = Field(segment + at.pFilesz, at.addressSize, big);
+            std::uint64_t end = 0;
+            if (filesz == 0 || (TableEnd(offset, 1, filesz, &end) && end <= fileSize))
+                continue;
+            const char* name = SegmentTypeName(type);
+            return PastTheEnd("its segment " + std::to_string(i) + " (" +
+                                  (name != nullptr ? name : "type " + std::to_string(type)) + ")",
+                              offset, end != 0 ? end : UINT64_MAX, fileSize);
+        }
+    }
+
+    if (shoff != 0 && shnum != 0) {
+        std::uint64_t end = 0;
+        if (!TableEnd(shoff, shnum, shentsize, &end) || end > fileSize)
+            return "its section header table (" + std::to_string(shnum) + " headers from byte " +
+                   std::to_string(shoff) + ") runs past the end of the file (" +
+                   std::to_string(fileSize) + " bytes)";
+    }
+    return {};
+}
+
+std::string WhyModuleIsCutShort(const std::filesystem::path& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};  // the loader's own message names what is wrong
+    struct stat info {};
+    std::string why;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        why = WhyModuleIsCutShort(
+            [fd](std::uint64_t offset, void* out, std::size_t size) {
+                return pread(fd, out, size, off_t(offset)) == ssize_t(size);
+            },
+            std::uint64_t(info.st_size));
+    }
+    close(fd);
+    return why;
 }
 
 std::string DescribeArchitecture(const ModuleArchitecture& architecture)

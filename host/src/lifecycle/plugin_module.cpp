@@ -36,6 +36,13 @@ std::unique_ptr<PluginModule> PluginModule::open(const std::filesystem::path& pa
         return nullptr;
     std::unique_ptr<PluginModule> module(new PluginModule);
     module->path_ = std::filesystem::absolute(*own);
+    // The loader maps the module's segments as its headers give them: a file
+    // cut short would be a bus error at the first touch of a page past its
+    // end, so it is refused before.
+    if (const std::string why = WhyModuleIsCutShort(module->path_); !why.empty()) {
+        *error = own->string() + ": cannot load the module: it is cut short: " + why;
+        return nullptr;
+    }
     // RTLD_LOCAL: a plug-in's symbols never satisfy another module's.
     module->handle_ = dlopen(module->path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module->handle_ == nullptr) {

@@ -55,6 +55,12 @@ RecordedDesktop::ChooseFile(const macsys::ChooserRequest& request)
     return recording_.ChooseFile(request);
 }
 
+void RecordedDesktop::ChoiceRefused(const macsys::ChooserRequest& request, const std::string& path,
+                                    const std::string& why)
+{
+    recording_.ChoiceRefused(request, path, why);
+}
+
 macsys::AlertAnswer RecordedDesktop::ShowAlert(const macsys::AlertRequest& request)
 {
     return recording_.ShowAlert(request);

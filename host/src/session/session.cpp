@@ -170,6 +170,7 @@ Session::Session(Host& host, std::istream& in, std::ostream& out, std::string so
         revealsReported_ = records.reveals.size();
         choosersReported_ = records.choosers.size();
         alertsReported_ = records.alerts.size();
+        refusalsReported_ = records.refusals.size();
     }
 }
 
@@ -686,6 +687,14 @@ void Session::report()
         out_ << "file chooser \"" << records.choosers[choosersReported_].message << "\"\n";
     for (; alertsReported_ < records.alerts.size(); ++alertsReported_)
         out_ << "alert \"" << records.alerts[alertsReported_].error << "\"\n";
+    for (; refusalsReported_ < records.refusals.size(); ++refusalsReported_)
+        failRefusedChoice(records.refusals[refusalsReported_].path,
+                          records.refusals[refusalsReported_].why);
+}
+
+void Session::failRefusedChoice(const std::string& path, const std::string& why)
+{
+    fail("the file chooser refused " + EchoText(path) + ": " + why);
 }
 
 macsys::DesktopResult<std::string> Session::ChooseFile(const macsys::ChooserRequest& request)
@@ -696,6 +705,12 @@ macsys::DesktopResult<std::string> Session::ChooseFile(const macsys::ChooserRequ
     auto answer = chooserAnswers_.front();
     chooserAnswers_.pop_front();
     return answer;
+}
+
+void Session::ChoiceRefused(const macsys::ChooserRequest&, const std::string& path,
+                            const std::string& why)
+{
+    failRefusedChoice(path, why);
 }
 
 macsys::AlertAnswer Session::ShowAlert(const macsys::AlertRequest& request)

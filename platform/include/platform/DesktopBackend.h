@@ -85,6 +85,12 @@ public:
     // The chosen item's path, or `cancelled`.
     virtual DesktopResult<std::string> ChooseFile(const ChooserRequest& request) = 0;
     virtual AlertAnswer ShowAlert(const AlertRequest& request) = 0;
+    // The item that ChooseFile gave is not one the request offers (`why`,
+    // a sentence in UTF-8), so the chooser came back with nothing chosen.
+    virtual void ChoiceRefused(const ChooserRequest&, const std::string& /*path*/,
+                               const std::string& /*why*/)
+    {
+    }
 };
 
 class DesktopBackend {
@@ -137,6 +143,12 @@ public:
 
     virtual DesktopResult<std::string> ChooseFile(const ChooserRequest& request) = 0;
     virtual AlertAnswer ShowAlert(const AlertRequest& request) = 0;
+    // Navigation Services refused the item ChooseFile gave, for `why`: it is
+    // not of a type the request offers. The user is told; nothing else.
+    virtual void ChoiceRefused(const ChooserRequest& /*request*/, const std::string& /*path*/,
+                               const std::string& /*why*/)
+    {
+    }
 
     // The user's double-click interval in milliseconds, as the desktop's
     // mouse settings give it; `unavailable` when the desktop says nothing.

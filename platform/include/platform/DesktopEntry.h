@@ -44,6 +44,15 @@ std::size_t DesktopEntryReadCount();
 // Exec counts as installed, as GIO counts it; launching it fails later.
 bool IsInstalledApplication(const DesktopEntry& entry);
 
+// Why the item at `path` cannot be chosen as an application, empty when it
+// can. A desktop entry (a ".desktop" file) must be a readable entry of
+// Type=Application with a Name, not Hidden, and an Exec line that can be
+// launched (or DBusActivatable=true, which needs none). Any other item must be
+// an executable program: a regular file that this user may execute whose
+// first bytes are an ELF header or a "#!" line, as the Finder type of such a
+// file says 'APPL'. The answer is a clause in UTF-8 ("it is a folder").
+std::string WhyNotAnApplication(const std::string& path);
+
 // How a launch passes its one argument to the Exec field codes.
 enum class LaunchArgument {
     file,  // a local path: given unchanged to %f %F %u %U (the freedesktop rules let %u
@@ -94,7 +103,9 @@ struct LaunchPlan {
 // argument means no document), the document there (notFound), the entry a launchable application
 // (notFound, notAnApplication), its Exec line sound (badCommand) and its program found
 // (launchFailed). A DBusActivatable entry needs neither: its plan carries
-// the Exec program only when that is sound and found.
+// the Exec program only when that is sound and found. An executable program
+// that is no desktop entry (see WhyNotAnApplication) is run with the
+// document as its one argument.
 DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std::string& argument,
                                         LaunchArgument kind);
 

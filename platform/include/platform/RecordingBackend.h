@@ -34,6 +34,10 @@ public:
         std::string handlerPath;  // the desktop entry that opens it; empty when none
         DesktopError result = DesktopError::none;
     };
+    struct RefusedChoice {
+        std::string path;  // what the chooser answered
+        std::string why;   // why Navigation Services refused it
+    };
     struct Records {
         std::vector<short> beeps;              // SysBeep durations, in order
         std::vector<Launch> launches;          // LaunchApplication and OpenUrl launches
@@ -41,6 +45,7 @@ public:
         std::vector<std::string> reveals;      // Reveal requests that reached the file manager
         std::vector<ChooserRequest> choosers;  // ChooseFile requests
         std::vector<AlertRequest> alerts;      // ShowAlert requests
+        std::vector<RefusedChoice> refusals;   // chooser answers that were refused
     };
 
     RecordingBackend() = default;
@@ -82,6 +87,8 @@ public:
     IconSearchPath IconSearch() override;
     void Beep(short duration) override;
     DesktopResult<std::string> ChooseFile(const ChooserRequest& request) override;
+    void ChoiceRefused(const ChooserRequest& request, const std::string& path,
+                       const std::string& why) override;
     AlertAnswer ShowAlert(const AlertRequest& request) override;
     DesktopResult<UInt32> DoubleClickMilliseconds() override;
 

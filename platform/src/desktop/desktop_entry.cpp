@@ -5,8 +5,11 @@
 #include "desktop/glib_util.h"
 #include "desktop/installed_application.h"
 #include "desktop/key_files.h"
+#include "files/FinderInfo.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace macsys {
 namespace {
@@ -156,6 +159,50 @@ DesktopResult<DesktopEntry> ReadDesktopEntry(const std::string& path)
     return {DesktopError::none, std::move(entry)};
 }
 
+bool HasDesktopSuffix(const std::string& path)
+{
+    return g_str_has_suffix(path.c_str(), ".desktop");
+}
+
+// Whether a regular file is a program this user may run: the execute bit
+// alone is not enough (on some mounts every file has it), the first bytes
+// must say so too, by the rule that gives such a file the Finder type 'APPL'.
+bool IsExecutableProgram(const std::string& path)
+{
+    if (access(path.c_str(), X_OK) != 0)
+        return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char head[64];
+    const ssize_t n = pread(fd, head, sizeof head, 0);
+    close(fd);
+    if (n <= 0)
+        return false;
+    const std::string name = glib::TakeString(g_path_get_basename(path.c_str()));
+    return files::DerivedFileType(head, size_t(n), name, true) == FOUR_CHAR_CODE("APPL");
+}
+
+std::string WhyNotAnApplicationEntry(const std::string& path)
+{
+    auto read = LoadDesktopEntry(path);
+    if (!read.ok())
+        return "it is not a readable desktop entry (a key file whose first group is "
+               "[Desktop Entry])";
+    const DesktopEntry& entry = read.value;
+    if (entry.type != G_KEY_FILE_DESKTOP_TYPE_APPLICATION)
+        return "its desktop entry is of Type=" + (entry.type.empty() ? "(none)" : entry.type) +
+               ", not Application";
+    if (entry.name.empty())
+        return "its desktop entry has no Name";
+    if (entry.hidden)
+        return "its desktop entry is Hidden, which counts as deleted";
+    if (!entry.dbusActivatable && !BuildLaunchArgv(entry, {}, LaunchArgument::file).ok())
+        return entry.exec.empty() ? "its desktop entry has no Exec line"
+                                  : "its desktop entry's Exec line cannot be launched";
+    return {};
+}
+
 // The languages the localized keys are read in, as GLib takes them from
 // the environment at the time of the call.
 std::string LanguageNames()
@@ -182,6 +229,24 @@ DesktopResult<DesktopEntry> LoadDesktopEntry(const std::string& path)
         stamps->Add(path);
         return ReadDesktopEntry(path);
     });
+}
+
+std::string WhyNotAnApplication(const std::string& path)
+{
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return "there is no such item";
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(info.st_mode))
+        return "it is not a regular file";
+    if (HasDesktopSuffix(path))
+        return WhyNotAnApplicationEntry(path);
+    if (IsExecutableProgram(path))
+        return {};
+    return access(path.c_str(), X_OK) == 0
+               ? "it is executable but no program (neither an ELF file nor a \"#!\" script)"
+               : "it is neither a desktop entry nor an executable program";
 }
 
 bool IsInstalledApplication(const DesktopEntry& entry, FileStamps* noted)
@@ -267,6 +332,15 @@ DesktopResult<LaunchPlan> PrepareLaunch(const std::string& entryPath, const std:
             return {DesktopError::notFound, {}};
     }
 
+    if (!HasDesktopSuffix(entryPath) && IsExecutableProgram(entryPath)) {
+        // A program chosen as an application takes the document as its one
+        // argument, with no shell between.
+        LaunchPlan plan;
+        plan.argv.push_back(entryPath);
+        if (!argument.empty())
+            plan.argv.push_back(argument);
+        return {DesktopError::none, std::move(plan)};
+    }
     auto entry = LoadDesktopEntry(entryPath);
     if (!entry.ok())
         return {entry.error, {}};

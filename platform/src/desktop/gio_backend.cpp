@@ -53,7 +53,9 @@ class GioBackend final : public DesktopBackend {
 public:
     DesktopResult<std::string> DefaultApplicationFor(const std::string& path) override
     {
-        if (!g_path_is_absolute(path.c_str()))
+        // A path of this system is absolute when it starts at the root
+        // (g_path_is_absolute's answer, without loading GLib for it).
+        if (path.empty() || path.front() != '/')
             return {DesktopError::badArgument, {}};
         auto type = ContentTypeOfFile(path);
         if (!type.ok())
@@ -126,6 +128,13 @@ public:
         if (!driver)
             return {DesktopError::unavailable, {}};
         return driver->ChooseFile(request);
+    }
+
+    void ChoiceRefused(const ChooserRequest& request, const std::string& path,
+                       const std::string& why) override
+    {
+        if (DialogDriver* driver = gDialogDriver.load())
+            driver->ChoiceRefused(request, path, why);
     }
 
     AlertAnswer ShowAlert(const AlertRequest& request) override

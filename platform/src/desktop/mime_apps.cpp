@@ -38,6 +38,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,25 +51,61 @@ constexpr const char* kMimeCache = "mimeinfo.cache";
 using IdList = std::vector<std::string>;
 using TypeMap = std::map<std::string, IdList>;  // content type -> desktop ids
 
-// The MIME database facts the rules need: aliases and sub-class-of.
+// The MIME database facts the rules need: aliases and sub-class-of, as
+// pairs of words that point into the files' texts, sorted by their first
+// word for a binary search: a process that asks about one content type
+// reads the thousand lines without a map node and a string for each.
 struct MimeDatabase {
-    std::map<std::string, std::string> aliases;  // alias -> canonical type
-    TypeMap parents;                             // type -> parent types
+    using Pair = std::pair<std::string_view, std::string_view>;
+    std::deque<std::string> texts;  // the files read; a deque, so the words stay put
+    std::vector<Pair> aliases;      // alias -> canonical type, the one that holds last
+    std::vector<Pair> parents;      // type -> parent type, in the order they were read
 
     std::string Unalias(const std::string& type) const
     {
-        auto it = aliases.find(type);
-        return it == aliases.end() ? type : it->second;
+        auto [first, last] = EqualRange(aliases, type);
+        return first == last ? type : std::string(std::prev(last)->second);
+    }
+
+    // The parents of `type`, each once, in the order they were read.
+    IdList ParentsOf(const std::string& type) const
+    {
+        IdList list;
+        auto [first, last] = EqualRange(parents, type);
+        for (auto it = first; it != last; ++it)
+            if (std::find(list.begin(), list.end(), it->second) == list.end())
+                list.emplace_back(it->second);
+        return list;
+    }
+
+    // Sorts the pairs by their first word, keeping the order of the pairs
+    // of one word.
+    void Index()
+    {
+        auto byFirst = [](const Pair& a, const Pair& b) { return a.first < b.first; };
+        std::stable_sort(aliases.begin(), aliases.end(), byFirst);
+        std::stable_sort(parents.begin(), parents.end(), byFirst);
+    }
+
+private:
+    static std::pair<std::vector<Pair>::const_iterator, std::vector<Pair>::const_iterator>
+    EqualRange(const std::vector<Pair>& pairs, std::string_view word)
+    {
+        return std::equal_range(pairs.begin(), pairs.end(), Pair{word, {}},
+                                [](const Pair& a, const Pair& b) { return a.first < b.first; });
     }
 };
 
 // Reads "first second" pairs, one a line, as the MIME database's aliases and
-// subclasses files hold them.
-void ReadPairs(const std::string& path, FileStamps* stamps,
-               const std::function<void(std::string, std::string)>& add)
+// subclasses files hold them, into *pairs; the text is kept in *texts.
+void ReadPairs(const std::string& path, FileStamps* stamps, std::deque<std::string>* texts,
+               std::vector<MimeDatabase::Pair>* pairs)
 {
     stamps->AddFileOrFolder(path);
-    const std::string text = RegularFileText(path).value_or(std::string());
+    std::optional<std::string> read = RegularFileText(path);
+    if (!read || read->empty())
+        return;
+    const std::string& text = texts->emplace_back(std::move(*read));
     // The words of a line, split at blanks as `>>` would, without a stream
     // a line: the files hold a thousand lines and more.
     auto blank = [](char c) {
@@ -93,7 +130,7 @@ void ReadPairs(const std::string& path, FileStamps* stamps,
                 words[found++] = line.substr(start, i - start);
         }
         if (found == 2)
-            add(std::string(words[0]), std::string(words[1]));
+            pairs->emplace_back(words[0], words[1]);
     }
 }
 
@@ -107,19 +144,15 @@ std::vector<std::string> DataFolders(const XdgDirs& dirs)
 MimeDatabase ReadMimeDatabase(const XdgDirs& dirs, FileStamps* stamps)
 {
     MimeDatabase db;
-    // Lower folders first, so that a higher folder's alias replaces theirs.
+    // Lower folders first, so that a higher folder's alias, read later,
+    // holds over theirs.
     const std::vector<std::string> folders = DataFolders(dirs);
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-        ReadPairs(*it + "/mime/aliases", stamps,
-                  [&](std::string alias, std::string type) { db.aliases[alias] = type; });
-    }
-    for (const std::string& folder : folders) {
-        ReadPairs(folder + "/mime/subclasses", stamps, [&](std::string type, std::string parent) {
-            IdList& list = db.parents[type];
-            if (std::find(list.begin(), list.end(), parent) == list.end())
-                list.push_back(std::move(parent));
-        });
-    }
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        ReadPairs(*it + "/mime/aliases", stamps, &db.texts, &db.aliases);
+    // Higher folders first: their parents come first in a type's list.
+    for (const std::string& folder : folders)
+        ReadPairs(folder + "/mime/subclasses", stamps, &db.texts, &db.parents);
+    db.Index();
     return db;
 }
 
@@ -380,7 +413,7 @@ std::vector<std::string> LineageOf(const MimeDatabase& db, const std::string& co
 {
     std::vector<std::string> lineage{db.Unalias(contentType)};
     for (size_t i = 0; i < lineage.size(); ++i) {
-        for (const std::string& parent : Lookup(db.parents, lineage[i]))
+        for (const std::string& parent : db.ParentsOf(lineage[i]))
             AppendUnique(&lineage, db.Unalias(parent));
     }
     return lineage;

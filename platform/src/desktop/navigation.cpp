@@ -3,6 +3,7 @@
 #include <Navigation.h>
 
 #include <platform/DesktopBackend.h>
+#include <platform/DesktopEntry.h>
 #include <platform/MacRoman.h>
 #include <platform/PosixFiles.h>
 
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -74,6 +76,52 @@ OSErr FromDesktopError(macsys::DesktopError error)
     }
 }
 
+std::string TypeName(OSType type)
+{
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = char((type >> shift) & 0xFF);
+        name += (c >= 0x20 && c < 0x7F) ? c : '?';
+    }
+    return name;
+}
+
+// Why the chosen item is not one the type list offers, empty when it is (or
+// when there is no list). An application ('APPL') is told by what it is, a
+// desktop entry of an application or an executable program, never by a
+// Finder type that any file's attribute may claim; other types by the
+// item's Finder type.
+std::string WhyNotOffered(const std::vector<OSType>& types, const std::string& path,
+                          const FSRef& ref)
+{
+    if (types.empty())
+        return {};
+    constexpr OSType kApplication = FOUR_CHAR_CODE("APPL");
+    std::string whyNotApplication;
+    const bool applications = std::find(types.begin(), types.end(), kApplication) != types.end();
+    if (applications) {
+        whyNotApplication = macsys::WhyNotAnApplication(path);
+        if (whyNotApplication.empty())
+            return {};
+    }
+    FSCatalogInfo catalog{};
+    if (FSGetCatalogInfo(&ref, kFSCatInfoFinderInfo, &catalog, nullptr, nullptr, nullptr) ==
+        noErr) {
+        FInfo finder;
+        std::memcpy(&finder, catalog.finderInfo, sizeof finder);
+        for (OSType offered : types)
+            if (offered != kApplication && offered == finder.fdType)
+                return {};
+    }
+    if (applications && types.size() == 1)
+        return "not an application: " + whyNotApplication;
+    std::string offered;
+    for (OSType type : types)
+        offered += (offered.empty() ? "'" : ", '") + TypeName(type) + "'";
+    return "not of a type the chooser offers (" + offered + ")" +
+           (applications ? ": " + whyNotApplication : std::string());
+}
+
 void ResetReply(NavReplyRecord* reply)
 {
     std::memset(reply, 0, sizeof *reply);
@@ -82,13 +130,9 @@ void ResetReply(NavReplyRecord* reply)
 }
 
 // The selection of a reply: a list holding the item's FSRef.
-OSErr SelectionOf(const std::string& path, AEDescList* selection)
+OSErr SelectionOf(const FSRef& ref, AEDescList* selection)
 {
-    FSRef ref;
-    OSErr err = macsys::FSRefFromPosixPath(path, &ref);
-    if (err != noErr)
-        return err;
-    err = AECreateList(nullptr, 0, false, selection);
+    OSErr err = AECreateList(nullptr, 0, false, selection);
     if (err == noErr)
         err = AEPutPtr(selection, 0, typeFSRef, &ref, sizeof ref);
     if (err != noErr)
@@ -137,7 +181,17 @@ OSErr NavGetFile(AEDesc*, NavReplyRecord* reply, NavDialogOptions* dialogOptions
 
     if (!chosen.ok())
         return FromDesktopError(chosen.error);
-    const OSErr err = SelectionOf(chosen.value, &reply->selection);
+    FSRef ref;
+    if (const OSErr err = macsys::FSRefFromPosixPath(chosen.value, &ref); err != noErr)
+        return err;
+    // A type list limits what can be chosen: an item of another kind is
+    // refused as the chooser would never have let it be picked, and the
+    // reply says nothing was chosen.
+    if (std::string why = WhyNotOffered(request.fileTypes, chosen.value, ref); !why.empty()) {
+        macsys::CurrentDesktopBackend().ChoiceRefused(request, chosen.value, why);
+        return userCanceledErr;
+    }
+    const OSErr err = SelectionOf(ref, &reply->selection);
     if (err != noErr)
         return err;
     reply->validRecord = true;

@@ -126,6 +126,12 @@ DesktopResult<std::string> RecordingBackend::ChooseFile(const ChooserRequest& re
     return answer;
 }
 
+void RecordingBackend::ChoiceRefused(const ChooserRequest&, const std::string& path,
+                                     const std::string& why)
+{
+    records_.refusals.push_back({path, why});
+}
+
 AlertAnswer RecordingBackend::ShowAlert(const AlertRequest& request)
 {
     records_.alerts.push_back(request);

@@ -5,7 +5,17 @@
 namespace macsys {
 namespace {
 
-bool IsHexDigit(char c) { return g_ascii_isxdigit(c) != FALSE; }
+// ASCII classes without GLib's table of them (GLib is loaded at the first
+// call of one of its functions, which a table is not).
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsAsciiAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
@@ -19,7 +29,7 @@ bool HasOnlyUriCharacters(std::string_view url)
         if (c == '%') {
             if (i + 2 >= url.size() || !IsHexDigit(url[i + 1]) || !IsHexDigit(url[i + 2]))
                 return false;
-        } else if (!g_ascii_isalnum(c) && allowed.find(c) == std::string::npos) {
+        } else if (!IsAsciiAlnum(c) && allowed.find(c) == std::string::npos) {
             return false;
         }
     }

@@ -21,9 +21,20 @@ constexpr std::size_t kMaxPendingHeld = std::size_t(32) << 20;
 long gPixelsMade = 0;
 long gDrawingsRun = 0;
 
+// cairo_format_stride_for_width for ARGB32, worked out here: a port is sized
+// (CreateNewWindow checks that its pixels fit) long before it is drawn, and
+// cairo is loaded at its first call (cmake/LazyLibraries.cmake).
+int Argb32Stride(int width)
+{
+    constexpr unsigned kBitsPerPixel = 32;
+    if (unsigned(width) >= (unsigned(INT32_MAX) - 7) / kBitsPerPixel)
+        return -1;
+    return int(((kBitsPerPixel * unsigned(width) + 7) / 8 + 3) & ~3u);
+}
+
 std::size_t PixelBytes(int width, int height)
 {
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const int stride = Argb32Stride(width);
     if (stride <= 0 || height <= 0 || std::size_t(height) > SIZE_MAX / std::size_t(stride))
         return 0;
     return std::size_t(stride) * std::size_t(height);
