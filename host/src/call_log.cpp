@@ -1,43 +1,33 @@
 #include "host/CallLog.h"
 
 #include <cerrno>
-
-#include <cstdint>
 #include <new>
 #include <stdexcept>
 
 namespace xthost {
 
-void CallLog::record(std::string_view operation, bool literal, std::string detail)
+void CallLog::write(std::string_view name, OperationNumber number, std::string detail)
 {
-    if (!failNextRecordOf_.empty() && operation == failNextRecordOf_) {
+    if (!failNextRecordOf_.empty() && name == failNextRecordOf_) {
         failNextRecordOf_.clear();
         settle();
         throw std::bad_alloc();
     }
-    // The name's address picks its place. Any other name is compared with
-    // the one kept there, so a name made at run time (at an address another
-    // name had) cannot miscount.
-    Recent& recent = recent_[Place(operation.data())];
-    if (recent.address == operation.data() && recent.count != nullptr &&
-        recent.name.size() == operation.size() && (literal || recent.name == operation)) {
-        ++*recent.count;
+    if (number != kUnnumbered) {
+        ++numbered_[number];
     } else {
-        auto counted = counts_.find(operation);
-        if (counted == counts_.end())
-            counted = counts_.emplace(std::string(operation), 0).first;
+        auto counted = named_.find(name);
+        if (counted == named_.end())
+            counted = named_.emplace(std::string(name), 0).first;
         ++counted->second;
-        recent = {operation.data(), counted->first, &counted->second};
     }
-    if (literal && onlyCount_)
-        quick_[Place(operation.data())] = {operation.data(), recent.count};
     if (trace_ != nullptr &&
-        std::fprintf(trace_, "%.*s%s%s\n", int(operation.size()), operation.data(),
-                     detail.empty() ? "" : " ", detail.c_str()) < 0 &&
+        std::fprintf(trace_, "%.*s%s%s\n", int(name.size()), name.data(), detail.empty() ? "" : " ",
+                     detail.c_str()) < 0 &&
         traceError_ == 0)
         traceError_ = errno != 0 ? errno : EIO;
     if (keepRecord_)
-        calls_.push_back({std::string(operation), std::move(detail)});
+        calls_.push_back({std::string(name), std::move(detail)});
 }
 
 void CallLog::misuse(std::string_view operation, std::string_view why)
@@ -77,25 +67,31 @@ std::vector<std::string> CallLog::details(std::string_view operation) const
 
 std::size_t CallLog::total() const
 {
-    // Every call counts under its operation.
     std::size_t total = 0;
-    for (const auto& [operation, count] : counts_)
+    for (std::size_t count : numbered_)
+        total += count;
+    for (const auto& [operation, count] : named_)
         total += count;
     return total;
 }
 
 std::size_t CallLog::count(std::string_view operation) const
 {
-    auto counted = counts_.find(operation);
-    return counted == counts_.end() ? 0 : counted->second;
+    // An operation's name may be recorded under its number (or numbers: two
+    // slots of one operation) and by name (by the dialog runtime).
+    std::size_t count = 0;
+    for (std::size_t number = 0; number < kOperationCount; ++number)
+        if (kOperations[number].name == operation)
+            count += numbered_[number];
+    auto named = named_.find(operation);
+    return count + (named == named_.end() ? 0 : named->second);
 }
 
 void CallLog::clear()
 {
     calls_.clear();
-    recent_.fill({});
-    quick_.fill({});
-    counts_.clear();
+    numbered_.fill(0);
+    named_.clear();
     firstMisuse_.reset();
     firstFault_.reset();
     faultCount_ = 0;

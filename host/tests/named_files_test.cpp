@@ -357,7 +357,9 @@ TEST_F(NamedFilesTest, ALockedFileIsNotOpenedForWritingNorReplaced)
 TEST_F(NamedFilesTest, StaleCopiesOfASaveThatNeverFinishedAreRemovedAtTheNextSave)
 {
     store("old");
-    const std::string copy = "." + std::string(kName) + ".";
+    // Appended, not `"." + std::string`: GCC 12 takes that for an
+    // overlapping copy (-Wrestrict) when optimising.
+    const std::string copy = std::string(".").append(kName).append(".");
     temp_.write("named/" + copy + "Ab12Cd", "left by a killed save");
     temp_.write("named/" + copy + "Ef34Gh", "being written by a live save");
     temp_.write("named/" + copy + "Ij56Kl", "just made by another save");

@@ -229,8 +229,12 @@ std::vector<nlohmann::ordered_json> Inspect(const std::vector<std::string>& file
                                             const std::string& options)
 {
     std::string command = "TZ=UTC " + kXthost + " inspect --json --units 5 " + options;
-    for (const std::string& file : files)
-        command += " " + Quote(file);
+    for (const std::string& file : files) {
+        // Appended piece by piece: GCC 12 takes `const char* +
+        // std::string&&` for an overlapping copy (-Wrestrict) when optimising.
+        command += ' ';
+        command += Quote(file);
+    }
     zptest::CommandOutput result = RunCommand(command);
     EXPECT_EQ(result.status, 0) << command;
     return zptest::JsonLines(result.out);

@@ -211,11 +211,15 @@ std::string Synopsis(const CommandLine& line)
     std::string text = start;
     size_t column = text.size();
     for (const std::string& word : words) {
+        // Appended piece by piece: GCC 12 takes `const char* +
+        // std::string&&` for an overlapping copy (-Wrestrict) when optimising.
         if (column + 1 + word.size() > kHelpWidth) {
-            text += "\n" + indent.substr(1);
+            text += '\n';
+            text.append(indent, 1);
             column = indent.size() - 1;
         }
-        text += " " + word;
+        text += ' ';
+        text += word;
         column += 1 + word.size();
     }
     return text + "\n";

@@ -96,8 +96,15 @@ std::string PictureCard(const ReportEntry& entry)
     else
         html += "<span class=\"nopreview\">no preview</span>";
     html += "</div>\n<div>\n<table>\n";
-    html += "<tr><td class=\"label\">Box</td><td>" + std::to_string(entry.box) +
-            (entry.boxName.empty() ? "" : " " + Escape(entry.boxName)) + "</td></tr>\n";
+    // Appended piece by piece: GCC 12 takes `const char* + std::string&&`
+    // for an overlapping copy (-Wrestrict) when optimising.
+    html += "<tr><td class=\"label\">Box</td><td>";
+    html += std::to_string(entry.box);
+    if (!entry.boxName.empty()) {
+        html += ' ';
+        html += Escape(entry.boxName);
+    }
+    html += "</td></tr>\n";
     for (const xthost::PictureWindowRow& row : entry.reading.rows)
         if (row.pictureFact)
             html += "<tr><td class=\"label\">" + Escape(row.label) + "</td><td>" +

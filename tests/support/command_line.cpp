@@ -30,8 +30,13 @@ std::vector<std::string> ProgramWords(const std::string& path)
 std::string ProgramCommand(const std::string& path)
 {
     std::string command;
-    for (const std::string& word : ProgramWords(path))
-        command += (command.empty() ? "" : " ") + Quote(word);
+    for (const std::string& word : ProgramWords(path)) {
+        // Appended piece by piece: GCC 12 takes `const char* +
+        // std::string&&` for an overlapping copy (-Wrestrict) when optimising.
+        if (!command.empty())
+            command += ' ';
+        command += Quote(word);
+    }
     return command;
 }
 

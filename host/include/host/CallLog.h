@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/Operations.h"
+
 namespace xthost {
 
 struct LoggedCall {
@@ -49,42 +51,31 @@ public:
     // otherwise.
     bool wantsDetail() const { return keepRecord_ || trace_ != nullptr; }
 
+    // A call of the table operation `operation` (its number in
+    // kOperations). Counted by that number: a walk over 50,000 boxes records
+    // 200,000 calls, and while nothing else is kept a call costs one
+    // increment.
+    void record(OperationNumber operation, std::string detail = {})
+    {
+        if (onlyCount_)
+            ++numbered_[operation];
+        else
+            write(kOperations[operation].name, operation, std::move(detail));
+    }
+    // The same with the detail made by `makeDetail()` only when it is used.
+    template <class MakeDetail>
+    void recordWith(OperationNumber operation, MakeDetail makeDetail)
+    {
+        if (onlyCount_)
+            ++numbered_[operation];
+        else
+            recordMade(operation, makeDetail);
+    }
+    // A call or event that is no table operation of its own (a window's
+    // message, the user's action in a window), counted by its name.
     void record(std::string_view operation, std::string detail = {})
     {
-        record(operation, false, std::move(detail));
-    }
-    // A name written in the source as a literal stays at its address with
-    // the same text for the life of the process: its address alone finds
-    // its count (a walk over 50,000 boxes records 200,000 calls).
-    template <std::size_t N>
-    void record(const char (&literal)[N], std::string detail)
-    {
-        if (!counted(literal))
-            record(std::string_view(literal, N - 1), true, std::move(detail));
-    }
-    // The same without a detail: the common case makes no string at all.
-    template <std::size_t N>
-    void record(const char (&literal)[N])
-    {
-        if (!counted(literal))
-            record(std::string_view(literal, N - 1), true, std::string());
-    }
-    // The same with the detail made by `makeDetail()` only when it is used:
-    // the common case makes no string and keeps the making out of the
-    // caller's way.
-    template <std::size_t N, class MakeDetail>
-    void recordWith(const char (&literal)[N], MakeDetail makeDetail)
-    {
-        if (!counted(literal))
-            recordMade(std::string_view(literal, N - 1), makeDetail);
-    }
-    // Counts a call of `literal` when that is all a call needs (its count
-    // found at once, no record, no trace); false, with nothing counted,
-    // otherwise: the caller records the call then.
-    template <std::size_t N>
-    bool countOnly(const char (&literal)[N])
-    {
-        return counted(literal);
+        write(operation, kUnnumbered, std::move(detail));
     }
     // Keeps only the first misuse, so one wrong call names itself.
     void misuse(std::string_view operation, std::string_view why);
@@ -118,60 +109,28 @@ public:
     void clear();
 
 private:
-    void record(std::string_view operation, bool literal, std::string detail);
+    static constexpr OperationNumber kUnnumbered = OperationNumber(-1);
+    // Records a call under `name`, counted by `number` (kUnnumbered: by
+    // the name).
+    void write(std::string_view name, OperationNumber number, std::string detail);
     template <class MakeDetail>
-    [[gnu::noinline, gnu::cold]] void recordMade(std::string_view operation, MakeDetail makeDetail)
+    [[gnu::noinline, gnu::cold]] void recordMade(OperationNumber operation, MakeDetail makeDetail)
     {
-        record(operation, true, wantsDetail() ? makeDetail() : std::string());
+        write(kOperations[operation].name, operation, wantsDetail() ? makeDetail() : std::string());
     }
     // Whether a call is only counted (no record, no trace, no failure to
-    // make); when it is not, no count is found by counted().
-    void settle()
-    {
-        onlyCount_ = !wantsDetail() && failNextRecordOf_.empty();
-        if (!onlyCount_)
-            quick_.fill({});
-    }
-    // Counts a call of the literal `name` without leaving the caller, the
-    // common case: true when that was all the call needed.
-    bool counted(const char* name)
-    {
-        Quick& quick = quick_[Place(name)];
-        if (quick.address != name)
-            return false;
-        ++*quick.count;
-        return true;
-    }
+    // make).
+    void settle() { onlyCount_ = !wantsDetail() && failNextRecordOf_.empty(); }
 
     bool keepRecord_ = false;
     bool onlyCount_ = true;  // settle() keeps it
     std::FILE* trace_ = nullptr;
     int traceError_ = 0;
     std::vector<LoggedCall> calls_;
-    std::map<std::string, std::size_t, std::less<>> counts_;
-    // The count of an operation by the address of the name it was recorded
-    // under, in a small table of recent names held in the log itself: a
-    // walk over 50,000 boxes (whose boxes push everything else out of the
-    // processor's caches) finds its counts in a few loads, without
-    // comparing names along a tree or chasing a hash table's nodes.
-    struct Recent {
-        const char* address = nullptr;  // where the caller's name was
-        std::string_view name;          // the name as counts_ keeps it
-        std::size_t* count = nullptr;
-    };
-    static constexpr std::size_t kRecent = 256;
-    static std::size_t Place(const char* name)
-    {
-        return (reinterpret_cast<std::uintptr_t>(name) >> 3) % kRecent;
-    }
-    std::array<Recent, kRecent> recent_{};
-    // The counts of literal names that counted() finds, filled in only
-    // while calls are only counted: a name found there needs nothing else.
-    struct Quick {
-        const char* address = nullptr;
-        std::size_t* count = nullptr;
-    };
-    std::array<Quick, kRecent> quick_{};
+    // The calls of each table operation by its number, and of every other
+    // name by the name.
+    std::array<std::size_t, kOperationCount> numbered_{};
+    std::map<std::string, std::size_t, std::less<>> named_;
     std::optional<std::string> firstMisuse_;
     std::optional<std::string> firstFault_;
     std::size_t faultCount_ = 0;

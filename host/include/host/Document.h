@@ -233,20 +233,15 @@ public:
     {
         return const_cast<Box*>(static_cast<const Document*>(this)->findBox(id));
     }
-    const Box* findBox(BoxID id) const
-    {
-        if (const Box* box = foundAgain(id))
-            return box;
-        return findAgain(id);
-    }
+    const Box* findBox(BoxID id) const { return find(id).box; }
     // The same, with the box's spread in `spread` (from 1; 0 for a box of a
     // master page).
     const Box* findBox(BoxID id, int* spread) const
     {
-        const Box* box = findBox(id);
-        if (box != nullptr)
-            *spread = found_.location.spread;
-        return box;
+        Found found = find(id);
+        if (found.box != nullptr)
+            *spread = found.location->spread;
+        return found.box;
     }
     std::optional<BoxPlace> placeOf(BoxID id) const;
     // The spread `number` (from 1); null when there is none.
@@ -280,61 +275,30 @@ public:
     };
     std::optional<BoxLocation> locate(BoxID id) const
     {
-        if (findBox(id) == nullptr)
-            return std::nullopt;
-        return found_.location;
+        Found found = find(id);
+        return found.box != nullptr ? std::optional<BoxLocation>(*found.location) : std::nullopt;
     }
     // The box `step` places (+1 the next, -1 the one before) from box `id`
     // among the boxes of its spread or master page; 0 when there is none
-    // there or no box `id`. The box given is the one found last, so a walk
-    // finds it again without a lookup.
+    // there or no box `id`.
     BoxID neighbour(BoxID id, int step) const
     {
-        const Box* box = findBox(id);
-        return box == nullptr ? 0 : neighbourOfFound(box, step);
-    }
-    // The box found last when it is box `id` and stands where it stood;
-    // null otherwise (findBox finds it then). A walk over a spread asks about
-    // each box several times (is it a picture box, its record, its
-    // neighbour): this answers them inline, with no lookup and no call. Only
-    // addresses are compared until they show that the box is still an
-    // element of its list, and that list an element of the layout's.
-    const Box* foundAgain(BoxID id) const
-    {
-        // found_.id is 0 only while no box was found, when found_ holds no
-        // list: id 0 is never answered here.
-        if (id != found_.id)
-            return nullptr;
-        if (!(found_.location.spread > 0 ? foundStands(layout_.spreads)
-                                         : foundStands(layout_.masters)))
-            return nullptr;
-        const std::vector<Box>& boxes = *found_.boxes;
-        if (boxes.data() != found_.first ||
-            !std::less<const Box*>()(found_.box, std::to_address(boxes.end())) ||
-            found_.box->id != id)
-            return nullptr;
-        return found_.box;
-    }
-    // The spread of the box found last (from 1; 0 for a master page).
-    int foundSpread() const { return found_.location.spread; }
-    // neighbour() of `box`, which findBox or foundAgain just gave.
-    BoxID neighbourOfFound(const Box* box, int step) const
-    {
-        if (step < 0 ? box == found_.first : box + 1 == std::to_address(found_.boxes->end()))
+        Found found = find(id);
+        if (found.box == nullptr)
             return 0;
-        const Box* next = step < 0 ? box - 1 : box + 1;
-        // A box without an id (0) is never the box found last: 0 names none.
-        if (next->id == 0)
+        const Box* first = found.boxes->data();
+        std::size_t count = found.boxes->size();
+        std::size_t index = found.location->index + (step < 0 ? std::size_t(-1) : 1);
+        // Before the first box the index wraps past the end.
+        if (index >= count)
             return 0;
-        found_.box = next;
-        found_.location.index += step < 0 ? std::size_t(-1) : 1;
-        found_.id = next->id;
-        // What the walk reads of the box a few steps on is asked for ahead,
-        // so it does not wait for memory box by box. Only its address is
-        // made (no box past the list is read).
-        __builtin_prefetch(reinterpret_cast<const void*>(
-            reinterpret_cast<std::uintptr_t>(&next->id) + std::uintptr_t(step * 4 * sizeof(Box))));
-        return found_.id;
+        // A walk reads each box it steps to (its id, frame and picture):
+        // the box a few steps on is asked for ahead, so the walk does not
+        // wait for memory box by box.
+        std::size_t ahead = index + (step < 0 ? std::size_t(-4) : 4);
+        if (ahead < count)
+            __builtin_prefetch(&first[ahead].id);
+        return first[index].id;
     }
     // The box at a location locate() just gave.
     const Box& boxAt(const BoxLocation& location) const
@@ -354,17 +318,35 @@ public:
     }
 
 private:
-    // Whether the found box's spread or master page is still an element of
-    // `parts` (the layout's spreads or master pages) where it was.
-    template <class Part>
-    bool foundStands(const std::vector<Part>& parts) const
+    // A box found by its id: the box (null for none), its location in the
+    // index and the boxes of its spread or master page.
+    struct Found {
+        const Box* box = nullptr;
+        const BoxLocation* location = nullptr;
+        const std::vector<Box>* boxes = nullptr;
+    };
+    // The box at `location` when it is box `id` (a box without an id, 0,
+    // names none).
+    Found held(const BoxLocation& location, BoxID id) const
     {
-        return parts.data() == found_.parts &&
-               std::less<const void*>()(found_.part, std::to_address(parts.end()));
+        const std::vector<Box>* boxes = location.spread >= 0 ? boxesAt(location) : nullptr;
+        if (id == 0 || boxes == nullptr || location.index >= boxes->size() ||
+            (*boxes)[location.index].id != id)
+            return {};
+        return {&(*boxes)[location.index], &location, boxes};
     }
-    const Box* findAgain(BoxID id) const;
-    // Makes box `id` at `location`, which holds it, the box found last.
-    const Box* remember(BoxID id, const BoxLocation& location) const;
+    // Inline for the table's entry that still holds its box, the case of
+    // every lookup while the layout stands (bench/plugin_window_bench asks
+    // three times a box).
+    Found find(BoxID id) const
+    {
+        if (id < denseIndex_.size())
+            if (Found found = held(denseIndex_[id], id); found.box != nullptr)
+                return found;
+        return findAgain(id);
+    }
+    // find() for any other case: the map, or the index made again.
+    Found findAgain(BoxID id) const;
     void rebuildBoxIndex() const;
 
     UInt32 id_;
@@ -373,23 +355,19 @@ private:
     Layout layout_;
     BoxID selected_ = 0;
     BoxID nextBoxID_ = 1;
+    // Where a box stands by its id, or null when the index has no entry.
+    const BoxLocation* indexed(BoxID id) const;
     // Lookups by id are constant-time through this index. The layout is
     // open to change, so an entry is checked against the box it names on
     // every use and the index is rebuilt when one is stale or missing.
-    mutable std::unordered_map<BoxID, BoxLocation> boxIndex_;
-    // The box found last and where it stood, with the addresses that held
-    // it then (checked by foundAgain): a walk asks about one box several
-    // times and then about its neighbour, which neighbour() leaves here.
-    struct Found {
-        BoxID id = 0;  // 0: none
-        BoxLocation location;
-        const void* parts = nullptr;  // the data of the layout's spreads or master pages
-        const void* part = nullptr;   // its spread or master page among them
-        const std::vector<Box>* boxes = nullptr;  // the boxes there
-        const Box* first = nullptr;               // their data
-        const Box* box = nullptr;
-    };
-    mutable Found found_;
+    // Ids as the host hands them out run from 1 with few gaps: they index
+    // a table directly (a slot an id; spread -1 where there is no box).
+    // Others, as a layout file may give them, go into a hash map. The table
+    // is what keeps each box of the picture window's opening over 50,000
+    // boxes (bench/plugin_window_bench) within its bound: the map's lookup,
+    // three a box, costs more than twice the whole budget.
+    mutable std::vector<BoxLocation> denseIndex_;
+    mutable std::unordered_map<BoxID, BoxLocation> sparseIndex_;
 };
 
 // Reads `picture.file` into `picture`: imported values, file identity,

@@ -45,29 +45,6 @@ public:
         free_.pop_back();
         return takeSpare();
     }
-    // Whether take() has a record at hand: the one taken last, given back.
-    bool hasSpare() const { return last_.record != nullptr && !*last_.out; }
-    // Whether `box` is the record taken last, still out: giveBack() needs
-    // no search for it.
-    bool isLastTaken(const BOX* box) const
-    {
-        return box != nullptr && box == last_.record && *last_.out;
-    }
-    // take() and giveBack() for the walk's case, which hasSpare() and
-    // isLastTaken() said it is: no search and no call.
-    BOX* takeSpare()
-    {
-        *last_.out = 1;
-        *last_.record = BOX{};
-        ++out_;
-        return last_.record;
-    }
-    void giveBackLastTaken()
-    {
-        *last_.out = 0;
-        std::memset(static_cast<void*>(last_.record), 0xA5, sizeof *last_.record);
-        --out_;
-    }
     // False when `box` is no record of the pool or is not out.
     bool isOut(const BOX* box) const;
     bool giveBack(BOX* box)
@@ -90,6 +67,29 @@ public:
     std::size_t out() const { return out_; }
 
 private:
+    // Whether take() has a record at hand: the one taken last, given back.
+    bool hasSpare() const { return last_.record != nullptr && !*last_.out; }
+    // Whether `box` is the record taken last, still out: giveBack() needs
+    // no search for it.
+    bool isLastTaken(const BOX* box) const
+    {
+        return box != nullptr && box == last_.record && *last_.out;
+    }
+    // take() and giveBack() of the record taken last.
+    BOX* takeSpare()
+    {
+        *last_.out = 1;
+        *last_.record = BOX{};
+        ++out_;
+        return last_.record;
+    }
+    void giveBackLastTaken()
+    {
+        *last_.out = 0;
+        std::memset(static_cast<void*>(last_.record), 0xA5, sizeof *last_.record);
+        --out_;
+    }
+
     struct Slab {
         std::unique_ptr<BOX[]> records;
         std::vector<unsigned char> out;  // 1: handed out
@@ -125,10 +125,6 @@ class HostObjects {
 public:
     // A record of zeros, filled in by the caller.
     BOX* makeBoxRecord() { return boxes_.take(); }
-    bool hasSpareBoxRecord() const { return boxes_.hasSpare(); }
-    BOX* makeSpareBoxRecord() { return boxes_.takeSpare(); }
-    bool isLastBoxRecord(const BOX* box) const { return boxes_.isLastTaken(box); }
-    void takeBackLastBoxRecord() { boxes_.giveBackLastTaken(); }
     bool isLiveBoxRecord(const BOX* box) const { return boxes_.isOut(box); }
     bool takeBackBoxRecord(BOX* box) { return boxes_.giveBack(box); }
     std::size_t liveBoxRecords() const { return boxes_.out(); }

@@ -288,7 +288,6 @@ Dialog* DialogRuntime::target(const char* operation)
 XTError DialogRuntime::beginAccess(SInt32 dialogID)
 {
     Dialog* dialog = find(dialogID);
-    host_.log().record("XTBeginDialogAccess", std::to_string(dialogID));
     if (dialog == nullptr || !dialog->accepts()) {
         host_.log().misuse("XTBeginDialogAccess",
                            "dialog " + std::to_string(dialogID) + " is not up");
@@ -300,7 +299,6 @@ XTError DialogRuntime::beginAccess(SInt32 dialogID)
 
 XTError DialogRuntime::endAccess()
 {
-    host_.log().record("XTEndDialogAccess");
     if (access_.empty()) {
         host_.log().misuse("XTEndDialogAccess", "no XTBeginDialogAccess to end");
         return paramErr;

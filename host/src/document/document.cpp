@@ -183,60 +183,57 @@ Document::Document(std::string name, std::filesystem::path file)
 
 void Document::rebuildBoxIndex() const
 {
-    boxIndex_.clear();
-    for (std::size_t s = 0; s < layout_.spreads.size(); ++s)
-        for (std::size_t i = 0; i < layout_.spreads[s].boxes.size(); ++i)
-            boxIndex_.emplace(layout_.spreads[s].boxes[i].id,
-                              BoxLocation{static_cast<int>(s + 1), 0, i});
-    for (std::size_t m = 0; m < layout_.masters.size(); ++m)
-        for (std::size_t i = 0; i < layout_.masters[m].boxes.size(); ++i)
-            boxIndex_.emplace(layout_.masters[m].boxes[i].id, BoxLocation{0, m, i});
-}
-
-const Box* Document::remember(BoxID id, const BoxLocation& location) const
-{
-    found_.id = id;
-    found_.location = location;
-    if (location.spread > 0) {
-        found_.parts = layout_.spreads.data();
-        const Spread& spread = layout_.spreads[static_cast<std::size_t>(location.spread - 1)];
-        found_.part = &spread;
-        found_.boxes = &spread.boxes;
+    denseIndex_.clear();
+    sparseIndex_.clear();
+    std::size_t count = 0;
+    BoxID largest = 0;
+    auto each = [&](auto&& visit) {
+        for (std::size_t s = 0; s < layout_.spreads.size(); ++s)
+            for (std::size_t i = 0; i < layout_.spreads[s].boxes.size(); ++i)
+                visit(layout_.spreads[s].boxes[i].id, BoxLocation{static_cast<int>(s + 1), 0, i});
+        for (std::size_t m = 0; m < layout_.masters.size(); ++m)
+            for (std::size_t i = 0; i < layout_.masters[m].boxes.size(); ++i)
+                visit(layout_.masters[m].boxes[i].id, BoxLocation{0, m, i});
+    };
+    each([&](BoxID id, const BoxLocation&) {
+        ++count;
+        largest = std::max(largest, id);
+    });
+    // At most about two slots a box, as a layout with every other id gone
+    // would need.
+    if (std::size_t(largest) <= 2 * count + 64) {
+        denseIndex_.assign(std::size_t(largest) + 1, BoxLocation{-1, 0, 0});
+        // The first box of an id is the one found, as in the map.
+        each([&](BoxID id, const BoxLocation& location) {
+            if (denseIndex_[id].spread < 0)
+                denseIndex_[id] = location;
+        });
     } else {
-        found_.parts = layout_.masters.data();
-        found_.part = &layout_.masters[location.master];
-        found_.boxes = &layout_.masters[location.master].boxes;
+        each([&](BoxID id, const BoxLocation& location) { sparseIndex_.emplace(id, location); });
     }
-    found_.first = found_.boxes->data();
-    found_.box = found_.first + location.index;
-    return found_.box;
 }
 
-const Box* Document::findAgain(BoxID id) const
+const Document::BoxLocation* Document::indexed(BoxID id) const
+{
+    if (!denseIndex_.empty()) {
+        if (id >= denseIndex_.size() || denseIndex_[id].spread < 0)
+            return nullptr;
+        return &denseIndex_[id];
+    }
+    auto it = sparseIndex_.find(id);
+    return it == sparseIndex_.end() ? nullptr : &it->second;
+}
+
+Document::Found Document::findAgain(BoxID id) const
 {
     if (id == 0)
-        return nullptr;
-    auto holds = [&](const BoxLocation& location) {
-        const std::vector<Box>* boxes = boxesAt(location);
-        return boxes != nullptr && location.index < boxes->size() &&
-               (*boxes)[location.index].id == id;
-    };
-    if (found_.id != 0) {
-        // The next box, the one before (0 - 1 wraps past the end), the same
-        // one (in a list that moved).
-        const BoxLocation& last = found_.location;
-        for (std::size_t index : {last.index + 1, last.index - 1, last.index})
-            if (BoxLocation near{last.spread, last.master, index}; holds(near))
-                return remember(id, near);
-    }
-    auto it = boxIndex_.find(id);
-    if (it == boxIndex_.end() || !holds(it->second)) {
-        rebuildBoxIndex();
-        it = boxIndex_.find(id);
-        if (it == boxIndex_.end())
-            return nullptr;
-    }
-    return remember(id, it->second);
+        return {};
+    const BoxLocation* location = indexed(id);
+    if (Found found = location != nullptr ? held(*location, id) : Found{}; found.box != nullptr)
+        return found;
+    rebuildBoxIndex();
+    location = indexed(id);
+    return location != nullptr ? held(*location, id) : Found{};
 }
 
 std::optional<BoxPlace> Document::placeOf(BoxID id) const

@@ -7,34 +7,35 @@
 #include <string>
 #include <string_view>
 
-#include "host/Host.h"
+#include "groups/Call.h"
 
 namespace xthost::access {
 
-// The box `boxID` of the current document, or null. Asked for once a box
-// in a walk over a spread, so found without a call.
-inline Box* CurrentBox(Host* host, BoxID boxID)
+// The box `boxID` of the current document, or null.
+inline Box* CurrentBox(Call& call, BoxID boxID)
 {
-    Document* document = host->workspace().documents().current();
+    Document* document = call.workspace().documents().current();
     return document == nullptr ? nullptr : document->findBox(boxID);
 }
 
 // The picture of box `boxID` of the current document; null for a box that
 // is no picture box or holds no picture.
-Picture* PictureInBox(Host* host, BoxID boxID);
+Picture* PictureInBox(Call& call, BoxID boxID);
 
 // The box and picture behind a picture object. Null box (and a misuse
-// entry naming `operation`) for an object the host did not hand out or whose
-// box is gone; a box without picture for an empty box.
+// entry under the call's name) for an object the host did not hand out or
+// whose box is gone; a box without picture for an empty box.
 struct PictureTarget {
     Document* document = nullptr;
     Box* box = nullptr;
 };
-PictureTarget PictureOf(Host* host, XTPictureRef picture, const char* operation);
+PictureTarget PictureOf(Call& call, XTPictureRef picture);
+// The picture behind a picture object; null for an empty box too.
+Picture* PictureOfObject(Call& call, XTPictureRef picture);
 
 // The picture behind a file object; null, with a misuse entry, for one the
 // host did not hand out or has taken back (or whose picture is gone).
-Picture* PictureOfFile(Host* host, XTFileRef file, const char* operation);
+Picture* PictureOfFile(Call& call, XTFileRef file);
 
 // The HFS path of a picture's file, also when it is gone: the HFS path of
 // its nearest folder that is there, then the HFS names of the rest. In
@@ -45,50 +46,17 @@ std::optional<std::string> HFSPathMacRoman(const std::filesystem::path& file);
 // "box 12" and the like for the call log.
 inline std::string BoxText(BoxID boxID) { return "box " + std::to_string(boxID); }
 
-// Records the misuse of a null output and answers whether `out` is null.
-template <class T>
-bool NullOutput(Host* host, const char* operation, T* out)
+// What every picture and picture-file operation does first: checks that no
+// output is null (the misuse recorded under the operation's name) and
+// records the call with `arguments`. False when an output is null; the
+// operation then answers paramErr.
+template <class... Outputs>
+bool Begin(Call& call, std::string arguments, Outputs*... outputs)
 {
-    if (out != nullptr)
+    if (call.nullOutput(outputs...))
         return false;
-    host->log().misuse(operation, "null output");
+    call.record(std::move(arguments));
     return true;
 }
-
-// What every picture and picture-file operation does first: find the
-// running host, check that no output is null (the misuse recorded under the
-// operation's name) and record the call with `arguments`. False when there
-// is no host or an output is null; the operation then answers paramErr.
-class PictureCall {
-public:
-    template <class... Outputs>
-    PictureCall(const char* operation, std::string arguments, Outputs*... outputs)
-        : operation_(operation), host_(Host::current())
-    {
-        if (host_ == nullptr || (... || NullOutput(host_, operation, outputs))) {
-            host_ = nullptr;
-            return;
-        }
-        host_->log().record(operation, std::move(arguments));
-    }
-
-    explicit operator bool() const { return host_ != nullptr; }
-    Host& host() { return *host_; }
-
-    // Records the misuse and answers paramErr.
-    XTError misuse(std::string_view why);
-    // The picture of box `boxID` of the current document (PictureInBox).
-    Picture* pictureInBox(BoxID boxID) { return PictureInBox(host_, boxID); }
-    // The box and picture behind a picture object (PictureOf).
-    PictureTarget target(XTPictureRef object) { return PictureOf(host_, object, operation_); }
-    // The picture behind a picture object; null for an empty box too.
-    Picture* pictureOf(XTPictureRef object);
-    // The picture behind a file object (PictureOfFile).
-    Picture* pictureOfFile(XTFileRef file) { return PictureOfFile(host_, file, operation_); }
-
-private:
-    const char* operation_;
-    Host* host_;
-};
 
 }  // namespace xthost::access

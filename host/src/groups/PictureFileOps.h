@@ -4,14 +4,18 @@
 
 #include "XTFileOps.h"
 
+namespace xthost {
+class Call;
+}
+
 namespace xthost::fileops {
 
-XTError FileIsLinked(XTFileRef file, Boolean* linked);
-XTError GetFilePath(XTFileRef file, QXStringRef* path);
-XTError GetFileInfo(XTFileRef file, FInfo* info, UInt64* dataSize);
-XTError FileIsAvailable(XTFileRef file, Boolean* available);
-XTError GetFileFSRef(XTFileRef file, FSRef* ref);
-XTError FSRefIsValid(const FSRef* ref, Boolean* valid);
-XTError ReleaseFile(XTFileRef file);
+XTError FileIsLinked(Call& call, XTFileRef file, Boolean* linked);
+XTError GetFilePath(Call& call, XTFileRef file, QXStringRef* path);
+XTError GetFileInfo(Call& call, XTFileRef file, FInfo* info, UInt64* dataSize);
+XTError FileIsAvailable(Call& call, XTFileRef file, Boolean* available);
+XTError GetFileFSRef(Call& call, XTFileRef file, FSRef* ref);
+XTError FSRefIsValid(Call& call, const FSRef* ref, Boolean* valid);
+XTError ReleaseFile(Call& call, XTFileRef file);
 
 }  // namespace xthost::fileops

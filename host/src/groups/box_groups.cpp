@@ -34,107 +34,56 @@ using access::BoxText;
     }
 }
 
-// The box operations are called once a box in a walk over a spread. Each
-// answers the walk's case first, with no call at all: the box is the one
-// found last, the call is only counted and a record is at hand. Any other
-// case is the operation's whole version (...Recorded), which records the
-// call and answers it; the walk's case has counted nothing then.
-
-[[gnu::noinline]] BOX* GetBoxRecordRecorded(Host* host, SInt32 docID, UInt32 boxID, UInt32 form)
+BOX* GetBoxRecord(Call& call, SInt32 docID, UInt32 boxID, UInt32 form)
 {
     // The detail is made only when it is kept.
-    host->log().recordWith("XTGetBoxRecord",
-                           [docID, boxID] { return std::to_string(docID) + " " + BoxText(boxID); });
+    call.recordWith([docID, boxID] { return std::to_string(docID) + " " + BoxText(boxID); });
     if (form > 1)
-        host->log().misuse("XTGetBoxRecord", "form is 0 or 1");
+        call.misuse("form is 0 or 1");
+    Workspace& workspace = call.workspace();
     Document* document =
-        docID < 0 ? nullptr : host->workspace().documents().find(static_cast<UInt32>(docID));
+        docID < 0 ? nullptr : workspace.documents().find(static_cast<UInt32>(docID));
     // One lookup gives the box and its spread.
     int spread = 0;
     const Box* box = document == nullptr ? nullptr : document->findBox(boxID, &spread);
     if (box == nullptr)
         return nullptr;
-    BOX* record = host->workspace().objects().makeBoxRecord();
+    BOX* record = workspace.objects().makeBoxRecord();
     FillRecord(*record, *box, static_cast<SInt16>(spread));
     return record;
 }
 
-BOX* GetBoxRecord(SInt32 docID, UInt32 boxID, UInt32 form)
+XTError DisposeBoxRecord(Call& call, BOX* box)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return nullptr;
-    Document* front = host->workspace().documents().current();
-    if (docID == 0 && form <= 1 && front != nullptr &&
-        host->workspace().objects().hasSpareBoxRecord())
-        if (const Box* box = front->foundAgain(boxID);
-            box != nullptr && host->log().countOnly("XTGetBoxRecord")) {
-            BOX* record = host->workspace().objects().makeSpareBoxRecord();
-            FillRecord(*record, *box, static_cast<SInt16>(front->foundSpread()));
-            return record;
-        }
-    return GetBoxRecordRecorded(host, docID, boxID, form);
-}
-
-[[gnu::noinline]] XTError DisposeBoxRecordRecorded(Host* host, BOX* box)
-{
+    HostObjects& objects = call.workspace().objects();
     // The record is read only once it is known to be the host's, and only
     // for a detail that is kept.
-    host->log().recordWith("disposextbox", [host, box] {
-        return host->workspace().objects().isLiveBoxRecord(box) ? BoxText(box->boxID)
-                                                                : "unknown record";
+    call.recordWith([&objects, box] {
+        return objects.isLiveBoxRecord(box) ? BoxText(box->boxID) : "unknown record";
     });
-    if (!host->workspace().objects().takeBackBoxRecord(box)) {
-        host->log().misuse("disposextbox",
-                           "not a box record the host handed out, or given back twice");
-        return paramErr;
-    }
+    if (!objects.takeBackBoxRecord(box))
+        return call.misuse("not a box record the host handed out, or given back twice");
     return 0;
 }
 
-XTError DisposeBoxRecord(BOX* box)
+Boolean IsPictureBox(Call& call, UInt32 boxID)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    if (host->workspace().objects().isLastBoxRecord(box) && host->log().countOnly("disposextbox")) {
-        host->workspace().objects().takeBackLastBoxRecord();
-        return 0;
-    }
-    return DisposeBoxRecordRecorded(host, box);
-}
-
-[[gnu::noinline]] Boolean IsPictureBoxRecorded(Host* host, UInt32 boxID)
-{
-    host->log().recordWith("XTIsPictureBox", [boxID] { return BoxText(boxID); });
-    const Box* box = access::CurrentBox(host, boxID);
+    call.recordWith([boxID] { return BoxText(boxID); });
+    const Box* box = access::CurrentBox(call, boxID);
     return box != nullptr && box->isPictureBox();
 }
 
-Boolean IsPictureBox(UInt32 boxID)
+XTError GetBoxPicture(Call& call, UInt32 boxID, XTPictureRef* picture)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return false;
-    Document* front = host->workspace().documents().current();
-    if (const Box* box = front == nullptr ? nullptr : front->foundAgain(boxID);
-        box != nullptr && host->log().countOnly("XTIsPictureBox"))
-        return box->isPictureBox();
-    return IsPictureBoxRecorded(host, boxID);
-}
-
-XTError GetBoxPicture(UInt32 boxID, XTPictureRef* picture)
-{
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetBoxPicture", picture))
+    if (call.nullOutput(picture))
         return paramErr;
-    host->log().record("XTGetBoxPicture", BoxText(boxID));
+    call.record(BoxText(boxID));
     *picture = nullptr;
-    const Box* box = access::CurrentBox(host, boxID);
+    const Box* box = access::CurrentBox(call, boxID);
     if (box == nullptr || !box->isPictureBox())
         return paramErr;
     *picture =
-        host->workspace().objects().picture(host->workspace().documents().current()->id(), boxID);
+        call.workspace().objects().picture(call.workspace().documents().current()->id(), boxID);
     return 0;
 }
 

@@ -36,11 +36,11 @@ const XTMetalist::Entry* FirstPicture(const std::vector<XTMetalist::Entry>& entr
 
 // Gives an item a metalist of its own window; what the item shows is what
 // the metalist holds now.
-XTError GiveMetalist(ItemCall& call, XTMetalistRef metalist)
+XTError GiveMetalist(Call& call, ItemTarget& target, XTMetalistRef metalist)
 {
-    if (call.host().workspace().dialogs().owner(metalist) != &call.dialog())
+    if (call.workspace().dialogs().owner(metalist) != &target.dialog())
         return call.misuse("not a live metalist of this window");
-    DialogItem& item = call.item();
+    DialogItem& item = target.item();
     item.metalist = metalist;
     item.shownEntries = metalist->entries;
     std::string detail;
@@ -54,76 +54,76 @@ XTError GiveMetalist(ItemCall& call, XTMetalistRef metalist)
         item.pictureSet = picture != nullptr ? picture->resourceSet : 0;
         detail = "picture " + std::to_string(item.picture);
     }
-    call.changed(detail);
+    target.changed(detail);
     return noErr;
 }
 
 // ---------------------------------------------------------------------------
 // xtxdctltxt
 
-XTError TextSetStyle(SInt32 itemID, SInt32 style)
+XTError TextSetStyle(Call& call, SInt32 itemID, SInt32 style)
 {
-    ItemCall call("XTTextSetStyle", itemID, {K::staticText}, [&] { return Args({itemID, style}); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::staticText}, [&] { return Args({itemID, style}); });
+    if (!target)
         return paramErr;
     if (!HostTextStyle(style))
         return call.misuse("unknown text style " + std::to_string(style));
-    call.item().style = style;
-    call.changed("style " + std::to_string(style));
+    target.item().style = style;
+    target.changed("style " + std::to_string(style));
     return noErr;
 }
 
-XTError TextSetBackColor(SInt32 itemID, const RGBColor* colour)
+XTError TextSetBackColor(Call& call, SInt32 itemID, const RGBColor* colour)
 {
-    ItemCall call("XTTextSetBackColor", itemID, {K::staticText}, [&] {
+    ItemTarget target(call, itemID, {K::staticText}, [&] {
         return std::to_string(itemID) + " " + (colour ? ColourText(*colour) : "null");
     });
-    if (!call)
+    if (!target)
         return paramErr;
     if (colour == nullptr)
         return call.misuse("null colour");
-    call.item().backColor = *colour;
-    call.changed("back colour " + ColourText(*colour));
+    target.item().backColor = *colour;
+    target.changed("back colour " + ColourText(*colour));
     return noErr;
 }
 
-XTError TextGetMetalist(SInt32 itemID, XTMetalistRef* metalist)
+XTError TextGetMetalist(Call& call, SInt32 itemID, XTMetalistRef* metalist)
 {
     if (metalist != nullptr)
         *metalist = nullptr;
-    ItemCall call("XTTextGetMetalist", itemID, {K::staticText, K::imageItem},
-                  [&] { return std::to_string(itemID); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::staticText, K::imageItem},
+                      [&] { return std::to_string(itemID); });
+    if (!target)
         return paramErr;
     if (metalist == nullptr)
         return call.misuse("null output");
-    *metalist = call.item().metalist;
+    *metalist = target.item().metalist;
     return noErr;
 }
 
-XTError TextSetMetalist(SInt32 itemID, XTMetalistRef metalist)
+XTError TextSetMetalist(Call& call, SInt32 itemID, XTMetalistRef metalist)
 {
-    ItemCall call("XTTextSetMetalist", itemID, {K::staticText, K::imageItem},
-                  [&] { return std::to_string(itemID); });
-    return call ? GiveMetalist(call, metalist) : paramErr;
+    ItemTarget target(call, itemID, {K::staticText, K::imageItem},
+                      [&] { return std::to_string(itemID); });
+    return target ? GiveMetalist(call, target, metalist) : paramErr;
 }
 
 // The item shows the text as one entry of its own, as a metalist with one
 // text entry would show it, without flags.
-XTError TextSetTextPString(SInt32 itemID, ConstStr255Param text)
+XTError TextSetTextPString(Call& call, SInt32 itemID, ConstStr255Param text)
 {
-    ItemCall call("XTTextSetText", itemID, {K::staticText}, [&] { return std::to_string(itemID); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::staticText}, [&] { return std::to_string(itemID); });
+    if (!target)
         return paramErr;
-    std::optional<std::string> utf8 = call.text(text);
+    std::optional<std::string> utf8 = target.text(text);
     if (!utf8)
         return paramErr;
     XTMetalist::Entry entry;
     entry.key = kXTMetalistContentKey;
     entry.textType = kXTMetalistHostText;
     entry.text = *utf8;
-    call.item().shownEntries = std::vector<XTMetalist::Entry>{entry};
-    call.changed("text " + Quoted(*utf8));
+    target.item().shownEntries = std::vector<XTMetalist::Entry>{entry};
+    target.changed("text " + Quoted(*utf8));
     return noErr;
 }
 
@@ -152,53 +152,53 @@ std::string NoRow(const DialogItem& item, SInt32 row)
            " (it has " + std::to_string(item.rows.size()) + ")";
 }
 
-XTError ListSetOptions(SInt32 itemID, SInt32 menuWidth, UInt32 options, UInt32 reserved)
+XTError ListSetOptions(Call& call, SInt32 itemID, SInt32 menuWidth, UInt32 options, UInt32 reserved)
 {
-    ItemCall call("XTListSetOptions", itemID, {K::popUp}, [&] {
+    ItemTarget target(call, itemID, {K::popUp}, [&] {
         return Args({itemID, menuWidth}) + " " + HexWord(options) + " " + std::to_string(reserved);
     });
-    if (!call)
+    if (!target)
         return paramErr;
     if (reserved != 0)
         return call.misuse("reserved must be 0");
-    call.item().menuWidth = menuWidth;
-    call.item().listOptions = options;
-    call.changed("menu width " + std::to_string(menuWidth) + " options " + HexWord(options));
+    target.item().menuWidth = menuWidth;
+    target.item().listOptions = options;
+    target.changed("menu width " + std::to_string(menuWidth) + " options " + HexWord(options));
     return noErr;
 }
 
-XTError ListSetMenu(SInt32 itemID, XTResSpecRef resourceSet, SInt32 menuID)
+XTError ListSetMenu(Call& call, SInt32 itemID, XTResSpecRef resourceSet, SInt32 menuID)
 {
-    ItemCall call("XTListSetMenu", itemID, {K::popUp}, [&] {
+    ItemTarget target(call, itemID, {K::popUp}, [&] {
         return Args({itemID, resourceSet, menuID});
     });
-    if (!call)
+    if (!target)
         return paramErr;
-    const MenuDescription* menu = call.host().services().resources().menu(
-        resourceSet == 0 ? call.dialog().resourceSet : resourceSet, menuID);
+    const MenuDescription* menu = call.services().resources().menu(
+        resourceSet == 0 ? target.dialog().resourceSet : resourceSet, menuID);
     if (menu == nullptr)
         return XTError(resNotFound);
-    DialogItem& item = call.item();
+    DialogItem& item = target.item();
     item.rows.clear();
     for (const auto& row : menu->rows)
         item.rows.push_back({row.text, row.separator, true});
     item.selectedRow = -1;
-    call.changed("rows of menu " + std::to_string(menuID) + " (" +
-                 std::to_string(item.rows.size()) + ")");
+    target.changed("rows of menu " + std::to_string(menuID) + " (" +
+                   std::to_string(item.rows.size()) + ")");
     return noErr;
 }
 
-XTError InsertListRow(const char* operation, SInt32 itemID, SInt32 position, bool separator,
-                      SInt32* rowOut, UInt32 reserved)
+XTError InsertListRow(Call& call, SInt32 itemID, SInt32 position, bool separator, SInt32* rowOut,
+                      UInt32 reserved)
 {
     if (rowOut != nullptr)
         *rowOut = -1;
-    ItemCall call(operation, itemID, {K::popUp}, [&] { return Args({itemID, position}); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::popUp}, [&] { return Args({itemID, position}); });
+    if (!target)
         return paramErr;
     if (reserved != 0)
         return call.misuse("reserved must be 0");
-    DialogItem& item = call.item();
+    DialogItem& item = target.item();
     SInt32 index = InsertionIndex(item, position);
     if (index < 0)
         return call.misuse("position " + std::to_string(position) + " (a row from 0 to " +
@@ -208,26 +208,26 @@ XTError InsertListRow(const char* operation, SInt32 itemID, SInt32 position, boo
         ++item.selectedRow;
     if (rowOut != nullptr)
         *rowOut = index;
-    call.changed((separator ? "separator at row " : "row inserted at ") + std::to_string(index));
+    target.changed((separator ? "separator at row " : "row inserted at ") + std::to_string(index));
     return noErr;
 }
 
-XTError ListInsertRow(SInt32 itemID, SInt32 position, SInt32* row)
+XTError ListInsertRow(Call& call, SInt32 itemID, SInt32 position, SInt32* row)
 {
-    return InsertListRow("XTListInsertRow", itemID, position, false, row, 0);
+    return InsertListRow(call, itemID, position, false, row, 0);
 }
 
-XTError ListInsertSeparator(SInt32 itemID, SInt32 position, UInt32 reserved)
+XTError ListInsertSeparator(Call& call, SInt32 itemID, SInt32 position, UInt32 reserved)
 {
-    return InsertListRow("XTListInsertSeparator", itemID, position, true, nullptr, reserved);
+    return InsertListRow(call, itemID, position, true, nullptr, reserved);
 }
 
-XTError ListDeleteRow(SInt32 itemID, SInt32 row)
+XTError ListDeleteRow(Call& call, SInt32 itemID, SInt32 row)
 {
-    ItemCall call("XTListDeleteRow", itemID, {K::popUp}, [&] { return Args({itemID, row}); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::popUp}, [&] { return Args({itemID, row}); });
+    if (!target)
         return paramErr;
-    DialogItem& item = call.item();
+    DialogItem& item = target.item();
     if (!HasRow(item, row))
         return call.misuse(NoRow(item, row));
     item.rows.erase(item.rows.begin() + row);
@@ -235,117 +235,112 @@ XTError ListDeleteRow(SInt32 itemID, SInt32 row)
         item.selectedRow = -1;
     else if (item.selectedRow > row)
         --item.selectedRow;
-    call.changed("row " + std::to_string(row) + " deleted");
+    target.changed("row " + std::to_string(row) + " deleted");
     return noErr;
 }
 
 // Both forms of the row text; `Text` is a host string or a length-prefixed
 // string.
 template <class Text>
-XTError SetRowText(SInt32 itemID, SInt32 row, Text text)
+XTError SetRowText(Call& call, SInt32 itemID, SInt32 row, Text text)
 {
-    ItemCall call("XTListSetRowText", itemID, {K::popUp}, [&] { return Args({itemID, row}); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::popUp}, [&] { return Args({itemID, row}); });
+    if (!target)
         return paramErr;
-    DialogItem& item = call.item();
+    DialogItem& item = target.item();
     if (!HasRow(item, row))
         return call.misuse(NoRow(item, row));
     if (item.rows[size_t(row)].separator)
         return call.misuse("row " + std::to_string(row) + " is a separator");
-    std::optional<std::string> utf8 = call.text(text);
+    std::optional<std::string> utf8 = target.text(text);
     if (!utf8)
         return paramErr;
     item.rows[size_t(row)].text = *utf8;
-    call.changed("row " + std::to_string(row) + " text " + Quoted(*utf8));
+    target.changed("row " + std::to_string(row) + " text " + Quoted(*utf8));
     return noErr;
 }
 
-XTError ListSetRowText(SInt32 itemID, SInt32 row, QXStringRef text)
+XTError ListSetRowText(Call& call, SInt32 itemID, SInt32 row, QXStringRef text)
 {
-    return SetRowText(itemID, row, text);
+    return SetRowText(call, itemID, row, text);
 }
 
-XTError ListSetRowTextPString(SInt32 itemID, SInt32 row, ConstStr255Param text)
+XTError ListSetRowTextPString(Call& call, SInt32 itemID, SInt32 row, ConstStr255Param text)
 {
-    return SetRowText(itemID, row, text);
+    return SetRowText(call, itemID, row, text);
 }
 
-XTError ListSetRowEnabled(SInt32 itemID, SInt32 row, Boolean enabled)
+XTError ListSetRowEnabled(Call& call, SInt32 itemID, SInt32 row, Boolean enabled)
 {
-    ItemCall call("XTListSetRowEnabled", itemID, {K::popUp}, [&] {
-        return Args({itemID, row, enabled});
-    });
-    if (!call)
+    ItemTarget target(call, itemID, {K::popUp}, [&] { return Args({itemID, row, enabled}); });
+    if (!target)
         return paramErr;
-    DialogItem& item = call.item();
+    DialogItem& item = target.item();
     if (!HasRow(item, row))
         return call.misuse(NoRow(item, row));
     item.rows[size_t(row)].enabled = enabled != 0;
-    call.changed("row " + std::to_string(row) + (enabled ? " enabled" : " disabled"));
+    target.changed("row " + std::to_string(row) + (enabled ? " enabled" : " disabled"));
     return noErr;
 }
 
-XTError ListGetRowCount(SInt32 itemID, SInt32* count)
+XTError ListGetRowCount(Call& call, SInt32 itemID, SInt32* count)
 {
     if (count != nullptr)
         *count = 0;
-    ItemCall call("XTListGetRowCount", itemID, {K::popUp}, [&] { return std::to_string(itemID); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::popUp}, [&] { return std::to_string(itemID); });
+    if (!target)
         return paramErr;
     if (count == nullptr)
         return call.misuse("null output");
-    *count = SInt32(call.item().rows.size());
+    *count = SInt32(target.item().rows.size());
     return noErr;
 }
 
-XTError ListGetSelectedRow(SInt32 itemID, SInt32* row)
+XTError ListGetSelectedRow(Call& call, SInt32 itemID, SInt32* row)
 {
     if (row != nullptr)
         *row = -1;
-    ItemCall call("XTListGetSelectedRow", itemID, {K::popUp},
-                  [&] { return std::to_string(itemID); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::popUp}, [&] { return std::to_string(itemID); });
+    if (!target)
         return paramErr;
     if (row == nullptr)
         return call.misuse("null output");
-    *row = call.item().selectedRow;
+    *row = target.item().selectedRow;
     return noErr;
 }
 
-XTError ListSetSelectedRow(SInt32 itemID, SInt32 row)
+XTError ListSetSelectedRow(Call& call, SInt32 itemID, SInt32 row)
 {
-    ItemCall call("XTListSetSelectedRow", itemID, {K::popUp}, [&] { return Args({itemID, row}); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::popUp}, [&] { return Args({itemID, row}); });
+    if (!target)
         return paramErr;
-    DialogItem& item = call.item();
+    DialogItem& item = target.item();
     if (row != -1 && !HasRow(item, row))
         return call.misuse(NoRow(item, row));
     if (row != -1 && item.rows[size_t(row)].separator)
         return call.misuse("row " + std::to_string(row) + " is a separator");
     item.selectedRow = row;
-    call.changed("chosen row " + std::to_string(row));
+    target.changed("chosen row " + std::to_string(row));
     return noErr;
 }
 
-XTError ListSetRedraw(SInt32 itemID, Boolean redraw)
+XTError ListSetRedraw(Call& call, SInt32 itemID, Boolean redraw)
 {
-    ItemCall call("XTListSetRedraw", itemID, {K::popUp}, [&] { return Args({itemID, redraw}); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::popUp}, [&] { return Args({itemID, redraw}); });
+    if (!target)
         return paramErr;
-    call.item().redraw = redraw != 0;
-    call.changed(redraw ? "drawing resumed" : "drawing suspended");
+    target.item().redraw = redraw != 0;
+    target.changed(redraw ? "drawing resumed" : "drawing suspended");
     return noErr;
 }
 
 // ---------------------------------------------------------------------------
 // xtxdctlbtn
 
-XTError ButtonSetOptions(SInt32 itemID, SInt32 look, SInt32 kind)
+XTError ButtonSetOptions(Call& call, SInt32 itemID, SInt32 look, SInt32 kind)
 {
-    ItemCall call("XTButtonSetOptions", itemID, {K::pushButton}, [&] {
-        return Args({itemID, look, kind});
-    });
-    if (!call)
+    ItemTarget target(call, itemID, {K::pushButton}, [&] { return Args({itemID, look, kind}); });
+    if (!target)
         return paramErr;
     if (look != kXDButtonRounded && look != kXDButtonBevel)
         return call.misuse("look " + std::to_string(look) + " (0 rounded, 2 bevel)");
@@ -355,51 +350,52 @@ XTError ButtonSetOptions(SInt32 itemID, SInt32 look, SInt32 kind)
     // made the default last takes that role from the one before it, as a
     // dialog's default item does.
     if (kind == kXDButtonDefault)
-        for (DialogItem& other : call.dialog().items)
-            if (&other != &call.item() && other.kind == K::pushButton &&
+        for (DialogItem& other : target.dialog().items)
+            if (&other != &target.item() && other.kind == K::pushButton &&
                 other.buttonKind == kXDButtonDefault) {
                 other.buttonKind = kXDButtonPlain;
-                other.noteChange("XTButtonSetOptions",
+                other.noteChange(call.name(),
                                  "no longer the default: item " + std::to_string(itemID) + " is");
             }
-    call.item().look = look;
-    call.item().buttonKind = kind;
-    call.changed("look " + std::to_string(look) + " kind " + std::to_string(kind));
+    target.item().look = look;
+    target.item().buttonKind = kind;
+    target.changed("look " + std::to_string(look) + " kind " + std::to_string(kind));
     return noErr;
 }
 
 template <class Text>
-XTError SetTitle(SInt32 itemID, Text title)
+XTError SetTitle(Call& call, SInt32 itemID, Text title)
 {
-    ItemCall call("XTButtonSetTitle", itemID, {K::pushButton, K::radioButton, K::checkBox},
-                  [&] { return std::to_string(itemID); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::pushButton, K::radioButton, K::checkBox},
+                      [&] { return std::to_string(itemID); });
+    if (!target)
         return paramErr;
-    std::optional<std::string> utf8 = call.text(title);
+    std::optional<std::string> utf8 = target.text(title);
     if (!utf8)
         return paramErr;
-    call.item().title = *utf8;
-    call.changed("title " + Quoted(*utf8));
+    target.item().title = *utf8;
+    target.changed("title " + Quoted(*utf8));
     return noErr;
 }
 
-XTError ButtonSetTitle(SInt32 itemID, QXStringRef title) { return SetTitle(itemID, title); }
-
-XTError ButtonSetTitlePString(SInt32 itemID, ConstStr255Param title)
+XTError ButtonSetTitle(Call& call, SInt32 itemID, QXStringRef title)
 {
-    return SetTitle(itemID, title);
+    return SetTitle(call, itemID, title);
 }
 
-XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
+XTError ButtonSetTitlePString(Call& call, SInt32 itemID, ConstStr255Param title)
 {
-    ItemCall call("XTButtonGroupRadios", first, {K::radioButton}, [&] {
-        return Args({first, last, group});
-    });
-    if (!call)
+    return SetTitle(call, itemID, title);
+}
+
+XTError ButtonGroupRadios(Call& call, SInt32 first, SInt32 last, SInt32 group)
+{
+    ItemTarget target(call, first, {K::radioButton}, [&] { return Args({first, last, group}); });
+    if (!target)
         return paramErr;
     if (group == 0 || last < first)
         return call.misuse("a group is not 0 and runs from its first item to its last");
-    Dialog& dialog = call.dialog();
+    Dialog& dialog = target.dialog();
     DialogItem* lastItem = dialog.item(last);
     if (lastItem == nullptr || lastItem->kind != K::radioButton)
         return call.misuse("item " + std::to_string(last) + " is not a radio button");
@@ -410,7 +406,7 @@ XTError ButtonGroupRadios(SInt32 first, SInt32 last, SInt32 group)
     for (auto& item : dialog.items)
         if (item.id >= first && item.id <= last) {
             item.radioGroup = group;
-            item.noteChange("XTButtonGroupRadios", "group " + std::to_string(group));
+            item.noteChange(call.name(), "group " + std::to_string(group));
         }
     return noErr;
 }
@@ -423,124 +419,118 @@ void TurnOn(Dialog& dialog, DialogItem& item, const char* operation)
     item.noteChange(operation, "on");
 }
 
-XTError ButtonSelectRadio(SInt32 itemID)
+XTError ButtonSelectRadio(Call& call, SInt32 itemID)
 {
-    ItemCall call("XTButtonSelectRadio", itemID, {K::radioButton},
-                  [&] { return std::to_string(itemID); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::radioButton}, [&] { return std::to_string(itemID); });
+    if (!target)
         return paramErr;
-    TurnOn(call.dialog(), call.item(), "XTButtonSelectRadio");
+    TurnOn(target.dialog(), target.item(), call.name());
     return noErr;
 }
 
-XTError ButtonGetValue(SInt32 itemID, SInt32* value)
+XTError ButtonGetValue(Call& call, SInt32 itemID, SInt32* value)
 {
     if (value != nullptr)
         *value = 0;
-    ItemCall call("XTButtonGetValue", itemID, {K::checkBox, K::radioButton},
-                  [&] { return std::to_string(itemID); });
-    if (!call)
+    ItemTarget target(call, itemID, {K::checkBox, K::radioButton},
+                      [&] { return std::to_string(itemID); });
+    if (!target)
         return paramErr;
     if (value == nullptr)
         return call.misuse("null output");
-    *value = call.item().value;
+    *value = target.item().value;
     return noErr;
 }
 
-XTError ButtonSetValue(SInt32 itemID, SInt32 value)
+XTError ButtonSetValue(Call& call, SInt32 itemID, SInt32 value)
 {
-    ItemCall call("XTButtonSetValue", itemID, {K::checkBox, K::radioButton}, [&] {
+    ItemTarget target(call, itemID, {K::checkBox, K::radioButton}, [&] {
         return Args({itemID, value});
     });
-    if (!call)
+    if (!target)
         return paramErr;
     if (value != 0 && value != 1)
         return call.misuse("value " + std::to_string(value) + " (0 off, 1 on)");
-    if (call.item().kind == K::radioButton && value == 1) {
-        TurnOn(call.dialog(), call.item(), "XTButtonSetValue");
+    if (target.item().kind == K::radioButton && value == 1) {
+        TurnOn(target.dialog(), target.item(), call.name());
         return noErr;
     }
-    call.item().value = value;
-    call.changed("value " + std::to_string(value));
+    target.item().value = value;
+    target.changed("value " + std::to_string(value));
     return noErr;
 }
 
-XTError ButtonSetCheckBoxOptions(SInt32 itemID, SInt32 options)
+XTError ButtonSetCheckBoxOptions(Call& call, SInt32 itemID, SInt32 options)
 {
-    ItemCall call("XTButtonSetCheckBoxOptions", itemID, {K::checkBox}, [&] {
-        return Args({itemID, options});
-    });
-    if (!call)
+    ItemTarget target(call, itemID, {K::checkBox}, [&] { return Args({itemID, options}); });
+    if (!target)
         return paramErr;
-    call.item().checkBoxOptions = options;
-    call.changed("options " + std::to_string(options));
+    target.item().checkBoxOptions = options;
+    target.changed("options " + std::to_string(options));
     return noErr;
 }
 
 // ---------------------------------------------------------------------------
 // xtxdctlssi
 
-XTError ImageItemSetOptions(SInt32 itemID, UInt32 options, UInt32 reserved1, UInt32 reserved2)
+XTError ImageItemSetOptions(Call& call, SInt32 itemID, UInt32 options, UInt32 reserved1,
+                            UInt32 reserved2)
 {
-    ItemCall call("XTImageItemSetOptions", itemID, {K::imageItem}, [&] {
+    ItemTarget target(call, itemID, {K::imageItem}, [&] {
         return std::to_string(itemID) + " " + std::to_string(options) + " " +
                Args({reserved1, reserved2});
     });
-    if (!call)
+    if (!target)
         return paramErr;
     if (reserved1 != 0 || reserved2 != 0)
         return call.misuse("reserved arguments must be 0");
-    call.item().imageOptions = options;
-    call.changed("options " + std::to_string(options));
+    target.item().imageOptions = options;
+    target.changed("options " + std::to_string(options));
     return noErr;
 }
 
 // ---------------------------------------------------------------------------
 // xtxdctlpcb
 
-XTError PictureButtonSetOptions(SInt32 itemID, XTResSpecRef resourceSet, UInt32 options,
+XTError PictureButtonSetOptions(Call& call, SInt32 itemID, XTResSpecRef resourceSet, UInt32 options,
                                 UInt32 reserved)
 {
-    ItemCall call("XTPictureButtonSetOptions", itemID, {K::pictureButton}, [&] {
+    ItemTarget target(call, itemID, {K::pictureButton}, [&] {
         return Args({itemID, resourceSet}) + " " + HexWord(options) + " " +
                std::to_string(reserved);
     });
-    if (!call)
+    if (!target)
         return paramErr;
     if (reserved != 0)
         return call.misuse("reserved must be 0");
-    call.item().pictureOptions = options;
-    if (call.item().metalist == nullptr)
-        call.item().pictureSet = resourceSet;
-    call.changed("options " + HexWord(options));
+    target.item().pictureOptions = options;
+    if (target.item().metalist == nullptr)
+        target.item().pictureSet = resourceSet;
+    target.changed("options " + HexWord(options));
     return noErr;
 }
 
-XTError PictureButtonGetMetalist(SInt32 itemID, XTMetalistRef* metalist, SInt32 face)
+XTError PictureButtonGetMetalist(Call& call, SInt32 itemID, XTMetalistRef* metalist, SInt32 face)
 {
     if (metalist != nullptr)
         *metalist = nullptr;
-    ItemCall call("XTPictureButtonGetMetalist", itemID, {K::pictureButton}, [&] {
-        return Args({itemID, face});
-    });
-    if (!call)
+    ItemTarget target(call, itemID, {K::pictureButton}, [&] { return Args({itemID, face}); });
+    if (!target)
         return paramErr;
     if (metalist == nullptr || face != 0)
         return call.misuse("needs an output and face 0");
-    *metalist = call.item().metalist;
+    *metalist = target.item().metalist;
     return noErr;
 }
 
-XTError PictureButtonSetMetalist(SInt32 itemID, XTMetalistRef metalist, SInt32 face)
+XTError PictureButtonSetMetalist(Call& call, SInt32 itemID, XTMetalistRef metalist, SInt32 face)
 {
-    ItemCall call("XTPictureButtonSetMetalist", itemID, {K::pictureButton}, [&] {
-        return Args({itemID, face});
-    });
-    if (!call)
+    ItemTarget target(call, itemID, {K::pictureButton}, [&] { return Args({itemID, face}); });
+    if (!target)
         return paramErr;
     if (face != 0)
         return call.misuse("face " + std::to_string(face) + " (only 0)");
-    return GiveMetalist(call, metalist);
+    return GiveMetalist(call, target, metalist);
 }
 
 }  // namespace

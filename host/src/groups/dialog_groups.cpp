@@ -9,16 +9,15 @@
 
 namespace xthost {
 
-void ItemCall::find(SInt32 itemID, std::initializer_list<ItemKind> kinds)
+void ItemTarget::find(SInt32 itemID, std::initializer_list<ItemKind> kinds)
 {
-    const char* operation = operation_;
-    dialog_ = host_->workspace().dialogs().target(operation);
+    dialog_ = call_.workspace().dialogs().target(call_.name());
     if (dialog_ == nullptr)
         return;
     DialogItem* item = dialog_->item(itemID);
     if (item == nullptr) {
-        host_->log().misuse(operation, "window " + std::to_string(dialog_->description.id) +
-                                           " has no item " + std::to_string(itemID));
+        call_.misuse("window " + std::to_string(dialog_->description.id) + " has no item " +
+                     std::to_string(itemID));
         return;
     }
     bool kindMatches = kinds.size() == 0;
@@ -28,35 +27,19 @@ void ItemCall::find(SInt32 itemID, std::initializer_list<ItemKind> kinds)
         std::string wanted;
         for (ItemKind kind : kinds)
             wanted += (wanted.empty() ? "" : " or ") + std::string(ItemKindName(kind));
-        host_->log().misuse(operation, "item " + std::to_string(itemID) + " is a " +
-                                           std::string(ItemKindName(item->kind)) + ", not a " +
-                                           wanted);
+        call_.misuse("item " + std::to_string(itemID) + " is a " +
+                     std::string(ItemKindName(item->kind)) + ", not a " + wanted);
         return;
     }
     item_ = item;
 }
 
-XTError ItemCall::misuse(const std::string& why)
-{
-    if (host_ != nullptr)
-        host_->log().misuse(operation_, why);
-    return paramErr;
-}
+void ItemTarget::changed(std::string detail) { item_->noteChange(call_.name(), std::move(detail)); }
 
-void ItemCall::changed(std::string detail) { item_->noteChange(operation_, std::move(detail)); }
-
-std::optional<std::string> ItemCall::text(QXStringRef string)
-{
-    std::optional<std::string> utf8 = host_->services().strings().utf8(string);
-    if (!utf8)
-        misuse("unknown or disposed host string");
-    return utf8;
-}
-
-std::optional<std::string> ItemCall::text(ConstStr255Param pascal)
+std::optional<std::string> ItemTarget::text(ConstStr255Param pascal)
 {
     if (pascal == nullptr) {
-        misuse("null text");
+        call_.misuse("null text");
         return std::nullopt;
     }
     return macsys::PascalTextToUTF8({reinterpret_cast<const char*>(pascal + 1), pascal[0]});
@@ -83,215 +66,178 @@ namespace {
 // ---------------------------------------------------------------------------
 // xtxdcore
 
-XTError DoDialog(UInt32 callbackCode, UInt32 reserved1, UInt32 reserved2)
+XTError DoDialog(Call& call, UInt32 callbackCode, UInt32 reserved1, UInt32 reserved2)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTDoDialog", std::to_string(callbackCode));
-    if (reserved1 != 0 || reserved2 != 0) {
-        host->log().misuse("XTDoDialog", "reserved arguments must be 0");
-        return paramErr;
-    }
-    return host->workspace().dialogs().run(callbackCode);
+    call.record(std::to_string(callbackCode));
+    if (reserved1 != 0 || reserved2 != 0)
+        return call.misuse("reserved arguments must be 0");
+    return call.workspace().dialogs().run(callbackCode);
 }
 
-XTError GetDialogID(SInt32* dialogID)
+XTError GetDialogID(Call& call, SInt32* dialogID)
 {
-    Host* host = Host::current();
-    if (host == nullptr || dialogID == nullptr)
+    if (dialogID == nullptr)
         return paramErr;
     *dialogID = 0;
-    host->log().record("XTGetDialogID");
-    Dialog* dialog = host->workspace().dialogs().target("XTGetDialogID");
+    call.record();
+    Dialog* dialog = call.workspace().dialogs().target(call.name());
     if (dialog == nullptr)
         return paramErr;
     *dialogID = dialog->dialogID;
     return noErr;
 }
 
-XTError GetDialogWindow(WindowRef* window)
+XTError GetDialogWindow(Call& call, WindowRef* window)
 {
-    Host* host = Host::current();
-    if (host == nullptr || window == nullptr)
+    if (window == nullptr)
         return paramErr;
     *window = nullptr;
-    host->log().record("XTGetDialogWindow");
-    Dialog* dialog = host->workspace().dialogs().target("XTGetDialogWindow");
+    call.record();
+    Dialog* dialog = call.workspace().dialogs().target(call.name());
     if (dialog == nullptr)
         return paramErr;
     *window = dialog->window;
     return noErr;
 }
 
-XTError SetItemState(SInt32 itemID, SInt32 state)
+XTError SetItemState(Call& call, SInt32 itemID, SInt32 state)
 {
-    ItemCall call("XTSetItemState", itemID, {},
-                  [&] { return std::to_string(itemID) + " " + std::to_string(state); });
-    if (!call)
+    ItemTarget target(call, itemID, {},
+                      [&] { return std::to_string(itemID) + " " + std::to_string(state); });
+    if (!target)
         return paramErr;
     if (state != kXDItemHidden && state != kXDItemDisabled && state != kXDItemEnabled)
         return call.misuse("state " + std::to_string(state) + " (1 hidden, 2 disabled, 4 enabled)");
-    call.item().state = state;
-    call.changed(std::string(call.item().stateName()));
+    target.item().state = state;
+    target.changed(std::string(target.item().stateName()));
     return noErr;
 }
 
-XTError SetItemOption(SInt32 itemID, SInt32 option, SInt32 value)
+XTError SetItemOption(Call& call, SInt32 itemID, SInt32 option, SInt32 value)
 {
-    ItemCall call("XTSetItemOption", itemID, {}, [&] {
+    ItemTarget target(call, itemID, {}, [&] {
         return std::to_string(itemID) + " " + std::to_string(option) + " " + std::to_string(value);
     });
-    if (!call)
+    if (!target)
         return paramErr;
-    call.item().options[option] = value;
-    call.changed("option " + std::to_string(option) + " = " + std::to_string(value));
+    target.item().options[option] = value;
+    target.changed("option " + std::to_string(option) + " = " + std::to_string(value));
     return noErr;
 }
 
 // ---------------------------------------------------------------------------
 // xtxddev
 
-XTError BeginDialogAccess(SInt32 dialogID)
+XTError BeginDialogAccess(Call& call, SInt32 dialogID)
 {
-    Host* host = Host::current();
-    return host != nullptr ? host->workspace().dialogs().beginAccess(dialogID) : paramErr;
+    call.record(std::to_string(dialogID));
+    return call.workspace().dialogs().beginAccess(dialogID);
 }
 
-XTError EndDialogAccess()
+XTError EndDialogAccess(Call& call)
 {
-    Host* host = Host::current();
-    return host != nullptr ? host->workspace().dialogs().endAccess() : paramErr;
+    call.record();
+    return call.workspace().dialogs().endAccess();
 }
 
-XTError ItemRect(const char* operation, SInt32 itemID, Rect* out)
+XTError ItemRect(Call& call, SInt32 itemID, Rect* out)
 {
     if (out != nullptr)
         *out = {0, 0, 0, 0};
-    ItemCall call(operation, itemID, {}, [&] { return std::to_string(itemID); });
-    if (!call)
+    ItemTarget target(call, itemID, {}, [&] { return std::to_string(itemID); });
+    if (!target)
         return paramErr;
     if (out == nullptr)
         return call.misuse("null rectangle");
     // Window and port coordinates are the same here: the port's origin
     // is the content's top-left corner.
-    *out = call.item().bounds;
+    *out = target.item().bounds;
     return noErr;
 }
 
-XTError GetItemBounds(SInt32 itemID, Rect* bounds)
+XTError GetItemBounds(Call& call, SInt32 itemID, Rect* bounds)
 {
-    return ItemRect("XTGetItemBounds", itemID, bounds);
+    return ItemRect(call, itemID, bounds);
 }
 
-XTError GetItemPortRect(SInt32 itemID, Rect* rect)
+XTError GetItemPortRect(Call& call, SInt32 itemID, Rect* rect)
 {
-    return ItemRect("XTGetItemPortRect", itemID, rect);
+    return ItemRect(call, itemID, rect);
 }
 
 // ---------------------------------------------------------------------------
 // xtscreen
 
-XTError GetModalDialogState(const xtmodaldialogstate** state)
+XTError GetModalDialogState(Call& call, const xtmodaldialogstate** state)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTGetModalDialogState");
-    if (state == nullptr) {
-        host->log().misuse("XTGetModalDialogState", "null output");
-        return paramErr;
-    }
-    *state = host->workspace().dialogs().modalState();
+    call.record();
+    if (state == nullptr)
+        return call.misuse("null output");
+    *state = call.workspace().dialogs().modalState();
     return noErr;
 }
 
-SInt16 GetToolMode()
+SInt16 GetToolMode(Call& call)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return 0;
-    host->log().record("XTGetToolMode", std::to_string(host->workspace().screen().toolMode()));
-    return host->workspace().screen().toolMode();
+    call.record(std::to_string(call.workspace().screen().toolMode()));
+    return call.workspace().screen().toolMode();
 }
 
-SInt16 ContentToolChosen()
+SInt16 ContentToolChosen(Call& call)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return 0;
-    bool chosen = host->workspace().screen().toolMode() == kXTToolContent;
-    host->log().record("XTContentToolChosen", chosen ? "1" : "0");
+    bool chosen = call.workspace().screen().toolMode() == kXTToolContent;
+    call.record(chosen ? "1" : "0");
     return chosen ? 1 : 0;
 }
 
-WindowRef GetFrontWindow()
+WindowRef GetFrontWindow(Call& call)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return nullptr;
-    host->log().record("XTGetFrontWindow");
-    return host->workspace().screen().frontWindow();
+    call.record();
+    return call.workspace().screen().frontWindow();
 }
 
 // ---------------------------------------------------------------------------
 // xtxmetalist
 
-XTError MetalistNew(XTMetalistRef* out)
+XTError MetalistNew(Call& call, XTMetalistRef* out)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTMetalistNew");
-    if (out == nullptr) {
-        host->log().misuse("XTMetalistNew", "null output");
-        return paramErr;
-    }
-    *out = host->workspace().dialogs().newMetalist("XTMetalistNew");
+    call.record();
+    if (out == nullptr)
+        return call.misuse("null output");
+    *out = call.workspace().dialogs().newMetalist(call.name());
     return *out != nullptr ? XTError(noErr) : XTError(paramErr);
 }
 
 // The live metalist's window, or null with the misuse recorded.
-Dialog* MetalistOwner(Host* host, const char* operation, XTMetalistRef metalist)
+Dialog* MetalistOwner(Call& call, XTMetalistRef metalist)
 {
-    Dialog* owner = host->workspace().dialogs().owner(metalist);
+    Dialog* owner = call.workspace().dialogs().owner(metalist);
     if (owner == nullptr)
-        host->log().misuse(operation, "not a live metalist of a window that is up");
+        call.misuse("not a live metalist of a window that is up");
     return owner;
 }
 
-XTError MetalistClear(XTMetalistRef metalist)
+XTError MetalistClear(Call& call, XTMetalistRef metalist)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTMetalistClear");
-    if (MetalistOwner(host, "XTMetalistClear", metalist) == nullptr)
+    call.record();
+    if (MetalistOwner(call, metalist) == nullptr)
         return paramErr;
     metalist->entries.clear();
     return noErr;
 }
 
-XTError MetalistAddText(XTMetalistRef metalist, UInt32 key, SInt32 textType, SInt32 flags,
-                        UInt32 reserved, QXStringRef text)
+XTError MetalistAddText(Call& call, XTMetalistRef metalist, UInt32 key, SInt32 textType,
+                        SInt32 flags, UInt32 reserved, QXStringRef text)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
+    std::optional<std::string> utf8 = call.services().strings().utf8(text);
+    call.record(HexWord(key) + " " + std::to_string(textType) + " " + std::to_string(flags) + " " +
+                Quoted(utf8.value_or("?")));
+    if (MetalistOwner(call, metalist) == nullptr)
         return paramErr;
-    std::optional<std::string> utf8 = host->services().strings().utf8(text);
-    host->log().record("XTMetalistAddText", HexWord(key) + " " + std::to_string(textType) + " " +
-                                                std::to_string(flags) + " " +
-                                                Quoted(utf8.value_or("?")));
-    if (MetalistOwner(host, "XTMetalistAddText", metalist) == nullptr)
-        return paramErr;
-    if (textType != kXTMetalistHostText || reserved != 0) {
-        host->log().misuse("XTMetalistAddText", "text type must be 1 and reserved 0");
-        return paramErr;
-    }
-    if (!utf8) {
-        host->log().misuse("XTMetalistAddText", "unknown or disposed host string");
-        return paramErr;
-    }
+    if (textType != kXTMetalistHostText || reserved != 0)
+        return call.misuse("text type must be 1 and reserved 0");
+    if (!utf8)
+        return call.misuse("unknown or disposed host string");
     XTMetalist::Entry entry;
     entry.key = key;
     entry.text = *utf8;
@@ -301,22 +247,16 @@ XTError MetalistAddText(XTMetalistRef metalist, UInt32 key, SInt32 textType, SIn
     return noErr;
 }
 
-XTError MetalistAddPicture(XTMetalistRef metalist, UInt32 key, XTResSpecRef resourceSet,
+XTError MetalistAddPicture(Call& call, XTMetalistRef metalist, UInt32 key, XTResSpecRef resourceSet,
                            SInt32 pictureID, UInt32 reserved)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTMetalistAddPicture", HexWord(key) + " " + std::to_string(resourceSet) +
-                                                   " " + std::to_string(pictureID));
-    Dialog* owner = MetalistOwner(host, "XTMetalistAddPicture", metalist);
+    call.record(HexWord(key) + " " + std::to_string(resourceSet) + " " + std::to_string(pictureID));
+    Dialog* owner = MetalistOwner(call, metalist);
     if (owner == nullptr)
         return paramErr;
-    if (reserved != 0) {
-        host->log().misuse("XTMetalistAddPicture", "reserved must be 0");
-        return paramErr;
-    }
-    if (!host->workspace().dialogs().picturePath(*owner, resourceSet, pictureID))
+    if (reserved != 0)
+        return call.misuse("reserved must be 0");
+    if (!call.workspace().dialogs().picturePath(*owner, resourceSet, pictureID))
         return XTError(resNotFound);
     XTMetalist::Entry entry;
     entry.key = key;

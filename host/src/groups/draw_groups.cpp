@@ -9,47 +9,34 @@
 #include <memory>
 
 #include "groups/GroupTables.h"
-#include "host/Host.h"
 #include "host/PictureImport.h"
 
 namespace xthost {
 
 namespace {
 
-XTError Refuse(Host* host, const char* operation, const char* why)
+XTError NewPortContext(Call& call, CGrafPtr port, XTDrawContextRef* out)
 {
-    host->log().misuse(operation, why);
-    return paramErr;
-}
-
-XTError NewPortContext(CGrafPtr port, XTDrawContextRef* out)
-{
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTDrawNewPortContext");
+    call.record();
     if (out == nullptr)
-        return Refuse(host, "XTDrawNewPortContext", "null output");
+        return call.misuse("null output");
     *out = nullptr;
     if (GetWindowFromPort(port) == nullptr)
-        return Refuse(host, "XTDrawNewPortContext", "not the port of a live window");
-    *out = host->services().images().newContext(port);
+        return call.misuse("not the port of a live window");
+    *out = call.services().images().newContext(port);
     return noErr;
 }
 
-XTError NewDrawer(XTDrawContextRef context, XTDrawerRef* out)
+XTError NewDrawer(Call& call, XTDrawContextRef context, XTDrawerRef* out)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTDrawNewDrawer");
+    call.record();
     if (out == nullptr)
-        return Refuse(host, "XTDrawNewDrawer", "null output");
+        return call.misuse("null output");
     *out = nullptr;
-    XTDrawContext* live = host->services().images().findContext(context);
+    XTDrawContext* live = call.services().images().findContext(context);
     if (live == nullptr)
-        return Refuse(host, "XTDrawNewDrawer", "not a live drawing context");
-    *out = host->services().images().newDrawer(live);
+        return call.misuse("not a live drawing context");
+    *out = call.services().images().newDrawer(live);
     return noErr;
 }
 
@@ -110,27 +97,24 @@ struct ImageDrawing {
     }
 };
 
-XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTImageRef image)
+XTError DrawImageInRect(Call& call, XTDrawerRef drawer, const xtdrawrect* destination,
+                        XTImageRef image)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    const char* name = "XTDrawImageInRect";
-    XTDrawer* liveDrawer = host->services().images().findDrawer(drawer);
-    XTImage* liveImage = host->services().images().find(image);
+    XTDrawer* liveDrawer = call.services().images().findDrawer(drawer);
+    XTImage* liveImage = call.services().images().find(image);
     if (destination == nullptr)
-        return Refuse(host, name, "null destination");
+        return call.misuse("null destination");
     char detail[96];
     std::snprintf(detail, sizeof detail, "%g %g %g %g", destination->left, destination->top,
                   destination->right, destination->bottom);
-    host->log().record(name, detail);
+    call.record(detail);
     if (liveDrawer == nullptr || liveDrawer->context == nullptr)
-        return Refuse(host, name, "not a live drawer of a live context");
+        return call.misuse("not a live drawer of a live context");
     if (liveImage == nullptr)
-        return Refuse(host, name, "not a live image");
+        return call.misuse("not a live image");
     CGrafPtr port = liveDrawer->context->port;
     if (GetWindowFromPort(port) == nullptr)
-        return Refuse(host, name, "the context's window has closed");
+        return call.misuse("the context's window has closed");
     const xtdrawrect d = *destination;
     cairo_surface_t* surface = liveImage->surface;
     const Preview* preview = liveImage->preview.get();
@@ -142,7 +126,7 @@ XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTIma
     if (preview == nullptr)
         held.reset(cairo_surface_reference(surface), cairo_surface_destroy);
     ImageDrawing draw{std::move(held), liveImage->preview, liveImage->pixels,
-                      host->services().images().scaledCopies(), d};
+                      call.services().images().scaledCopies(), d};
     if (liveImage->pixels == nullptr) {
         // An image whose pixels may still change is drawn as it is now,
         // after what was drawn before it.
@@ -159,41 +143,30 @@ XTError DrawImageInRect(XTDrawerRef drawer, const xtdrawrect* destination, XTIma
                                  : std::size_t(cairo_image_surface_get_stride(surface));
     drawing.held = stride * std::size_t(imageHeight);
     drawing.draw = std::move(draw);
-    macsys::DeferPortDrawing(port, std::move(drawing), name);
+    macsys::DeferPortDrawing(port, std::move(drawing), call.name());
     return noErr;
 }
 
-XTError ReleaseContext(XTDrawContextRef context)
+XTError ReleaseContext(Call& call, XTDrawContextRef context)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTDrawReleaseContext");
-    return host->services().images().releaseContext(context)
+    call.record();
+    return call.services().images().releaseContext(context)
                ? XTError(noErr)
-               : Refuse(host, "XTDrawReleaseContext", "not a live drawing context");
+               : call.misuse("not a live drawing context");
 }
 
-XTError ReleaseDrawer(XTDrawerRef drawer)
+XTError ReleaseDrawer(Call& call, XTDrawerRef drawer)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTDrawReleaseDrawer");
-    return host->services().images().releaseDrawer(drawer)
-               ? XTError(noErr)
-               : Refuse(host, "XTDrawReleaseDrawer", "not a live drawer");
+    call.record();
+    return call.services().images().releaseDrawer(drawer) ? XTError(noErr)
+                                                          : call.misuse("not a live drawer");
 }
 
-XTError ImageRelease(XTImageRef image)
+XTError ImageRelease(Call& call, XTImageRef image)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTImageRelease");
-    return host->services().images().release(image)
-               ? XTError(noErr)
-               : Refuse(host, "XTImageRelease", "not a live image");
+    call.record();
+    return call.services().images().release(image) ? XTError(noErr)
+                                                   : call.misuse("not a live image");
 }
 
 }  // namespace

@@ -5,60 +5,42 @@
 #include <string>
 
 #include "groups/GroupTables.h"
-#include "host/Host.h"
 
 namespace xthost {
 
 namespace {
 
-XTError PushErrorFrame(xterrorframe* frame)
+XTError PushErrorFrame(Call& call, xterrorframe* frame)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    if (frame == nullptr || frame->size < sizeof(xterrorframe)) {
-        host->log().misuse("XTPushErrorFrame", "needs a frame of its full size");
-        return paramErr;
-    }
-    auto& frames = host->services().errorFrames();
-    if (std::find(frames.begin(), frames.end(), frame) != frames.end()) {
-        host->log().misuse("XTPushErrorFrame", "the frame is already pushed");
-        return paramErr;
-    }
+    if (frame == nullptr || frame->size < sizeof(xterrorframe))
+        return call.misuse("needs a frame of its full size");
+    auto& frames = call.services().errorFrames();
+    if (std::find(frames.begin(), frames.end(), frame) != frames.end())
+        return call.misuse("the frame is already pushed");
     frame->error = 0;
     frames.push_back(frame);
-    host->log().record("XTPushErrorFrame", std::to_string(frames.size()));
+    call.record(std::to_string(frames.size()));
     return 0;
 }
 
-XTError RaiseFrameError(xterrorframe* frame, XTError error)
+XTError RaiseFrameError(Call& call, xterrorframe* frame, XTError error)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    auto& frames = host->services().errorFrames();
-    if (frame == nullptr || std::find(frames.begin(), frames.end(), frame) == frames.end()) {
-        host->log().misuse("XTRaiseFrameError", "the frame is not pushed");
-        return paramErr;
-    }
+    auto& frames = call.services().errorFrames();
+    if (frame == nullptr || std::find(frames.begin(), frames.end(), frame) == frames.end())
+        return call.misuse("the frame is not pushed");
     if (frame->error == 0)
         frame->error = error;
-    host->log().record("XTRaiseFrameError", std::to_string(error));
+    call.record(std::to_string(error));
     return 0;
 }
 
-XTError PopErrorFrame(xterrorframe* frame)
+XTError PopErrorFrame(Call& call, xterrorframe* frame)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    auto& frames = host->services().errorFrames();
-    if (frames.empty() || frames.back() != frame) {
-        host->log().misuse("XTPopErrorFrame", "the frame is not the innermost one");
-        return paramErr;
-    }
+    auto& frames = call.services().errorFrames();
+    if (frames.empty() || frames.back() != frame)
+        return call.misuse("the frame is not the innermost one");
     frames.pop_back();
-    host->log().record("XTPopErrorFrame", std::to_string(frame->error));
+    call.record(std::to_string(frame->error));
     return frame->error;
 }
 

@@ -1,7 +1,6 @@
 // Files opened by name for a plug-in, and error reporting.
 #include "groups/GroupTables.h"
 #include "groups/PictureFileOps.h"
-#include "host/Host.h"
 
 #include <platform/HFSPaths.h>
 #include <platform/MacRoman.h>
@@ -13,47 +12,41 @@ namespace xthost {
 namespace {
 
 // Opening and creating by name, whichever form the name came in.
-XTError OpenNamed(Host* host, const std::string& name, UInt32 kind, SInt32 permission, long* refNum)
+XTError OpenNamed(Call& call, const std::string& name, UInt32 kind, SInt32 permission, long* refNum)
 {
-    if (kind != 1 || permission < 1 || permission > 3) {
-        host->log().misuse("XTOpenNamedFile", "kind is 1, permission 1 to 3");
-        return paramErr;
-    }
+    if (kind != 1 || permission < 1 || permission > 3)
+        return call.misuse("kind is 1, permission 1 to 3");
     FSIORefNum opened = 0;
-    OSErr err = host->services().namedFiles().open(name, static_cast<SInt8>(permission), &opened);
-    host->log().record("XTOpenNamedFile", name + " -> " + std::to_string(err));
+    OSErr err = call.services().namedFiles().open(name, static_cast<SInt8>(permission), &opened);
+    call.record(name + " -> " + std::to_string(err));
     if (err == noErr)
         *refNum = opened;
     return err;
 }
 
-XTError CreateNamed(Host* host, const std::string& name)
+XTError CreateNamed(Call& call, const std::string& name)
 {
-    OSErr err = host->services().namedFiles().create(name);
-    host->log().record("XTCreateNamedFile", name + " -> " + std::to_string(err));
+    OSErr err = call.services().namedFiles().create(name);
+    call.record(name + " -> " + std::to_string(err));
     return err;
 }
 
-XTError OpenNamedFile(QXStringRef name, UInt32 kind, SInt32 permission, long* refNum)
+XTError OpenNamedFile(Call& call, QXStringRef name, UInt32 kind, SInt32 permission, long* refNum)
 {
-    Host* host = Host::current();
-    if (host == nullptr || refNum == nullptr)
+    if (refNum == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->services().stringArgument("XTOpenNamedFile", name);
+    std::optional<std::string> text = call.text(name);
     if (!text)
         return paramErr;
-    return OpenNamed(host, *text, kind, permission, refNum);
+    return OpenNamed(call, *text, kind, permission, refNum);
 }
 
-XTError CreateNamedFile(QXStringRef name)
+XTError CreateNamedFile(Call& call, QXStringRef name)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    std::optional<std::string> text = host->services().stringArgument("XTCreateNamedFile", name);
+    std::optional<std::string> text = call.text(name);
     if (!text)
         return paramErr;
-    return CreateNamed(host, *text);
+    return CreateNamed(call, *text);
 }
 
 // Generation 7 names the file with a length-prefixed string.
@@ -62,42 +55,31 @@ std::string PascalName(ConstStr255Param name)
     return macsys::PascalTextToUTF8({reinterpret_cast<const char*>(name + 1), name[0]});
 }
 
-XTError OpenNamedFileByPString(ConstStr255Param name, UInt32 kind, SInt32 permission, long* refNum)
+XTError OpenNamedFileByPString(Call& call, ConstStr255Param name, UInt32 kind, SInt32 permission,
+                               long* refNum)
 {
-    Host* host = Host::current();
-    if (host == nullptr || refNum == nullptr)
+    if (refNum == nullptr)
         return paramErr;
-    if (name == nullptr) {
-        host->log().misuse("XTOpenNamedFile", "null name");
-        return paramErr;
-    }
-    return OpenNamed(host, PascalName(name), kind, permission, refNum);
+    if (name == nullptr)
+        return call.misuse("null name");
+    return OpenNamed(call, PascalName(name), kind, permission, refNum);
 }
 
-XTError CreateNamedFileByPString(ConstStr255Param name)
+XTError CreateNamedFileByPString(Call& call, ConstStr255Param name)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    if (name == nullptr) {
-        host->log().misuse("XTCreateNamedFile", "null name");
-        return paramErr;
-    }
-    return CreateNamed(host, PascalName(name));
+    if (name == nullptr)
+        return call.misuse("null name");
+    return CreateNamed(call, PascalName(name));
 }
 
-XTError CloseFile(long refNum, UInt32 kind)
+XTError CloseFile(Call& call, long refNum, UInt32 kind)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    OSErr err = host->services().namedFiles().close(static_cast<FSIORefNum>(refNum));
-    host->log().record("XTCloseFile", std::to_string(refNum) + " " + std::to_string(kind) + " -> " +
-                                          std::to_string(err));
+    OSErr err = call.services().namedFiles().close(static_cast<FSIORefNum>(refNum));
+    call.record(std::to_string(refNum) + " " + std::to_string(kind) + " -> " + std::to_string(err));
     // Only a reference the host never gave out is the plug-in's fault; an
     // error of the close itself (the file system's) is passed on as such.
     if (err == rfNumErr)
-        host->log().misuse("XTCloseFile", "reference number not opened by XTOpenNamedFile");
+        call.misuse("reference number not opened by XTOpenNamedFile");
     return err;
 }
 
@@ -110,39 +92,32 @@ bool IsFullHFSPath(const char* path)
 }
 
 // Both slots of the conversion; the log names the one that was asked.
-XTError MakeFSSpec(const char* slot, SInt16 volume, SInt32 directory, const char* path,
+XTError MakeFSSpec(Call& call, const char* slot, SInt16 volume, SInt32 directory, const char* path,
                    FSSpec* spec)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    if (path == nullptr || spec == nullptr || volume != 0 || directory != 0) {
-        host->log().misuse("XTFSMakeFSSpecEX", "volume 0, directory 0, a path and an FSSpec");
-        return paramErr;
-    }
+    if (path == nullptr || spec == nullptr || volume != 0 || directory != 0)
+        return call.misuse("volume 0, directory 0, a path and an FSSpec");
     OSErr err = IsFullHFSPath(path) ? macsys::FSSpecFromHFSPath(path, spec) : OSErr(bdNamErr);
-    host->log().record("XTFSMakeFSSpecEX",
-                       std::string(slot) + std::string(path) + " -> " + std::to_string(err));
+    call.record(std::string(slot) + std::string(path) + " -> " + std::to_string(err));
     return err;
 }
 
-XTError MakeFSSpecFromPath(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
+XTError MakeFSSpecFromPath(Call& call, SInt16 volume, SInt32 directory, const char* path,
+                           FSSpec* spec)
 {
-    return MakeFSSpec("", volume, directory, path, spec);
+    return MakeFSSpec(call, "", volume, directory, path, spec);
 }
 
-XTError ClassicMakeFSSpecFromPath(SInt16 volume, SInt32 directory, const char* path, FSSpec* spec)
+XTError ClassicMakeFSSpecFromPath(Call& call, SInt16 volume, SInt32 directory, const char* path,
+                                  FSSpec* spec)
 {
-    return MakeFSSpec("(generation-7 slot) ", volume, directory, path, spec);
+    return MakeFSSpec(call, "(generation-7 slot) ", volume, directory, path, spec);
 }
 
-XTError ReportErrorCode(OSErr error)
+XTError ReportErrorCode(Call& call, OSErr error)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTReportErrorCode", std::to_string(error));
-    host->services().reportedErrors().push_back(error);
+    call.record(std::to_string(error));
+    call.services().reportedErrors().push_back(error);
     return 0;
 }
 

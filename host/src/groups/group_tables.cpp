@@ -9,12 +9,6 @@
 
 namespace xthost {
 
-void RecordHostFault(const char* operation, const char* what) noexcept
-{
-    if (Host* host = Host::current())
-        host->log().fault(operation, what);
-}
-
 // Groups without operations of their own yet.
 #define XT_EMPTY_TABLE(name)                                                                       \
     const name##_group k_##name##_table = {.header = {sizeof(name##_group), 1}};

@@ -5,28 +5,22 @@
 #include <platform/MacRoman.h>
 
 #include "groups/GroupTables.h"
-#include "host/Host.h"
 #include "host/Measurement.h"
 
 namespace xthost {
 
 namespace {
 
-XTError ValueToText(SInt32 docID, SInt16 kind, Fixed value, StringPtr text)
+XTError ValueToText(Call& call, SInt32 docID, SInt16 kind, Fixed value, StringPtr text)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    if (text == nullptr) {
-        host->log().misuse("val2strbufEX", "null text");
-        return paramErr;
-    }
+    if (text == nullptr)
+        return call.misuse("null text");
     text[0] = 0;
     Document* document =
-        docID < 0 ? nullptr : host->workspace().documents().find(static_cast<UInt32>(docID));
+        docID < 0 ? nullptr : call.workspace().documents().find(static_cast<UInt32>(docID));
     std::optional<std::string> formatted = FormatValue(kind, value, document);
-    host->log().record("val2strbufEX", std::to_string(kind) + " " + std::to_string(value) + " -> " +
-                                           formatted.value_or("(none)"));
+    call.record(std::to_string(kind) + " " + std::to_string(value) + " -> " +
+                formatted.value_or("(none)"));
     if (!formatted)
         return paramErr;
     std::string macRoman = macsys::UTF8ToMacRoman(*formatted).value_or(*formatted);
@@ -36,15 +30,12 @@ XTError ValueToText(SInt32 docID, SInt16 kind, Fixed value, StringPtr text)
     return 0;
 }
 
-void ClearMemory(void* block, UInt32 size)
+void ClearMemory(Call& call, void* block, UInt32 size)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return;
-    host->log().record("XTClearMemory", std::to_string(size));
+    call.record(std::to_string(size));
     if (block == nullptr) {
         if (size != 0)
-            host->log().misuse("XTClearMemory", "null block");
+            call.misuse("null block");
         return;
     }
     std::memset(block, 0, size);

@@ -4,104 +4,90 @@
 #include <platform/MacRoman.h>
 
 #include "groups/GroupTables.h"
-#include "host/Host.h"
 
 namespace xthost {
 
 namespace {
 
-MenuRef GetMenuRefOp(SInt32 menuID)
+MenuRef GetMenuRefOp(Call& call, SInt32 menuID)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return nullptr;
-    host->log().record("XTGetMenuRef", std::to_string(menuID));
-    return host->services().menus().menu(menuID);
+    call.record(std::to_string(menuID));
+    return call.services().menus().menu(menuID);
 }
 
-XTError DoMenuCommand(SInt32 command)
+XTError DoMenuCommand(Call& call, SInt32 command)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", UInt32(command));
-    host->log().record("XTDoMenuCommand", text);
-    return host->performMenuCommand(command);
+    call.record(text);
+    return call.host().performMenuCommand(command);
 }
 
-XTError GetHostResFile(SInt16* resFile)
+XTError GetHostResFile(Call& call, SInt16* resFile)
 {
-    Host* host = Host::current();
-    if (host == nullptr || resFile == nullptr)
+    if (resFile == nullptr)
         return paramErr;
-    host->log().record("XTGetHostResFile");
+    call.record();
     *resFile = 0;  // the system file: always open
     return 0;
 }
 
-XTError MenuNewItemID(UInt16* itemID)
+XTError MenuNewItemID(Call& call, UInt16* itemID)
 {
-    Host* host = Host::current();
-    if (host == nullptr || itemID == nullptr)
+    if (itemID == nullptr)
         return paramErr;
-    *itemID = host->services().menus().newPluginItemID();
-    host->log().record("XTMenuNewItemID", std::to_string(*itemID));
+    *itemID = call.services().menus().newPluginItemID();
+    call.record(std::to_string(*itemID));
     return 0;
 }
 
 // A menu the plug-in names must be one of the host's or the context menu
 // being built.
-bool KnownMenu(Host* host, MenuRef menu, const char* operation)
+bool KnownMenu(Call& call, MenuRef menu)
 {
-    HostMenus& menus = host->services().menus();
+    HostMenus& menus = call.services().menus();
     if (menu != nullptr && (menu == menus.contextMenu() || menu == menus.menu(GetMenuID(menu))))
         return true;
-    host->log().misuse(operation, "not a menu of the host");
+    call.misuse("not a menu of the host");
     return false;
 }
 
-bool KnownItemID(Host* host, UInt16 itemID, const char* operation)
+bool KnownItemID(Call& call, UInt16 itemID)
 {
-    if (host->services().menus().isPluginItemID(itemID))
+    if (call.services().menus().isPluginItemID(itemID))
         return true;
-    host->log().misuse(operation, "item identifier not from XTMenuNewItemID");
+    call.misuse("item identifier not from XTMenuNewItemID");
     return false;
 }
 
-XTError MenuAppendSeparator(MenuRef menu, UInt16 itemID)
+XTError MenuAppendSeparator(Call& call, MenuRef menu, UInt16 itemID)
 {
-    Host* host = Host::current();
-    if (host == nullptr || !KnownMenu(host, menu, "XTMenuAppendSeparator") ||
-        !KnownItemID(host, itemID, "XTMenuAppendSeparator"))
+    if (!KnownMenu(call, menu) || !KnownItemID(call, itemID))
         return paramErr;
-    host->log().record("XTMenuAppendSeparator", std::to_string(itemID));
-    host->services().menus().append(menu, itemID, "-");
+    call.record(std::to_string(itemID));
+    call.services().menus().append(menu, itemID, "-");
     return 0;
 }
 
-XTError MenuAppendItem(MenuRef menu, UInt16 itemID, QXStringRef label)
+XTError MenuAppendItem(Call& call, MenuRef menu, UInt16 itemID, QXStringRef label)
 {
-    Host* host = Host::current();
-    if (host == nullptr || !KnownMenu(host, menu, "XTMenuAppendItem") ||
-        !KnownItemID(host, itemID, "XTMenuAppendItem"))
+    if (!KnownMenu(call, menu) || !KnownItemID(call, itemID))
         return paramErr;
-    std::optional<std::string> text = host->services().stringArgument("XTMenuAppendItem", label);
+    std::optional<std::string> text = call.text(label);
     if (!text)
         return paramErr;
     std::string macRoman = macsys::UTF8ToMacRoman(*text).value_or("?");
-    host->log().record("XTMenuAppendItem", std::to_string(itemID) + " " + *text);
-    host->services().menus().append(menu, itemID, macRoman);
+    call.record(std::to_string(itemID) + " " + *text);
+    call.services().menus().append(menu, itemID, macRoman);
     return 0;
 }
 
-XTError SetItemEnabled(MenuRef menu, UInt16 itemID, bool enabled, const char* operation)
+XTError SetItemEnabled(Call& call, MenuRef menu, UInt16 itemID, bool enabled)
 {
-    Host* host = Host::current();
-    if (host == nullptr || !KnownMenu(host, menu, operation))
+    if (!KnownMenu(call, menu))
         return paramErr;
-    host->log().record(operation, std::to_string(itemID));
-    std::optional<MenuItemIndex> position = host->services().menus().positionOf(menu, itemID);
+    call.record(std::to_string(itemID));
+    std::optional<MenuItemIndex> position = call.services().menus().positionOf(menu, itemID);
     if (!position)
         return menuItemNotFoundErr;
     if (enabled)
@@ -111,27 +97,22 @@ XTError SetItemEnabled(MenuRef menu, UInt16 itemID, bool enabled, const char* op
     return 0;
 }
 
-XTError MenuEnableItem(MenuRef menu, UInt16 itemID)
+XTError MenuEnableItem(Call& call, MenuRef menu, UInt16 itemID)
 {
-    return SetItemEnabled(menu, itemID, true, "XTMenuEnableItem");
+    return SetItemEnabled(call, menu, itemID, true);
 }
 
-XTError MenuDisableItem(MenuRef menu, UInt16 itemID)
+XTError MenuDisableItem(Call& call, MenuRef menu, UInt16 itemID)
 {
-    return SetItemEnabled(menu, itemID, false, "XTMenuDisableItem");
+    return SetItemEnabled(call, menu, itemID, false);
 }
 
-XTError FinishContextMenu(UInt32 flags)
+XTError FinishContextMenu(Call& call, UInt32 flags)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTFinishContextMenu", std::to_string(flags));
-    if (host->services().menus().contextMenu() == nullptr) {
-        host->log().misuse("XTFinishContextMenu", "no context menu is being built");
-        return paramErr;
-    }
-    host->services().menus().markContextFinished();
+    call.record(std::to_string(flags));
+    if (call.services().menus().contextMenu() == nullptr)
+        return call.misuse("no context menu is being built");
+    call.services().menus().markContextFinished();
     return 0;
 }
 

@@ -1,44 +1,34 @@
 // The mutable string service group.
 #include "groups/GroupTables.h"
-#include "host/Host.h"
 
 namespace xthost {
 
 namespace {
 
-QXMutableString* Known(Host* host, QXMutableStringRef string, const char* operation)
+QXMutableString* Known(Call& call, QXMutableStringRef string)
 {
-    QXMutableString* found = host->services().strings().findMutable(string);
+    QXMutableString* found = call.services().strings().findMutable(string);
     if (found == nullptr)
-        host->log().misuse(operation, "unknown or already disposed mutable string");
+        call.misuse("unknown or already disposed mutable string");
     return found;
 }
 
-XTError NewMutableStringCopy(QXStringRef source, QXMutableStringRef* copy)
+XTError NewMutableStringCopy(Call& call, QXStringRef source, QXMutableStringRef* copy)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    if (copy == nullptr) {
-        host->log().misuse("XTNewMutableStringCopy", "null output");
-        return paramErr;
-    }
+    if (copy == nullptr)
+        return call.misuse("null output");
     *copy = nullptr;
-    std::optional<std::string> text =
-        host->services().stringArgument("XTNewMutableStringCopy", source);
+    std::optional<std::string> text = call.text(source);
     if (!text)
         return paramErr;
-    host->log().record("XTNewMutableStringCopy", *text);
-    *copy = host->services().strings().makeMutable(*text);
+    call.record(*text);
+    *copy = call.services().strings().makeMutable(*text);
     return 0;
 }
 
-XTError ReduceToFileName(QXMutableStringRef string)
+XTError ReduceToFileName(Call& call, QXMutableStringRef string)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    QXMutableString* found = Known(host, string, "XTReduceToFileName");
+    QXMutableString* found = Known(call, string);
     if (found == nullptr)
         return paramErr;
     std::string& text = found->view.text;
@@ -47,38 +37,28 @@ XTError ReduceToFileName(QXMutableStringRef string)
     std::size_t colon = text.rfind(':');
     if (colon != std::string::npos)
         text.erase(0, colon + 1);
-    host->log().record("XTReduceToFileName", text);
+    call.record(text);
     return 0;
 }
 
-XTError MutableStringAsString(QXMutableStringRef string, QXStringRef* view)
+XTError MutableStringAsString(Call& call, QXMutableStringRef string, QXStringRef* view)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    if (view == nullptr) {
-        host->log().misuse("XTMutableStringAsString", "null output");
-        return paramErr;
-    }
+    if (view == nullptr)
+        return call.misuse("null output");
     *view = nullptr;
-    QXMutableString* found = Known(host, string, "XTMutableStringAsString");
+    QXMutableString* found = Known(call, string);
     if (found == nullptr)
         return paramErr;
-    host->log().record("XTMutableStringAsString");
+    call.record();
     *view = &found->view;
     return 0;
 }
 
-XTError DisposeMutableString(QXMutableStringRef string)
+XTError DisposeMutableString(Call& call, QXMutableStringRef string)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    if (!host->services().strings().disposeMutable(string)) {
-        host->log().misuse("XTDisposeMutableString", "unknown or already disposed mutable string");
-        return paramErr;
-    }
-    host->log().record("XTDisposeMutableString");
+    if (!call.services().strings().disposeMutable(string))
+        return call.misuse("unknown or already disposed mutable string");
+    call.record();
     return 0;
 }
 

@@ -8,55 +8,51 @@
 
 namespace xthost::access {
 
-PictureTarget PictureOf(Host* host, XTPictureRef picture, const char* operation)
+PictureTarget PictureOf(Call& call, XTPictureRef picture)
 {
-    const XTPicture* object = host->workspace().objects().findPicture(picture);
+    Workspace& workspace = call.workspace();
+    const XTPicture* object = workspace.objects().findPicture(picture);
     if (object == nullptr) {
-        host->log().misuse(operation, "not a picture object of the host");
+        call.misuse("not a picture object of the host");
         return {};
     }
-    Document* document = host->workspace().documents().find(object->documentID);
+    Document* document = workspace.documents().find(object->documentID);
     Box* box = document == nullptr ? nullptr : document->findBox(object->boxID);
     if (box == nullptr) {
-        host->log().misuse(operation, "the picture object's box is gone");
+        call.misuse("the picture object's box is gone");
         return {};
     }
     return {document, box};
 }
 
-XTError PictureCall::misuse(std::string_view why)
+Picture* PictureInBox(Call& call, BoxID boxID)
 {
-    host_->log().misuse(operation_, why);
-    return paramErr;
-}
-
-Picture* PictureInBox(Host* host, BoxID boxID)
-{
-    Box* box = CurrentBox(host, boxID);
+    Box* box = CurrentBox(call, boxID);
     if (box == nullptr || !box->isPictureBox() || !box->picture)
         return nullptr;
     return &*box->picture;
 }
 
-Picture* PictureCall::pictureOf(XTPictureRef object)
+Picture* PictureOfObject(Call& call, XTPictureRef object)
 {
-    PictureTarget found = target(object);
+    PictureTarget found = PictureOf(call, object);
     if (found.box == nullptr || !found.box->picture)
         return nullptr;
     return &*found.box->picture;
 }
 
-Picture* PictureOfFile(Host* host, XTFileRef file, const char* operation)
+Picture* PictureOfFile(Call& call, XTFileRef file)
 {
-    const XTFile* object = host->workspace().objects().file(file);
+    Workspace& workspace = call.workspace();
+    const XTFile* object = workspace.objects().file(file);
     if (object == nullptr) {
-        host->log().misuse(operation, "not a live file object of the host");
+        call.misuse("not a live file object of the host");
         return nullptr;
     }
-    Document* document = host->workspace().documents().find(object->documentID);
+    Document* document = workspace.documents().find(object->documentID);
     Box* box = document == nullptr ? nullptr : document->findBox(object->boxID);
     if (box == nullptr || !box->picture || !box->picture->hasFileOnDisk()) {
-        host->log().misuse(operation, "the file object's picture is gone");
+        call.misuse("the file object's picture is gone");
         return nullptr;
     }
     return &*box->picture;

@@ -7,38 +7,35 @@
 
 namespace xthost::fileops {
 
-using access::PictureCall;
-
-XTError FileIsLinked(XTFileRef file, Boolean* linked)
+XTError FileIsLinked(Call& call, XTFileRef file, Boolean* linked)
 {
-    PictureCall call("XTFileIsLinked", {}, linked);
-    Picture* picture = call ? call.pictureOfFile(file) : nullptr;
+    Picture* picture =
+        access::Begin(call, {}, linked) ? access::PictureOfFile(call, file) : nullptr;
     if (picture == nullptr)
         return paramErr;
     *linked = picture->linked;
     return 0;
 }
 
-XTError GetFilePath(XTFileRef file, QXStringRef* path)
+XTError GetFilePath(Call& call, XTFileRef file, QXStringRef* path)
 {
-    PictureCall call("XTGetFilePath", {}, path);
-    if (!call)
+    if (!access::Begin(call, {}, path))
         return paramErr;
     *path = nullptr;
-    Picture* picture = call.pictureOfFile(file);
+    Picture* picture = access::PictureOfFile(call, file);
     if (picture == nullptr)
         return paramErr;
     std::optional<std::string> hfs = access::HFSPathOfFile(picture->file);
     if (!hfs)
         return fnfErr;
-    *path = call.host().services().strings().make(*hfs);
+    *path = call.services().strings().make(*hfs);
     return 0;
 }
 
-XTError GetFileInfo(XTFileRef file, FInfo* info, UInt64* dataSize)
+XTError GetFileInfo(Call& call, XTFileRef file, FInfo* info, UInt64* dataSize)
 {
-    PictureCall call("XTGetFileInfo", {}, info, dataSize);
-    Picture* picture = call ? call.pictureOfFile(file) : nullptr;
+    Picture* picture =
+        access::Begin(call, {}, info, dataSize) ? access::PictureOfFile(call, file) : nullptr;
     if (picture == nullptr)
         return paramErr;
     // What the host recorded when it imported the file: it had the file then.
@@ -49,20 +46,19 @@ XTError GetFileInfo(XTFileRef file, FInfo* info, UInt64* dataSize)
     return 0;
 }
 
-XTError FileIsAvailable(XTFileRef file, Boolean* available)
+XTError FileIsAvailable(Call& call, XTFileRef file, Boolean* available)
 {
-    PictureCall call("XTFileIsAvailable", {}, available);
-    Picture* picture = call ? call.pictureOfFile(file) : nullptr;
+    Picture* picture =
+        access::Begin(call, {}, available) ? access::PictureOfFile(call, file) : nullptr;
     if (picture == nullptr)
         return paramErr;
     *available = picture->fileAvailable();
     return 0;
 }
 
-XTError GetFileFSRef(XTFileRef file, FSRef* ref)
+XTError GetFileFSRef(Call& call, XTFileRef file, FSRef* ref)
 {
-    PictureCall call("XTGetFileFSRef", {}, ref);
-    Picture* picture = call ? call.pictureOfFile(file) : nullptr;
+    Picture* picture = access::Begin(call, {}, ref) ? access::PictureOfFile(call, file) : nullptr;
     if (picture == nullptr)
         return paramErr;
     if (!picture->fileRef)
@@ -71,21 +67,19 @@ XTError GetFileFSRef(XTFileRef file, FSRef* ref)
     return 0;
 }
 
-XTError FSRefIsValid(const FSRef* ref, Boolean* valid)
+XTError FSRefIsValid(Call& call, const FSRef* ref, Boolean* valid)
 {
-    PictureCall call("XTFSRefIsValid", {}, ref, valid);
-    if (!call)
+    if (!access::Begin(call, {}, ref, valid))
         return paramErr;
     *valid = macsys::FSRefIsValid(*ref);
     return 0;
 }
 
-XTError ReleaseFile(XTFileRef file)
+XTError ReleaseFile(Call& call, XTFileRef file)
 {
-    PictureCall call("XTReleaseFile", {});
-    if (!call)
+    if (!access::Begin(call, {}))
         return paramErr;
-    if (!call.host().workspace().objects().releaseFile(file))
+    if (!call.workspace().objects().releaseFile(file))
         return call.misuse("not a live file object of the host");
     return 0;
 }

@@ -13,16 +13,14 @@ namespace xthost {
 namespace {
 
 using access::BoxText;
-using access::PictureCall;
 
-XTError GetPictureKind(UInt32 boxID, UInt32 form, SInt16* kind)
+XTError GetPictureKind(Call& call, UInt32 boxID, UInt32 form, SInt16* kind)
 {
-    PictureCall call("XTGetPictureKind", BoxText(boxID) + " " + std::to_string(form), kind);
-    if (!call)
+    if (!access::Begin(call, BoxText(boxID) + " " + std::to_string(form), kind))
         return paramErr;
     if (form != 1)
         return call.misuse("form is 1");
-    Picture* picture = call.pictureInBox(boxID);
+    Picture* picture = access::PictureInBox(call, boxID);
     if (picture == nullptr)
         return paramErr;
     picture->checkFile();  // the file as it is now, not as it was at the import
@@ -30,10 +28,9 @@ XTError GetPictureKind(UInt32 boxID, UInt32 form, SInt16* kind)
     return 0;
 }
 
-XTError GetPictureKindName(SInt16 kind, QXStringRef* name, UInt32 reserved)
+XTError GetPictureKindName(Call& call, SInt16 kind, QXStringRef* name, UInt32 reserved)
 {
-    PictureCall call("XTGetPictureKindName", std::to_string(kind), name);
-    if (!call)
+    if (!access::Begin(call, std::to_string(kind), name))
         return paramErr;
     *name = nullptr;
     if (reserved != 0)
@@ -41,14 +38,13 @@ XTError GetPictureKindName(SInt16 kind, QXStringRef* name, UInt32 reserved)
     std::optional<std::string> text = PictureKindName(kind);
     if (!text)
         return paramErr;
-    *name = call.host().services().strings().make(*text);
+    *name = call.services().strings().make(*text);
     return 0;
 }
 
-XTError GetPictureKindText(SInt16 kind, StringPtr name)
+XTError GetPictureKindText(Call& call, SInt16 kind, StringPtr name)
 {
-    PictureCall call("XTGetPictureKindText", std::to_string(kind), name);
-    if (!call)
+    if (!access::Begin(call, std::to_string(kind), name))
         return paramErr;
     name[0] = 0;
     std::optional<std::string> text = PictureKindName(kind);
@@ -58,40 +54,38 @@ XTError GetPictureKindText(SInt16 kind, StringPtr name)
     return 0;
 }
 
-XTError GetPictureLinkInfo(UInt32 boxID, QXStringRef* link, SInt16* status)
+XTError GetPictureLinkInfo(Call& call, UInt32 boxID, QXStringRef* link, SInt16* status)
 {
-    PictureCall call("XTGetPictureLinkInfo", BoxText(boxID), link, status);
-    if (!call)
+    if (!access::Begin(call, BoxText(boxID), link, status))
         return paramErr;
     *link = nullptr;
-    Picture* picture = call.pictureInBox(boxID);
+    Picture* picture = access::PictureInBox(call, boxID);
     if (picture == nullptr)
         return paramErr;
     picture->checkFile();
     *status = picture->linkStatus();
     if (picture->hasFileOnDisk()) {
         std::optional<std::string> path = access::HFSPathOfFile(picture->file);
-        *link = call.host().services().strings().make(path.value_or(picture->file.string()));
+        *link = call.services().strings().make(path.value_or(picture->file.string()));
     }
     return 0;
 }
 
-XTError IsPictureEmpty(XTPictureRef object, Boolean* empty)
+XTError IsPictureEmpty(Call& call, XTPictureRef object, Boolean* empty)
 {
-    PictureCall call("XTIsPictureEmpty", {}, empty);
-    if (!call)
+    if (!access::Begin(call, {}, empty))
         return paramErr;
-    access::PictureTarget target = call.target(object);
+    access::PictureTarget target = access::PictureOf(call, object);
     if (target.box == nullptr)
         return paramErr;
     *empty = !target.box->picture;
     return 0;
 }
 
-XTError GetPictureBounds(XTPictureRef object, xtfixedrect* bounds)
+XTError GetPictureBounds(Call& call, XTPictureRef object, xtfixedrect* bounds)
 {
-    PictureCall call("XTGetPictureBounds", {}, bounds);
-    Picture* picture = call ? call.pictureOf(object) : nullptr;
+    Picture* picture =
+        access::Begin(call, {}, bounds) ? access::PictureOfObject(call, object) : nullptr;
     if (picture == nullptr)
         return paramErr;
     const FixedRect& b = picture->imported.bounds;
@@ -99,45 +93,44 @@ XTError GetPictureBounds(XTPictureRef object, xtfixedrect* bounds)
     return 0;
 }
 
-XTError GetPictureFile(XTPictureRef object, XTFileRef* file)
+XTError GetPictureFile(Call& call, XTPictureRef object, XTFileRef* file)
 {
-    PictureCall call("XTGetPictureFile", {}, file);
-    if (!call)
+    if (!access::Begin(call, {}, file))
         return paramErr;
     *file = nullptr;
-    access::PictureTarget target = call.target(object);
+    access::PictureTarget target = access::PictureOf(call, object);
     if (target.box == nullptr)
         return paramErr;
     if (!target.box->picture || !target.box->picture->hasFileOnDisk())
         return fnfErr;
-    *file = call.host().workspace().objects().makeFile(target.document->id(), target.box->id);
+    *file = call.workspace().objects().makeFile(target.document->id(), target.box->id);
     return 0;
 }
 
-XTError GetPictureModDate(XTPictureRef object, UInt32* seconds)
+XTError GetPictureModDate(Call& call, XTPictureRef object, UInt32* seconds)
 {
-    PictureCall call("XTGetPictureModDate", {}, seconds);
-    Picture* picture = call ? call.pictureOf(object) : nullptr;
+    Picture* picture =
+        access::Begin(call, {}, seconds) ? access::PictureOfObject(call, object) : nullptr;
     if (picture == nullptr)
         return paramErr;
     *seconds = picture->modificationDate;
     return picture->modificationDateOutOfRange ? XTError(paramErr) : 0;
 }
 
-XTError GetPictureFileType(XTPictureRef object, OSType* type)
+XTError GetPictureFileType(Call& call, XTPictureRef object, OSType* type)
 {
-    PictureCall call("XTGetPictureFileType", {}, type);
-    Picture* picture = call ? call.pictureOf(object) : nullptr;
+    Picture* picture =
+        access::Begin(call, {}, type) ? access::PictureOfObject(call, object) : nullptr;
     if (picture == nullptr)
         return paramErr;
     *type = picture->fileType();
     return 0;
 }
 
-XTError GetPictureResolution(XTPictureRef object, Float64* dotsPerInch)
+XTError GetPictureResolution(Call& call, XTPictureRef object, Float64* dotsPerInch)
 {
-    PictureCall call("XTGetPictureResolution", {}, dotsPerInch);
-    Picture* picture = call ? call.pictureOf(object) : nullptr;
+    Picture* picture =
+        access::Begin(call, {}, dotsPerInch) ? access::PictureOfObject(call, object) : nullptr;
     // Only a raster picture read from its file has a resolution.
     if (picture == nullptr || !picture->hasFileOnDisk() || !picture->importedOK ||
         picture->imported.eps || picture->imported.pixelWidth == 0)
@@ -146,30 +139,26 @@ XTError GetPictureResolution(XTPictureRef object, Float64* dotsPerInch)
     return 0;
 }
 
-XTError GetPictureColorSpace(XTPictureRef object, UInt32* space)
+XTError GetPictureColorSpace(Call& call, XTPictureRef object, UInt32* space)
 {
-    PictureCall call("XTGetPictureColorSpace", {}, space);
-    Picture* picture = call ? call.pictureOf(object) : nullptr;
+    Picture* picture =
+        access::Begin(call, {}, space) ? access::PictureOfObject(call, object) : nullptr;
     if (picture == nullptr || !picture->importedOK || !picture->imported.colourSpace)
         return paramErr;
     *space = *picture->imported.colourSpace;
     return 0;
 }
 
-// Fills an EPS record for `operation` (the two groups' getters share it);
-// `release` names the operation that gives it back.
-XTError FillEPSRecord(const char* operation, const char* release, UInt32 boxID, UInt32 what,
-                      xtepsinfo* record, SInt16* status)
+// Fills an EPS record (the two groups' getters share it); `release` names
+// the operation that gives it back.
+XTError FillEPSRecord(Call& call, const char* release, UInt32 boxID, UInt32 what, xtepsinfo* record,
+                      SInt16* status)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, operation, record) ||
-        access::NullOutput(host, operation, status))
+    if (call.nullOutput(record) || call.nullOutput(status))
         return paramErr;
-    if (host->workspace().objects().isHeldEPSRecord(record)) {
-        host->log().misuse(operation, "record filled again before " + std::string(release));
-        return paramErr;
-    }
-    Picture* picture = access::PictureInBox(host, boxID);
+    if (call.workspace().objects().isHeldEPSRecord(record))
+        return call.misuse("record filled again before " + std::string(release));
+    Picture* picture = access::PictureInBox(call, boxID);
     if (picture == nullptr)
         return paramErr;
     if (picture->fileType() != kEPSType && !picture->imported.eps) {
@@ -193,79 +182,69 @@ XTError FillEPSRecord(const char* operation, const char* release, UInt32 boxID, 
         record->previewLength = static_cast<SInt32>(eps.previewLength);
     }
     if (what & kXTEPSInfoPlateNames)
-        host->workspace().objects().holdEPSRecord(record, eps.plateNames, eps.secondPlateNames);
+        call.workspace().objects().holdEPSRecord(record, eps.plateNames, eps.secondPlateNames);
     else
-        host->workspace().objects().holdEPSRecord(record, {}, {});
+        call.workspace().objects().holdEPSRecord(record, {}, {});
     *status = 0;
     return 0;
 }
 
 // Takes back a record filled by FillEPSRecord.
-XTError ReleaseEPSRecord(const char* operation, xtepsinfo* record)
+XTError ReleaseEPSRecord(Call& call, xtepsinfo* record)
 {
-    PictureCall call(operation, {});
-    if (!call)
-        return paramErr;
-    if (!call.host().workspace().objects().releaseEPSRecord(record))
+    call.record();
+    if (!call.workspace().objects().releaseEPSRecord(record))
         return call.misuse("not a record the host filled, or released twice");
     return 0;
 }
 
-XTError GetBoxEPSInfo(UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
+XTError GetBoxEPSInfo(Call& call, UInt32 boxID, UInt32 what, xtepsinfo* record, SInt16* status)
 {
-    PictureCall call("XTGetBoxEPSInfo", BoxText(boxID) + " " + std::to_string(what));
-    if (!call)
-        return paramErr;
+    call.record(BoxText(boxID) + " " + std::to_string(what));
     if ((what & ~UInt32(kXTEPSInfoValues | kXTEPSInfoPlateNames)) != 0)
         return call.misuse("unknown bits in what to fill");
-    return FillEPSRecord("XTGetBoxEPSInfo", "XTReleaseEPSInfo", boxID, what, record, status);
+    return FillEPSRecord(call, "XTReleaseEPSInfo", boxID, what, record, status);
 }
 
-XTError ReleaseEPSInfo(xtepsinfo* record) { return ReleaseEPSRecord("XTReleaseEPSInfo", record); }
+XTError ReleaseEPSInfo(Call& call, xtepsinfo* record) { return ReleaseEPSRecord(call, record); }
 
-XTError GetEPSRecord(UInt32 boxID, xtepsinfo* record, SInt16* status)
+XTError GetEPSRecord(Call& call, UInt32 boxID, xtepsinfo* record, SInt16* status)
 {
-    if (!PictureCall("XTGetEPSRecord", BoxText(boxID)))
-        return paramErr;
-    return FillEPSRecord("XTGetEPSRecord", "XTDisposeEPSRecord", boxID,
-                         kXTEPSInfoValues | kXTEPSInfoPlateNames, record, status);
+    call.record(BoxText(boxID));
+    return FillEPSRecord(call, "XTDisposeEPSRecord", boxID, kXTEPSInfoValues | kXTEPSInfoPlateNames,
+                         record, status);
 }
 
-XTError DisposeEPSRecord(xtepsinfo* record)
-{
-    return ReleaseEPSRecord("XTDisposeEPSRecord", record);
-}
+XTError DisposeEPSRecord(Call& call, xtepsinfo* record) { return ReleaseEPSRecord(call, record); }
 
-XTError GetPreviewImage(XTPictureRef object, XTImageRef* image)
+XTError GetPreviewImage(Call& call, XTPictureRef object, XTImageRef* image)
 {
-    Host* host = Host::current();
-    if (host == nullptr || access::NullOutput(host, "XTGetPreviewImage", image))
+    if (call.nullOutput(image))
         return paramErr;
     *image = nullptr;
-    access::PictureTarget target = access::PictureOf(host, object, "XTGetPreviewImage");
+    access::PictureTarget target = access::PictureOf(call, object);
     if (target.box == nullptr) {
-        host->log().record("XTGetPreviewImage");
+        call.record();
         return paramErr;
     }
-    host->log().record("XTGetPreviewImage", BoxText(target.box->id));
+    call.record(BoxText(target.box->id));
     const Picture* picture = target.box->picture ? &*target.box->picture : nullptr;
     if (picture == nullptr || !picture->importedOK || !picture->imported.preview)
         return fnfErr;
     // Rendered lazily: the layout window has not drawn the box yet.
-    if (host->workspace().view(*target.document).drawn.count(target.box->id) == 0)
+    if (call.workspace().view(*target.document).drawn.count(target.box->id) == 0)
         return 0;
-    *image = host->services().images().make(picture->imported.preview);
+    *image = call.services().images().make(picture->imported.preview);
     return 0;
 }
 
-XTError GetBoxPictureRecord(UInt32 boxID, xtboxpicturerecord* record)
+XTError GetBoxPictureRecord(Call& call, UInt32 boxID, xtboxpicturerecord* record)
 {
-    PictureCall call("XTGetBoxPictureRecord", BoxText(boxID), record);
-    if (!call)
+    if (!access::Begin(call, BoxText(boxID), record))
         return paramErr;
     std::memset(record, 0, sizeof *record);
     record->size = sizeof *record;
-    Picture* picture = call.pictureInBox(boxID);
+    Picture* picture = access::PictureInBox(call, boxID);
     if (picture == nullptr)
         return paramErr;
     const FixedRect& b = picture->imported.bounds;

@@ -2,79 +2,69 @@
 #include <cstdio>
 
 #include "groups/GroupTables.h"
-#include "host/Host.h"
 
 namespace xthost {
 
 namespace {
 
-XTError NewBundleResSpec(QXStringRef identifier, UInt32 kind, XTResSpecRef* out)
+XTError NewBundleResSpec(Call& call, QXStringRef identifier, UInt32 kind, XTResSpecRef* out)
 {
-    Host* host = Host::current();
-    if (host == nullptr || out == nullptr)
+    if (out == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->services().strings().utf8(identifier);
-    if (!text || kind != 1) {
-        host->log().misuse("XTNewBundleResSpec", "needs a live identifier string and kind 1");
-        return paramErr;
-    }
-    XTError err = host->services().resources().newSet(*text, out);
-    host->log().record("XTNewBundleResSpec", *text + " -> " + std::to_string(err));
+    std::optional<std::string> text = call.services().strings().utf8(identifier);
+    if (!text || kind != 1)
+        return call.misuse("needs a live identifier string and kind 1");
+    XTError err = call.services().resources().newSet(*text, out);
+    call.record(*text + " -> " + std::to_string(err));
     return err;
 }
 
-XTError AddResourceFile(XTResSpecRef resourceSet, QXStringRef fileName, UInt32)
+XTError AddResourceFile(Call& call, XTResSpecRef resourceSet, QXStringRef fileName, UInt32)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    std::optional<std::string> text =
-        host->services().stringArgument("XTAddResourceFile", fileName);
+    std::optional<std::string> text = call.text(fileName);
     if (!text)
         return paramErr;
-    XTError err = host->services().resources().addFile(resourceSet, *text);
+    XTError err = call.services().resources().addFile(resourceSet, *text);
     std::string detail = *text + " -> " + std::to_string(err);
-    if (!host->services().resources().lastError().empty())
-        detail += " (" + host->services().resources().lastError() + ")";
-    host->log().record("XTAddResourceFile", detail);
+    if (!call.services().resources().lastError().empty())
+        detail += " (" + call.services().resources().lastError() + ")";
+    call.record(detail);
     return err;
 }
 
-XTError GetResourceString(SInt32 listID, SInt32 index, XTResSpecRef resourceSet, QXStringRef* out)
+XTError GetResourceString(Call& call, SInt32 listID, SInt32 index, XTResSpecRef resourceSet,
+                          QXStringRef* out)
 {
-    Host* host = Host::current();
-    if (host == nullptr || out == nullptr)
+    if (out == nullptr)
         return paramErr;
     *out = nullptr;
     std::optional<std::string> text =
-        host->services().resources().string(resourceSet, listID, index);
-    host->log().record("XTGetResourceString", std::to_string(listID) + " " + std::to_string(index));
+        call.services().resources().string(resourceSet, listID, index);
+    call.record(std::to_string(listID) + " " + std::to_string(index));
     if (!text)
         return resNotFound;
-    *out = host->services().strings().make(*text);
+    *out = call.services().strings().make(*text);
     return 0;
 }
 
-XTError GetXTensionResFile(SInt16* resFile)
+XTError GetXTensionResFile(Call& call, SInt16* resFile)
 {
-    Host* host = Host::current();
-    if (host == nullptr || resFile == nullptr)
+    if (resFile == nullptr)
         return paramErr;
-    host->log().record("XTGetXTensionResFile");
-    *resFile = host->lifecycle().pluginResFile();
+    call.record();
+    *resFile = call.lifecycle().pluginResFile();
     return 0;
 }
 
-XTError GetXTensionStatus(UInt32 code, SInt32* status)
+XTError GetXTensionStatus(Call& call, UInt32 code, SInt32* status)
 {
-    Host* host = Host::current();
-    if (host == nullptr || status == nullptr)
+    if (status == nullptr)
         return paramErr;
-    const XTensionEntry* entry = host->lifecycle().xtensions().find(code);
+    const XTensionEntry* entry = call.lifecycle().xtensions().find(code);
     *status = entry == nullptr || entry->presence == XTensionPresence::absent ? 0 : entry->status;
     char text[32];
     std::snprintf(text, sizeof text, "0x%08X -> %d", code, int(*status));
-    host->log().record("XTGetXTensionStatus", text);
+    call.record(text);
     return 0;
 }
 

@@ -7,58 +7,44 @@
 #include <cstring>
 
 #include "groups/GroupTables.h"
-#include "host/Host.h"
 
 namespace xthost {
 
 namespace {
 
-XTError CreateStringFromStr255(ConstStr255Param text, UInt32 reserved, UInt32 length,
+XTError CreateStringFromStr255(Call& call, ConstStr255Param text, UInt32 reserved, UInt32 length,
                                QXStringRef* out)
 {
-    Host* host = Host::current();
-    if (host == nullptr || out == nullptr || text == nullptr) {
-        if (host != nullptr)
-            host->log().misuse("XTCreateStringFromStr255", "null text or output");
-        return paramErr;
-    }
-    if (reserved != 0 || length > 255) {
-        host->log().misuse("XTCreateStringFromStr255", "reserved must be 0, length at most 255");
-        return paramErr;
-    }
+    if (out == nullptr || text == nullptr)
+        return call.misuse("null text or output");
+    if (reserved != 0 || length > 255)
+        return call.misuse("reserved must be 0, length at most 255");
     std::string_view bytes(reinterpret_cast<const char*>(text + 1), length);
     // Recorded first: the string is made last, so a failure never leaves
     // one behind that the plug-in was not given.
     *out = nullptr;
-    host->log().record("XTCreateStringFromStr255", std::string(bytes));
-    *out = host->services().strings().make(macsys::PascalTextToUTF8(bytes));
+    call.record(std::string(bytes));
+    *out = call.services().strings().make(macsys::PascalTextToUTF8(bytes));
     return 0;
 }
 
-XTError DisposeString(QXStringRef string)
+XTError DisposeString(Call& call, QXStringRef string)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    if (host->services().strings().isMutableView(string)) {
-        host->log().misuse("XTDisposeString",
-                           "a mutable string's text is disposed of with XTDisposeMutableString");
+    if (call.services().strings().isMutableView(string)) {
+        call.misuse("a mutable string's text is disposed of with XTDisposeMutableString");
         return paramErr;
     }
-    if (!host->services().strings().dispose(string)) {
-        host->log().misuse("XTDisposeString", "unknown or already disposed string");
-        return paramErr;
-    }
-    host->log().record("XTDisposeString");
+    if (!call.services().strings().dispose(string))
+        return call.misuse("unknown or already disposed string");
+    call.record();
     return 0;
 }
 
-XTError CopyCFString(QXStringRef string, CFStringRef* out)
+XTError CopyCFString(Call& call, QXStringRef string, CFStringRef* out)
 {
-    Host* host = Host::current();
-    if (host == nullptr || out == nullptr)
+    if (out == nullptr)
         return paramErr;
-    std::optional<std::string> text = host->services().stringArgument("XTCopyCFString", string);
+    std::optional<std::string> text = call.text(string);
     if (!text)
         return paramErr;
     *out =
@@ -69,41 +55,39 @@ XTError CopyCFString(QXStringRef string, CFStringRef* out)
 
 // The live string behind `string` for `operation`; an unknown one is a
 // misuse, and its error is raised in the innermost error frame.
-const QXString* FrameString(Host* host, const char* operation, QXStringRef string)
+const QXString* FrameString(Call& call, QXStringRef string)
 {
-    const QXString* found = host->services().strings().find(string);
+    const QXString* found = call.services().strings().find(string);
     if (found == nullptr) {
-        host->log().misuse(operation, "unknown or disposed host string");
-        host->services().raiseInErrorFrame(paramErr);
+        call.misuse("unknown or disposed host string");
+        call.services().raiseInErrorFrame(paramErr);
     }
     return found;
 }
 
-XTError GetStringLength(QXStringRef string, UInt32* length)
+XTError GetStringLength(Call& call, QXStringRef string, UInt32* length)
 {
-    Host* host = Host::current();
-    if (host == nullptr || length == nullptr)
+    if (length == nullptr)
         return paramErr;
-    const QXString* found = FrameString(host, "XTGetStringLength", string);
+    const QXString* found = FrameString(call, string);
     if (found == nullptr)
         return paramErr;
     // Host strings hold well-formed UTF-8 only.
     *length = UInt32(macsys::UTF8ToUTF16(found->text).value_or(std::u16string()).size());
-    host->log().record("XTGetStringLength", std::to_string(*length));
+    call.record(std::to_string(*length));
     return 0;
 }
 
-XTError GetUniCharBuffer(QXStringRef string, const UniChar** buffer)
+XTError GetUniCharBuffer(Call& call, QXStringRef string, const UniChar** buffer)
 {
-    Host* host = Host::current();
-    if (host == nullptr || buffer == nullptr)
+    if (buffer == nullptr)
         return paramErr;
-    const QXString* found = FrameString(host, "XTGetUniCharBuffer", string);
+    const QXString* found = FrameString(call, string);
     if (found == nullptr)
         return paramErr;
     found->uniChars = macsys::UTF8ToUTF16(found->text).value_or(std::u16string());
     *buffer = reinterpret_cast<const UniChar*>(found->uniChars.data());
-    host->log().record("XTGetUniCharBuffer", found->text);
+    call.record(found->text);
     return 0;
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "groups/GroupTables.h"
-#include "host/Host.h"
 
 namespace xthost {
 
@@ -27,19 +26,16 @@ size_t CutAtCharacter(const std::string& text, size_t room, bool utf8)
     return cut;
 }
 
-XTError UniCharsToLocalText(const UniChar* text, UInt32 count, char* out, UInt32 outSize,
-                            UInt32* written)
+XTError UniCharsToLocalText(Call& call, const UniChar* text, UInt32 count, char* out,
+                            UInt32 outSize, UInt32* written)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
     auto refuse = [&](const char* why) {
         if (out != nullptr && outSize > 0)
             out[0] = 0;
         if (written != nullptr)
             *written = 0;
-        host->log().misuse("XTUniCharsToLocalText", why);
-        host->services().raiseInErrorFrame(paramErr);
+        call.misuse(why);
+        call.services().raiseInErrorFrame(paramErr);
         return paramErr;
     };
     if (out == nullptr || outSize == 0 || (text == nullptr && count > 0))
@@ -55,8 +51,7 @@ XTError UniCharsToLocalText(const UniChar* text, UInt32 count, char* out, UInt32
     out[length] = 0;
     if (written != nullptr)
         *written = UInt32(length);
-    host->log().record("XTUniCharsToLocalText",
-                       std::to_string(count) + " -> " + std::to_string(length));
+    call.record(std::to_string(count) + " -> " + std::to_string(length));
     return 0;
 }
 

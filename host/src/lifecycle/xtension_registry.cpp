@@ -1,7 +1,6 @@
 #include "host/XTensionRegistry.h"
 
 #include "groups/NoThrowEntry.h"
-#include "host/Host.h"
 
 #include <cstddef>
 
@@ -15,35 +14,31 @@ constexpr XTFunctionGroupID kDropShadowGroupID = 0x51464101;
 
 // The picture of box `boxID` of the current document, or null when the box
 // is no picture box (the group's operations then answer -50).
-Picture* FullResPicture(Host* host, UInt32 boxID)
+Picture* FullResPicture(Call& call, UInt32 boxID)
 {
-    Document* document = host->workspace().documents().current();
+    Document* document = call.workspace().documents().current();
     Box* box = document != nullptr ? document->findBox(boxID) : nullptr;
     if (box == nullptr || !box->isPictureBox() || !box->picture)
         return nullptr;
     return &*box->picture;
 }
 
-XTError GetFullResPreview(UInt32 boxID, Boolean* on)
+XTError GetFullResPreview(Call& call, UInt32 boxID, Boolean* on)
 {
-    Host* host = Host::current();
-    if (host == nullptr || on == nullptr)
+    if (on == nullptr)
         return paramErr;
-    host->log().record("XTGetFullResPreview", std::to_string(boxID));
-    Picture* picture = FullResPicture(host, boxID);
+    call.record(std::to_string(boxID));
+    Picture* picture = FullResPicture(call, boxID);
     if (picture == nullptr)
         return paramErr;
     *on = picture->fullResolution;
     return 0;
 }
 
-XTError SetFullResPreview(UInt32 boxID, Boolean on)
+XTError SetFullResPreview(Call& call, UInt32 boxID, Boolean on)
 {
-    Host* host = Host::current();
-    if (host == nullptr)
-        return paramErr;
-    host->log().record("XTSetFullResPreview", std::to_string(boxID) + " " + std::to_string(on));
-    Picture* picture = FullResPicture(host, boxID);
+    call.record(std::to_string(boxID) + " " + std::to_string(on));
+    Picture* picture = FullResPicture(call, boxID);
     if (picture == nullptr)
         return paramErr;
     picture->fullResolution = on != 0;
@@ -60,7 +55,7 @@ const xtfullres_group kFullResGroup = {
 // first operation, and the second is not set.
 const xtfullres_group kShortFullResGroup = {
     {offsetof(xtfullres_group, setFullResPreview), 1},
-    GetFullResPreview,
+    XT_ENTRY(GetFullResPreview),
     nullptr,
 };
 
