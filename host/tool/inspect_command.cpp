@@ -348,6 +348,13 @@ int RunInspect(std::vector<std::string> args)
         std::vector<std::string>().swap(options.operands);
     }
     const size_t count = listed ? inputs.size() : options.operands.size();
+    // A batch this small is done sooner checking the desktop's files with
+    // stats than with inotify watches, whose removal the kernel waits out
+    // as the process ends (about 5 ms a process on a loaded machine; the
+    // two come out even near 1000 small files).
+    constexpr size_t kWatchedBatch = 256;
+    if (count <= kWatchedBatch)
+        macsys::SetDesktopChangeWatches(false);
     ProgressLine progress(count);
     ResultPrinter printer(options, progress);
     if (options.csv && !printer.printHeader(InspectCsvHeader()))

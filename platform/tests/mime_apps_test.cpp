@@ -480,11 +480,8 @@ const KeptAnswerChange kKeptAnswerChanges[] = {
      "viewer.desktop"},
 };
 
-class KeptAnswers : public ::testing::TestWithParam<KeptAnswerChange> {};
-
-TEST_P(KeptAnswers, AChangeIsSeenAtTheNextLookupAndARepeatReadsNothing)
+void ExpectChangeSeenAndRepeatKept(const KeptAnswerChange& c)
 {
-    const KeptAnswerChange& c = GetParam();
     macsys::RecordingBackend desktop;
     XdgSandbox& s = desktop.Sandbox();
     s.SetCurrentDesktops({"X-Generic"});
@@ -512,6 +509,24 @@ TEST_P(KeptAnswers, AChangeIsSeenAtTheNextLookupAndARepeatReadsNothing)
     c.change(s);
     EXPECT_EQ(idOf(), c.expected);
     EXPECT_GT(macsys::MimeAppsAnswerCount(), answers);
+}
+
+class KeptAnswers : public ::testing::TestWithParam<KeptAnswerChange> {};
+
+TEST_P(KeptAnswers, AChangeIsSeenAtTheNextLookupAndARepeatReadsNothing)
+{
+    ExpectChangeSeenAndRepeatKept(GetParam());
+}
+
+// The same with the readings checked by stats instead of watches, as a
+// process that looks at a few files keeps them.
+TEST_P(KeptAnswers, AChangeIsSeenAtTheNextLookupAndARepeatReadsNothingWithoutWatches)
+{
+    struct StatsOnly {
+        StatsOnly() { macsys::SetDesktopChangeWatches(false); }
+        ~StatsOnly() { macsys::SetDesktopChangeWatches(true); }
+    } statsOnly;
+    ExpectChangeSeenAndRepeatKept(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptAnswers, ::testing::ValuesIn(kKeptAnswerChanges),

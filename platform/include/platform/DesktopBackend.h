@@ -173,6 +173,16 @@ DesktopBackend& GioDesktopBackend();
 // or nullptr for none. Returns the one installed before.
 DialogDriver* SetDialogDriver(DialogDriver* driver);
 
+// Whether the desktop readings the process keeps (default applications, the
+// MIME database, desktop entries, icon themes) are followed with inotify
+// watches, checked at each use by one read of pending events (the default),
+// or stamped and checked by a stat of each of their files. Watches pay for
+// their making, and for the kernel's waiting out their removal when the
+// process ends (milliseconds on a busy machine): a process that looks at a
+// few files is done sooner without them. Readings made from then on follow
+// the choice; the answers are the same either way.
+void SetDesktopChangeWatches(bool watch);
+
 // Installs a backend for the life of a scope (a test, an xthost session).
 class ScopedDesktopBackend {
 public:

@@ -1,13 +1,23 @@
 #include "desktop/file_stamps.h"
 #include "files/PosixCalls.h"
 
+#include <platform/DesktopBackend.h>
 #include <platform/FileTimes.h>
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <ctime>
 
 namespace macsys {
+
+namespace {
+
+std::atomic<bool> gWatches{true};
+
+}  // namespace
+
+void SetDesktopChangeWatches(bool watch) { gWatches.store(watch); }
 
 FileStamps::Watched::~Watched() { ChangeWatch::Process().Release(marks); }
 
@@ -52,7 +62,7 @@ bool FileStamps::Noted(const std::string& path)
 
 bool FileStamps::Followed(const std::string& path)
 {
-    if (check_ != Check::watches)
+    if (check_ != Check::watches || !gWatches.load(std::memory_order_relaxed))
         return false;
     if (!watched_)
         watched_ = std::make_shared<Watched>();
