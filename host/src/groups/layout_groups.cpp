@@ -94,7 +94,7 @@ UInt32 GetSpreadFirstBox(Call& call, UInt32, SInt16 spread)
 }
 
 // A step of a walk over a spread: the detail is made only when kept.
-UInt32 WalkStep(Call& call, UInt32 boxID, int step)
+[[gnu::always_inline]] inline UInt32 WalkStep(Call& call, UInt32 boxID, int step)
 {
     call.recordWith([boxID] { return std::to_string(boxID); });
     Document* front = Front(call);
