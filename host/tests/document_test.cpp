@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "host/Document.h"
 #include "support/CaseName.h"
@@ -106,6 +107,45 @@ TEST(DocumentTest, BoxesAreFoundWhereTheyStandAfterTheLayoutChanged)
     EXPECT_FALSE(document.locate(4));
     EXPECT_EQ(indexOf(3), 2u);
     EXPECT_EQ(document.placeOf(5)->spread, 2);
+}
+
+// Ids as the host hands them out run densely; a layout file may give any
+// ids, far apart or out of order. Each set is found box by box, with its
+// neighbours, and an id between them is none; a far id added to dense ones
+// is found too.
+TEST(DocumentTest, BoxesAreFoundWhateverTheirIds)
+{
+    const std::vector<std::vector<BoxID>> idSets = {
+        {1, 2, 3, 4},
+        {4, 2, 3, 1},
+        {7, 1000000, 12, 4000000000u},
+        {4294967295u, 1},
+    };
+    for (const auto& ids : idSets) {
+        SCOPED_TRACE(::testing::PrintToString(ids));
+        Document document("ids");
+        document.layout().spreads.resize(1);
+        auto& boxes = document.layout().spreads[0].boxes;
+        for (BoxID id : ids) {
+            Box box;
+            box.id = id;
+            boxes.push_back(box);
+        }
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            ASSERT_NE(document.findBox(ids[i]), nullptr);
+            EXPECT_EQ(document.findBox(ids[i])->id, ids[i]);
+            EXPECT_EQ(document.locate(ids[i])->index, i);
+            EXPECT_EQ(document.neighbour(ids[i], +1), i + 1 < ids.size() ? ids[i + 1] : 0);
+            EXPECT_EQ(document.neighbour(ids[i], -1), i > 0 ? ids[i - 1] : 0);
+        }
+        EXPECT_EQ(document.findBox(5), nullptr);
+        EXPECT_EQ(document.findBox(0), nullptr);
+        Box far;
+        far.id = 3000000000u;
+        boxes.push_back(far);
+        EXPECT_EQ(document.locate(3000000000u)->index, ids.size());
+        EXPECT_EQ(document.locate(ids[0])->index, 0u);
+    }
 }
 
 // A walk leaves the box it stepped to as the one found last; the layout
