@@ -9,6 +9,9 @@
 # WORK/results.txt: executions, exec/s, coverage (edges and features) and
 # the corpus size. FORK=N runs N fuzzing processes (libFuzzer's fork mode)
 # for a target too slow to reach MIN on one core; they share the corpus.
+# FLAGS adds libFuzzer options, e.g. FLAGS=-entropic=0 for a target whose
+# inputs each reach so many features that the entropic schedule's
+# bookkeeping costs more than running the input.
 #
 #   sh fuzz/run.sh SUBJECT [max_len]
 set -eu
@@ -51,7 +54,7 @@ stop() {
     kill -TERM "-$1" 2>/dev/null || true
 }
 
-setsid "$bin" ${FORK:+-fork="$FORK"} -dict="$dict" -max_len="$max_len" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
+setsid "$bin" ${FORK:+-fork="$FORK"} ${FLAGS:-} -dict="$dict" -max_len="$max_len" -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/$subject-" "$work/$subject" "$here/corpus/$subject" \
     >"$log" 2>&1 &
 pid=$!

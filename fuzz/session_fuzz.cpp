@@ -47,10 +47,16 @@ struct FuzzHost {
         if (!loaded || !host.runLinkedPlugin(&XTActivateCallback, ZP_PLUGIN_BUNDLE, &error))
             __builtin_trap();
         sample = std::move(*loaded);
+        Reset();
     }
 
-    // Every layout an input opened is closed, the settings it saved are
-    // removed, and a copy of the sample layout is opened.
+    // Every layout the last input opened is closed, the settings it saved
+    // are removed, and a copy of the sample layout is opened for the next.
+    // Done at the end of an input rather than at the start of the next, so
+    // that what an input allocates it also frees: libFuzzer runs an input
+    // that ends with more allocations than it freed a second time, and then
+    // scans for leaks, which nearly halved the rate when each input freed
+    // the layouts of the one before it.
     void Reset()
     {
         while (const xthost::Document* document = host.workspace().documents().current())
@@ -67,18 +73,20 @@ struct FuzzHost {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzHost fuzz;
-    fuzz.Reset();
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::ostringstream out;
-    xthost::Session::Options options;
-    options.snapshots = zpfuzz::Scratch().folder();
-    options.desktop = &fuzz.desktop;
-    xthost::Session session(fuzz.host, in, out, "fuzz.session", options);
-    if ((!session.run() && session.error().empty()) || fuzz.host.log().firstMisuse())
-        __builtin_trap();
+    {
+        std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+        std::ostringstream out;
+        xthost::Session::Options options;
+        options.snapshots = zpfuzz::Scratch().folder();
+        options.desktop = &fuzz.desktop;
+        xthost::Session session(fuzz.host, in, out, "fuzz.session", options);
+        if ((!session.run() && session.error().empty()) || fuzz.host.log().firstMisuse())
+            __builtin_trap();
+    }
     // Cleared now rather than before the next input, so that what an input
     // allocates it also frees and libFuzzer's leak check stays quiet.
     fuzz.host.log().clear();
     fuzz.desktop.recording().ClearRecords();
+    fuzz.Reset();
     return 0;
 }

@@ -30,9 +30,6 @@ using xthost::ImportPictureFile;
 
 namespace {
 
-// The name of a table row in test names.
-constexpr auto CaseName = zptest::CaseName();
-
 // A fixture of tests/fixtures/inspect, or of another fixtures folder when
 // `name` names one ("hostile/x.jpg").
 std::filesystem::path Fixture(const std::string& name)
