@@ -129,6 +129,9 @@ InspectResult Refusal(const InspectOptions& options, const std::string& path,
 }
 
 struct Inspector::State {
+    // Each input is looked at once a run, so its folders' canonical forms
+    // can be kept for the whole run.
+    macsys::FolderPathsForRun folders;
     // Made only when no --config-home is given: the preferences the window
     // saves go there then.
     std::optional<ScratchFolder> scratch;

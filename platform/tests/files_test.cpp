@@ -496,6 +496,67 @@ TEST_F(FilesTest, AResolvedPathScopeResolvesEachPathOnce)
     EXPECT_EQ(resolve(noErr), fs::canonical(other).string());
 }
 
+// While a run keeps folders' canonical forms, a file's canonical form is its
+// folder's (resolved once for the run) and its name, as realpath gives it,
+// for every shape of path: through a linked folder, a leaf link, "." and
+// "..", the root, a missing file; a rename through the File Manager
+// forgets the folders.
+TEST_F(FilesTest, ARunResolvesEachFolderOnce)
+{
+    fs::create_directories(dir_ / "real/inner");
+    writeFile(dir_ / "real/a.txt", "a");
+    writeFile(dir_ / "real/b.txt", "b");
+    writeFile(dir_ / "real/inner/c.txt", "c");
+    fs::create_directory_symlink(dir_ / "real", dir_ / "linked");
+    fs::create_symlink(dir_ / "real/b.txt", dir_ / "real/leaf");
+    auto canonicalOf = [](const std::string& path) {
+        FSRef ref;
+        if (OSErr err = macsys::FSRefFromPosixPath(path, &ref); err != noErr)
+            return "error " + std::to_string(err);
+        return macsys::PosixPathFromFSRef(ref).value_or("(none)");
+    };
+    macsys::FolderPathsForRun run;
+    const std::string d = dir_.path().string();
+    const std::string realA = fs::canonical(dir_ / "real/a.txt").string();
+    struct Case {
+        std::string path, expected;
+    } cases[] = {
+        {d + "/linked/a.txt", realA},
+        {d + "/linked/b.txt", fs::canonical(dir_ / "real/b.txt").string()},
+        {d + "/linked/leaf", fs::canonical(dir_ / "real/b.txt").string()},
+        {d + "/linked/inner/../a.txt", realA},
+        {d + "/linked/./a.txt", realA},
+        {d + "/linked/inner/..", fs::canonical(dir_ / "real").string()},
+        {d + "/linked/.", fs::canonical(dir_ / "real").string()},
+        {d + "/linked", fs::canonical(dir_ / "real").string()},
+        {"/", "/"},
+        {"/tmp", fs::canonical("/tmp").string()},
+        {d + "/linked/missing.txt", "error " + std::to_string(fnfErr)},
+        {d + "/linked/a.txt/x", "error " + std::to_string(dirNFErr)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(canonicalOf(c.path), c.expected) << c.path;
+
+    // Across looks the folder is resolved once; a folder moved meanwhile by
+    // another program is not seen until the host says so.
+    auto callsFor = [&](const std::string& path) {
+        macsys::ResolvedPathScope look;
+        long before = macsys::FileSystemCallCount();
+        EXPECT_EQ(canonicalOf(path), fs::canonical(path).string()) << path;
+        return macsys::FileSystemCallCount() - before;
+    };
+    const long first = callsFor(d + "/linked/inner/c.txt");
+    EXPECT_EQ(first - callsFor(d + "/linked/inner/c.txt"), 1) << "the folder's realpath";
+    fs::rename(dir_ / "real/inner", dir_ / "real/moved");
+    fs::create_directory_symlink(dir_ / "real/moved", dir_ / "real/inner");
+    EXPECT_EQ(canonicalOf(d + "/linked/inner/c.txt"),
+              fs::canonical(dir_ / "real").string() + "/inner/c.txt")
+        << "kept for the run";
+    macsys::ForgetResolvedPaths();
+    EXPECT_EQ(canonicalOf(d + "/linked/inner/c.txt"),
+              fs::canonical(dir_ / "real/moved/c.txt").string());
+}
+
 // Within a look a small file is read once for all its readers, as it was
 // then; a write through the File Manager is seen at once, one by another
 // program at the next look. A larger file is left to its readers.

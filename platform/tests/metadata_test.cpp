@@ -1016,6 +1016,12 @@ INSTANTIATE_TEST_SUITE_P(
         EpsCase{"LfLines", Eps(ProfileSection(HexLines(kHex, 64, "\n"))), true},
         EpsCase{"CrLines", Eps(ProfileSection(HexLines(kHex, 64, "\r"), "\r"), "\r"), true},
         EpsCase{"CrLfLines", Eps(ProfileSection(HexLines(kHex, 64, "\r\n"), "\r\n"), "\r\n"), true},
+        // CR lines before the profile, LF lines in it, CR LF after it.
+        EpsCase{"MixedLineEnds",
+                Eps(HexLines(kHex, 64, "\r") + ProfileSection(HexLines(kHex, 64, "\n")) +
+                        HexLines(kHex, 64, "\r\n"),
+                    "\r\n"),
+                true},
         // Lines split in the middle of a byte, and a line longer than the
         // reader's pieces.
         EpsCase{"OddWidthLines", Eps(ProfileSection(HexLines(kHex, 63, "\n"))), true},

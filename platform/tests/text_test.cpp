@@ -111,6 +111,25 @@ TEST(MacRoman, ReverseIsTheExactInverse)
         EXPECT_EQ(UnicodeToMacRoman(c), std::nullopt) << std::hex << uint32_t(c);
 }
 
+// Case folding for comparisons: ASCII and the accented capitals fold to
+// their small letters (Œ and Ÿ too), and every other byte stays itself.
+TEST(MacRoman, FoldCaseTakesCapitalsToSmallLetters)
+{
+    struct Case {
+        unsigned char byte, folded;
+    } cases[] = {
+        {'A', 'a'},   {'Z', 'z'},   {'a', 'a'},   {'1', '1'},   {'@', '@'},   {'[', '['},
+        {0x80, 0x8A}, {0x83, 0x8E}, {0x84, 0x96}, {0xCB, 0x88}, {0xCE, 0xCF}, {0xD9, 0xD8},
+        {0x8A, 0x8A}, {0xD7, 0xD7}, {0xA7, 0xA7}, {0x00, 0x00}, {0xFF, 0xFF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(macsys::MacRomanFoldCase(c.byte), c.folded) << int(c.byte);
+    for (int b = 0; b < 256; ++b) {
+        const unsigned char folded = macsys::MacRomanFoldCase(static_cast<unsigned char>(b));
+        EXPECT_EQ(macsys::MacRomanFoldCase(folded), folded) << "folds twice: " << b;
+    }
+}
+
 TEST(MacRoman, WholeTextRoundTripsThroughUTF8AndUTF16)
 {
     std::string all;

@@ -103,11 +103,15 @@ private:
     // A memory fork's close: the written bytes replace the file unless it
     // holds them already.
     OSErr putInPlace(const Replacement& replacement, const std::string& written);
+    // Removes the copies that saves of `name` killed midway left, at most
+    // once a minute.
+    void removeStaleCopiesOf(const std::string& name);
 
     std::filesystem::path folder_;
     bool durable_ = true;
     std::map<FSIORefNum, Replacement> open_;
     std::optional<Known> known_;
+    std::map<std::string, std::int64_t> sweptAt_;  // a name's last sweep, monotonic seconds
 };
 
 }  // namespace xthost

@@ -41,7 +41,7 @@ bool ReadableFile(const std::filesystem::path& file, struct stat* info = nullptr
 {
     struct stat status {};
     struct stat* out = info != nullptr ? info : &status;
-    return ::stat(file.c_str(), out) == 0 && S_ISREG(out->st_mode) &&
+    return macsys::StatInLook(file.string(), out) == 0 && S_ISREG(out->st_mode) &&
            ::access(file.c_str(), R_OK) == 0;
 }
 
@@ -121,7 +121,7 @@ void ImportPictureOfBox(Picture& picture)
         picture.fileRef = std::make_shared<const FSRef>(ref);
     // One look at the file's status gives its size and times.
     struct stat info {};
-    if (::stat(picture.file.c_str(), &info) == 0) {
+    if (macsys::StatInLook(picture.file.string(), &info) == 0) {
         if (S_ISREG(info.st_mode))
             picture.dataSize = UInt64(info.st_size);
         picture.modificationTime = Nanoseconds(info.st_mtim);

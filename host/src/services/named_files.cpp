@@ -356,6 +356,21 @@ std::optional<NamedFiles::Known> NamedFiles::currentBytes(const std::filesystem:
     return read;
 }
 
+void NamedFiles::removeStaleCopiesOf(const std::string& name)
+{
+    // A copy is removed only once it has been left alone for
+    // kStaleCopySeconds, so a sweep sooner after the last one could remove
+    // nothing that the next one will not: a window that saves each time it
+    // closes lists the folder once a minute, not once a save.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    auto [swept, first] = sweptAt_.try_emplace(name, now.tv_sec);
+    if (!first && now.tv_sec - swept->second < kStaleCopySeconds)
+        return;
+    swept->second = now.tv_sec;
+    RemoveStaleCopies(folder_, name);
+}
+
 std::filesystem::path NamedFiles::defaultFolder()
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -403,7 +418,7 @@ OSErr NamedFiles::open(const std::string& name, SInt8 permission, FSIORefNum* re
     if (permission != fsRdPerm) {
         if (!CanBeWritten(path))
             return permErr;
-        RemoveStaleCopies(folder_, name);
+        removeStaleCopiesOf(name);
     }
     if (permission == fsRdPerm) {
         err = openFork(path, permission, &opened);

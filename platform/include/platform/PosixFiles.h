@@ -2,6 +2,8 @@
 // count of system calls the File Manager has made.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <Files.h>
 
 #include <cstdint>
@@ -69,11 +71,34 @@ public:
     ResolvedPathScope& operator=(const ResolvedPathScope&) = delete;
 };
 
+// While one is alive (they nest), the File Manager resolves each folder's
+// canonical form once and keeps it across looks, so the canonical form of
+// a file in it costs one lstat of its name instead of a readlink a
+// component. For a run that looks at each of its inputs once (xthost
+// inspect): a folder moved or replaced by a link while the run lasts is
+// not noticed by the run's later files. A rename or a new folder through
+// the File Manager, and ForgetResolvedPaths, forget the folders.
+class FolderPathsForRun {
+public:
+    FolderPathsForRun();
+    ~FolderPathsForRun();
+    FolderPathsForRun(const FolderPathsForRun&) = delete;
+    FolderPathsForRun& operator=(const FolderPathsForRun&) = delete;
+};
+
 // The look the live ResolvedPathScopes make: 0 when none is alive, else a
 // number no earlier look had (a change through the File Manager, or
 // ForgetResolvedPaths, begins a new one). Whoever judges a file once a look
 // may keep the judgement for the rest of that look.
 std::uint64_t CurrentFileLook();
+
+// The status of the object at `posixPath` (links followed) as stat(2)
+// gives it, limited to what the File Manager keeps of a status: type and
+// permissions, identity, size, blocks, owner, and the modification and
+// change times (the other fields are zero). Within a look, the status the
+// File Manager read once for all its callers; outside one, read now. 0 or
+// -errno.
+int StatInLook(const std::string& posixPath, struct stat* out);
 
 // The bytes of the regular file at `posixPath` when it holds at most 64 KB:
 // within a look, as the File Manager read them once for all its readers;

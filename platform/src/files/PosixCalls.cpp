@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -30,6 +31,12 @@ struct ResolvedPaths {
     std::unordered_map<std::string, std::string> canonical;
     std::unordered_map<std::string, files::FileStatus> status;
     std::unordered_map<std::string, std::shared_ptr<const std::string>> bytes;
+    // The canonical forms of folders, kept while a FolderPathsForRun is
+    // alive (across looks): a run looks at each of its inputs once, so what
+    // a folder resolved to when the run first met it holds for all of the
+    // run's files in it.
+    int runs = 0;
+    std::unordered_map<std::string, std::string> folders;
 };
 ResolvedPaths& Resolved()
 {
@@ -45,6 +52,7 @@ void ForgetResolvedPaths()
     paths.canonical.clear();
     paths.status.clear();
     paths.bytes.clear();
+    paths.folders.clear();
     if (paths.scopes > 0)
         paths.look = ++paths.looks;
 }
@@ -59,6 +67,24 @@ std::shared_ptr<const std::string> SmallFileInLook(const std::string& posixPath)
     if (files::sysStatPath(posixPath.c_str(), &status) != 0)
         return nullptr;
     return files::sysSmallFileInLook(posixPath.c_str(), status);
+}
+
+int StatInLook(const std::string& posixPath, struct stat* out)
+{
+    files::FileStatus status;
+    if (int r = files::sysStatPath(posixPath.c_str(), &status); r < 0)
+        return r;
+    *out = {};
+    out->st_dev = makedev(unsigned(status.device >> 32), unsigned(status.device & 0xFFFFFFFFu));
+    out->st_ino = ino_t(status.inode);
+    out->st_mode = mode_t(status.mode);
+    out->st_size = off_t(status.size);
+    out->st_blocks = blkcnt_t(status.blocks);
+    out->st_uid = uid_t(status.uid);
+    out->st_gid = gid_t(status.gid);
+    out->st_mtim = {time_t(status.mtimeSec), long(status.mtimeNsec)};
+    out->st_ctim = {time_t(status.ctimeSec), long(status.ctimeNsec)};
+    return 0;
 }
 
 ResolvedPathScope::ResolvedPathScope()
@@ -79,6 +105,21 @@ ResolvedPathScope::~ResolvedPathScope()
         paths.bytes.clear();
         paths.look = 0;
     }
+}
+
+FolderPathsForRun::FolderPathsForRun()
+{
+    ResolvedPaths& paths = Resolved();
+    std::lock_guard<std::mutex> hold(paths.lock);
+    ++paths.runs;
+}
+
+FolderPathsForRun::~FolderPathsForRun()
+{
+    ResolvedPaths& paths = Resolved();
+    std::lock_guard<std::mutex> hold(paths.lock);
+    if (--paths.runs == 0)
+        paths.folders.clear();
 }
 
 namespace files {
@@ -227,6 +268,59 @@ int sysStatFd(int fd, FileStatus* out)
     return 0;
 }
 
+namespace {
+
+// The canonical form of the absolute `path` from its folder's, resolved once
+// for the run, and one lstat of its last name: realpath reads the link of
+// every component, and a run's files share a few folders. False when the
+// shortcut does not apply (no run, a relative path, a last name that is a
+// link, "." or "..", anything that fails): realpath then answers, with its
+// own error.
+bool canonicalThroughFolder(const char* path, std::string* out)
+{
+    const std::string_view whole(path);
+    const std::size_t slash = whole.rfind('/');
+    if (whole.empty() || whole.front() != '/' || slash == std::string_view::npos)
+        return false;
+    const std::string_view name = whole.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    const std::string folder(slash == 0 ? std::string_view("/") : whole.substr(0, slash));
+    ResolvedPaths& paths = Resolved();
+    std::string folderCanonical;
+    {
+        std::lock_guard<std::mutex> hold(paths.lock);
+        if (paths.runs == 0)
+            return false;
+        if (auto known = paths.folders.find(folder); known != paths.folders.end())
+            folderCanonical = known->second;
+    }
+    if (folderCanonical.empty()) {
+        count();
+        char* resolved = ::realpath(folder.c_str(), nullptr);
+        if (!resolved)
+            return false;
+        folderCanonical = resolved;
+        std::free(resolved);
+        std::lock_guard<std::mutex> hold(paths.lock);
+        if (paths.runs > 0)
+            paths.folders.emplace(folder, folderCanonical);
+    }
+    struct statx sx {};
+    if (retrying([&] {
+            return long(::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_TYPE, &sx));
+        }) < 0 ||
+        S_ISLNK(sx.stx_mode))
+        return false;
+    out->assign(folderCanonical);
+    if (folderCanonical != "/")
+        out->push_back('/');
+    out->append(name);
+    return true;
+}
+
+}  // namespace
+
 int sysRealPath(const char* path, std::string* out)
 {
     ResolvedPaths& paths = Resolved();
@@ -239,12 +333,14 @@ int sysRealPath(const char* path, std::string* out)
             }
         }
     }
-    count();
-    char* resolved = ::realpath(path, nullptr);
-    if (!resolved)
-        return -errno;
-    *out = resolved;
-    std::free(resolved);
+    if (!canonicalThroughFolder(path, out)) {
+        count();
+        char* resolved = ::realpath(path, nullptr);
+        if (!resolved)
+            return -errno;
+        *out = resolved;
+        std::free(resolved);
+    }
     std::lock_guard<std::mutex> hold(paths.lock);
     if (paths.scopes > 0)
         paths.canonical.emplace(path, *out);

@@ -1,6 +1,7 @@
 #include "metadata/LineReader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace macsys::icc {
 namespace {
@@ -27,6 +28,28 @@ bool LineReader::Fill()
     return false;
 }
 
+// Where the first `c` at or after pos_ and before `to` is, or `to`; `start`
+// holds the bytes from pos_. memchr finds it, and `scan` keeps how far the
+// last search went, so each byte is searched once for each line end however
+// the lines fall (a file of CR lines is not searched to the limit for an LF
+// at every line).
+uint64_t LineReader::FirstOf(char c, Scan& scan, const char* start, uint64_t to) const
+{
+    if (scan.hit != kNone && scan.hit >= pos_)
+        return std::min(scan.hit, to);
+    const uint64_t from = std::max(pos_, scan.clearTo);
+    if (from >= to)
+        return to;
+    const void* found = std::memchr(start + (from - pos_), c, size_t(to - from));
+    if (found == nullptr) {
+        scan.clearTo = to;
+        return to;
+    }
+    scan.hit = pos_ + uint64_t(static_cast<const char*>(found) - start);
+    scan.clearTo = scan.hit;
+    return scan.hit;
+}
+
 bool LineReader::Next(std::string_view& line, bool& continued)
 {
     if (pos_ >= end_ || !Fill())
@@ -34,9 +57,9 @@ bool LineReader::Next(std::string_view& line, bool& continued)
     const char* start = reinterpret_cast<const char*>(window_.data()) + (pos_ - windowAt_);
     size_t available = static_cast<size_t>(windowAt_ + window_.size() - pos_);
     size_t limit = std::min(available, kMaxPiece);
-    size_t length = 0;
-    while (length < limit && start[length] != '\r' && start[length] != '\n')
-        ++length;
+    const uint64_t to = pos_ + limit;
+    size_t length =
+        size_t(std::min(FirstOf('\n', lf_, start, to), FirstOf('\r', cr_, start, to)) - pos_);
 
     line = std::string_view(start, length);
     continued = midLine_;

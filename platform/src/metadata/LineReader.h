@@ -5,7 +5,9 @@
 // comments at the start of a line are not fooled by the middle of one.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "metadata/ByteSource.h"
 
@@ -24,7 +26,16 @@ public:
     void Skip(uint64_t count) { pos_ = count < end_ - pos_ ? pos_ + count : end_; }
 
 private:
+    // How far a search for one line end has gone: no such byte lies from
+    // the position of the search up to clearTo, and the next one is at hit
+    // (kNone: not found yet). The position only moves forward.
+    static constexpr uint64_t kNone = ~uint64_t(0);
+    struct Scan {
+        uint64_t clearTo = 0;
+        uint64_t hit = kNone;
+    };
     bool Fill();
+    uint64_t FirstOf(char c, Scan& scan, const char* start, uint64_t to) const;
 
     ByteSource& src_;
     uint64_t pos_;
@@ -32,6 +43,7 @@ private:
     std::vector<uint8_t> window_;
     uint64_t windowAt_ = 0;
     bool midLine_ = false;
+    Scan lf_, cr_;
 };
 
 }  // namespace macsys::icc

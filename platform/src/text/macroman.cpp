@@ -137,7 +137,9 @@ std::optional<std::string> UTF16ToMacRoman(std::u16string_view utf16)
     return out;
 }
 
-unsigned char MacRomanFoldCase(unsigned char byte) noexcept
+namespace {
+
+unsigned char FoldOne(unsigned char byte) noexcept
 {
     char32_t c = MacRomanToUnicode(byte);
     if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
@@ -147,6 +149,25 @@ unsigned char MacRomanFoldCase(unsigned char byte) noexcept
     else if (c == 0x178)
         c = 0xFF;
     return UnicodeToMacRoman(c).value_or(byte);
+}
+
+// Every byte's folded form, worked out once: string comparisons fold each
+// byte of both strings, and a plug-in compares hundreds of strings a file.
+struct FoldTable {
+    unsigned char folded[256];
+    FoldTable() noexcept
+    {
+        for (unsigned byte = 0; byte < 256; ++byte)
+            folded[byte] = FoldOne(static_cast<unsigned char>(byte));
+    }
+};
+
+}  // namespace
+
+unsigned char MacRomanFoldCase(unsigned char byte) noexcept
+{
+    static const FoldTable table;
+    return table.folded[byte];
 }
 
 void SetStr255(std::string_view bytes, unsigned char* out) noexcept

@@ -26,23 +26,34 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-// The lines of a window of PostScript text (CR, LF or CR LF end a line).
-std::vector<std::string_view> Lines(const std::vector<unsigned char>& bytes)
-{
-    std::vector<std::string_view> lines;
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-        if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n')
-            ++at;
+// The lines of a window of PostScript text (CR, LF or CR LF end a line),
+// one at a time: the header comments are a few lines at the start of a
+// window that may hold 64 KB of picture data after them.
+class Lines {
+public:
+    explicit Lines(const std::vector<unsigned char>& bytes)
+        : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+    {
     }
-    return lines;
-}
+    // The next line, false after the last.
+    bool next(std::string_view* line)
+    {
+        if (at_ >= text_.size())
+            return false;
+        std::size_t end = text_.find_first_of("\r\n", at_);
+        if (end == std::string_view::npos)
+            end = text_.size();
+        *line = text_.substr(at_, end - at_);
+        at_ = end + 1;
+        if (end < text_.size() && text_[end] == '\r' && at_ < text_.size() && text_[at_] == '\n')
+            ++at_;
+        return true;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
 
 // The value of a "%%Keyword: value" line, or nullopt for another line.
 std::optional<std::string_view> CommentValue(std::string_view line, std::string_view keyword)
@@ -138,11 +149,12 @@ bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error
     }
 
     BoxComments boxes;
-    std::vector<std::string_view> lines = Lines(head);
+    Lines lines(head);
+    std::string_view line;
+    lines.next(&line);
     // The header comments run to %%EndComments or to the first line that is
     // no comment; the first line is the version comment itself.
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        std::string_view line = lines[i];
+    while (lines.next(&line)) {
         if (!line.starts_with('%') || line.starts_with("%%EndComments"))
             break;
         ReadBoxComment(line, &boxes, false);
@@ -165,7 +177,8 @@ bool ReadEPS(const FileBytes& file, ImportedPicture* picture, std::string* error
         std::vector<unsigned char> tail =
             file.read(tailStart, static_cast<std::size_t>(end - tailStart));
         BoxComments trailer;
-        for (std::string_view line : Lines(tail))
+        Lines trailerLines(tail);
+        while (trailerLines.next(&line))
             ReadBoxComment(line, &trailer, true);
         if (boxes.boxAtEnd && !boxes.box)
             boxes.box = trailer.box;
