@@ -190,8 +190,10 @@ TEST_F(PluginHostTest, RefusesAModuleCutShort)
     zptest::TempDir dir;
     const std::filesystem::path built = PluginModulePath();
     const std::string module = FileBytes(built);
-    const auto cut =
-        dir.write("Cut.bundle/" + built.filename().string(), module.substr(0, module.size() / 2));
+    // Cut within its first segment: where half the file ends depends on the
+    // build (an optimised build's debugging sections fill its second half).
+    const auto cut = dir.write("Cut.bundle/" + built.filename().string(),
+                               module.substr(0, ProgramHeadersEnd(module)));
     makeHost();
     std::string error;
     EXPECT_FALSE(host().loadPlugin(cut, &error));

@@ -98,6 +98,11 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// How the desktop's files read for a batch of `files` are checked before
+// each use: with stats for a small batch, else with inotify watches.
+// Before the first file is inspected.
+void ChooseDesktopChecks(size_t files);
+
 // The header row of --csv: sourceFile, the rows, the values, error.
 std::string InspectCsvHeader();
 

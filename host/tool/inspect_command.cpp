@@ -273,6 +273,17 @@ InspectResult Inspector::inspect(const InspectInput& input)
     return result;
 }
 
+void ChooseDesktopChecks(size_t files)
+{
+    // A batch this small is done sooner checking the desktop's files with
+    // stats than with inotify watches, whose removal the kernel waits out
+    // as the process ends (about 5 ms a process on a loaded machine; the
+    // two come out even near 1000 small files).
+    constexpr size_t kWatchedBatch = 256;
+    if (files <= kWatchedBatch)
+        macsys::SetDesktopChangeWatches(false);
+}
+
 std::optional<std::string> Inspector::misuse() const
 {
     return state_->host ? state_->host->log().firstMisuse() : std::nullopt;
@@ -351,13 +362,7 @@ int RunInspect(std::vector<std::string> args)
         std::vector<std::string>().swap(options.operands);
     }
     const size_t count = listed ? inputs.size() : options.operands.size();
-    // A batch this small is done sooner checking the desktop's files with
-    // stats than with inotify watches, whose removal the kernel waits out
-    // as the process ends (about 5 ms a process on a loaded machine; the
-    // two come out even near 1000 small files).
-    constexpr size_t kWatchedBatch = 256;
-    if (count <= kWatchedBatch)
-        macsys::SetDesktopChangeWatches(false);
+    ChooseDesktopChecks(count);
     ProgressLine progress(count);
     ResultPrinter printer(options, progress);
     if (options.csv && !printer.printHeader(InspectCsvHeader()))

@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,10 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "BuildEmulator.h"
 #include "Inspect.h"
@@ -109,9 +113,13 @@ std::vector<std::string> WorkerArguments(const InspectOptions& options)
 // ended by a NUL byte.
 int FileList(const std::vector<const InspectInput*>& inputs, std::string* error)
 {
+    // In memory (no inode made on a disk's journal for each process), else
+    // in $TMPDIR where memory files are refused.
+    int fd = memfd_create("xthost-inspect-files", MFD_CLOEXEC);
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = tmp != nullptr && *tmp ? tmp : "/tmp";
-    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
         *error = "cannot make a file list in " + folder + ": " + std::strerror(errno);
         return -1;
@@ -373,14 +381,18 @@ int RunInspectJobs(const InspectOptions& options, const std::vector<InspectInput
 
 int RunInspectWorker(const InspectOptions& options)
 {
+    // The share is read first: its size decides how the desktop's files
+    // are checked, as a plain process's batch does.
+    std::vector<std::string> entries;
+    for (std::string entry; std::getline(std::cin, entry, '\0');)
+        if (!entry.empty())
+            entries.push_back(std::move(entry));
+    ChooseDesktopChecks(entries.size());
     Inspector inspector(options);
     std::string error;
     bool started = inspector.start(&error);
-    std::string entry;
     int status = 0;
-    while (std::getline(std::cin, entry, '\0')) {
-        if (entry.empty())
-            continue;
+    for (const std::string& entry : entries) {
         InspectInput input{entry.substr(1), entry[0] == 'w', {}, entry[0] == 'o'};
         InspectResult result =
             started ? inspector.inspect(input) : Refusal(options, input.path, error);
