@@ -41,6 +41,10 @@ trap 'rm -rf "$work"' EXIT
 pictures=${PICTURES:-$work/pictures}
 home="$work/home"
 mkdir -p "$home"
+# The benchmark programs run the host, which keeps folders' ids in the state
+# home: they, and every peer, get this run's home, not the user's.
+export HOME="$home"
+unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_CACHE_HOME XDG_DATA_HOME
 inspect="$xthost inspect --json --config-home $home/config --state-home $home/state"
 results="$work/results"
 : >"$results"

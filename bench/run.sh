@@ -5,6 +5,12 @@
 set -eu
 build=${1:-build/relwithdebinfo}
 status=0
+# The benchmarks run the host, which keeps folders' ids in the state home:
+# they get a home of their own for the run, not the user's.
+HOME=$(mktemp -d)
+trap 'rm -rf "$HOME"' EXIT
+export HOME
+unset XDG_CONFIG_HOME XDG_STATE_HOME XDG_CACHE_HOME XDG_DATA_HOME
 for bench in "$build"/bench/*_bench; do
     [ -x "$bench" ] || continue
     echo "+ $bench"
